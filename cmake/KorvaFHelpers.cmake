@@ -1,0 +1,33 @@
+# korvaf_module(<name> [DEPS <targets...>])
+# Static library made of every .cpp/.h of the calling folder (recursively).
+# Registers itself so that libKorvaF.so links it whole.
+function(korvaf_module name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    set_property(GLOBAL APPEND PROPERTY KORVAF_MODULES ${name})
+endfunction()
+
+# korvaf_test(<name> SOURCES <files...> DEPS <targets...>)
+# A GoogleTest executable run by CTest, with a QApplication on the
+# offscreen platform so that windows can be driven headless.
+function(korvaf_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} korvaf_testsupport GTest::gtest GTest::gmock)
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()
+
+# korvaf_test_folder(<name> DEPS <targets...>): one test executable made of
+# every .cpp of the calling folder.
+function(korvaf_test_folder name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    korvaf_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+endfunction()

@@ -1,0 +1,52 @@
+#include "platform/ui/ScriptedUiService.h"
+
+#include <QWidget>
+
+namespace korvaf::ui {
+
+Answer ScriptedUiService::message(const MessageRequest &request)
+{
+    records.append({kindName(request.kind), request.text});
+    return answers.isEmpty() ? defaultAnswer(request.buttons) : answers.dequeue();
+}
+
+std::optional<QString> ScriptedUiService::inputText(const QString &, const QString &prompt,
+                                                    const QString &)
+{
+    records.append({QStringLiteral("input"), prompt});
+    return inputs.isEmpty() ? std::nullopt : inputs.dequeue();
+}
+
+QString ScriptedUiService::chooseFile(const FileRequest &request)
+{
+    records.append({QStringLiteral("file"), request.caption});
+    return files.isEmpty() ? QString() : files.dequeue();
+}
+
+std::optional<QColor> ScriptedUiService::chooseColor(const QColor &, const QString &caption)
+{
+    records.append({QStringLiteral("color"), caption});
+    return colors.isEmpty() ? std::nullopt : colors.dequeue();
+}
+
+int ScriptedUiService::runModal(QWidget &window)
+{
+    records.append({QStringLiteral("modal"), window.windowTitle()});
+    if (modalHandlers.isEmpty())
+        return 0;
+    return modalHandlers.dequeue()(window);
+}
+
+QStringList ScriptedUiService::messages(const QString &kind) const
+{
+    static const QStringList nonMessages = {QStringLiteral("input"), QStringLiteral("file"),
+                                            QStringLiteral("color"), QStringLiteral("modal")};
+    QStringList out;
+    for (const Record &r : records) {
+        if (kind.isEmpty() ? !nonMessages.contains(r.kind) : r.kind == kind)
+            out.append(r.text);
+    }
+    return out;
+}
+
+} // namespace korvaf::ui
