@@ -494,6 +494,7 @@ void TIBSQL::ExecQuery()
             &status, transaction->Handle(), inputMetadata, inputBuffer, m_outputMetadata, 0);
         status.check();
         m_cursor = cursor;
+        m_cursorAtEnd = false;
         watchTransaction(transaction);
         m_hasRow = false;
         if (m_goToFirst)
@@ -514,7 +515,8 @@ void TIBSQL::ExecQuery()
 
 bool TIBSQL::Next()
 {
-    if (!m_cursor) {
+    if (!m_cursor || m_cursorAtEnd) {
+        // The server refuses a fetch past the end.
         m_hasRow = false;
         return false;
     }
@@ -525,6 +527,7 @@ bool TIBSQL::Next()
         status.check();
     }
     m_hasRow = result == Firebird::IStatus::RESULT_OK;
+    m_cursorAtEnd = !m_hasRow;
     return m_hasRow;
 }
 

@@ -154,6 +154,7 @@ private:
     std::vector<quint64> m_row; // 8-byte aligned storage of the row message
     int m_rowSize = 0;
     bool m_hasRow = false;
+    bool m_cursorAtEnd = false;
     qint64 m_rowsAffected = 0;
 };
 

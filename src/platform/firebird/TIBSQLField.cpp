@@ -49,9 +49,18 @@ QString toString(const QVariant &value, const SqlColumn &column, const unsigned 
 {
     if (value.isNull())
         return {};
-    if (column.isScaled() && row)
-        return sqlvalue::formatScaled(sqlvalue::rawInteger(column, row), column.scale,
-                                      formatSettings().decimalSeparator);
+    if (column.isScaled() && row) {
+        // Exact, without the zeros that end the decimals (12,50 reads 12,5
+        // and 5,00 reads 5, as a number is written everywhere else).
+        const QChar separator = formatSettings().decimalSeparator;
+        QString text = sqlvalue::formatScaled(sqlvalue::rawInteger(column, row), column.scale,
+                                              separator);
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(separator))
+            text.chop(1);
+        return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+    }
     switch (value.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float:

@@ -25,9 +25,10 @@ public:
     bool IsNull() const;
     QVariant AsVariant() const;
     QVariant Value() const { return AsVariant(); }
-    // Numbers with the library's decimal separator, scaled numbers with all
-    // their decimals, dates in the short date format, a timestamp as date
-    // and time (the date alone at midnight); NULL gives an empty text.
+    // Numbers with the library's decimal separator (NUMERIC and DECIMAL
+    // exact, without trailing zeros), dates in the short date format, a
+    // timestamp as date and time (the date alone at midnight), OCTETS text
+    // read as Windows-1252; NULL gives an empty text.
     QString AsString() const;
     int AsInteger() const;
     qint64 AsInt64() const;
