@@ -550,13 +550,19 @@ void TIBSQL::closeCursorQuietly()
 
 int TIBSQL::FieldCount()
 {
-    Prepare();
+    // The fields of the statement run; only ExecQuery and Prepare look at
+    // whether the text changed.
+    if (!m_statement)
+        Prepare();
     return int(m_columns.size());
 }
 
 TIBSQLField &TIBSQL::Fields(int index)
 {
-    Prepare();
+    // The fields of the statement run; only ExecQuery and Prepare look at
+    // whether the text changed.
+    if (!m_statement)
+        Prepare();
     if (index < 0 || index >= int(m_fields.size()))
         throw EIBError(QStringLiteral("Indice di campo %1 fuori intervallo").arg(index));
     return *m_fields[size_t(index)];
@@ -564,7 +570,10 @@ TIBSQLField &TIBSQL::Fields(int index)
 
 int TIBSQL::FieldIndex(const QString &name)
 {
-    Prepare();
+    // The fields of the statement run; only ExecQuery and Prepare look at
+    // whether the text changed.
+    if (!m_statement)
+        Prepare();
     for (int i = 0; i < m_columns.size(); ++i) {
         if (m_columns.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
