@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <cstring>
+#include <limits>
 
 namespace korvaf {
 
