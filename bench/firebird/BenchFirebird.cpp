@@ -1,0 +1,244 @@
+// Reading speed of the Firebird layer on an embedded database.
+//
+// For tables of 1,000 and 1,000,000 rows of (integer, varchar(40), double,
+// date) it prints the time to the first 100 rows of SELECT *, the time to
+// fetch every row, and the time isql-fb takes to fetch the same rows to
+// /dev/null in the same run.
+//
+//   bench_firebird [rows...]     (default: 1000 1000000)
+//
+// Each way of reading is a Reader; a dataset reader is added to readers().
+
+#include "platform/firebird/EIBError.h"
+#include "platform/firebird/TIBDatabase.h"
+#include "platform/firebird/TIBSQL.h"
+#include "platform/firebird/TIBTransaction.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace korvaf;
+
+namespace {
+
+const QStringList kConnection = {"user_name=SYSDBA", "password=lanternox"};
+
+struct Reader
+{
+    const char *name;
+    // Reads up to maxRows rows of the table (all when negative), touching
+    // every value; returns the rows read.
+    std::function<qint64(TIBDatabase &, const QString &table, qint64 maxRows)> read;
+};
+
+qint64 readWithTIBSQL(TIBDatabase &db, const QString &table, qint64 maxRows)
+{
+    TIBTransaction transaction;
+    transaction.SetDefaultDatabase(&db);
+    transaction.Params() << "read" << "read_committed" << "rec_version" << "nowait";
+    transaction.StartTransaction();
+    TIBSQL sql;
+    sql.SetDatabase(&db);
+    sql.SetTransaction(&transaction);
+    sql.SQL() << QStringLiteral("SELECT * FROM %1").arg(table);
+    sql.ExecQuery();
+    const int columns = sql.FieldCount();
+    qint64 rows = 0;
+    qint64 checksum = 0;
+    while (!sql.Eof() && (maxRows < 0 || rows < maxRows)) {
+        for (int i = 0; i < columns; ++i)
+            checksum += sql.Fields(i).AsVariant().isValid() ? 1 : 0;
+        ++rows;
+        sql.Next();
+    }
+    if (checksum != rows * columns)
+        std::fprintf(stderr, "valori nulli inattesi\n");
+    return rows;
+}
+
+std::vector<Reader> readers()
+{
+    return {{"TIBSQL", readWithTIBSQL}};
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+template <typename F>
+double timeMs(F &&f)
+{
+    QElapsedTimer timer;
+    timer.start();
+    f();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void execute(TIBDatabase &db, const QString &text)
+{
+    TIBTransaction transaction;
+    transaction.SetDefaultDatabase(&db);
+    transaction.StartTransaction();
+    TIBSQL sql;
+    sql.SetDatabase(&db);
+    sql.SetTransaction(&transaction);
+    sql.SetParamCheck(false);
+    sql.SQL() << text;
+    sql.ExecQuery();
+    transaction.Commit();
+}
+
+void createTable(TIBDatabase &db, const QString &table, qint64 rows)
+{
+    execute(db, QStringLiteral("CREATE TABLE %1(ID INTEGER NOT NULL, DESCRIZIONE VARCHAR(40),"
+                               " IMPORTO DOUBLE PRECISION, DATA DATE)")
+                    .arg(table));
+    execute(db, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN"
+                               " WHILE (I < %2) DO BEGIN"
+                               " INSERT INTO %1 VALUES(:I, 'Articolo numero ' || :I || ' àèé',"
+                               " :I * 1.25, DATEADD(MOD(:I, 3650) DAY TO DATE '2000-01-01'));"
+                               " I = I + 1; END END")
+                    .arg(table)
+                    .arg(rows));
+}
+
+// isql-fb's time to print every row to /dev/null (the process as a whole),
+// or a negative value when it cannot run.
+double isqlMs(const QString &isql, const QString &database, const QString &script)
+{
+    QProcess process;
+    process.setProgram(isql);
+    process.setArguments({"-user", "SYSDBA", "-password", "lanternox", "-q", "-i", script, database});
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start();
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        return -1;
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::vector<qint64> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(QString::fromLocal8Bit(argv[i]).toLongLong());
+    if (sizes.empty())
+        sizes = {1000, 1000000};
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bench.fdb");
+    const QString isql = QStandardPaths::findExecutable("isql-fb");
+
+    struct Result
+    {
+        qint64 rows;
+        std::vector<double> firstMs, allMs;
+        double isqlMs, isqlStartMs;
+    };
+    std::vector<Result> results;
+
+    try {
+        TIBDatabase db;
+        db.SetDatabaseName(path);
+        db.SetParams({"USER \"SYSDBA\"", "PASSWORD \"lanternox\"", "PAGE_SIZE 4096"});
+        db.CreateDatabase();
+        db.SetParams(kConnection);
+        for (qint64 rows : sizes) {
+            std::printf("creo la tabella di %lld righe...\n", static_cast<long long>(rows));
+            std::fflush(stdout);
+            createTable(db, QStringLiteral("T%1").arg(rows), rows);
+        }
+        db.Close();
+
+        for (qint64 rows : sizes) {
+            const QString table = QStringLiteral("T%1").arg(rows);
+            Result result{rows, {}, {}, -1, -1};
+            db.Open();
+            for (const Reader &reader : readers()) {
+                std::vector<double> first, all;
+                reader.read(db, table, -1); // warms the page cache
+                for (int i = 0; i < 5; ++i)
+                    first.push_back(timeMs([&] { reader.read(db, table, 100); }));
+                for (int i = 0; i < 3; ++i) {
+                    qint64 got = 0;
+                    all.push_back(timeMs([&] { got = reader.read(db, table, -1); }));
+                    if (got != rows)
+                        std::fprintf(stderr, "%s: %lld righe invece di %lld\n", reader.name,
+                                     static_cast<long long>(got), static_cast<long long>(rows));
+                }
+                result.firstMs.push_back(median(first));
+                result.allMs.push_back(median(all));
+            }
+            // The embedded engine opens a database for one process at a time.
+            db.Close();
+
+            if (!isql.isEmpty()) {
+                const QString select = dir.filePath(table + ".sql");
+                const QString empty = dir.filePath("vuoto.sql");
+                QFile f(select);
+                f.open(QIODevice::WriteOnly);
+                f.write(QStringLiteral("SELECT * FROM %1;\n").arg(table).toUtf8());
+                f.close();
+                QFile g(empty);
+                g.open(QIODevice::WriteOnly);
+                g.write("SELECT 1 FROM RDB$DATABASE;\n");
+                g.close();
+                std::vector<double> runs, starts;
+                for (int i = 0; i < 3; ++i) {
+                    runs.push_back(isqlMs(isql, path, select));
+                    starts.push_back(isqlMs(isql, path, empty));
+                }
+                result.isqlMs = median(runs);
+                result.isqlStartMs = median(starts);
+            }
+            results.push_back(result);
+        }
+    } catch (const EIBError &e) {
+        std::fprintf(stderr, "Errore: %s\n", e.what());
+        return 1;
+    }
+
+    std::printf("\n%-10s %-8s %14s %14s %14s %16s %10s\n", "righe", "lettore", "prime 100 ms",
+                "tutte ms", "isql-fb ms", "(avvio isql ms)", "vs isql");
+    const auto names = readers();
+    for (const Result &r : results) {
+        for (size_t k = 0; k < names.size(); ++k) {
+            const double ratio = r.isqlMs > 0 ? r.allMs[k] / r.isqlMs : 0;
+            std::printf("%-10lld %-8s %14.2f %14.1f %14.1f %16.1f %9.3fx\n",
+                        static_cast<long long>(r.rows), names[k].name, r.firstMs[k], r.allMs[k],
+                        r.isqlMs, r.isqlStartMs, ratio);
+        }
+    }
+    if (results.size() >= 2) {
+        for (size_t k = 0; k < names.size(); ++k) {
+            const double growth = results.back().firstMs[k] / results.front().firstMs[k];
+            std::printf("\n%s: prime 100 righe, %lld righe contro %lld: %.2fx (obiettivo <= 2x)\n",
+                        names[k].name, static_cast<long long>(results.back().rows),
+                        static_cast<long long>(results.front().rows), growth);
+        }
+    }
+    for (const Result &r : results) {
+        for (size_t k = 0; k < names.size(); ++k) {
+            if (r.isqlMs > 0)
+                std::printf("%s: tutte le %lld righe in %.3fx il tempo di isql-fb (obiettivo <= 1.5x)\n",
+                            names[k].name, static_cast<long long>(r.rows), r.allMs[k] / r.isqlMs);
+        }
+    }
+    return 0;
+}

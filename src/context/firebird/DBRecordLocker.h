@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+namespace korvaf {
+
+class TIBDatabase;
+class TIBSQL;
+class TIBSQLParam;
+class TIBTransaction;
+
+// Locks one row of a table by rewriting its key with itself in
+// Transazione: nothing changes, but the row's write lock is held until the
+// transaction ends. With a nowait transaction a second holder fails at once.
+//
+// The lock statement, on NomeTabella and CampiChiave:
+//   UPDATE <table> SET
+//   K1=K1
+//   ,
+//   K2=K2
+//   WHERE
+//   K1=:K1
+//   AND
+//   K2=:K2
+// its parameters (one per key, named as the key) are set through
+// ParamByName before Lock.
+class TDBRecordLocker : public QObject
+{
+public:
+    // Lock's results.
+    enum { NessunRecord = 0, Occupato = 1, Bloccato = 2 };
+
+    explicit TDBRecordLocker(QObject *owner = nullptr);
+    ~TDBRecordLocker() override;
+
+    TIBDatabase *Database() const;
+    void SetDatabase(TIBDatabase *database);
+    TIBTransaction *Transazione() const;
+    // Also takes the transaction's database when none is set.
+    void SetTransazione(TIBTransaction *transazione);
+    const QString &NomeTabella() const { return m_nomeTabella; }
+    void SetNomeTabella(const QString &nome) { m_nomeTabella = nome; }
+    QStringList &CampiChiave() { return m_campiChiave; }
+
+    // The lock statement's parameter of that name.
+    TIBSQLParam &ParamByName(const QString &Nome);
+
+    // 2: the row exists and is now locked by Transazione; 0: no such row;
+    // 1: busy (another transaction holds the row) or the statement failed.
+    // An inactive Transazione is started first. Never raises.
+    int Lock();
+
+private:
+    void PreparaBlocco();
+
+    QPointer<TIBDatabase> m_database;
+    QPointer<TIBTransaction> m_transazione;
+    QString m_nomeTabella;
+    QStringList m_campiChiave;
+    std::unique_ptr<TIBSQL> m_sqlBlocco;
+};
+
+} // namespace korvaf

@@ -1,0 +1,143 @@
+#include "platform/firebird/EIBError.h"
+
+#include "platform/firebird/FirebirdClient.h"
+
+#include <ibase.h>
+#include <iberror.h>
+
+#include <cerrno>
+
+namespace korvaf {
+
+namespace {
+
+bool isLockCode(qint64 code)
+{
+    return code == isc_lock_conflict || code == isc_deadlock || code == isc_update_conflict
+        || code == isc_concurrent_transaction;
+}
+
+bool isNetworkCode(qint64 code)
+{
+    switch (code) {
+    case isc_network_error:
+    case isc_net_connect_err:
+    case isc_net_connect_listen_err:
+    case isc_net_event_connect_err:
+    case isc_net_event_listen_err:
+    case isc_net_event_connect_timeout:
+    case isc_net_lookup_err:
+    case isc_net_init_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_net_server_shutdown:
+    case isc_conn_lost:
+    case isc_lost_db_connection:
+    case isc_unavailable:
+    case isc_shutdown:
+    case isc_att_shutdown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The text a server gives for a missing file when it passes the system's
+// message instead of its number (a remote open): POSIX and Windows wording.
+bool isFileNotFoundText(const QString &text)
+{
+    return text.contains(QLatin1String("No such file or directory"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("cannot find the file"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("cannot find the path"), Qt::CaseInsensitive);
+}
+
+QString decode(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+EIBError::EIBError(const QString &message)
+    : m_message(message)
+    , m_what(message.toUtf8())
+{
+}
+
+EIBError::EIBError(const QString &message, const QList<qint64> &codes, int sqlCode, int osError,
+                   const QStringList &texts)
+    : m_message(message)
+    , m_codes(codes)
+    , m_sqlCode(sqlCode)
+    , m_osError(osError)
+    , m_kind(classify(codes, osError, texts))
+    , m_what(message.toUtf8())
+{
+}
+
+EIBError::Kind EIBError::classify(const QList<qint64> &codes, int osError, const QStringList &texts)
+{
+    if (codes.contains(isc_login))
+        return Kind::LoginFailed;
+    for (qint64 code : codes) {
+        if (isLockCode(code))
+            return Kind::LockConflict;
+    }
+    // An open that failed because the file is not there. Other I/O errors
+    // (no permission, a file in use by another engine) are not "missing".
+    if (codes.contains(isc_io_error) && codes.contains(isc_io_open_err)) {
+        bool notFound = osError == ENOENT;
+        for (const QString &text : texts)
+            notFound = notFound || isFileNotFoundText(text);
+        if (notFound)
+            return Kind::MissingDatabase;
+    }
+    for (qint64 code : codes) {
+        if (isNetworkCode(code))
+            return Kind::ServerUnavailable;
+    }
+    return Kind::Other;
+}
+
+EIBError EIBError::fromStatus(Firebird::IStatus *status)
+{
+    const intptr_t *vector = status->getErrors();
+    QList<qint64> codes;
+    QStringList texts;
+    int osError = 0;
+    for (const intptr_t *p = vector; *p != isc_arg_end;) {
+        const intptr_t type = *p++;
+        if (type == isc_arg_end)
+            break;
+        const intptr_t value = *p++;
+        switch (type) {
+        case isc_arg_gds:
+            codes.append(qint64(value));
+            break;
+        case isc_arg_unix:
+        case isc_arg_win32:
+            if (osError == 0)
+                osError = int(value);
+            break;
+        case isc_arg_string:
+        case isc_arg_interpreted:
+        case isc_arg_sql_state:
+            texts.append(decode(reinterpret_cast<const char *>(value)));
+            break;
+        case isc_arg_cstring:
+            // Length and pointer: the pointer is the next item.
+            texts.append(QString::fromUtf8(reinterpret_cast<const char *>(*p), int(value)));
+            ++p;
+            break;
+        default:
+            break;
+        }
+    }
+
+    char buffer[4096];
+    firebird::util()->formatStatus(buffer, sizeof buffer, status);
+    const int sqlCode = int(isc_sqlcode(reinterpret_cast<const ISC_STATUS *>(vector)));
+    return EIBError(decode(buffer), codes, sqlCode, osError, texts);
+}
+
+} // namespace korvaf

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+
+namespace Firebird {
+class IStatus;
+}
+
+namespace korvaf {
+
+// An error of the Firebird layer. Errors of the client library and server
+// keep every error code of the status vector (the first one is the
+// "gdscode"), the SQL code and the full text of the messages; errors raised
+// by the layer itself (a statement run with no database, a bad parameter
+// line) have code 0.
+class EIBError : public std::exception
+{
+public:
+    // The causes callers tell apart.
+    enum class Kind {
+        Other,
+        LockConflict,      // lock conflict, deadlock, update conflict, concurrent transaction
+        MissingDatabase,   // the database file does not exist (nor does an alias of that name)
+        ServerUnavailable, // server down or unreachable, host unknown, connection lost
+        LoginFailed,       // user name or password refused
+    };
+
+    explicit EIBError(const QString &message);
+    // An error of the server or client library. codes: the gdscodes in
+    // order; osError: the operating-system error number the vector carries
+    // (0 when none); texts: its text arguments.
+    EIBError(const QString &message, const QList<qint64> &codes, int sqlCode, int osError,
+             const QStringList &texts);
+
+    static EIBError fromStatus(Firebird::IStatus *status);
+
+    const QString &Message() const { return m_message; }
+    // The first error code of the status vector (0 for the layer's own errors).
+    qint64 IBErrorCode() const { return m_codes.isEmpty() ? 0 : m_codes.first(); }
+    const QList<qint64> &ErrorCodes() const { return m_codes; }
+    bool HasErrorCode(qint64 code) const { return m_codes.contains(code); }
+    int SQLCode() const { return m_sqlCode; }
+    int OsError() const { return m_osError; }
+
+    Kind kind() const { return m_kind; }
+    bool IsLockConflict() const { return m_kind == Kind::LockConflict; }
+    bool IsMissingDatabase() const { return m_kind == Kind::MissingDatabase; }
+    bool IsServerUnavailable() const { return m_kind == Kind::ServerUnavailable; }
+    bool IsLoginFailed() const { return m_kind == Kind::LoginFailed; }
+
+    const char *what() const noexcept override { return m_what.constData(); }
+
+    // The classification of a list of error codes, the operating-system
+    // error and the text arguments (public for the tests).
+    static Kind classify(const QList<qint64> &codes, int osError, const QStringList &texts);
+
+private:
+    QString m_message;
+    QList<qint64> m_codes;
+    int m_sqlCode = 0;
+    int m_osError = 0;
+    Kind m_kind = Kind::Other;
+    QByteArray m_what;
+};
+
+} // namespace korvaf
