@@ -1,6 +1,7 @@
 #include "platform/localtables/DBaseTableFile.h"
 
 #include "platform/localtables/ELocalTableError.h"
+#include "platform/localtables/TableFileCheck.h"
 #include "platform/text/Win1252.h"
 
 #include <QDate>
@@ -170,6 +171,10 @@ void DBaseTableFile::open(const QString &path)
 {
     close();
     m_path = path;
+    const QString problem = dbaseFileProblem(path);
+    if (!problem.isEmpty())
+        throw ELocalTableError(ELocalTableError::Kind::Invalid,
+                               QStringLiteral("Il file \"%1\" non è una tabella dBase valida (%2)").arg(path, problem));
     SAHooks hooks = tableHooks(path);
     const QByteArray name = QFile::encodeName(path);
     m_writable = true;

@@ -1,6 +1,7 @@
 #include "platform/localtables/ParadoxTableFile.h"
 
 #include "platform/localtables/ELocalTableError.h"
+#include "platform/localtables/TableFileCheck.h"
 #include "platform/text/Win1252.h"
 
 #include <QDateTime>
@@ -186,6 +187,10 @@ void ParadoxTableFile::open(const QString &path)
 {
     close();
     m_path = path;
+    const QString problem = paradoxFileProblem(path);
+    if (!problem.isEmpty())
+        throw ELocalTableError(ELocalTableError::Kind::Invalid,
+                               QStringLiteral("Il file \"%1\" non è una tabella Paradox valida (%2)").arg(path, problem));
     const QByteArray name = QFile::encodeName(path);
     m_writable = true;
     m_fp = std::fopen(name.constData(), "r+b");

@@ -130,6 +130,54 @@ TEST_P(TTableBadFiles, AFileThatIsNoTableIsRefusedWithoutHarm)
 
 INSTANTIATE_TEST_SUITE_P(Formats, TTableBadFiles, ::testing::Values("ROTTA.DB", "ROTTA.DBF"));
 
+// Damaged bookkeeping inside an otherwise whole file: the readers must not
+// follow it past the end of the file or round in circles.
+TEST(TTableErrors, DamagedBookkeepingIsRefused)
+{
+    test::TempDir dir;
+    auto make = [&](const QString &name) {
+        TTable t;
+        t.SetDatabaseName(dir.path());
+        t.SetTableName(name);
+        t.AddFieldDef(QStringLiteral("A"), TLocalFieldType::Integer);
+        t.AddFieldDef(QStringLiteral("B"), TLocalFieldType::String, 100);
+        t.CreateTable();
+        t.Open();
+        for (int i = 0; i < 100; ++i)
+            t.AppendRecord({i, QStringLiteral("riga")});
+        t.Close();
+        QFile f(t.FilePath());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+    auto patched = [](QByteArray bytes, int at, QByteArray value) {
+        bytes.replace(at, value.size(), value);
+        return bytes;
+    };
+    const QByteArray px = make(QStringLiteral("P.DB"));
+    const int headerSize = uchar(px[2]) | (uchar(px[3]) << 8);
+    const QByteArray dbf = make(QStringLiteral("D.DBF"));
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"P.DB", patched(px, headerSize, QByteArray("\x01\x00", 2))}, // first block points to itself
+        {"P.DB", patched(px, 0x06, QByteArray("\x10\x27\x00\x00", 4))}, // 10000 rows in the header
+        {"P.DB", patched(px, 0x0C, QByteArray("\xFF\x00", 2))},   // more blocks than the file holds
+        {"P.DB", patched(px, 0x05, QByteArray("\x07", 1))},        // no such block size
+        {"D.DBF", patched(dbf, 4, QByteArray("\x40\x42\x0F\x00", 4))}, // a million rows in the header
+        {"D.DBF", patched(dbf, 8, QByteArray("\xFF\xFF", 2))},    // header longer than the file
+    };
+    for (const auto &c : cases) {
+        writeBytes(dir.file(QString::fromUtf8(c.name)), c.bytes);
+        TTable table;
+        table.SetDatabaseName(dir.path());
+        table.SetTableName(QString::fromUtf8(c.name));
+        EXPECT_EQ(failureKind([&] { table.Open(); }), Kind::Invalid) << c.name;
+    }
+}
+
 TEST(TTableErrors, RefusedValuesWriteNothing)
 {
     test::TempDir dir;
