@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QChar>
+#include <QSaveFile>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <stdexcept>
+
+namespace korvaf {
+
+// Failures of the file under a writer, with an Italian text.
+class EStreamError : public std::runtime_error
+{
+public:
+    explicit EStreamError(const QString &message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+// The file cannot be created, or an existing one opened.
+class EFCreateError : public EStreamError
+{
+public:
+    using EStreamError::EStreamError;
+};
+class EFOpenError : public EStreamError
+{
+public:
+    using EStreamError::EStreamError;
+};
+// Writing or finishing the file failed, or it is not open.
+class EWriteError : public EStreamError
+{
+public:
+    using EStreamError::EStreamError;
+};
+
+// A text file of separated fields, Windows-1252 bytes.
+// The file is built beside its final name and takes that name only when
+// it is closed: a writer that fails, or that goes out of scope because of
+// an exception, leaves the old file (or no file) as it was, never a cut
+// one.
+class TFileCSV
+{
+public:
+    TFileCSV();
+    virtual ~TFileCSV();
+    TFileCSV(const TFileCSV &) = delete;
+    TFileCSV &operator=(const TFileCSV &) = delete;
+
+    QString NomeFile;       // set before Open
+    QChar Separatore;       // ";"
+    QStringList Campi;      // the fields of the row being built
+
+    // Finishes the file under its name; nothing when already closed.
+    // Raises EWriteError when the file cannot be finished (the old file
+    // then stays as it was).
+    virtual void Close();
+    bool IsOpen() const { return Stream != nullptr; }
+
+protected:
+    std::unique_ptr<QSaveFile> Stream;
+    int m_uncaughtAtOpen = 0;
+};
+
+class TFileCSVWrite : public TFileCSV
+{
+public:
+    TFileCSVWrite();
+
+    int NumeroRighe = 0;              // rows written since Open
+    QString SostitutoSeparatore;      // "," takes the place of a separator inside a value
+    QString SostitutoACapo;           // " " takes the place of a line break inside a value
+
+    // Sovrascrivi, or no file yet: a new empty file; otherwise the rows are
+    // added after the last byte of the existing file. Raises EFCreateError
+    // or EFOpenError.
+    void Open(bool Sovrascrivi);
+    // Field Indice (0-based) of the row := the value with every separator
+    // and line break (CR LF, LF, CR) replaced; missing fields before it
+    // become empty.
+    void SetField(int Indice, const QString &Valore);
+    void Clear();
+    // The fields joined by the separator, then CR LF. The row is kept.
+    void WriteLine();
+};
+
+} // namespace korvaf

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace korvaf {
+
+// The run-time input/output error: a folder that cannot be entered.
+class EInOutError : public std::runtime_error
+{
+public:
+    explicit EInOutError(const QString &message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Creates the folder with all its missing parents, then makes it the
+// current folder; raises EInOutError when it cannot be entered.
+void CreaECambiaCartella(const QString &Percorso);
+
+// Lista receives the section names (the users) of "NOMIDIT/UTENTI.INI" in
+// the program folder; empty when the file is missing.
+void LeggiSezioniUtentiIni(QStringList &Lista);
+
+} // namespace korvaf

@@ -1,0 +1,51 @@
+#include "context/utilities/ProgramFolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace korvaf {
+
+namespace {
+
+QString &programDirSetting()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+QString programDir()
+{
+    if (!programDirSetting().isEmpty())
+        return programDirSetting();
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+void setProgramDir(const QString &Folder)
+{
+    programDirSetting() = Folder.isEmpty() ? QString() : QDir::cleanPath(Folder);
+}
+
+QString programFilePath()
+{
+    QString name = QStringLiteral("korvaf-host");
+    if (QCoreApplication::instance())
+        name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return QDir(programDir()).filePath(name);
+}
+
+QString windowsDir()
+{
+    QString folder = qEnvironmentVariable("KORVAF_WINDOWS_DIR");
+    if (folder.isEmpty())
+        folder = QDir::homePath() + QStringLiteral("/.local/share/KorvaF/windows");
+    folder = QDir::cleanPath(folder);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+} // namespace korvaf

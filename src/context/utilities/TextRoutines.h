@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace korvaf {
+
+// The N-th item (1-based) of Testo split at Separatore, every blank
+// removed; empty for N 0 or beyond the last item.
+QString EstraiCampo(const QString &Testo, int N, const QString &Separatore);
+// The same into Risultato; blanks removed only when TogliSpazi is 1.
+void EstraiCampoW(const QString &Testo, int N, const QString &Separatore, QString &Risultato, int TogliSpazi);
+
+// S without any blank.
+QString TogliSpazi(const QString &S);
+// S without its trailing blanks (only the blank character counts).
+QString TogliSpaziFinali(const QString &S);
+// Every CR and every LF replaced by one blank each.
+QString SostituisciACapo(const QString &S);
+
+// Rewrites the date literals 'd/m/y' of an SQL text (day and month of one
+// or two digits, year of two or four) as 'm/d/y'; the rest stays as is.
+QString ConvertiDateSQL(const QString &SQL);
+
+} // namespace korvaf

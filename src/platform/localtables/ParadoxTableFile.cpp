@@ -1,0 +1,493 @@
+#include "platform/localtables/ParadoxTableFile.h"
+
+#include "platform/localtables/ELocalTableError.h"
+#include "platform/localtables/TableFileCheck.h"
+#include "platform/text/Win1252.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+extern "C" {
+#include <paradox.h>
+}
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <unistd.h>
+
+namespace korvaf {
+
+namespace {
+
+constexpr int kMaxNameLength = 25;
+constexpr int kMaxAlphaLength = 255;
+constexpr int kCodePage = 1252;
+// Paradox counts days from 1 January of year 1 (day 1).
+constexpr qint64 kDayZero = 1721425;
+constexpr double kMsPerDay = 86400000.0;
+
+void bootOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { PX_boot(); });
+}
+
+void onPxError(pxdoc_t *, int type, const char *message, void *data)
+{
+    if (type != PX_Warning)
+        *static_cast<QString *>(data) = QString::fromLocal8Bit(message);
+}
+
+int pxType(TLocalFieldType type)
+{
+    switch (type) {
+    case TLocalFieldType::String: return pxfAlpha;
+    case TLocalFieldType::Smallint: return pxfShort;
+    case TLocalFieldType::Integer: return pxfLong;
+    case TLocalFieldType::Float: return pxfNumber;
+    case TLocalFieldType::Currency: return pxfCurrency;
+    case TLocalFieldType::Boolean: return pxfLogical;
+    case TLocalFieldType::Date: return pxfDate;
+    case TLocalFieldType::Time: return pxfTime;
+    case TLocalFieldType::DateTime: return pxfTimestamp;
+    case TLocalFieldType::Other: break;
+    }
+    return -1;
+}
+
+int pxLength(const TLocalFieldDef &f)
+{
+    switch (f.DataType) {
+    case TLocalFieldType::String: return f.Size;
+    case TLocalFieldType::Smallint: return 2;
+    case TLocalFieldType::Boolean: return 1;
+    case TLocalFieldType::Integer:
+    case TLocalFieldType::Date:
+    case TLocalFieldType::Time: return 4;
+    default: return 8;
+    }
+}
+
+TLocalFieldType localType(int type)
+{
+    switch (type) {
+    case pxfAlpha: return TLocalFieldType::String;
+    case pxfShort: return TLocalFieldType::Smallint;
+    case pxfLong:
+    case pxfAutoInc: return TLocalFieldType::Integer;
+    case pxfNumber: return TLocalFieldType::Float;
+    case pxfCurrency: return TLocalFieldType::Currency;
+    case pxfLogical: return TLocalFieldType::Boolean;
+    case pxfDate: return TLocalFieldType::Date;
+    case pxfTime: return TLocalFieldType::Time;
+    case pxfTimestamp: return TLocalFieldType::DateTime;
+    default: return TLocalFieldType::Other;
+    }
+}
+
+} // namespace
+
+ParadoxTableFile::~ParadoxTableFile()
+{
+    close();
+}
+
+void ParadoxTableFile::fail(const QString &what)
+{
+    const QString detail = m_lastError.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(m_lastError);
+    m_lastError.clear();
+    throw ELocalTableError(ELocalTableError::Kind::IO, what + detail);
+}
+
+pxdoc_t *ParadoxTableFile::newDoc()
+{
+    bootOnce();
+    pxdoc_t *doc = PX_new3(onPxError, nullptr, nullptr, nullptr, &m_lastError);
+    if (!doc)
+        throw ELocalTableError(ELocalTableError::Kind::IO, QStringLiteral("Memoria insufficiente"));
+    return doc;
+}
+
+void ParadoxTableFile::checkFieldDefs(const QList<TLocalFieldDef> &fields) const
+{
+    localtables::checkUniqueNames(fields);
+    for (const TLocalFieldDef &f : fields) {
+        if (toWin1252(f.Name).size() > kMaxNameLength)
+            throw ELocalTableError(ELocalTableError::Kind::Invalid,
+                                   QStringLiteral("Il nome del campo \"%1\" è troppo lungo per una tabella "
+                                                  "Paradox (al massimo %2 caratteri)")
+                                       .arg(f.Name)
+                                       .arg(kMaxNameLength));
+        if (pxType(f.DataType) < 0)
+            throw ELocalTableError(ELocalTableError::Kind::Invalid,
+                                   QStringLiteral("Il tipo del campo \"%1\" non è gestito nelle tabelle Paradox")
+                                       .arg(f.Name));
+        if (f.DataType == TLocalFieldType::String && (f.Size < 1 || f.Size > kMaxAlphaLength))
+            throw ELocalTableError(ELocalTableError::Kind::Invalid,
+                                   QStringLiteral("Dimensione %1 non valida per il campo \"%2\" (da 1 a %3)")
+                                       .arg(f.Size)
+                                       .arg(f.Name)
+                                       .arg(kMaxAlphaLength));
+    }
+}
+
+void ParadoxTableFile::writeStructure(FILE *fp, const QList<RawField> &raw, const QByteArray &tableName)
+{
+    pxdoc_t *doc = newDoc();
+    // pxlib takes the field array and its names and frees them with the
+    // document, so they come from its allocator.
+    auto *pf = static_cast<pxfield_t *>(doc->malloc(doc, sizeof(pxfield_t) * raw.size(), "campi"));
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        pf[i].px_fname = PX_strdup(doc, raw[i].name.constData());
+        pf[i].px_ftype = char(raw[i].type);
+        pf[i].px_flen = raw[i].length;
+        pf[i].px_fdc = 0;
+    }
+    if (PX_create_fp(doc, pf, int(raw.size()), fp, pxfFileTypNonIndexDB) < 0) {
+        PX_delete(doc);
+        fail(QStringLiteral("Impossibile creare la tabella \"%1\"").arg(m_path));
+    }
+    PX_set_parameter(doc, "tablename", tableName.constData());
+    PX_set_value(doc, "codepage", kCodePage);
+    PX_close(doc);
+    PX_delete(doc);
+    if (std::fflush(fp) != 0 || ::fsync(fileno(fp)) != 0)
+        fail(QStringLiteral("Impossibile scrivere la tabella \"%1\": %2")
+                 .arg(m_path, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+void ParadoxTableFile::create(const QString &path, const QList<TLocalFieldDef> &fields)
+{
+    checkFieldDefs(fields);
+    close();
+    m_path = path;
+    QList<RawField> raw;
+    for (const TLocalFieldDef &f : fields)
+        raw.append({toWin1252(f.Name), pxType(f.DataType), pxLength(f)});
+    FILE *fp = std::fopen(QFile::encodeName(path).constData(), "w+b");
+    if (!fp)
+        throw ELocalTableError(ELocalTableError::Kind::IO,
+                               QStringLiteral("Impossibile creare la tabella \"%1\": %2")
+                                   .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    try {
+        writeStructure(fp, raw, toWin1252(QFileInfo(path).fileName()));
+    } catch (...) {
+        std::fclose(fp);
+        throw;
+    }
+    if (std::fclose(fp) != 0)
+        fail(QStringLiteral("Impossibile scrivere la tabella \"%1\"").arg(path));
+}
+
+void ParadoxTableFile::open(const QString &path)
+{
+    close();
+    m_path = path;
+    const QString problem = paradoxFileProblem(path);
+    if (!problem.isEmpty())
+        throw ELocalTableError(ELocalTableError::Kind::Invalid,
+                               QStringLiteral("Il file \"%1\" non è una tabella Paradox valida (%2)").arg(path, problem));
+    const QByteArray name = QFile::encodeName(path);
+    m_writable = true;
+    m_fp = std::fopen(name.constData(), "r+b");
+    if (!m_fp) {
+        m_writable = false;
+        m_fp = std::fopen(name.constData(), "rb");
+    }
+    if (!m_fp)
+        throw ELocalTableError(ELocalTableError::Kind::IO,
+                               QStringLiteral("Impossibile aprire la tabella \"%1\": %2")
+                                   .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    m_doc = newDoc();
+    try {
+        loadStructure();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void ParadoxTableFile::loadStructure()
+{
+    m_written = false;
+    const QString invalid = QStringLiteral("Il file \"%1\" non è una tabella Paradox valida").arg(m_path);
+    if (PX_open_fp(m_doc, m_fp) < 0)
+        throw ELocalTableError(ELocalTableError::Kind::Invalid, invalid);
+    const int fileType = m_doc->px_head->px_filetype;
+    if (fileType != pxfFileTypIndexDB && fileType != pxfFileTypNonIndexDB)
+        throw ELocalTableError(ELocalTableError::Kind::Invalid, invalid);
+    m_raw.clear();
+    m_fields.clear();
+    m_offsets.clear();
+    int offset = 0;
+    const int count = PX_get_num_fields(m_doc);
+    for (int i = 0; i < count; ++i) {
+        const pxfield_t *pf = PX_get_field(m_doc, i);
+        if (!pf || pf->px_flen <= 0)
+            throw ELocalTableError(ELocalTableError::Kind::Invalid, invalid);
+        const QByteArray fieldName(pf->px_fname ? pf->px_fname : "");
+        m_raw.append({fieldName, static_cast<unsigned char>(pf->px_ftype), pf->px_flen});
+        TLocalFieldDef def;
+        def.Name = fromWin1252(fieldName);
+        def.DataType = localType(static_cast<unsigned char>(pf->px_ftype));
+        def.Size = def.DataType == TLocalFieldType::String ? pf->px_flen : 0;
+        m_fields.append(def);
+        m_offsets.append(offset);
+        offset += pf->px_flen;
+    }
+    m_recordSize = PX_get_recordsize(m_doc);
+    if (count == 0 || offset != m_recordSize)
+        throw ELocalTableError(ELocalTableError::Kind::Invalid, invalid);
+}
+
+void ParadoxTableFile::close()
+{
+    if (m_doc) {
+        PX_close(m_doc);
+        PX_delete(m_doc);
+        m_doc = nullptr;
+    }
+    if (m_fp) {
+        std::fclose(m_fp);
+        m_fp = nullptr;
+    }
+}
+
+int ParadoxTableFile::recordCount() const
+{
+    return m_doc ? PX_get_num_records(m_doc) : 0;
+}
+
+void ParadoxTableFile::reopenAfterWrites()
+{
+    // pxlib finds the rows through the block list it read when the file was
+    // opened: rows written since are found only after opening it again.
+    if (!m_written)
+        return;
+    PX_close(m_doc);
+    PX_delete(m_doc);
+    m_doc = nullptr;
+    std::fflush(m_fp);
+    std::rewind(m_fp);
+    m_doc = newDoc();
+    loadStructure();
+    m_written = false;
+}
+
+TLocalRecord ParadoxTableFile::read(int recNo)
+{
+    reopenAfterWrites();
+    QByteArray buf(m_recordSize, '\0');
+    if (!PX_get_record(m_doc, recNo, buf.data()))
+        fail(QStringLiteral("Impossibile leggere la riga %1 della tabella \"%2\"").arg(recNo + 1).arg(m_path));
+    TLocalRecord record;
+    for (qsizetype i = 0; i < m_raw.size(); ++i) {
+        char *data = buf.data() + m_offsets[i];
+        const int len = m_raw[i].length;
+        QVariant value;
+        // All zero bytes are an empty field in every type (pxlib's own test
+        // for the 4-byte types reads past the field on 64-bit systems).
+        if (std::all_of(data, data + len, [](char c) { return c == 0; })) {
+            record.append(value);
+            continue;
+        }
+        switch (m_raw[i].type) {
+        case pxfAlpha: {
+            char *text = nullptr;
+            if (PX_get_data_alpha(m_doc, data, len, &text) > 0 && text) {
+                value = fromWin1252(QByteArrayView(text, qstrnlen(text, len)));
+            }
+            if (text)
+                m_doc->free(m_doc, text);
+            break;
+        }
+        case pxfShort: {
+            short v = 0;
+            if (PX_get_data_short(m_doc, data, len, &v) > 0)
+                value = int(v);
+            break;
+        }
+        case pxfLong:
+        case pxfAutoInc: {
+            long v = 0;
+            if (PX_get_data_long(m_doc, data, len, &v) > 0)
+                value = int(v);
+            break;
+        }
+        case pxfNumber:
+        case pxfCurrency: {
+            double v = 0;
+            if (PX_get_data_double(m_doc, data, len, &v) > 0)
+                value = v;
+            break;
+        }
+        case pxfLogical: {
+            char v = 0;
+            if (PX_get_data_byte(m_doc, data, len, &v) > 0)
+                value = v != 0;
+            break;
+        }
+        case pxfDate: {
+            long v = 0;
+            if (PX_get_data_long(m_doc, data, len, &v) > 0)
+                value = QDate::fromJulianDay(v + kDayZero);
+            break;
+        }
+        case pxfTime: {
+            long v = 0;
+            if (PX_get_data_long(m_doc, data, len, &v) > 0)
+                value = QTime(0, 0).addMSecs(int(v));
+            break;
+        }
+        case pxfTimestamp: {
+            double v = 0;
+            if (PX_get_data_double(m_doc, data, len, &v) > 0) {
+                const qint64 ms = qint64(std::llround(v));
+                const qint64 days = ms / qint64(kMsPerDay);
+                value = QDateTime(QDate::fromJulianDay(days + kDayZero),
+                                  QTime(0, 0).addMSecs(int(ms - days * qint64(kMsPerDay))));
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        record.append(value);
+    }
+    return record;
+}
+
+QByteArray ParadoxTableFile::encode(const TLocalRecord &values)
+{
+    // Zero bytes are an empty field in every Paradox type.
+    QByteArray buf(m_recordSize, '\0');
+    for (qsizetype i = 0; i < m_raw.size() && i < values.size(); ++i) {
+        const QVariant &v = values[i];
+        if (v.isNull())
+            continue;
+        char *data = buf.data() + m_offsets[i];
+        const int len = m_raw[i].length;
+        const TLocalFieldDef &field = m_fields[i];
+        bool ok = true;
+        switch (m_raw[i].type) {
+        case pxfAlpha: {
+            QByteArray text = toWin1252(v.toString()).left(len);
+            if (text.isEmpty())
+                break;
+            text.append(QByteArray(len - text.size() + 1, '\0'));
+            PX_put_data_alpha(m_doc, data, len, text.data());
+            break;
+        }
+        case pxfShort: {
+            const int n = v.toInt(&ok);
+            ok = ok && n >= -32767 && n <= 32767;
+            if (ok)
+                PX_put_data_short(m_doc, data, len, short(n));
+            break;
+        }
+        case pxfLong:
+        case pxfAutoInc: {
+            const qlonglong n = v.toLongLong(&ok);
+            ok = ok && n >= -2147483647LL && n <= 2147483647LL;
+            if (ok)
+                PX_put_data_long(m_doc, data, len, int(n));
+            break;
+        }
+        case pxfNumber:
+        case pxfCurrency: {
+            const double d = v.toDouble(&ok);
+            ok = ok && std::isfinite(d);
+            if (ok)
+                PX_put_data_double(m_doc, data, len, d);
+            break;
+        }
+        case pxfLogical:
+            ok = v.canConvert<bool>();
+            if (ok)
+                PX_put_data_byte(m_doc, data, len, v.toBool() ? 1 : 0);
+            break;
+        case pxfDate: {
+            const QDate d = v.toDate();
+            ok = d.isValid() && d.year() >= 1;
+            if (ok)
+                PX_put_data_long(m_doc, data, len, int(d.toJulianDay() - kDayZero));
+            break;
+        }
+        case pxfTime: {
+            const QTime t = v.toTime();
+            ok = t.isValid();
+            if (ok)
+                PX_put_data_long(m_doc, data, len, t.msecsSinceStartOfDay());
+            break;
+        }
+        case pxfTimestamp: {
+            const QDateTime dt = v.toDateTime();
+            ok = dt.isValid() && dt.date().year() >= 1;
+            if (ok)
+                PX_put_data_double(m_doc, data, len,
+                                   double(dt.date().toJulianDay() - kDayZero) * kMsPerDay +
+                                       dt.time().msecsSinceStartOfDay());
+            break;
+        }
+        default:
+            break; // a type this layer does not write stays empty
+        }
+        if (!ok)
+            throw ELocalTableError(ELocalTableError::Kind::Invalid, localtables::fieldValueError(field, v));
+    }
+    return buf;
+}
+
+void ParadoxTableFile::append(const TLocalRecord &values)
+{
+    if (!m_writable)
+        fail(QStringLiteral("La tabella \"%1\" è in sola lettura").arg(m_path));
+    QByteArray buf = encode(values);
+    m_written = true;
+    if (PX_put_record(m_doc, buf.data()) < 0)
+        fail(QStringLiteral("Impossibile aggiungere una riga alla tabella \"%1\"").arg(m_path));
+}
+
+void ParadoxTableFile::update(int recNo, const TLocalRecord &values)
+{
+    if (!m_writable)
+        fail(QStringLiteral("La tabella \"%1\" è in sola lettura").arg(m_path));
+    QByteArray buf = encode(values);
+    m_written = true;
+    if (PX_put_recordn(m_doc, buf.data(), recNo) < 0)
+        fail(QStringLiteral("Impossibile scrivere la riga %1 della tabella \"%2\"").arg(recNo + 1).arg(m_path));
+}
+
+void ParadoxTableFile::empty()
+{
+    if (!m_writable)
+        fail(QStringLiteral("La tabella \"%1\" è in sola lettura").arg(m_path));
+    const QList<RawField> raw = m_raw;
+    const QByteArray tableName(m_doc->px_head->px_tablename ? m_doc->px_head->px_tablename : "");
+    PX_close(m_doc);
+    PX_delete(m_doc);
+    m_doc = nullptr;
+    // Same file, rewritten from its first byte: the locks on it stay.
+    std::rewind(m_fp);
+    if (::ftruncate(fileno(m_fp), 0) != 0)
+        fail(QStringLiteral("Impossibile svuotare la tabella \"%1\": %2")
+                 .arg(m_path, QString::fromLocal8Bit(std::strerror(errno))));
+    writeStructure(m_fp, raw, tableName);
+    std::rewind(m_fp);
+    m_doc = newDoc();
+    loadStructure();
+}
+
+QStringList ParadoxTableFile::companionExtensions() const
+{
+    // primary index, memo file, validity checks, form settings, secondary indexes
+    return {QStringLiteral("PX"), QStringLiteral("MB"), QStringLiteral("VAL"), QStringLiteral("TV"),
+            QStringLiteral("FAM"), QStringLiteral("X??"), QStringLiteral("Y??"), QStringLiteral("XG?"),
+            QStringLiteral("YG?")};
+}
+
+} // namespace korvaf

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/localtables/LocalTableFile.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <cstdio>
+
+struct px_doc;
+
+namespace korvaf {
+
+// A Paradox table (.DB) through pxlib: a table without primary key, text
+// in Windows-1252 (code page 1252 in the header).
+class ParadoxTableFile : public LocalTableFile
+{
+public:
+    ParadoxTableFile() = default;
+    ~ParadoxTableFile() override;
+
+    void checkFieldDefs(const QList<TLocalFieldDef> &fields) const override;
+    void create(const QString &path, const QList<TLocalFieldDef> &fields) override;
+    void open(const QString &path) override;
+    void close() override;
+
+    QList<TLocalFieldDef> fields() const override { return m_fields; }
+    int recordCount() const override;
+    TLocalRecord read(int recNo) override;
+    void append(const TLocalRecord &values) override;
+    void update(int recNo, const TLocalRecord &values) override;
+    void empty() override;
+    QStringList companionExtensions() const override;
+
+private:
+    // A field as the file stores it, kept to write the same structure again.
+    struct RawField
+    {
+        QByteArray name;
+        int type;
+        int length;
+    };
+
+    px_doc *newDoc();
+    void writeStructure(FILE *fp, const QList<RawField> &raw, const QByteArray &tableName);
+    void loadStructure();
+    void reopenAfterWrites();
+    QByteArray encode(const TLocalRecord &values);
+    [[noreturn]] void fail(const QString &what);
+
+    FILE *m_fp = nullptr;
+    px_doc *m_doc = nullptr;
+    QString m_path;
+    bool m_writable = false;
+    bool m_written = false; // rows written since pxlib read the block list
+    QList<RawField> m_raw;
+    QList<TLocalFieldDef> m_fields;
+    QList<int> m_offsets;
+    int m_recordSize = 0;
+    QString m_lastError; // the last message of pxlib
+};
+
+} // namespace korvaf

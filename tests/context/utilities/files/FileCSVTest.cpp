@@ -1,0 +1,173 @@
+#include "context/utilities/FileCSV.h"
+
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace korvaf;
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList filesIn(const QString &path)
+{
+    return QDir(path).entryList(QDir::Files | QDir::Hidden);
+}
+
+TEST(TFileCSVWrite, WritesTheExactBytesOfARow)
+{
+    test::TempDir dir;
+    TFileCSVWrite csv;
+    csv.NomeFile = dir.file(QStringLiteral("EXPORT.csv"));
+    EXPECT_EQ(csv.Separatore, QLatin1Char(';'));
+    EXPECT_EQ(csv.SostitutoSeparatore, QStringLiteral(","));
+    EXPECT_EQ(csv.SostitutoACapo, QStringLiteral(" "));
+    csv.Open(true);
+    csv.SetField(0, QStringLiteral("Rossi; Mario"));
+    csv.SetField(1, QStringLiteral("via Roma\r\n12"));
+    csv.SetField(2, QStringLiteral("Forlì 10 €"));
+    csv.SetField(3, QStringLiteral("a\rb\nc"));
+    csv.SetField(4, QString());
+    csv.WriteLine();
+    csv.Close();
+    EXPECT_EQ(readBytes(csv.NomeFile), QByteArray("Rossi, Mario;via Roma 12;Forl\xEC 10 \x80;a b c;\r\n"));
+    EXPECT_EQ(csv.NumeroRighe, 1);
+}
+
+TEST(TFileCSVWrite, AFieldBeyondTheRowAddsEmptyFieldsAndTheRowIsKept)
+{
+    test::TempDir dir;
+    TFileCSVWrite csv;
+    csv.NomeFile = dir.file(QStringLiteral("x.csv"));
+    csv.Open(true);
+    csv.SetField(3, QStringLiteral("quarto"));
+    csv.WriteLine();
+    // Not emptied by WriteLine: the same row again.
+    csv.SetField(0, QStringLiteral("primo"));
+    csv.WriteLine();
+    csv.Clear();
+    csv.SetField(1, QStringLiteral("b"));
+    csv.WriteLine();
+    csv.Clear();
+    csv.WriteLine();
+    EXPECT_EQ(csv.NumeroRighe, 4);
+    csv.Close();
+    EXPECT_EQ(readBytes(csv.NomeFile), QByteArray(";;;quarto\r\nprimo;;;quarto\r\n;b\r\n\r\n"));
+}
+
+TEST(TFileCSVWrite, SeparatorAndReplacementsCanBeChanged)
+{
+    test::TempDir dir;
+    TFileCSVWrite csv;
+    csv.NomeFile = dir.file(QStringLiteral("x.txt"));
+    csv.Separatore = QLatin1Char('|');
+    csv.SostitutoSeparatore = QStringLiteral("/");
+    csv.SostitutoACapo = QStringLiteral("<br>");
+    csv.Open(true);
+    csv.SetField(0, QStringLiteral("a|b;c"));
+    csv.SetField(1, QStringLiteral("uno\r\ndue\rtre"));
+    csv.WriteLine();
+    csv.Close();
+    EXPECT_EQ(readBytes(csv.NomeFile), QByteArray("a/b;c|uno<br>due<br>tre\r\n"));
+}
+
+TEST(TFileCSVWrite, OpenAppendsAfterTheLastByteOrStartsAfresh)
+{
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("x.csv"));
+    writeBytes(path, "vecchia;riga");
+    {
+        TFileCSVWrite csv;
+        csv.NomeFile = path;
+        csv.NumeroRighe = 7;
+        csv.Open(false);
+        EXPECT_EQ(csv.NumeroRighe, 0);
+        csv.SetField(0, QStringLiteral("nuova"));
+        csv.WriteLine();
+    } // freeing the writer closes the file
+    EXPECT_EQ(readBytes(path), QByteArray("vecchia;riganuova\r\n"));
+    {
+        TFileCSVWrite csv;
+        csv.NomeFile = path;
+        csv.Open(true);
+        csv.SetField(0, QStringLiteral("sola"));
+        csv.WriteLine();
+    }
+    EXPECT_EQ(readBytes(path), QByteArray("sola\r\n"));
+    // Appending to a file that is not there creates it.
+    TFileCSVWrite csv;
+    csv.NomeFile = dir.file(QStringLiteral("nuovo.csv"));
+    csv.Open(false);
+    csv.Close();
+    EXPECT_EQ(readBytes(csv.NomeFile), QByteArray());
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral("nuovo.csv"), QStringLiteral("x.csv")}));
+}
+
+TEST(TFileCSVWrite, AFolderThatDoesNotExistIsAnErrorAndLeavesNoFile)
+{
+    test::TempDir dir;
+    TFileCSVWrite csv;
+    csv.NomeFile = dir.file(QStringLiteral("manca/EXPORT.csv"));
+    EXPECT_THROW(csv.Open(true), EFCreateError);
+    EXPECT_FALSE(csv.IsOpen());
+    EXPECT_THROW(csv.Open(false), EFCreateError);
+    csv.SetField(0, QStringLiteral("x"));
+    EXPECT_THROW(csv.WriteLine(), EWriteError);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    csv.NomeFile.clear();
+    EXPECT_THROW(csv.Open(true), EFCreateError);
+}
+
+TEST(TFileCSVWrite, AnExportCutShortByAnErrorLeavesTheOldFileWhole)
+{
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("EXPORT.csv"));
+    writeBytes(path, "export;precedente\r\n");
+    try {
+        TFileCSVWrite csv;
+        csv.NomeFile = path;
+        csv.Open(true);
+        csv.SetField(0, QStringLiteral("mezza"));
+        csv.WriteLine();
+        throw std::runtime_error("lettura dell'archivio fallita");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(readBytes(path), QByteArray("export;precedente\r\n"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("EXPORT.csv")});
+
+    // A new file cut short leaves nothing behind.
+    try {
+        TFileCSVWrite csv;
+        csv.NomeFile = dir.file(QStringLiteral("NUOVO.csv"));
+        csv.Open(true);
+        csv.WriteLine();
+        throw std::runtime_error("annullato");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("EXPORT.csv")});
+}
+
+TEST(TFileCSVWrite, ABadFieldIndexIsRefused)
+{
+    TFileCSVWrite csv;
+    EXPECT_THROW(csv.SetField(-1, QStringLiteral("x")), std::out_of_range);
+    EXPECT_TRUE(csv.Campi.isEmpty());
+}
+
+} // namespace
