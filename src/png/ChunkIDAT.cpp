@@ -42,20 +42,19 @@ public:
         m_z.next_out = row;
         m_z.avail_out = uInt(count);
         while (m_z.avail_out > 0) {
-            if (m_z.avail_in == 0) {
-                m_z.avail_in = m_input.Read(m_buffer.data(), InputPiece);
-                m_z.next_in = m_buffer.data();
-            }
+            // Inflate first: what zlib holds already may end the stream.
             const int result = inflate(&m_z, Z_NO_FLUSH);
             if (result == Z_OK)
                 continue;
-            // Z_BUF_ERROR with input left cannot happen; without input the
-            // loop fetches more. Anything else is damage, including a stream
-            // that ends before the last row.
-            if (result == Z_BUF_ERROR && m_z.avail_in == 0)
+            if (result == Z_BUF_ERROR && m_z.avail_in == 0) {
+                m_z.avail_in = m_input.Read(m_buffer.data(), InputPiece);
+                m_z.next_in = m_buffer.data();
                 continue;
+            }
             if (result == Z_STREAM_END && m_z.avail_out == 0)
                 return;
+            // Anything else is damage, a stream that ends before the last
+            // row included.
             RaisePngError(m_owner, TPngErrorKind::ZLIBError, ZlibErrorMessage(result));
         }
     }
