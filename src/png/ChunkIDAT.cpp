@@ -71,14 +71,17 @@ private:
 class TRowDeflater
 {
 public:
-    TRowDeflater(TPngOwner &owner, QIODevice &stream, int level, std::uint32_t chunkSize)
+    // rawSize: all the bytes that will be fed. A chunk size above what they
+    // can deflate to allocates no more than that.
+    TRowDeflater(TPngOwner &owner, QIODevice &stream, int level, std::uint32_t chunkSize, std::uint64_t rawSize)
         : m_owner(owner)
         , m_stream(stream)
-        , m_buffer(chunkSize)
     {
         const int result = deflateInit(&m_z, level);
         if (result != Z_OK)
             RaisePngError(m_owner, TPngErrorKind::ZLIBError, ZlibErrorMessage(result));
+        const std::uint64_t bound = std::uint64_t(deflateBound(&m_z, uLong(rawSize))) + 64;
+        m_buffer.resize(std::size_t(std::min<std::uint64_t>(chunkSize, bound)));
         m_z.next_out = m_buffer.data();
         m_z.avail_out = uInt(m_buffer.size());
     }
@@ -204,7 +207,14 @@ bool TChunkIDAT::WriteChunk(QIODevice &stream)
     const unsigned bpp = FilterBytesPerPixel(header.ColorType, header.BitDepth);
     const TGammaTable &inverse = Owner().InverseGamma();
 
-    TRowDeflater deflater(Owner(), stream, level, chunkSize);
+    std::uint64_t rawSize = 0;
+    for (int p = 0; p < PassCount(interlace); ++p) {
+        const TPassGeometry pass = ImagePass(interlace, p, header.Width, header.Height);
+        if (pass.Width != 0 && pass.Height != 0)
+            rawSize += (1 + BytesForPixels(pass.Width, header.ColorType, header.BitDepth)) * pass.Height;
+    }
+
+    TRowDeflater deflater(Owner(), stream, level, chunkSize, rawSize);
     const auto fullRow = std::size_t(BytesForPixels(header.Width, header.ColorType, header.BitDepth));
     std::vector<std::uint8_t> current(fullRow);
     std::vector<std::uint8_t> previous(fullRow);

@@ -154,3 +154,19 @@ TEST(ImageEncode, AFlatImageCompressesWithTheSubFilterWhenOffered)
     for (int r = 0; r < 4; ++r)
         EXPECT_EQ(int(rows[r * 33]), 1) << "row " << r;
 }
+
+TEST(ImageEncode, AHugeMaximumIdatSizeWritesOneChunk)
+{
+    const TReferenceImage image = MakePattern(13, 11, 2, 8);
+    TPngFile png;
+    Load(png, EncodeByHand(image, 0));
+    png.SetMaxIdatSize(0x7FFFFFFF);
+    const QByteArray written = Save(png);
+    int idats = 0;
+    for (const TRawChunk &chunk : SplitChunks(written))
+        idats += chunk.Name == "IDAT";
+    EXPECT_EQ(idats, 1);
+    const QImage qt = QImage::fromData(written, "png").convertToFormat(QImage::Format_RGBA64);
+    ASSERT_FALSE(qt.isNull());
+    EXPECT_EQ(QtColor(qt, 12, 10), ExpectedColor(image, 12, 10));
+}
