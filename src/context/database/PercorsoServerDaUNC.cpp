@@ -41,7 +41,8 @@ bool PercorsoServerDaUNC(const QString &Cartella, const QString &PercorsoNelServ
         return false;
     }
     ui::showMessage(
-        QStringLiteral("Attenzione: il disco con gli archivi è stato condiviso in rete con un nome - ")
+        QStringLiteral("Attenzione: il disco con gli archivi è stato condiviso in rete con un "
+                       "nome - ")
         + share
         + QStringLiteral(" - e non con la lettera che lo identifica. Si consiglia di correggere la "
                          "condivisione oppure ")

@@ -43,7 +43,8 @@ const QList<SettingsTable> &settingsTables()
           QStringLiteral("CODICEPROGETTO Smallint NOT NULL,"),
           QStringLiteral("CODICEUTENTE Smallint NOT NULL,"),
           QStringLiteral("COLORERECORDSELEZ Integer,"), QStringLiteral("COLORECAMPIINDIC Integer,"),
-          QStringLiteral("ABILITATIMERRIC Smallint,"), QStringLiteral("ABILITARICF5SEMPRE Smallint,"),
+          QStringLiteral("ABILITATIMERRIC Smallint,"),
+          QStringLiteral("ABILITARICF5SEMPRE Smallint,"),
           QStringLiteral("COLORECAMPOORD Integer,"),
           QStringLiteral("CONSTRAINT SETGRID_CHIAVEPRIMARIA PRIMARY KEY "
                          "(CODICEPROGETTO,CODICEUTENTE));")}},

@@ -79,7 +79,8 @@ TEST_F(ApriCreaDatabaseTest, AFailedCreationSaysWhyBeforeTheServerIsAsked)
     EXPECT_EQ(connector.attempts, QStringList({"open " + path, "create " + path}));
     ASSERT_EQ(scripted.records.size(), 4);
     EXPECT_EQ(scripted.records[0].kind, "error");
-    EXPECT_TRUE(scripted.records[0].text.startsWith("Errore: impossibile creare il database " + path))
+    EXPECT_TRUE(
+        scripted.records[0].text.startsWith("Errore: impossibile creare il database " + path))
         << scripted.records[0].text.toStdString();
     EXPECT_EQ(scripted.records[1].text, notFound);
     EXPECT_EQ(scripted.records[2].kind, "modal");

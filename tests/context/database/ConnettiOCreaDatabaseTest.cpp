@@ -111,7 +111,8 @@ TEST_F(ConnettiOCreaDatabaseTest, AFailedCreationSaysWhy)
     EXPECT_TRUE(text.startsWith("Errore: impossibile creare il database " + path + ":\n"))
         << text.toStdString();
     // The client's own words follow.
-    EXPECT_GT(text.size(), QString("Errore: impossibile creare il database " + path + ":\n").size());
+    const QString lead = "Errore: impossibile creare il database " + path + ":\n";
+    EXPECT_GT(text.size(), lead.size());
     EXPECT_EQ(esito.Motivo, "") << "told already";
     EXPECT_EQ(db.Params(), QStringList({"user_name=SYSDBA", "password=lanternox"}));
 }
@@ -140,7 +141,8 @@ TEST_F(ConnettiOCreaDatabaseTest, OnlyAMissingDatabaseIsCreated)
         connector.createFailures.emplace(name, serverDown("SRV"));
         scripted.records.clear();
         EsitoTentativo esito;
-        EXPECT_FALSE(ConnettiOCreaDatabase(db, "/srv/dati/archivio.fdb", "SRV", "", "", "", &esito));
+        EXPECT_FALSE(
+            ConnettiOCreaDatabase(db, "/srv/dati/archivio.fdb", "SRV", "", "", "", &esito));
         EXPECT_EQ(connector.attempts.contains("create " + name), c.creates) << c.what;
         EXPECT_EQ(esito.Causa, c.error.kind()) << c.what;
         if (!c.creates) {

@@ -141,7 +141,8 @@ TEST_F(DatiIniWaysTest, AUncFolderWhoseDatabaseIsMissingIsCreatedOnTheServer)
     EXPECT_FALSE(ApriCreaDatabase(db, "\\\\SRV\\D\\Dati\\", "", "", "", nullptr));
     EXPECT_EQ(connector.attempts, QStringList({"open " + name, "create " + name}));
     ASSERT_EQ(scripted.records.size(), 1);
-    EXPECT_TRUE(scripted.records[0].text.startsWith("Errore: impossibile creare il database " + name));
+    EXPECT_TRUE(
+        scripted.records[0].text.startsWith("Errore: impossibile creare il database " + name));
 }
 
 TEST_F(DatiIniWaysTest, ANamedShareNeedsItsPathOnTheServer)

@@ -140,7 +140,8 @@ protected:
         TIBTransaction transaction;
         transaction.SetDefaultDatabase(&created);
         transaction.StartTransaction();
-        for (const char *statement : {"CREATE TABLE PROVA(N INTEGER)", "INSERT INTO PROVA VALUES(7)"}) {
+        for (const char *statement :
+             {"CREATE TABLE PROVA(N INTEGER)", "INSERT INTO PROVA VALUES(7)"}) {
             TIBSQL sql;
             sql.SetDatabase(&created);
             sql.SetTransaction(&transaction);

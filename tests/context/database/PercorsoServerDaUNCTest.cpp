@@ -28,7 +28,8 @@ TEST_F(PercorsoServerDaUNCTest, ADriveSharedAsItsLetterBecomesTheDriveOnTheServe
     EXPECT_EQ(percorso, "SRV:D:\\Dati\\");
     EXPECT_FALSE(condiviso);
     // The server path does not count for a drive letter.
-    EXPECT_FALSE(PercorsoServerDaUNC("\\\\SRV\\D\\Dati\\Ditta1\\", "F:\\Altro\\", percorso, condiviso));
+    EXPECT_FALSE(
+        PercorsoServerDaUNC("\\\\SRV\\D\\Dati\\Ditta1\\", "F:\\Altro\\", percorso, condiviso));
     EXPECT_EQ(percorso, "SRV:D:\\Dati\\Ditta1\\");
     EXPECT_FALSE(PercorsoServerDaUNC("\\\\SRV\\D\\", "", percorso, condiviso));
     EXPECT_EQ(percorso, "SRV:D:\\");

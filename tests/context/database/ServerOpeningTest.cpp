@@ -60,7 +60,8 @@ TEST_F(ServerOpeningTest, AWrongPasswordCreatesNothingAndSaysWhy)
                                                     + ":\n"))
         << scripted.records[0].text.toStdString();
     // The server's own words on the login follow.
-    EXPECT_TRUE(scripted.records[0].text.contains("password")) << scripted.records[0].text.toStdString();
+    EXPECT_TRUE(scripted.records[0].text.contains("password"))
+        << scripted.records[0].text.toStdString();
 }
 
 TEST_F(ServerOpeningTest, AWrongPasswordLeavesAnExistingDatabaseAlone)

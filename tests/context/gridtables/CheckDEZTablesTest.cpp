@@ -25,7 +25,8 @@ protected:
         return committedRows(
             "SELECT RF.RDB$FIELD_NAME, RF.RDB$FIELD_POSITION, F.RDB$FIELD_TYPE, "
             "F.RDB$CHARACTER_LENGTH, COALESCE(RF.RDB$NULL_FLAG, 0) "
-            "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+            "FROM RDB$RELATION_FIELDS RF "
+            "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
             "WHERE RF.RDB$RELATION_NAME = '"
             + table + "' ORDER BY RF.RDB$FIELD_POSITION");
     }
@@ -135,7 +136,8 @@ TEST_F(CheckDEZTablesTest, TheWindowsTransactionIsCommittedWithItsOwnWork)
 TEST_F(CheckDEZTablesTest, AFailingCreationRaises)
 {
     // The key's name is taken by another table's constraint.
-    run({"CREATE TABLE ALTRA (N INTEGER NOT NULL, CONSTRAINT STOPOS1_CHIAVEPRIMARIA PRIMARY KEY (N))"});
+    run({"CREATE TABLE ALTRA (N INTEGER NOT NULL, "
+         "CONSTRAINT STOPOS1_CHIAVEPRIMARIA PRIMARY KEY (N))"});
     EXPECT_THROW(CheckDEZTables(db, transaction), EIBError);
     EXPECT_TRUE(committedRows("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS "
                               "WHERE RDB$RELATION_NAME = 'STOPOS1'")
