@@ -138,7 +138,31 @@ void TMemoryData::SortOnFields(const QString &fieldNames, bool caseInsensitive, 
 
 void TMemoryData::Sort()
 {
-    // The records keep their order until sorting comes.
+    if (!Active() || m_records.empty())
+        return;
+    // An edit in progress is posted first: the buffers are rebuilt below
+    // and would lose it (or post an emptied buffer over the record).
+    CheckBrowseMode();
+    const TBookmark saved = GetBookmark();
+    try {
+        QuickSort(0, int(m_records.size()) - 1);
+        ClearBuffers();
+        ComputeBufferOffsets();
+        try {
+            ReallocateBuffers();
+        } catch (...) {
+            SetTempState(dsInactive);
+            CloseCursor();
+            throw;
+        }
+    } catch (...) {
+        if (Active())
+            GotoBookmark(saved);
+        throw;
+    }
+    GotoBookmark(saved);
+    UpdateCursorPos();
+    Resync(TResyncMode());
 }
 
 void TMemoryData::QuickSort(int left, int right)
