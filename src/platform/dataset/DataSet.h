@@ -1,0 +1,288 @@
+#pragma once
+
+#include "platform/dataset/DataSetTypes.h"
+#include "platform/dataset/FieldDefs.h"
+#include "platform/dataset/Fields.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+namespace korvaf {
+
+class EDatabaseError;
+class TDataSource;
+class TField;
+class TStream;
+
+// A set of records browsed one at a time, with fields that read and write
+// the current one. TDataSet holds what every dataset shares: the state
+// machine (inactive, browse, edit, insert...), the fields and their
+// definitions, the events, and a ring of record buffers that data links
+// (a grid) read as a window of visible rows. A descendant supplies the
+// records: it allocates the buffers, fills them (GetRecord), moves its own
+// cursor and stores posted buffers.
+//
+// Buffers: BufferCount() record buffers plus one spare (TempBuffer). The
+// first RecordCountInBuffers() of them hold consecutive records and
+// ActiveRecordIndex() is the current one. The count follows the largest
+// BufferCount of the attached data links (1 when none).
+class TDataSet : public QObject
+{
+    Q_OBJECT
+
+public:
+    using TDataSetNotifyEvent = std::function<void(TDataSet &)>;
+    using TDataSetErrorEvent = std::function<void(TDataSet &, EDatabaseError &, TDataAction &)>;
+    using TFilterRecordEvent = std::function<void(TDataSet &, bool &)>;
+
+    explicit TDataSet(QObject *owner = nullptr);
+    ~TDataSet() override;
+
+    // The class name without the namespace ("TMemoryData").
+    QString ClassName() const;
+
+    // --- state
+    bool Active() const { return m_state != dsInactive; }
+    void SetActive(bool active);
+    void Open() { SetActive(true); }
+    void Close() { SetActive(false); }
+    TDataSetState State() const { return m_state; }
+    bool Modified() const { return m_modified; }
+    void CheckActive() const;
+    void CheckInactive() const;
+    virtual bool CanModify() const { return true; }
+
+    // --- navigation
+    void First();
+    void Last();
+    void Next() { MoveBy(1); }
+    void Prior() { MoveBy(-1); }
+    int MoveBy(int distance);
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    bool IsEmpty() const { return !Active() || m_recordCount == 0; }
+    int RecordCount() const;
+    int RecNo() const { return GetRecNo(); }
+    // Moves to the record at the 1-based position; the base does nothing.
+    virtual void SetRecNo(int value) { Q_UNUSED(value); }
+    virtual bool IsSequenced() const { return true; }
+
+    // --- editing
+    void Append();
+    void Insert();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    void CheckBrowseMode();
+    // Tells the data links to write their pending edits into the fields.
+    void UpdateRecord();
+    void Refresh();
+
+    // --- cursor and buffers
+    void UpdateCursorPos();
+    void CursorPosChanged() { m_currentRecord = -1; }
+    void Resync(TResyncMode mode);
+    TRecordBuffer ActiveBuffer() const;
+    TRecordBuffer TempBuffer() const;
+    TRecordBuffer CalcBuffer() const { return m_calcBuffer; }
+    int BufferCount() const { return m_bufferCount; }
+    int RecordCountInBuffers() const { return m_recordCount; }
+    int ActiveRecordIndex() const { return m_activeRecord; }
+
+    // --- bookmarks
+    TBookmark GetBookmark() const;
+    TBookmark Bookmark() const { return GetBookmark(); }
+    void GotoBookmark(const TBookmark &bookmark);
+    void SetBookmark(const TBookmark &bookmark) { GotoBookmark(bookmark); }
+    virtual bool BookmarkValid(const TBookmark &bookmark) const;
+    virtual int CompareBookmarks(const TBookmark &b1, const TBookmark &b2) const;
+    void FreeBookmark(TBookmark &bookmark) { bookmark.clear(); }
+    int BookmarkSize() const { return m_bookmarkSize; }
+
+    // --- data links
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return m_disableCount > 0; }
+    void DataEvent(TDataEvent event, qintptr info = 0);
+
+    // --- filters and searching
+    bool Filtered() const { return m_filtered; }
+    virtual void SetFiltered(bool filtered);
+    const TFilterRecordEvent &OnFilterRecord() const { return m_onFilterRecord; }
+    virtual void SetOnFilterRecord(TFilterRecordEvent handler);
+    // Moves to the first record whose key fields (names separated by ";")
+    // hold the key values (a QVariantList for several fields).
+    virtual bool Locate(const QString &keyFields, const QVariant &keyValues,
+                        TLocateOptions options);
+
+    // --- fields
+    TFieldDefs &FieldDefs() { return m_fieldDefs; }
+    const TFieldDefs &FieldDefs() const { return m_fieldDefs; }
+    // Every definition with the parts of object definitions after it.
+    QList<TFieldDef *> FieldDefList() const { return flattenFieldDefs(m_fieldDefs); }
+    TFields &Fields() { return m_fields; }
+    const TFields &Fields() const { return m_fields; }
+    int FieldCount() const { return m_fields.Count(); }
+    TField *FieldByName(const QString &name) const { return m_fields.FieldByName(name); }
+    TField *FindField(const QString &name) const { return m_fields.FindField(name); }
+    // Every field with the parts of object fields after it.
+    QList<TField *> FieldList() const;
+    bool DefaultFields() const { return m_defaultFields; }
+    bool AutoCalcFields() const { return m_autoCalcFields; }
+    void SetAutoCalcFields(bool value) { m_autoCalcFields = value; }
+    bool ObjectView() const { return m_objectView; }
+    void SetObjectView(bool value) { m_objectView = value; }
+    // Refreshes the field definitions from the source of the records.
+    void UpdateFieldDefs();
+    virtual bool GetIsIndexField(TField *field) const;
+
+    // --- field data (the fields' access to the current buffer)
+    virtual bool GetFieldData(TField *field, void *buffer) = 0;
+    virtual void SetFieldData(TField *field, const void *buffer) = 0;
+    virtual TStream *CreateBlobStream(TField *field, TBlobStreamMode mode);
+    virtual void CloseBlob(TField *field);
+    virtual bool GetCurrentRecord(TRecordBuffer buffer);
+
+    // --- events
+    TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    TDataSetNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+    TDataSetNotifyEvent OnCalcFields, OnNewRecord;
+    TDataSetErrorEvent OnDeleteError, OnEditError, OnPostError;
+
+protected:
+    // --- what a descendant supplies
+    virtual TRecordBuffer AllocRecordBuffer() = 0;
+    virtual void FreeRecordBuffer(TRecordBuffer &buffer) = 0;
+    virtual void GetBookmarkData(TRecordBuffer buffer, void *data) const = 0;
+    virtual void SetBookmarkData(TRecordBuffer buffer, const void *data) = 0;
+    virtual TBookmarkFlag GetBookmarkFlag(TRecordBuffer buffer) const = 0;
+    virtual void SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag) = 0;
+    virtual TGetResult GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCheck) = 0;
+    virtual int GetRecordSize() const = 0;
+    virtual int GetRecordCount() const { return -1; }
+    virtual int GetRecNo() const { return -1; }
+    virtual void InternalAddRecord(TRecordBuffer buffer, bool append) = 0;
+    virtual void InternalClose() = 0;
+    virtual void InternalDelete() = 0;
+    virtual void InternalFirst() = 0;
+    virtual void InternalLast() = 0;
+    virtual void InternalGotoBookmark(const void *bookmark) = 0;
+    virtual void InternalSetToRecord(TRecordBuffer buffer) = 0;
+    virtual void InternalHandleException();
+    virtual void InternalInitFieldDefs() = 0;
+    virtual void InternalInitRecord(TRecordBuffer buffer) = 0;
+    virtual void InternalOpen() = 0;
+    // Checks the required fields; descendants store the active buffer.
+    virtual void InternalPost();
+    virtual void InternalEdit() {}
+    virtual void InternalInsert() {}
+    virtual void InternalCancel() {}
+    virtual void InternalRefresh() {}
+    virtual bool IsCursorOpen() const = 0;
+    virtual void InitRecord(TRecordBuffer buffer);
+    virtual void ClearCalcFields(TRecordBuffer buffer) { Q_UNUSED(buffer); }
+    // Opens the cursor: InternalInitFieldDefs only when `infoQuery`.
+    virtual void OpenCursor(bool infoQuery);
+    virtual void CloseCursor();
+
+    // --- services for descendants
+    void SetState(TDataSetState state);
+    // Changes the state for an internal step, without notices.
+    TDataSetState SetTempState(TDataSetState state);
+    void RestoreState(TDataSetState state);
+    void SetBookmarkSize(int size) { m_bookmarkSize = size; }
+    void SetFilteredValue(bool filtered) { m_filtered = filtered; }
+    void SetOnFilterRecordValue(TFilterRecordEvent handler) { m_onFilterRecord = std::move(handler); }
+    // Makes fields from the definitions (default fields).
+    void CreateFields();
+    void DestroyFields();
+    // The field stays when the dataset closes, as a persistent field does.
+    static void MarkPersistent(TField *field);
+    // Finds every data field's definition, numbers the fields and lays out
+    // the calculated area; unbinding forgets it.
+    void BindFields(bool binding);
+    // Makes definitions from the persistent fields when there are none.
+    void InitFieldDefsFromFields();
+    int CalcFieldsSize() const { return m_calcFieldsSize; }
+    int BlobFieldCount() const { return m_blobFieldCount; }
+    bool HasCalcFields() const { return m_calcFieldCount > 0; }
+    // Computes the calculated fields of the buffer (OnCalcFields).
+    void GetCalcFields(TRecordBuffer buffer);
+    void ClearBuffers();
+    // Rebuilds the buffers around the descendant's current record, with
+    // up to `row` records before it in the window.
+    void ResyncAt(int row);
+    // Frees the buffers and allocates them anew (same count).
+    void ReallocateBuffers();
+    // Called first by a descendant's destructor: closes the dataset while
+    // the descendant still exists.
+    void Destroying();
+    bool IsDestroying() const { return m_destroying; }
+    void DoBeforeScroll();
+    void DoAfterScroll();
+    // Runs one of the descendant's operations under its error event.
+    void CheckOperation(const std::function<void()> &operation, const TDataSetErrorEvent &event);
+
+private:
+    friend class TDataSource;
+    friend class TDataLink;
+
+    void DoInternalOpen();
+    void UpdateBufferCount();
+    void SetBufferCount(int count);
+    void FreeBuffers();
+    void SetCurrentRecord(int index);
+    bool GetNextRecord();
+    bool GetPriorRecord();
+    int GetNextRecords();
+    int GetPriorRecords();
+    // Moves the buffer at `from` to `to`, the ones between shift by one.
+    void MoveBuffer(int from, int to);
+    void BeginInsertAppend();
+    void EndInsertAppend();
+    void PositionCursorForPost();
+    void FreeFieldBuffers();
+    void CheckRequiredFields();
+    void CheckCanModify() const;
+    void UpdateCalcFields();
+    void NotifyDataSources(TDataEvent event, qintptr info);
+    void AddDataSource(TDataSource *source);
+    void RemoveDataSource(TDataSource *source);
+    static void Fire(const TDataSetNotifyEvent &event, TDataSet &dataSet);
+
+    TFieldDefs m_fieldDefs;
+    TFields m_fields;
+    std::vector<TDataSource *> m_dataSources;
+    std::vector<TRecordBuffer> m_buffers;
+    TRecordBuffer m_calcBuffer = nullptr;
+    TFilterRecordEvent m_onFilterRecord;
+    TDataSetState m_state = dsInactive;
+    TDataSetState m_disableState = dsInactive;
+    int m_bufferCount = 0;
+    int m_recordCount = 0;
+    int m_activeRecord = 0;
+    int m_currentRecord = -1;
+    int m_bookmarkSize = 0;
+    int m_disableCount = 0;
+    int m_calcFieldsSize = 0;
+    int m_calcFieldCount = 0;
+    int m_blobFieldCount = 0;
+    bool m_bof = true;
+    bool m_eof = true;
+    bool m_modified = false;
+    bool m_filtered = false;
+    bool m_defaultFields = false;
+    bool m_autoCalcFields = true;
+    bool m_objectView = false;
+    bool m_destroying = false;
+    bool m_internalOpenComplete = false;
+};
+
+} // namespace korvaf

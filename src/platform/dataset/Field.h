@@ -1,0 +1,151 @@
+#pragma once
+
+#include "platform/dataset/DataSetTypes.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace korvaf {
+
+class TDataSet;
+class TFieldDef;
+
+// One column of a dataset as code reads and writes it. A field holds no
+// value of its own: it reads and writes the dataset's current record
+// buffer through GetFieldData/SetFieldData in its native buffer format
+// (see FieldBuffers.h).
+//
+// A field created with a dataset is a persistent field of that dataset
+// (the dataset owns it); the dataset makes default fields from its field
+// definitions when it opens without persistent fields.
+class TField
+{
+public:
+    using TFieldNotifyEvent = std::function<void(TField &)>;
+
+    explicit TField(TDataSet *dataSet = nullptr);
+    virtual ~TField();
+    TField(const TField &) = delete;
+    TField &operator=(const TField &) = delete;
+
+    // Identity and layout.
+    TDataSet *DataSet() const { return m_dataSet; }
+    void SetDataSet(TDataSet *dataSet);
+    const QString &FieldName() const { return m_fieldName; }
+    void SetFieldName(const QString &name);
+    // "ADT.Part" for the parts of an object field.
+    QString FullName() const;
+    QString DisplayName() const;
+    QString DisplayLabel() const { return DisplayName(); }
+    void SetDisplayLabel(const QString &label) { m_displayLabel = label; }
+    int DisplayWidth() const;
+    void SetDisplayWidth(int width) { m_displayWidth = width; }
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool visible) { m_visible = visible; }
+    bool ReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool Required() const { return m_required; }
+    void SetRequired(bool required) { m_required = required; }
+    // Position among the dataset's fields; setting it moves the field.
+    int Index() const;
+    void SetIndex(int index);
+    // 1-based position of the field's definition in the dataset's
+    // flattened definitions; -1 for calculated and lookup fields.
+    int FieldNo() const { return m_fieldNo; }
+    // Calculated fields: start of the field in the calculated area;
+    // blob fields: the position among the dataset's blob fields.
+    int Offset() const { return m_offset; }
+    // "RELATION.FIELD" for the columns of a Firebird table.
+    const QString &Origin() const { return m_origin; }
+    void SetOrigin(const QString &origin) { m_origin = origin; }
+    TFieldType DataType() const { return m_dataType; }
+    int Size() const { return m_size; }
+    void SetSize(int size);
+    TFieldKind FieldKind() const { return m_fieldKind; }
+    void SetFieldKind(TFieldKind kind);
+    bool Calculated() const { return m_fieldKind == fkCalculated; }
+    bool Lookup() const { return m_fieldKind == fkLookup; }
+    // Bytes of the value in the native buffer format.
+    virtual int DataSize() const;
+    virtual bool IsBlob() const { return false; }
+    bool CanModify() const;
+    // The object field this field is a part of.
+    TField *ParentField() const { return m_parentField; }
+    void SetParentField(TField *parent) { m_parentField = parent; }
+    bool IsDefault() const { return m_default; }
+
+    // Value.
+    virtual bool IsNull() const;
+    virtual void Clear() { SetData(nullptr); }
+    virtual QVariant Value() const;
+    virtual void SetValue(const QVariant &value);
+    QVariant AsVariant() const { return Value(); }
+    void SetAsVariant(const QVariant &value) { SetValue(value); }
+    virtual QString AsString() const;
+    virtual void SetAsString(const QString &text);
+    virtual int AsInteger() const;
+    virtual void SetAsInteger(int value);
+    virtual qint64 AsLargeInt() const;
+    virtual void SetAsLargeInt(qint64 value);
+    virtual double AsFloat() const;
+    virtual void SetAsFloat(double value);
+    double AsCurrency() const { return AsFloat(); }
+    void SetAsCurrency(double value) { SetAsFloat(value); }
+    virtual QDateTime AsDateTime() const;
+    virtual void SetAsDateTime(const QDateTime &value);
+    virtual bool AsBoolean() const;
+    virtual void SetAsBoolean(bool value);
+    // The text a grid shows and the text an edit control shows.
+    virtual QString DisplayText() const { return AsString(); }
+    virtual QString Text() const { return AsString(); }
+    void SetText(const QString &text) { SetAsString(text); }
+
+    // Raw access in the native buffer format; a null buffer means NULL.
+    bool GetData(void *buffer) const;
+    void SetData(const void *buffer);
+    // Runs OnValidate while the field reads as the value about to be
+    // written; the handler raises to refuse it.
+    void Validate(const void *buffer);
+    void Change();
+    void FocusControl();
+    bool Modified() const { return m_modified; }
+    void SetModified(bool modified) { m_modified = modified; }
+
+    TFieldNotifyEvent OnValidate;
+    TFieldNotifyEvent OnChange;
+
+protected:
+    TField(TDataSet *dataSet, TFieldType type, int size);
+    void SetDataType(TFieldType type) { m_dataType = type; }
+    [[noreturn]] void AccessError(const char *typeName) const;
+    [[noreturn]] void RangeError(double value, double min, double max) const;
+
+private:
+    friend class TDataSet;
+    friend class TFields;
+    friend class TObjectField;
+
+    TDataSet *m_dataSet = nullptr;
+    TField *m_parentField = nullptr;
+    QString m_fieldName;
+    QString m_displayLabel;
+    QString m_origin;
+    TFieldType m_dataType = ftUnknown;
+    TFieldKind m_fieldKind = fkData;
+    int m_size = 0;
+    int m_displayWidth = 0;
+    int m_fieldNo = 0;
+    int m_offset = 0;
+    bool m_visible = true;
+    bool m_readOnly = false;
+    bool m_required = false;
+    bool m_modified = false;
+    bool m_default = false;
+    const void *m_validating = nullptr;
+    bool m_isValidating = false;
+};
+
+} // namespace korvaf
