@@ -5,6 +5,7 @@
 #include "context/firebird/ExistenceTests.h"
 #include "context/utilities/FolderRoutines.h"
 #include "context/utilities/ProgramFolders.h"
+#include "memdata/MemoryData.h"
 #include "platform/firebird/EIBError.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/ini/TIniFile.h"
@@ -72,17 +73,20 @@ TTabXForm::TTabXForm(QObject *owner, quint8 Modo)
       IBTransaction5(transazioneDi(IBDatabase5, this)),
       IBDatabaseUser(new TIBDatabase(this)),
       TransazioneUser(transazioneDi(IBDatabaseUser, this)),
+      MemTabX(new TMemoryData(this)),
       m_modo(Modo)
 {
-    if (m_modo == ModoSenzaDatabase)
-        return;
-    SetVerde(cartellaProgramma() + QStringLiteral("Grafica/Verde.bmp"));
-    SetRosso(cartellaProgramma() + QStringLiteral("Grafica/Rosso.bmp"));
-    apriDatabaseUtenti();
+    if (m_modo != ModoSenzaDatabase) {
+        SetVerde(cartellaProgramma() + QStringLiteral("Grafica/Verde.bmp"));
+        SetRosso(cartellaProgramma() + QStringLiteral("Grafica/Rosso.bmp"));
+        apriDatabaseUtenti();
+    }
+    preparaMemTabX();
 }
 
 TTabXForm::~TTabXForm()
 {
+    delete MemTabX;
     // Transactions first, so each ends (rolled back) on its open connection.
     for (TIBTransaction *transazione : {IBTransaction1, IBTransaction2, IBTransaction3,
                                         IBTransaction4, IBTransaction5, TransazioneUser})
@@ -273,13 +277,43 @@ QString TTabXForm::DecodificaNomeUser(int Codice) const
 
 bool TTabXForm::ConnettiDatabase0(const QString &Percorso)
 {
+    return connetti(*IBDatabase1, Percorso);
+}
+
+bool TTabXForm::ConnettiDatabase1(const QString &NomeParametro)
+{
+    return connetti(*IBDatabase1, GetV(NomeParametro));
+}
+
+bool TTabXForm::ConnettiDatabase2(const QString &NomeParametro)
+{
+    return connetti(*IBDatabase2, GetV(NomeParametro));
+}
+
+bool TTabXForm::ConnettiDatabase3(const QString &NomeParametro)
+{
+    return connetti(*IBDatabase3, GetV(NomeParametro));
+}
+
+bool TTabXForm::ConnettiDatabase4(const QString &NomeParametro)
+{
+    return connetti(*IBDatabase4, GetV(NomeParametro));
+}
+
+bool TTabXForm::ConnettiDatabase5(const QString &NomeParametro)
+{
+    return connetti(*IBDatabase5, GetV(NomeParametro));
+}
+
+bool TTabXForm::connetti(TIBDatabase &Database, const QString &Percorso)
+{
     // The folder with its closing separator and the file name; either
     // separator counts, as the paths come from Windows-era settings too.
     const qsizetype fine = std::max(Percorso.lastIndexOf(QLatin1Char('/')),
                                     Percorso.lastIndexOf(QLatin1Char('\\')));
     const QString cartella = Percorso.left(fine + 1);
     const QString file = Percorso.mid(fine + 1);
-    if (ApriCreaDatabase(*IBDatabase1, cartella, file, QString(), QString(), nullptr))
+    if (ApriCreaDatabase(Database, cartella, file, QString(), QString(), nullptr))
         return true;
     ui::messageDlg(QStringLiteral("Errore apertura archivio"), ui::MessageKind::Error,
                    ui::Buttons::Ok);

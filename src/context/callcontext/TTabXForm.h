@@ -9,6 +9,7 @@ namespace korvaf {
 
 class TIBDatabase;
 class TIBTransaction;
+class TMemoryData;
 
 // The context of one call of the host: who the user is (number, name,
 // stored password, company), the user database "user/user.fdb" of the
@@ -49,6 +50,13 @@ public:
     TIBTransaction *const IBTransaction5;
     TIBDatabase *const IBDatabaseUser;
     TIBTransaction *const TransazioneUser;
+    // The call values (rows of Tipo "SFT": "Archivio", "Directory
+    // listino", "BinDir", "TempDir", ...) and copies of the user's window
+    // values of TABX (Tipo "TBX"): Codice, Tipo, Nome, Numero, Testo, Data,
+    // Memo, Livello1, Livello2, Utente. Open from construction on.
+    TMemoryData *const MemTabX;
+    // The longest Testo a call value may have (a path, a title).
+    static constexpr int LunghezzaTesto = 4096;
 
     // "user/user.fdb" of the program folder, and its folder (with "/").
     static QString CartellaDatabaseUtenti();
@@ -116,12 +124,44 @@ public:
     // Called before the parameters are read back; nothing to do here.
     void CaricaKavrium() {}
 
+    // --- The call values (MemTabX).
+
+    // Updates the row of the same Tipo, Nome and Utente, or appends one;
+    // every value is a text the field converts (an empty one clears it).
+    // A value the field cannot take (too long, not a number, not a date)
+    // raises EDatabaseError, and nothing of it is kept.
+    void Inserisci(const QString &Tipo, const QString &Nome, const QString &Numero,
+                   const QString &Testo, const QString &Data, const QString &Memo,
+                   const QString &Livello1, const QString &Livello2, const QString &Utente);
+    // Testo (Memo) of the first row of that name, whatever its Tipo and
+    // user; empty when there is none.
+    QString GetV(const QString &Nome);
+    QString GetM(const QString &Nome);
+    // Sets Testo (Memo) of that row; false when there is none.
+    bool SetV(const QString &Nome, const QString &Valore);
+    bool SetM(const QString &Nome, const QString &Valore);
+    // Copies the user's window values of TABX (TIPO "TBX") into the rows
+    // of Tipo "TBX" by name, adding the missing ones; NULL columns leave
+    // the row's value as it was. Database errors raise EIBError.
+    void AggiornaParametriTabX(int NumUtente);
+    // Copies TESTO and MEMO of the user's window value into the row of the
+    // same name (when both exist).
+    void CaricaParametroDaTabX(const QString &CodProgetto, const QString &CodSituazione,
+                               const QString &Nome);
+
     // --- The archive connections.
 
     // Opens (or creates) the database file Percorso into IBDatabase1
     // through the database opening (dati.ini, server); a failure is told
     // ("Errore apertura archivio") and leaves IBDatabase1 closed.
     bool ConnettiDatabase0(const QString &Percorso);
+    // The same for the path held by the call value NomeParametro (GetV),
+    // into IBDatabase1 .. IBDatabase5.
+    bool ConnettiDatabase1(const QString &NomeParametro);
+    bool ConnettiDatabase2(const QString &NomeParametro);
+    bool ConnettiDatabase3(const QString &NomeParametro);
+    bool ConnettiDatabase4(const QString &NomeParametro);
+    bool ConnettiDatabase5(const QString &NomeParametro);
 
     // --- Named values of the archive (TABX on IBDatabase1, in
     // IBTransaction1). Every apostrophe of a value written becomes the
@@ -180,6 +220,10 @@ public:
 
 private:
     void apriDatabaseUtenti();
+    void preparaMemTabX();
+    bool connetti(TIBDatabase &Database, const QString &Percorso);
+    // Moves MemTabX to the first row of that name.
+    bool trovaNome(const QString &Nome);
     void creaTabScript();
     bool usaTabella() const { return m_modo == ModoTabella; }
     QString valoreUtente(const QString &colonna, const QString &NomeUtente) const;
