@@ -7,7 +7,7 @@ namespace korvaf {
 ApritoriFinestre &apritoriFinestre()
 {
     // Filled with the stand-ins first, whichever module asks first.
-    static ApritoriFinestre apritori = apritoriProvvisori();
+    static ApritoriFinestre apritori = apritoriIniziali();
     return apritori;
 }
 

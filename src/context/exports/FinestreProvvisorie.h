@@ -1,25 +1,38 @@
 #pragma once
 
+#include "context/bootstrap/ChiamataFinestra.h"
 #include "context/exports/ApritoriFinestre.h"
 
 #include <QWidget>
 
 namespace korvaf {
 
-// The window that stands for one not built yet: its caption is the
-// window's own followed by " - non ancora disponibile", and it only says
-// so and closes.
+class TDataModuleKorvaF;
+
+// The window that stands for one not built yet. It is opened as the real
+// one will be (the call built for the user, the handle written to the
+// host's log, modal or modeless, the call freed when it closes); its
+// caption is the window's own followed by " - non ancora disponibile", and
+// it only says so and closes.
 class TFinestraNonDisponibile : public QWidget
 {
 public:
-    explicit TFinestraNonDisponibile(const QString &Titolo);
+    TFinestraNonDisponibile(const QString &Titolo, TDataModuleKorvaF *&DataModule);
+
+    ChiamataFinestra &Chiamata() { return m_chiamata; }
 
     static QString Didascalia(const QString &Titolo);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    ChiamataFinestra m_chiamata;
 };
 
-// The routines of the windows not built yet: each shows its stand-in
-// window (modal where the real one is), the pastes return 0 and the copy
-// copies nothing.
-ApritoriFinestre apritoriProvvisori();
+// The routines of the host's functions: the options window of the external
+// functions, and the stand-ins of the windows not built yet (the pastes
+// return 0, the copy copies nothing and says so).
+ApritoriFinestre apritoriIniziali();
 
 } // namespace korvaf
