@@ -1,5 +1,7 @@
 #include "ArgomentiHost.h"
 
+#include <QDir>
+
 namespace korvafhost {
 
 std::optional<ArgomentiHost> leggiArgomenti(const QStringList &riga, QString &errore)
@@ -34,6 +36,15 @@ std::optional<ArgomentiHost> leggiArgomenti(const QStringList &riga, QString &er
     a.comando = riga.at(i);
     a.argomenti = riga.mid(i + 1);
     return a;
+}
+
+QString cartellaDemo(const ArgomentiHost &Argomenti)
+{
+    if (!Argomenti.argomenti.isEmpty())
+        return Argomenti.argomenti.first();
+    if (!Argomenti.cartellaProgramma.isEmpty())
+        return Argomenti.cartellaProgramma;
+    return QDir::home().filePath(QStringLiteral("korvaf-demo"));
 }
 
 QString usoHost()

@@ -23,4 +23,8 @@ std::optional<ArgomentiHost> leggiArgomenti(const QStringList &riga, QString &er
 
 QString usoHost();
 
+// The demo's folder: the one given after "demo", else the program folder
+// given, else "korvaf-demo" in the home folder.
+QString cartellaDemo(const ArgomentiHost &Argomenti);
+
 } // namespace korvafhost

@@ -43,6 +43,45 @@ F funzione(QLibrary &libreria, const QString &nome)
 
 } // namespace
 
+bool controllaArgomenti(const QString &Nome, const QStringList &Argomenti, QString &errore)
+{
+    const auto firma = firme().constFind(Nome);
+    if (firma == firme().constEnd()) {
+        errore = QStringLiteral("funzione sconosciuta: %1").arg(Nome);
+        return false;
+    }
+    const QString forma = firma.value();
+    const qsizetype attesi = forma.size() - forma.count(QLatin1Char('R'));
+    if (Argomenti.size() != attesi) {
+        errore = QStringLiteral("%1 vuole %2 argomenti").arg(Nome).arg(attesi);
+        return false;
+    }
+    for (qsizetype i = 0; i < Argomenti.size(); ++i) {
+        bool ok = true;
+        if (forma.at(i) == QLatin1Char('I'))
+            Argomenti.at(i).toInt(&ok);
+        if (!ok) {
+            errore = QStringLiteral("non è un numero: %1").arg(Argomenti.at(i));
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<int> idFinestraDi(const QString &Nome, const QStringList &Argomenti)
+{
+    const auto firma = firme().constFind(Nome);
+    if (firma == firme().constEnd() || Argomenti.size() < 2)
+        return std::nullopt;
+    // (user, window, ...) or (archive path, window, ...).
+    const QString forma = firma.value();
+    if (!forma.startsWith(QLatin1String("II")) && !forma.startsWith(QLatin1String("TI")))
+        return std::nullopt;
+    bool ok = false;
+    const int id = Argomenti.at(1).toInt(&ok);
+    return ok ? std::optional<int>(id) : std::nullopt;
+}
+
 QStringList nomiExport()
 {
     QStringList nomi = firme().keys();
@@ -53,17 +92,9 @@ QStringList nomiExport()
 std::optional<EsitoChiamata> chiamaExport(QLibrary &Libreria, const QString &Nome,
                                           const QStringList &Argomenti, QString &errore)
 {
-    const auto firma = firme().constFind(Nome);
-    if (firma == firme().constEnd()) {
-        errore = QStringLiteral("funzione sconosciuta: %1").arg(Nome);
+    if (!controllaArgomenti(Nome, Argomenti, errore))
         return std::nullopt;
-    }
-    const QString forma = firma.value();
-    const qsizetype attesi = forma.size() - forma.count(QLatin1Char('R'));
-    if (Argomenti.size() != attesi) {
-        errore = QStringLiteral("%1 vuole %2 argomenti").arg(Nome).arg(attesi);
-        return std::nullopt;
-    }
+    const QString forma = firme().value(Nome);
     if (!Libreria.resolve(Nome.toLatin1().constData())) {
         errore = QStringLiteral("la libreria non ha la funzione %1").arg(Nome);
         return std::nullopt;
@@ -72,16 +103,10 @@ std::optional<EsitoChiamata> chiamaExport(QLibrary &Libreria, const QString &Nom
     std::vector<std::int32_t> numeri;
     std::vector<QByteArray> testi;
     for (qsizetype i = 0; i < Argomenti.size(); ++i) {
-        if (forma.at(i) == QLatin1Char('I')) {
-            bool ok = false;
-            numeri.push_back(Argomenti.at(i).toInt(&ok));
-            if (!ok) {
-                errore = QStringLiteral("non è un numero: %1").arg(Argomenti.at(i));
-                return std::nullopt;
-            }
-        } else {
+        if (forma.at(i) == QLatin1Char('I'))
+            numeri.push_back(Argomenti.at(i).toInt());
+        else
             testi.push_back(korvaf::toWin1252(Argomenti.at(i)));
-        }
     }
     // A buffer the function answers in is as long as the request it holds.
     const auto n = [&](int i) { return numeri.at(std::size_t(i)); };

@@ -22,6 +22,14 @@ struct EsitoChiamata
 std::optional<EsitoChiamata> chiamaExport(QLibrary &Libreria, const QString &Nome,
                                           const QStringList &Argomenti, QString &errore);
 
+// Whether Nome is one of the library's functions and the arguments fit it;
+// the reason in errore when not.
+bool controllaArgomenti(const QString &Nome, const QStringList &Argomenti, QString &errore);
+
+// The window identifier among the arguments of a function that opens a
+// window, or nothing.
+std::optional<int> idFinestraDi(const QString &Nome, const QStringList &Argomenti);
+
 // The names of the library's fifteen functions.
 QStringList nomiExport();
 

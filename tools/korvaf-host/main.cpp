@@ -1,11 +1,18 @@
 // korvaf-host: stands in for the host program (see ArgomentiHost.h for the
-// command line). It loads libKorvaF.so at run time, as the host does, calls
-// one of its functions, prints the integer result on the standard output
-// (and, for ShowDEZRicercheFormY, the returned text on a second line), and
-// runs the event loop until the last window of the library has closed.
+// command line). Like the host, it keeps its user database in its program
+// folder (made on a first run, with user 1 and the company archive) and
+// logs each window it asks for in DRAVOLOGFUNZ before calling the library.
+// It loads libKorvaF.so at run time, calls one of its functions, prints the
+// integer result on the standard output (and, for ShowDEZRicercheFormY,
+// the returned text on a second line), and runs the event loop until the
+// last window of the library has closed.
 #include "ArgomentiHost.h"
 #include "ChiamataExport.h"
 #include "ChiusuraAutomatica.h"
+#include "DemoHost.h"
+#include "InstallazioneHost.h"
+
+#include "context/utilities/ProgramFolders.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +22,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 using namespace korvafhost;
@@ -67,6 +75,20 @@ void attendiChiusura(QApplication &app)
     app.exec();
 }
 
+// The host's own databases: the demo installation, or the plain one, and
+// the log row of the window about to be opened.
+void preparaCartella(bool demo, const QString &cartella, const QString &comando,
+                     const QStringList &parametri)
+{
+    const Installazione installazione = installazioneBase(cartella);
+    if (demo)
+        preparaDemo(cartella, QCoreApplication::applicationDirPath());
+    else
+        installazione.prepara();
+    if (const std::optional<int> id = idFinestraDi(comando, parametri))
+        installazione.registraFinestra(*id);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -83,8 +105,19 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    // The library learns the program folder from the environment.
-    QString cartella = argomenti->cartellaProgramma.isEmpty()
+    // The demo opens the options window of the external functions of its
+    // installation.
+    const bool demo = argomenti->comando == QLatin1String("demo");
+    const QString comando = demo ? QStringLiteral("ShowOpzChEstFormX") : argomenti->comando;
+    const QStringList parametri =
+        demo ? QStringList{QStringLiteral("1"), QStringLiteral("1")} : argomenti->argomenti;
+    if (!controllaArgomenti(comando, parametri, motivo)) {
+        errore(motivo);
+        return 2;
+    }
+
+    QString cartella = demo ? cartellaDemo(*argomenti)
+                       : argomenti->cartellaProgramma.isEmpty()
                            ? QCoreApplication::applicationDirPath()
                            : argomenti->cartellaProgramma;
     cartella = QDir(cartella).absolutePath();
@@ -92,7 +125,15 @@ int main(int argc, char **argv)
         errore(QStringLiteral("impossibile creare la cartella %1").arg(cartella));
         return 1;
     }
+    // The library learns the program folder from the environment.
     qputenv("KORVAF_PROGRAM_DIR", QFile::encodeName(cartella));
+    korvaf::setProgramDir(cartella);
+    try {
+        preparaCartella(demo, cartella, comando, parametri);
+    } catch (const std::exception &e) {
+        errore(QStringLiteral("database del programma: %1").arg(QString::fromUtf8(e.what())));
+        return 1;
+    }
 
     if (argomenti->chiusuraAutomaticaMs >= 0)
         app.installEventFilter(new ChiusuraAutomatica(argomenti->chiusuraAutomaticaMs, &app));
@@ -102,9 +143,8 @@ int main(int argc, char **argv)
         errore(motivo);
         return 1;
     }
-
     const std::optional<EsitoChiamata> esito =
-        chiamaExport(*libreria, argomenti->comando, argomenti->argomenti, motivo);
+        chiamaExport(*libreria, comando, parametri, motivo);
     if (!esito) {
         errore(motivo);
         return 2;
