@@ -2,6 +2,7 @@
 
 #include "context/callcontext/TTabXForm.h"
 #include "context/datamodule/TDataModuleKorvaF.h"
+#include "context/exports/EsecuzioneExport.h"
 #include "context/gridtables/CheckDEZTables.h"
 #include "context/opzchest/GruppiOpzChEst.h"
 #include "context/opzchest/ParametriChiamateEsterne.h"
@@ -25,6 +26,8 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace korvaf {
 
@@ -221,7 +224,15 @@ bool TOpzChEstForm::Salva()
 
 void TOpzChEstForm::ButtonOkClick()
 {
-    if (Salva())
+    // Nothing may escape into the event loop: what Salva does not tell
+    // itself is told here, and the window stays open.
+    bool salvato = false;
+    try {
+        salvato = Salva();
+    } catch (const std::exception &e) {
+        MostraErroreInterno(QString::fromUtf8(e.what()));
+    }
+    if (salvato)
         close();
 }
 

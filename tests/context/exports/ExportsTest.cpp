@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 using namespace korvaf;
 
@@ -213,6 +214,16 @@ TEST_F(ExportsTest, ACopyNeverWritesPastTheRequestItsBufferHeld)
     EXPECT_EQ(CopiaE(1, memoria), 4);
     EXPECT_STREQ(memoria, "Copi");
     EXPECT_EQ(std::string(memoria + 5, 6), "XXXXXX");
+}
+
+TEST_F(ExportsTest, ACallFromAnotherThreadOpensNothing)
+{
+    int32_t esito = -1;
+    std::thread altro([&esito] { esito = ShowDEZFormY(1, 2, "<DEZForm/>"); });
+    altro.join();
+    EXPECT_EQ(esito, 0);
+    EXPECT_TRUE(chiamate.isEmpty());
+    formatiForzati();
 }
 
 TEST_F(ExportsTest, NullTextsCountAsEmpty)

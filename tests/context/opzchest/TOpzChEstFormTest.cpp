@@ -3,6 +3,7 @@
 #include "support/HostCallFixture.h"
 
 #include "KorvaF.h"
+#include "context/callcontext/TTabXForm.h"
 #include "context/opzchest/TOpzChEstForm.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBSQL.h"
@@ -277,4 +278,22 @@ TEST_F(OpzChEstTest, AnArchiveThatCannotBeReadLeavesNoWindowAndTellsWhy)
     ASSERT_FALSE(errori.isEmpty());
     EXPECT_TRUE(errori.last().startsWith("Errore interno: ")) << errori.last().toStdString();
     EXPECT_TRUE(errori.contains("Errore apertura archivio"));
+    // The call made before the window failed is freed.
+    for (QObject *figlio : qApp->children())
+        EXPECT_EQ(dynamic_cast<TTabXForm *>(figlio), nullptr);
+}
+
+TEST_F(OpzChEstTest, APositionThatCannotBeStoredIsToldAndTheWindowClosesAllTheSame)
+{
+    QWidget *f = apri();
+    ASSERT_NE(f, nullptr);
+    runOn(archive(), {"DROP TABLE STOPOS1"});
+    premi(f, "ButtonCancel");
+    liberaChiuse();
+    EXPECT_TRUE(finestre("OpzChEstForm").isEmpty());
+    const QStringList errori = scripted.messages("error");
+    ASSERT_EQ(errori.size(), 1);
+    EXPECT_TRUE(errori.at(0).startsWith("Errore interno: ")) << errori.at(0).toStdString();
+    for (QObject *figlio : qApp->children())
+        EXPECT_EQ(dynamic_cast<TTabXForm *>(figlio), nullptr);
 }
