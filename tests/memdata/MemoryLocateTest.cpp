@@ -9,6 +9,8 @@ using namespace korvaf::testing;
 
 namespace {
 
+const TLocateOptions kBoth = TLocateOptions(loPartialKey) | loCaseInsensitive;
+
 const QStringList kNames = {QStringLiteral("Rossi"), QStringLiteral("ABC"),
                             QStringLiteral("Città"), QString(),
                             QStringLiteral("rossi"), QStringLiteral("Verdi")};
@@ -32,7 +34,7 @@ void runLocateCases(bool withScrollHandler)
         {QStringLiteral("NOME"), QStringLiteral("Ross"), {}, 0},
         {QStringLiteral("NOME"), QStringLiteral("Ross"), loPartialKey, 1},
         {QStringLiteral("NOME"), QStringLiteral("ab"), loPartialKey, 0},
-        {QStringLiteral("NOME"), QStringLiteral("ab"), TLocateOptions(loPartialKey) | loCaseInsensitive, 2},
+        {QStringLiteral("NOME"), QStringLiteral("ab"), kBoth, 2},
         {QStringLiteral("NOME"), QStringLiteral("ABCD"), loPartialKey, 0},
         {QStringLiteral("NOME"), QStringLiteral("CITTÀ"), loCaseInsensitive, 3},
         {QStringLiteral("NOME"), QStringLiteral("Citta"), loCaseInsensitive, 0},
@@ -40,7 +42,7 @@ void runLocateCases(bool withScrollHandler)
         // Every text begins with the empty key, the current one too.
         {QStringLiteral("NOME"), QString(), loPartialKey, 6},
         {QStringLiteral("CODICE"), 4, {}, 4},
-        {QStringLiteral("CODICE"), QStringLiteral("4"), TLocateOptions(loPartialKey) | loCaseInsensitive, 4},
+        {QStringLiteral("CODICE"), QStringLiteral("4"), kBoth, 4},
         {QStringLiteral("CODICE;NOME"), QVariantList{5, QStringLiteral("rossi")}, {}, 5},
         {QStringLiteral("CODICE;NOME"), QVariantList{1, QStringLiteral("rossi")}, {}, 0},
         {QStringLiteral("NOME;CODICE"), QVariantList{QStringLiteral("rossi"), 5}, {}, 5},
