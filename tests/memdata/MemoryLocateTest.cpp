@@ -129,3 +129,35 @@ TEST(MemoryLocate, AnEditInProgressIsPostedFirst)
     EXPECT_EQ(column(md, QStringLiteral("NOME")),
               (QStringList{QStringLiteral("z"), QStringLiteral("b")}));
 }
+
+TEST(MemoryLocate, BothScansLeaveAGridTheSameRows)
+{
+    // Found and not found, with the quick scan and with the record scan.
+    for (const char *key : {"n20", "n3", "nessuno"}) {
+        QList<QList<int>> windows;
+        for (bool recordScan : {false, true}) {
+            TMemoryData md;
+            QStringList names;
+            for (int i = 1; i <= 30; ++i)
+                names.append(QStringLiteral("n%1").arg(i));
+            openNames(md, names);
+            TDataSource source;
+            source.SetDataSet(&md);
+            TDataLink link;
+            link.SetBufferCount(7);
+            link.SetDataSource(&source);
+            md.SetRecNo(15);
+            md.Prior(); // the current row is not the window's middle one
+            if (recordScan)
+                md.AfterScroll = [](TDataSet &) {};
+            md.Locate(QStringLiteral("NOME"), QString::fromLatin1(key), {});
+            QList<int> rows{link.ActiveRecord()};
+            for (int row = 0; row < link.RecordCount(); ++row) {
+                link.SetActiveRecord(row);
+                rows.append(md.FieldByName(QStringLiteral("CODICE"))->AsInteger());
+            }
+            windows.append(rows);
+        }
+        EXPECT_EQ(windows[0], windows[1]) << key;
+    }
+}
