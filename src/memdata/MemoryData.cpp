@@ -166,6 +166,13 @@ void TMemoryData::InternalOpen()
     BindFields(true);
     BuildSlots();
     m_blobCount = BlobFieldCount();
+    m_autoIncOffsets.clear();
+    for (TField *field : FieldList()) {
+        if (field->FieldKind() != fkData || field->DataType() != ftAutoInc)
+            continue;
+        if (const Slot *slot = SlotOf(field))
+            m_autoIncOffsets.push_back(slot->offset);
+    }
     ComputeBufferOffsets();
     m_pool.SetBlockSize(size_t((TMemoryRecord::kDataOffset + m_recordSize + 7) / 8 * 8)
                         + size_t(m_blobCount) * sizeof(QByteArray)
@@ -302,7 +309,8 @@ void TMemoryData::RecordToBuffer(TMemoryRecord *record, TRecordBuffer buffer)
         std::copy_n(record->Blobs(), m_blobCount, BufferBlobs(buffer));
         std::copy_n(record->Variants(), m_variantCount, BufferVariants(buffer));
     }
-    GetCalcFields(buffer);
+    if (HasCalcFields())
+        GetCalcFields(buffer);
 }
 
 void TMemoryData::SetMemoryRecordData(TRecordBuffer buffer, int pos)
@@ -319,18 +327,11 @@ void TMemoryData::SetMemoryRecordData(TRecordBuffer buffer, int pos)
 
 void TMemoryData::SetAutoIncFields(TRecordBuffer buffer)
 {
-    bool any = false;
-    for (TField *field : FieldList()) {
-        if (field->FieldKind() != fkData || field->DataType() != ftAutoInc)
-            continue;
-        const Slot *slot = SlotOf(field);
-        if (!slot)
-            continue;
-        buffer[slot->offset] = 1;
-        std::memcpy(buffer + slot->offset + 1, &m_autoInc, sizeof(qint32));
-        any = true;
+    for (int offset : m_autoIncOffsets) {
+        buffer[offset] = 1;
+        std::memcpy(buffer + offset + 1, &m_autoInc, sizeof(qint32));
     }
-    if (any)
+    if (!m_autoIncOffsets.empty())
         ++m_autoInc;
 }
 
@@ -474,8 +475,14 @@ TGetResult TMemoryData::GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCh
         }
         break;
     }
-    if (result == grOK)
+    if (result == grOK) {
+        // Sorted records lie anywhere in memory: fetch the ones a walk
+        // reads next while this one is copied.
+        const int ahead = mode == gmPrior ? m_recordPos - 8 : m_recordPos + 8;
+        if (ahead >= 0 && ahead < count)
+            __builtin_prefetch(m_records[size_t(ahead)]->Data());
         RecordToBuffer(m_records[size_t(m_recordPos)], buffer);
+    }
     else if (result == grError && doCheck)
         databaseError(QString::fromLatin1(dberr::NoDataFound));
     return result;

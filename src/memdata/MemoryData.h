@@ -150,6 +150,9 @@ private:
     void FreeIndexList();
     void Sort();
     void QuickSort(int left, int right);
+    void QuickSortByPrefix();
+    void RelayRecords();
+    quint64 SortPrefix(const TMemoryRecord *record, size_t key) const;
     bool FastLocate(const QList<TField *> &fields, const QVariant &keyValues,
                     TLocateOptions options, bool *handled);
     QByteArray *BufferBlobs(TRecordBuffer buffer) const;
@@ -160,6 +163,8 @@ private:
     std::vector<Slot> m_slots;
     std::unique_ptr<QList<TField *>> m_indexList;
     std::vector<Slot> m_sortSlots;
+    // Where the auto-increment fields' slots start.
+    std::vector<int> m_autoIncOffsets;
     RecordPool m_pool;
     int m_recordPos = -1;
     int m_recordSize = 0;

@@ -166,6 +166,9 @@ bool TMemoryData::FastLocate(const QList<TField *> &fields, const QVariant &keyV
             const char *flag = data + key.slot->offset;
             const char *text = flag + 1;
             const qsizetype keyLength = key.text.size();
+            // Most records differ in their first letter.
+            if (!ignoreCase && keyLength > 0 && flag[0] && text[0] != key.text.at(0))
+                return false;
             // A null slot reads as an empty text.
             qsizetype length = 0;
             if (flag[0])
@@ -187,7 +190,10 @@ bool TMemoryData::FastLocate(const QList<TField *> &fields, const QVariant &keyV
     if (!IsEmpty() && GetBookmarkFlag(ActiveBuffer()) == bfCurrent && matches(ActiveBuffer()))
         return true;
     const int count = int(m_records.size());
+    constexpr int kAhead = 32;
     for (int i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            __builtin_prefetch(m_records[size_t(i + kAhead)]->Data());
         if (matches(m_records[size_t(i)]->Data())) {
             m_recordPos = i;
             ResyncAt(i);
@@ -195,7 +201,14 @@ bool TMemoryData::FastLocate(const QList<TField *> &fields, const QVariant &keyV
             return true;
         }
     }
-    DataEvent(deDataSetChange);
+    // The record-by-record scan comes back to the current record through
+    // its bookmark, which centres it among the rows a grid shows.
+    if (!IsEmpty() && GetBookmarkFlag(ActiveBuffer()) == bfCurrent) {
+        UpdateCursorPos();
+        Resync(TResyncMode(rmExact) | rmCenter);
+    } else {
+        DataEvent(deDataSetChange);
+    }
     return false;
 }
 

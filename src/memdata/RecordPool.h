@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 namespace korvaf {
@@ -13,6 +12,7 @@ class RecordPool
 {
 public:
     explicit RecordPool(std::size_t blockSize = 0) { SetBlockSize(blockSize); }
+    ~RecordPool() { Reset(); }
     RecordPool(const RecordPool &) = delete;
     RecordPool &operator=(const RecordPool &) = delete;
 
@@ -22,10 +22,11 @@ public:
     void *Allocate();
     void Release(void *block);
     void Reset();
+    void Swap(RecordPool &other) noexcept;
 
 private:
     std::size_t m_blockSize = 0;
-    std::vector<std::unique_ptr<char[]>> m_chunks;
+    std::vector<char *> m_chunks;
     char *m_next = nullptr;
     char *m_end = nullptr;
     void *m_free = nullptr;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 using namespace korvaf;
 using namespace korvaf::testing;
 
@@ -82,36 +85,38 @@ TEST(MemorySort, NumbersDatesAndFlagsCompareByValue)
     struct Case
     {
         TFieldType type;
-        QStringList values; // in creation order
-        QString expected;   // creation numbers in sorted order
+        const char *values;   // in creation order, separated by "|"
+        const char *expected; // creation numbers in sorted order
     };
     const Case cases[] = {
-        {ftSmallint, {QStringLiteral("5"), QStringLiteral("-3"), QStringLiteral("0")}, QStringLiteral("2 3 1")},
-        {ftWord, {QStringLiteral("65535"), QStringLiteral("1"), QStringLiteral("300")}, QStringLiteral("2 3 1")},
-        {ftInteger, {QStringLiteral("100"), QStringLiteral("-100"), QStringLiteral("20")}, QStringLiteral("2 3 1")},
-        {ftLargeint, {QStringLiteral("5000000000"), QStringLiteral("-1"), QStringLiteral("4")}, QStringLiteral("2 3 1")},
-        {ftFloat, {QStringLiteral("1,5"), QStringLiteral("-0,5"), QStringLiteral("1,25")}, QStringLiteral("2 3 1")},
-        {ftCurrency, {QStringLiteral("10"), QStringLiteral("9,99"), QStringLiteral("10,01")}, QStringLiteral("2 1 3")},
-        {ftDate, {QStringLiteral("01/02/2024"), QStringLiteral("31/12/2023"), QStringLiteral("02/01/2024")}, QStringLiteral("2 3 1")},
-        {ftTime, {QStringLiteral("10:00"), QStringLiteral("09:59:59"), QStringLiteral("23:00")}, QStringLiteral("2 1 3")},
-        {ftDateTime, {QStringLiteral("01/01/2024 10:00"), QStringLiteral("01/01/2024 09:00"), QStringLiteral("31/12/2023 23:00")}, QStringLiteral("3 2 1")},
-        {ftBoolean, {QStringLiteral("True"), QStringLiteral("False"), QStringLiteral("True")}, QStringLiteral("2 1 3")},
+        {ftSmallint, "5|-3|0", "2 3 1"},
+        {ftWord, "65535|1|300", "2 3 1"},
+        {ftInteger, "100|-100|20", "2 3 1"},
+        {ftLargeint, "5000000000|-1|4", "2 3 1"},
+        {ftFloat, "1,5|-0,5|1,25", "2 3 1"},
+        {ftCurrency, "10|9,99|10,01", "2 1 3"},
+        {ftDate, "01/02/2024|31/12/2023|02/01/2024", "2 3 1"},
+        {ftTime, "10:00|09:59:59|23:00", "2 1 3"},
+        {ftDateTime, "01/01/2024 10:00|01/01/2024 09:00|31/12/2023 23:00", "3 2 1"},
+        {ftBoolean, "True|False|True", "2 1 3"},
         // An exact decimal does not take part: creation order.
-        {ftBCD, {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2")}, QStringLiteral("1 2 3")},
+        {ftBCD, "3|1|2", "1 2 3"},
     };
     for (const Case &c : cases) {
         TMemoryData md;
         md.FieldDefs().Add(QStringLiteral("N"), ftInteger);
         md.FieldDefs().Add(QStringLiteral("K"), c.type, c.type == ftBCD ? 2 : 0);
         md.Open();
-        for (int i = 0; i < c.values.size(); ++i) {
+        const QStringList values = QString::fromLatin1(c.values).split(QLatin1Char('|'));
+        for (int i = 0; i < values.size(); ++i) {
             md.Append();
             md.FieldByName(QStringLiteral("N"))->SetAsInteger(i + 1);
-            md.FieldByName(QStringLiteral("K"))->SetAsString(c.values[i]);
+            md.FieldByName(QStringLiteral("K"))->SetAsString(values[i]);
             md.Post();
         }
         md.SortOnFields(QStringLiteral("K"));
-        EXPECT_EQ(column(md, QStringLiteral("N")).join(QLatin1Char(' ')), c.expected)
+        EXPECT_EQ(column(md, QStringLiteral("N")).join(QLatin1Char(' ')),
+                  QString::fromLatin1(c.expected))
             << fieldTypeName(c.type);
     }
 }
@@ -194,4 +199,104 @@ TEST(MemorySort, CompareRecordsBreaksTiesByIdentity)
     EXPECT_LT(md.CompareRecords(md.Records(0), md.Records(1)), 0);
     EXPECT_GT(md.CompareRecords(md.Records(1), md.Records(0)), 0);
     EXPECT_EQ(md.CompareRecords(md.Records(0), md.Records(0)), 0);
+}
+
+namespace {
+
+// A subclass sorts through the plain quicksort with its CompareRecords;
+// the component itself through its quicker path. Both must give one
+// order.
+class PlainSortMemoryData : public TMemoryData
+{
+};
+
+void fillRandom(TMemoryData &md, unsigned seed)
+{
+    md.FieldDefs().Add(QStringLiteral("ID"), ftInteger);
+    md.FieldDefs().Add(QStringLiteral("S"), ftString, 12);
+    md.FieldDefs().Add(QStringLiteral("I"), ftInteger);
+    md.FieldDefs().Add(QStringLiteral("F"), ftFloat);
+    md.FieldDefs().Add(QStringLiteral("L"), ftLargeint);
+    md.FieldDefs().Add(QStringLiteral("M"), ftMemo);
+    md.Open();
+    std::mt19937 random(seed);
+    const QStringList words = {QStringLiteral("Rossi"), QStringLiteral("rossi"),
+                               QStringLiteral("Rossini"), QStringLiteral("Città"),
+                               QStringLiteral("città"), QStringLiteral("citta"),
+                               QStringLiteral("Rossi Mario"), QStringLiteral("Rossi Maria"),
+                               QStringLiteral("Rossi Mariò"), QString(), QStringLiteral("")};
+    const double floats[] = {0.0, -0.0, 1.5, -2.25, 1e300, -1e-300, 1.5};
+    for (int i = 0; i < 400; ++i) {
+        md.Append();
+        md.FieldByName(QStringLiteral("ID"))->SetAsInteger(i);
+        const QString word = words[int(random() % words.size())];
+        if (!word.isNull())
+            md.FieldByName(QStringLiteral("S"))->SetAsString(word);
+        if (random() % 5)
+            md.FieldByName(QStringLiteral("I"))->SetAsInteger(int(random() % 7) - 3);
+        if (random() % 5)
+            md.FieldByName(QStringLiteral("F"))->SetAsFloat(floats[random() % 7]);
+        if (random() % 5)
+            md.FieldByName(QStringLiteral("L"))
+                ->SetAsLargeInt(qint64(random() % 5) * 4000000000LL - 9000000000LL);
+        md.FieldByName(QStringLiteral("M"))->SetAsString(QStringLiteral("memo %1").arg(i));
+        md.Post();
+    }
+}
+
+} // namespace
+
+TEST(MemorySort, TheQuickPathSortsAsThePlainQuicksort)
+{
+    const QStringList keyLists = {
+        QStringLiteral("S"), QStringLiteral("S;I"), QStringLiteral("S;I;F"), QStringLiteral("S;F"),
+        QStringLiteral("I"), QStringLiteral("I;S"), QStringLiteral("F;S"), QStringLiteral("L;I"),
+        QStringLiteral("M;S"),
+    };
+    for (const QString &keys : keyLists) {
+        for (int flags = 0; flags < 4; ++flags) {
+            TMemoryData quick;
+            PlainSortMemoryData plain;
+            fillRandom(quick, 42);
+            fillRandom(plain, 42);
+            quick.SortOnFields(keys, flags & 1, flags & 2);
+            plain.SortOnFields(keys, flags & 1, flags & 2);
+            const QStringList order = column(quick, QStringLiteral("ID"));
+            EXPECT_EQ(order, column(plain, QStringLiteral("ID"))) << qPrintable(keys) << flags;
+            // Values and blobs moved with their records.
+            QStringList memos = column(quick, QStringLiteral("M"));
+            for (int i = 0; i < order.size(); ++i)
+                ASSERT_EQ(memos[i], QStringLiteral("memo ") + order[i]) << qPrintable(keys);
+        }
+    }
+}
+
+TEST(MemorySort, ANotANumberKeyStillSorts)
+{
+    TMemoryData md;
+    md.FieldDefs().Add(QStringLiteral("F"), ftFloat);
+    md.Open();
+    for (double value : {2.0, std::nan(""), 1.0}) {
+        md.Append();
+        md.FieldByName(QStringLiteral("F"))->SetAsFloat(value);
+        md.Post();
+    }
+    md.SortOnFields(QStringLiteral("F"));
+    EXPECT_EQ(md.RecordCount(), 3);
+}
+
+TEST(MemorySort, RecordsAddedAndDeletedAfterASortAreKept)
+{
+    TMemoryData md;
+    openNames(md);
+    fill(md, {{3, QStringLiteral("c")}, {1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
+    md.SortOnFields(QStringLiteral("NOME"));
+    md.First();
+    md.Delete();
+    fill(md, {{4, QStringLiteral("d")}, {5, QStringLiteral("e")}});
+    md.SortOnFields(QStringLiteral("CODICE"), false, true);
+    EXPECT_EQ(codes(md).join(QLatin1Char(' ')), QStringLiteral("5 4 3 2"));
+    md.EmptyTable();
+    fill(md, {{9, QStringLiteral("z")}});
+    EXPECT_EQ(codes(md).join(QLatin1Char(' ')), QStringLiteral("9"));
 }

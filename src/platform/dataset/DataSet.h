@@ -52,6 +52,7 @@ public:
     void Close() { SetActive(false); }
     TDataSetState State() const { return m_state; }
     bool Modified() const { return m_modified; }
+    bool IsDestroying() const { return m_destroying; }
     void CheckActive() const;
     void CheckInactive() const;
     virtual bool CanModify() const { return true; }
@@ -87,8 +88,14 @@ public:
     void UpdateCursorPos();
     void CursorPosChanged() { m_currentRecord = -1; }
     void Resync(TResyncMode mode);
-    TRecordBuffer ActiveBuffer() const;
-    TRecordBuffer TempBuffer() const;
+    TRecordBuffer ActiveBuffer() const
+    {
+        return m_buffers.empty() ? nullptr : m_buffers[size_t(m_activeRecord)];
+    }
+    TRecordBuffer TempBuffer() const
+    {
+        return m_buffers.empty() ? nullptr : m_buffers[size_t(m_bufferCount)];
+    }
     TRecordBuffer CalcBuffer() const { return m_calcBuffer; }
     int BufferCount() const { return m_bufferCount; }
     int RecordCountInBuffers() const { return m_recordCount; }
@@ -198,8 +205,6 @@ protected:
     TDataSetState SetTempState(TDataSetState state);
     void RestoreState(TDataSetState state);
     void SetBookmarkSize(int size) { m_bookmarkSize = size; }
-    void SetFilteredValue(bool filtered) { m_filtered = filtered; }
-    void SetOnFilterRecordValue(TFilterRecordEvent handler) { m_onFilterRecord = std::move(handler); }
     // Makes fields from the definitions (default fields).
     void CreateFields();
     void DestroyFields();
@@ -224,7 +229,6 @@ protected:
     // Called first by a descendant's destructor: closes the dataset while
     // the descendant still exists.
     void Destroying();
-    bool IsDestroying() const { return m_destroying; }
     void DoBeforeScroll();
     void DoAfterScroll();
     // Runs one of the descendant's operations under its error event.
@@ -260,6 +264,7 @@ private:
     TFieldDefs m_fieldDefs;
     TFields m_fields;
     std::vector<TDataSource *> m_dataSources;
+    std::vector<TField *> m_blobFields;
     std::vector<TRecordBuffer> m_buffers;
     TRecordBuffer m_calcBuffer = nullptr;
     TFilterRecordEvent m_onFilterRecord;
