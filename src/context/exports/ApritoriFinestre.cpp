@@ -11,4 +11,20 @@ ApritoriFinestre &apritoriFinestre()
     return apritori;
 }
 
+void ShowIBLQueryFormUtente(TIBTable *Tabella, TIBDatabase *Database, const QString &BinDir,
+                            const QString &DirLavoro, const QString &SezioneIni, bool Opzione,
+                            const QString &PercorsoIni, int NumUtente)
+{
+    apritoriFinestre().ShowIBLQueryFormUtente(Tabella, Database, BinDir, DirLavoro, SezioneIni,
+                                              Opzione, PercorsoIni, NumUtente);
+}
+
+void ShowIBLQueryForm(TIBTable *Tabella, TIBDatabase *Database, const QString &BinDir,
+                      const QString &DirLavoro, const QString &SezioneIni, bool Opzione,
+                      const QString &PercorsoIni)
+{
+    ShowIBLQueryFormUtente(Tabella, Database, BinDir, DirLavoro, SezioneIni, Opzione,
+                           PercorsoIni, 0);
+}
+
 } // namespace korvaf

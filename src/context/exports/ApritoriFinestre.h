@@ -7,6 +7,8 @@
 namespace korvaf {
 
 class BufferHost;
+class TIBDatabase;
+class TIBTable;
 
 // The routines behind the host's functions (include/KorvaF.h): each opens
 // one window of the library, or runs a copy or a paste, for the host's
@@ -50,9 +52,27 @@ struct ApritoriFinestre
 
     // The options window of the external functions, modeless.
     std::function<void(int UserNum, int IdFinestra)> ApriOpzChEstForm;
+
+    // The interactive query builder, modal, on the table that Tabella names,
+    // over a connection of its own made from Database's name and parameters
+    // (ShowIBLQueryFormUtente below). Tabella and Database are only read.
+    std::function<void(TIBTable *Tabella, TIBDatabase *Database, const QString &BinDir,
+                       const QString &DirLavoro, const QString &SezioneIni, bool Opzione,
+                       const QString &PercorsoIni, int NumUtente)>
+        ShowIBLQueryFormUtente;
 };
 
 // The routines in use (the library's own instance).
 ApritoriFinestre &apritoriFinestre();
+
+// The query builder as the grid opens it: for the user whose query
+// history it keeps, or for none (user 0). Returns when the builder closes;
+// its errors of connecting or of opening the table go on to the caller.
+void ShowIBLQueryFormUtente(TIBTable *Tabella, TIBDatabase *Database, const QString &BinDir,
+                            const QString &DirLavoro, const QString &SezioneIni, bool Opzione,
+                            const QString &PercorsoIni, int NumUtente);
+void ShowIBLQueryForm(TIBTable *Tabella, TIBDatabase *Database, const QString &BinDir,
+                      const QString &DirLavoro, const QString &SezioneIni, bool Opzione,
+                      const QString &PercorsoIni);
 
 } // namespace korvaf

@@ -140,6 +140,17 @@ ApritoriFinestre apritoriIniziali()
                        QStringLiteral("Archivio"));
     };
     a.ApriOpzChEstForm = &ApriOpzChEstForm;
+    // The query builder is opened from inside the library, on no call of
+    // its own.
+    a.ShowIBLQueryFormUtente = [](TIBTable *, TIBDatabase *, const QString &, const QString &,
+                                  const QString &, bool, const QString &, int) {
+        TDataModuleKorvaF *nessuno = nullptr;
+        QPointer<TFinestraNonDisponibile> finestra =
+            new TFinestraNonDisponibile(QStringLiteral("Query"), nessuno);
+        ui::current().runModal(*finestra);
+        if (finestra)
+            delete finestra.data();
+    };
     return a;
 }
 

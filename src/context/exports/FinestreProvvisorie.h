@@ -32,7 +32,8 @@ private:
 
 // The routines of the host's functions: the options window of the external
 // functions, and the stand-ins of the windows not built yet (the pastes
-// return 0, the copy copies nothing and says so).
+// return 0, the copy copies nothing and says so); and the stand-in of the
+// query builder.
 ApritoriFinestre apritoriIniziali();
 
 } // namespace korvaf
