@@ -113,7 +113,8 @@ int RecordLayout::addSlot(TFieldType type, int size, const SqlColumn &column)
     slot.type = type;
     slot.size = size;
     slot.offset = m_rowSize;
-    slot.dataSize = fieldbuf::isBlobType(type) ? kBlobSlotSize : fieldbuf::nativeDataSize(type, size);
+    slot.dataSize =
+        fieldbuf::isBlobType(type) ? kBlobSlotSize : fieldbuf::nativeDataSize(type, size);
     slot.charset = column.charset;
     slot.textBlob = column.isTextBlob();
     m_rowSize += 1 + slot.dataSize;

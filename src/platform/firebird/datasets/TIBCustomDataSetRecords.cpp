@@ -74,7 +74,8 @@ void TIBCustomDataSet::loadRecord(TRecordBuffer buffer, int position)
     const int slot = m_store.slotAt(position);
     const char *row = m_store.row(slot);
     if (!row)
-        databaseError(QStringLiteral("Record non più disponibile: il cursore va in un solo senso"));
+        databaseError(
+            QStringLiteral("Record non più disponibile: il cursore va in un solo senso"));
     std::memcpy(buffer, row, size_t(m_layout.rowSize()));
     const qint32 bookmark = slot;
     std::memcpy(buffer + m_bufferSize - 5, &bookmark, sizeof bookmark);

@@ -165,8 +165,9 @@ void TIBTable::PrepareSelect()
     const QString table = quoteIdentifier(m_relation);
     TIBSQL &select = SelectStatement();
     select.SetParamCheck(false);
-    select.SetSQL({QStringLiteral("SELECT ") + (m_useDbKey ? QStringLiteral("RDB$DB_KEY, ") : QString())
-                   + table + QStringLiteral(".* FROM ") + table + orderBy(columns)});
+    const QString key = m_useDbKey ? QStringLiteral("RDB$DB_KEY, ") : QString();
+    select.SetSQL({QStringLiteral("SELECT ") + key + table + QStringLiteral(".* FROM ") + table
+                   + orderBy(columns)});
 }
 
 QString TIBTable::keyCondition(const char *oldRow, QVariantList &values)
@@ -196,7 +197,9 @@ QString TIBTable::returning() const
     }
     if (m_useDbKey)
         columns.append(QStringLiteral("RDB$DB_KEY"));
-    return columns.isEmpty() ? QString() : QStringLiteral(" RETURNING ") + columns.join(QStringLiteral(", "));
+    if (columns.isEmpty())
+        return QString();
+    return QStringLiteral(" RETURNING ") + columns.join(QStringLiteral(", "));
 }
 
 void TIBTable::run(const QString &text, const QVariantList &values, char *newRow)
@@ -250,7 +253,8 @@ void TIBTable::ApplyUpdate(TUpdateKind kind, const char *oldRow, char *newRow)
         QStringList columns;
         for (TField *field : Fields()) {
             const int slot = SlotOf(field);
-            if (slot < 0 || field->ReadOnly() || ibrecord::slotIsNull(Layout().slot(slot), newRow))
+            if (slot < 0 || field->ReadOnly()
+                || ibrecord::slotIsNull(Layout().slot(slot), newRow))
                 continue;
             columns.append(quoteIdentifier(field->FieldName()));
             values.append(SlotParamValue(slot, newRow));

@@ -75,7 +75,8 @@ TEST_P(FieldTypes, EachColumnTypeBecomesItsFieldWithItsValue)
         EXPECT_EQ(field->AsString(), QString::fromUtf8(c.text));
     }
     EXPECT_EQ(query.FieldByName("C_BIG")->AsLargeInt(), 9007199254740993LL);
-    EXPECT_EQ(query.FieldByName("C_DATE")->AsDateTime(), QDateTime(QDate(2024, 3, 25), QTime(0, 0)));
+    EXPECT_EQ(query.FieldByName("C_DATE")->AsDateTime(),
+              QDateTime(QDate(2024, 3, 25), QTime(0, 0)));
     EXPECT_EQ(query.FieldByName("C_TS")->AsDateTime().time(), QTime(13, 45, 10));
     EXPECT_EQ(static_cast<TBlobField *>(query.FieldByName("C_BIN"))->AsByteArray(),
               QByteArray("\x01\x02", 2));

@@ -32,7 +32,8 @@ protected:
 
     QVariant stored(const QString &column, int code)
     {
-        return scalar(QStringLiteral("SELECT %1 FROM CLIENTI WHERE CODICE = %2").arg(column).arg(code));
+        return scalar(
+            QStringLiteral("SELECT %1 FROM CLIENTI WHERE CODICE = %2").arg(column).arg(code));
     }
 
     TIBQuery query;
