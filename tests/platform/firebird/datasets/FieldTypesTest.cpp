@@ -20,11 +20,6 @@ struct TypeCase
     const char *text;    // the value's text in the library's formats
 };
 
-void PrintTo(const TypeCase &c, std::ostream *os)
-{
-    *os << c.column;
-}
-
 const TypeCase kCases[] = {
     {"C_CHAR", ftString, 5, "ab   "},
     {"C_VARCHAR", ftString, 30, "città d'Italia"},
@@ -67,8 +62,9 @@ TEST_P(FieldTypes, EachColumnTypeBecomesItsFieldWithItsValue)
         SCOPED_TRACE(c.column);
         TField *field = query.FieldByName(QString::fromLatin1(c.column));
         EXPECT_EQ(field->DataType(), c.type);
-        if (c.size > 0)
+        if (c.size > 0) {
             EXPECT_EQ(field->Size(), c.size);
+        }
         EXPECT_EQ(field->Origin(), QStringLiteral("TIPI.") + QString::fromLatin1(c.column));
         EXPECT_EQ(field->Required(), QByteArray(c.column) == "C_CHAR");
         EXPECT_FALSE(field->ReadOnly());
