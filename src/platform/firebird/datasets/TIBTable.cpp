@@ -102,6 +102,28 @@ bool TIBTable::Exists()
     return !ibcatalog::resolveRelation(Database(), EffectiveTransaction(), m_tableName).isEmpty();
 }
 
+void TIBTable::EmptyTable()
+{
+    if (m_readOnly)
+        ReadOnlyError();
+    const bool active = Active();
+    if (active)
+        Close();
+    ActivateConnection();
+    const QString relation =
+        ibcatalog::resolveRelation(Database(), EffectiveTransaction(), m_tableName);
+    if (relation.isEmpty())
+        throw EIBError(QStringLiteral("La tabella %1 non esiste").arg(m_tableName));
+    TIBSQL sql;
+    sql.SetDatabase(Database());
+    sql.SetTransaction(EffectiveTransaction());
+    sql.SetParamCheck(false);
+    sql.SQL() << QStringLiteral("DELETE FROM ") + quoteIdentifier(relation);
+    sql.ExecQuery();
+    if (active)
+        Open();
+}
+
 void TIBTable::readIndexDefs(TIndexDefs &defs)
 {
     ActivateConnection();

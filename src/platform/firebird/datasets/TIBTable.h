@@ -46,6 +46,9 @@ public:
     // Whether the table exists (connecting and starting the transaction
     // when needed).
     bool Exists();
+    // Deletes every row of the table (connecting and starting the
+    // transaction when needed); an open table shows it empty.
+    void EmptyTable();
 
     bool CanModify() const override;
 

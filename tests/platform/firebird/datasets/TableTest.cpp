@@ -215,12 +215,33 @@ TEST_P(Table, ExistsAndAMissingTable)
     EXPECT_TRUE(lower.Exists());
 }
 
+TEST_P(Table, EmptyTableDeletesEveryRowAndTheTableFillsAgain)
+{
+    table.Open();
+    table.EmptyTable();
+    EXPECT_TRUE(table.Active());
+    EXPECT_TRUE(table.IsEmpty());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ARTICOLI").toInt(), 0);
+    for (const char *code : {"X", "Y"}) {
+        table.Append();
+        table.FieldByName("CODICE")->SetAsString(QString::fromLatin1(code));
+        table.FieldByName("VARIANTE")->SetAsString("1");
+        table.Post();
+    }
+    EXPECT_EQ(scalar("SELECT LIST(CODICE, ',') FROM ARTICOLI").toString().size(), 3);
+    table.Close();
+    table.EmptyTable();
+    EXPECT_FALSE(table.Active());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ARTICOLI").toInt(), 0);
+}
+
 TEST_P(Table, AReadOnlyTableRefusesChanges)
 {
     table.SetReadOnly(true);
     table.Open();
     EXPECT_THROW(table.Edit(), EDatabaseError);
     EXPECT_THROW(table.Delete(), EDatabaseError);
+    EXPECT_THROW(table.EmptyTable(), EDatabaseError);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ARTICOLI").toInt(), 3);
 }
 
