@@ -9,6 +9,7 @@ namespace {
 struct Weights
 {
     unsigned short primary[256];
+    unsigned char rank[256];
     unsigned char secondary[256];
     unsigned char tertiary[256];
     unsigned char fold[256];
@@ -112,6 +113,18 @@ Weights buildWeights()
     }
     for (const auto &pair : kCasePairs)
         w.fold[pair[0]] = pair[1];
+    // Dense ranks of the primary weights (at most 256 distinct ones).
+    bool used[4096] = {};
+    for (int b = 0; b < 256; ++b)
+        used[w.primary[b]] = true;
+    unsigned char ranks[4096] = {};
+    int rank = 0;
+    for (int p = 0; p < 4096; ++p) {
+        if (used[p])
+            ranks[p] = static_cast<unsigned char>(rank++);
+    }
+    for (int b = 0; b < 256; ++b)
+        w.rank[b] = ranks[w.primary[b]];
     return w;
 }
 
@@ -143,6 +156,8 @@ int compare(QByteArrayView av, QByteArrayView bv, bool ignoreCase)
     const auto *b = reinterpret_cast<const unsigned char *>(bv.data());
     const qsizetype na = av.size();
     const qsizetype nb = bv.size();
+    if (na == nb && std::memcmp(a, b, size_t(na)) == 0)
+        return 0;
     // Most texts differ in their letters: the first pass decides them.
     if (int d = compareLevel(a, na, b, nb, w.primary))
         return d;
@@ -176,6 +191,16 @@ bool sameIgnoringCase(QByteArrayView av, QByteArrayView bv)
             return false;
     }
     return true;
+}
+
+unsigned short primaryWeight(unsigned char byte)
+{
+    return weights().primary[byte];
+}
+
+unsigned char primaryRank(unsigned char byte)
+{
+    return weights().rank[byte];
 }
 
 unsigned char foldCase(unsigned char byte)

@@ -20,6 +20,14 @@ int compareZ(const char *a, const char *b, int maxLength, bool ignoreCase);
 // Equality ignoring case (a faster answer than compare(...) == 0).
 bool sameIgnoringCase(QByteArrayView a, QByteArrayView b);
 
+// The first-level weight of a byte: letters by their base letter, 0 only
+// for the terminating zero; comparing texts by these weights first is what
+// compare() does first.
+unsigned short primaryWeight(unsigned char byte);
+// The same weights numbered densely from 0 (the terminating zero) up, so
+// that one fits a byte.
+unsigned char primaryRank(unsigned char byte);
+
 // The lower-case form of one byte (the byte itself when it has none).
 unsigned char foldCase(unsigned char byte);
 

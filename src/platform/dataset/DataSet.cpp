@@ -263,6 +263,7 @@ void TDataSet::BindFields(bool binding)
     m_calcFieldsSize = 0;
     m_calcFieldCount = 0;
     m_blobFieldCount = 0;
+    m_blobFields.clear();
     const QList<TFieldDef *> defs = FieldDefList();
     for (TField *field : FieldList()) {
         if (!binding) {
@@ -292,9 +293,10 @@ void TDataSet::BindFields(bool binding)
             } else {
                 field->m_fieldNo = -1;
             }
-            if (field->IsBlob())
+            if (field->IsBlob()) {
                 field->m_offset = m_blobFieldCount++;
-            else
+                m_blobFields.push_back(field);
+            } else
                 field->m_offset = 0;
         }
         if (field->FieldKind() == fkCalculated || field->FieldKind() == fkLookup
@@ -488,6 +490,9 @@ void TDataSet::DataEvent(TDataEvent event, qintptr info)
 
 void TDataSet::NotifyDataSources(TDataEvent event, qintptr info)
 {
+    if (m_dataSources.empty())
+        return;
+    // A link may detach itself while it is told.
     const std::vector<TDataSource *> sources = m_dataSources;
     for (TDataSource *source : sources)
         source->NotifyDataLinks(event, info);

@@ -87,8 +87,14 @@ public:
     void UpdateCursorPos();
     void CursorPosChanged() { m_currentRecord = -1; }
     void Resync(TResyncMode mode);
-    TRecordBuffer ActiveBuffer() const;
-    TRecordBuffer TempBuffer() const;
+    TRecordBuffer ActiveBuffer() const
+    {
+        return m_buffers.empty() ? nullptr : m_buffers[size_t(m_activeRecord)];
+    }
+    TRecordBuffer TempBuffer() const
+    {
+        return m_buffers.empty() ? nullptr : m_buffers[size_t(m_bufferCount)];
+    }
     TRecordBuffer CalcBuffer() const { return m_calcBuffer; }
     int BufferCount() const { return m_bufferCount; }
     int RecordCountInBuffers() const { return m_recordCount; }
@@ -260,6 +266,7 @@ private:
     TFieldDefs m_fieldDefs;
     TFields m_fields;
     std::vector<TDataSource *> m_dataSources;
+    std::vector<TField *> m_blobFields;
     std::vector<TRecordBuffer> m_buffers;
     TRecordBuffer m_calcBuffer = nullptr;
     TFilterRecordEvent m_onFilterRecord;

@@ -8,20 +8,6 @@
 
 namespace korvaf {
 
-TRecordBuffer TDataSet::ActiveBuffer() const
-{
-    if (m_buffers.empty())
-        return nullptr;
-    return m_buffers[size_t(m_activeRecord)];
-}
-
-TRecordBuffer TDataSet::TempBuffer() const
-{
-    if (m_buffers.empty())
-        return nullptr;
-    return m_buffers[size_t(m_bufferCount)];
-}
-
 void TDataSet::UpdateBufferCount()
 {
     if (!IsCursorOpen())

@@ -192,8 +192,8 @@ void TDataSet::Delete()
 
 void TDataSet::FreeFieldBuffers()
 {
-    for (TField *field : FieldList()) {
-        if (field->IsBlob() && field->Modified()) {
+    for (TField *field : m_blobFields) {
+        if (field->Modified()) {
             CloseBlob(field);
             field->SetModified(false);
         }

@@ -27,14 +27,14 @@ bool TDateTimeField::ReadValue(QDateTime *value) const
         qint32 native = 0;
         if (!GetData(&native))
             return false;
-        *value = QDateTime(fieldbuf::nativeToDate(native), QTime(0, 0));
+        *value = fieldbuf::wallClock(fieldbuf::nativeToDate(native), QTime(0, 0));
         return true;
     }
     case ftTime: {
         qint32 native = 0;
         if (!GetData(&native))
             return false;
-        *value = QDateTime(kDayZero, fieldbuf::nativeToTime(native));
+        *value = fieldbuf::wallClock(kDayZero, fieldbuf::nativeToTime(native));
         return true;
     }
     default: {
@@ -64,9 +64,9 @@ void TDateTimeField::SetValue(const QVariant &value)
     if (value.isNull())
         Clear();
     else if (value.typeId() == QMetaType::QDate)
-        SetAsDateTime(QDateTime(value.toDate(), QTime(0, 0)));
+        SetAsDateTime(fieldbuf::wallClock(value.toDate(), QTime(0, 0)));
     else if (value.typeId() == QMetaType::QTime)
-        SetAsDateTime(QDateTime(kDayZero, value.toTime()));
+        SetAsDateTime(fieldbuf::wallClock(kDayZero, value.toTime()));
     else if (value.typeId() == QMetaType::QDateTime)
         SetAsDateTime(value.toDateTime());
     else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int
@@ -100,14 +100,14 @@ void TDateTimeField::SetAsString(const QString &text)
         QDate date;
         if (!fieldtext::parseDate(text, &date))
             databaseError(QString::fromLatin1(dberr::InvalidDateValue).arg(text));
-        value = QDateTime(date, QTime(0, 0));
+        value = fieldbuf::wallClock(date, QTime(0, 0));
         break;
     }
     case ftTime: {
         QTime time;
         if (!fieldtext::parseTime(text, &time))
             databaseError(QString::fromLatin1(dberr::InvalidTimeValue).arg(text));
-        value = QDateTime(kDayZero, time);
+        value = fieldbuf::wallClock(kDayZero, time);
         break;
     }
     default:
@@ -160,7 +160,7 @@ void TDateTimeField::SetAsFloat(double value)
 {
     const double days = std::floor(value);
     const int ms = int(std::llround((value - days) * 86400000.0));
-    SetAsDateTime(QDateTime(kDayZero.addDays(qint64(days)), QTime(0, 0)).addMSecs(ms));
+    SetAsDateTime(fieldbuf::wallClock(kDayZero.addDays(qint64(days)), QTime(0, 0)).addMSecs(ms));
 }
 
 } // namespace korvaf

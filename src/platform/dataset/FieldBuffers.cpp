@@ -45,7 +45,7 @@ QDateTime nativeToDateTime(double value)
 {
     const double days = std::floor(value / kMsPerDay);
     const double ms = value - days * kMsPerDay;
-    return QDateTime(QDate::fromJulianDay(qint64(days)),
+    return wallClock(QDate::fromJulianDay(qint64(days)),
                      QTime::fromMSecsSinceStartOfDay(int(std::llround(ms))));
 }
 

@@ -46,6 +46,12 @@ inline qint32 dateToNative(const QDate &date) { return qint32(date.toJulianDay()
 inline QDate nativeToDate(qint32 value) { return QDate::fromJulianDay(value); }
 inline qint32 timeToNative(const QTime &time) { return time.msecsSinceStartOfDay(); }
 inline QTime nativeToTime(qint32 value) { return QTime::fromMSecsSinceStartOfDay(value); }
+// A date and time as a wall clock shows it, with no time zone: the values
+// fields give are of this kind (and no zone rules are looked up for them).
+inline QDateTime wallClock(const QDate &date, const QTime &time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
 double dateTimeToNative(const QDateTime &value);
 QDateTime nativeToDateTime(double value);
 

@@ -1,5 +1,7 @@
 #include "platform/dataset/FieldText.h"
 
+#include "platform/dataset/FieldBuffers.h"
+
 #include "platform/core/FormatSettings.h"
 
 #include <QRegularExpression>
@@ -171,13 +173,13 @@ bool parseDateTime(const QString &text, QDateTime *value)
     if (space < 0) {
         if (!parseDate(t, &date))
             return false;
-        *value = QDateTime(date, QTime(0, 0));
+        *value = fieldbuf::wallClock(date, QTime(0, 0));
         return true;
     }
     QTime time;
     if (!parseDate(t.left(space), &date) || !parseTime(t.mid(space + 1), &time))
         return false;
-    *value = QDateTime(date, time);
+    *value = fieldbuf::wallClock(date, time);
     return true;
 }
 

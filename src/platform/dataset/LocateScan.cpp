@@ -3,6 +3,7 @@
 #include "platform/dataset/Collation.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/FieldBuffers.h"
 #include "platform/dataset/FieldText.h"
 #include "platform/text/Win1252.h"
 
@@ -40,9 +41,9 @@ QDateTime asDateTime(const QVariant &v, bool *ok)
 {
     *ok = true;
     switch (v.typeId()) {
-    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QDate: return fieldbuf::wallClock(v.toDate(), QTime(0, 0));
     case QMetaType::QDateTime: return v.toDateTime();
-    case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), v.toTime());
+    case QMetaType::QTime: return fieldbuf::wallClock(QDate(1899, 12, 30), v.toTime());
     default: {
         QDateTime value;
         *ok = fieldtext::parseDateTime(v.toString(), &value);
@@ -80,7 +81,7 @@ bool keyValuesEqual(const QVariant &a, const QVariant &b)
         bool okB = false;
         const QDateTime da = asDateTime(a, &okA);
         const QDateTime db = asDateTime(b, &okB);
-        return okA && okB && da == db;
+        return okA && okB && da.date() == db.date() && da.time() == db.time();
     }
     if (isNumber(a) || isNumber(b)) {
         bool okA = false;

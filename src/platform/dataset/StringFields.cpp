@@ -62,12 +62,13 @@ QString TStringField::AsString() const
 
 void TStringField::SetAsString(const QString &text)
 {
-    QByteArray bytes = toWin1252(text);
-    if (bytes.size() > Size())
-        bytes.truncate(Size());
     QVarLengthArray<char, 256> buffer(DataSize());
     std::memset(buffer.data(), 0, size_t(buffer.size()));
-    std::memcpy(buffer.data(), bytes.constData(), size_t(bytes.size()));
+    const qsizetype length = qMin<qsizetype>(text.size(), Size());
+    for (qsizetype i = 0; i < length; ++i) {
+        if (!win1252Byte(text.at(i), buffer.data() + i))
+            buffer[i] = '?';
+    }
     SetData(buffer.data());
 }
 

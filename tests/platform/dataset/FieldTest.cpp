@@ -145,7 +145,7 @@ TEST_F(AllTypes, ValuesKeepTheirType)
     EXPECT_EQ(F("F")->AsInteger(), 3);
     F("D")->SetValue(QDate(2025, 4, 25));
     EXPECT_EQ(F("D")->Value(), QVariant(QDate(2025, 4, 25)));
-    EXPECT_EQ(F("D")->AsDateTime(), QDateTime(QDate(2025, 4, 25), QTime(0, 0)));
+    EXPECT_EQ(F("D")->AsDateTime(), QDateTime(QDate(2025, 4, 25), QTime(0, 0), Qt::UTC));
     EXPECT_DOUBLE_EQ(F("D")->AsFloat(), 45772.0);
     F("DT")->SetAsDateTime(QDateTime(QDate(1900, 1, 1), QTime(12, 0)));
     EXPECT_DOUBLE_EQ(F("DT")->AsFloat(), 2.5);

@@ -27,8 +27,9 @@ TEST(FieldText, ParsingAcceptsOnlyTheLibrarySeparator)
     for (const auto &[text, ok, value] : cases) {
         double parsed = 0;
         EXPECT_EQ(fieldtext::parseFloat(QString::fromLatin1(text), &parsed), ok) << text;
-        if (ok)
+        if (ok) {
             EXPECT_DOUBLE_EQ(parsed, value) << text;
+        }
     }
 }
 
@@ -54,6 +55,7 @@ TEST(FieldText, DatesDayFirstWithTwoDigitYearsNearToday)
     EXPECT_EQ(fieldtext::formatDate(QDate(2024, 6, 5)), QStringLiteral("05/06/2024"));
     QDateTime value;
     ASSERT_TRUE(fieldtext::parseDateTime(QStringLiteral("05/06/2024 10:20:30"), &value));
-    EXPECT_EQ(value, QDateTime(QDate(2024, 6, 5), QTime(10, 20, 30)));
+    EXPECT_EQ(value.date(), QDate(2024, 6, 5));
+    EXPECT_EQ(value.time(), QTime(10, 20, 30));
     EXPECT_EQ(fieldtext::formatDateTime(value), QStringLiteral("05/06/2024 10:20:30"));
 }

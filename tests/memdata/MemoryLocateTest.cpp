@@ -1,0 +1,129 @@
+#include "MemoryDataFixtures.h"
+
+#include "platform/dataset/DataSource.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvaf;
+using namespace korvaf::testing;
+
+namespace {
+
+const QStringList kNames = {QStringLiteral("Rossi"), QStringLiteral("ABC"),
+                            QStringLiteral("Città"), QString(),
+                            QStringLiteral("rossi"), QStringLiteral("Verdi")};
+
+struct LocateCase
+{
+    QString fields;
+    QVariant key;
+    TLocateOptions options;
+    int found; // the CODICE found; 0 none
+};
+
+// The component's quick scan runs when no handler could see the records
+// go by; a scroll handler forces the record-by-record scan. Both answer
+// alike.
+void runLocateCases(bool withScrollHandler)
+{
+    const LocateCase cases[] = {
+        {QStringLiteral("NOME"), QStringLiteral("rossi"), {}, 5},
+        {QStringLiteral("NOME"), QStringLiteral("ROSSI"), loCaseInsensitive, 1},
+        {QStringLiteral("NOME"), QStringLiteral("Ross"), {}, 0},
+        {QStringLiteral("NOME"), QStringLiteral("Ross"), loPartialKey, 1},
+        {QStringLiteral("NOME"), QStringLiteral("ab"), loPartialKey, 0},
+        {QStringLiteral("NOME"), QStringLiteral("ab"), TLocateOptions(loPartialKey) | loCaseInsensitive, 2},
+        {QStringLiteral("NOME"), QStringLiteral("ABCD"), loPartialKey, 0},
+        {QStringLiteral("NOME"), QStringLiteral("CITTÀ"), loCaseInsensitive, 3},
+        {QStringLiteral("NOME"), QStringLiteral("Citta"), loCaseInsensitive, 0},
+        {QStringLiteral("NOME"), QString(), {}, 4},
+        // Every text begins with the empty key, the current one too.
+        {QStringLiteral("NOME"), QString(), loPartialKey, 6},
+        {QStringLiteral("CODICE"), 4, {}, 4},
+        {QStringLiteral("CODICE"), QStringLiteral("4"), TLocateOptions(loPartialKey) | loCaseInsensitive, 4},
+        {QStringLiteral("CODICE;NOME"), QVariantList{5, QStringLiteral("rossi")}, {}, 5},
+        {QStringLiteral("CODICE;NOME"), QVariantList{1, QStringLiteral("rossi")}, {}, 0},
+        {QStringLiteral("NOME;CODICE"), QVariantList{QStringLiteral("rossi"), 5}, {}, 5},
+    };
+    for (const LocateCase &c : cases) {
+        TMemoryData md;
+        openNames(md, kNames);
+        int scrolls = 0;
+        if (withScrollHandler)
+            md.AfterScroll = [&](TDataSet &) { ++scrolls; };
+        md.Last();
+        const bool found = md.Locate(c.fields, c.key, c.options);
+        const QString what = c.fields + QLatin1Char('=') + c.key.toString();
+        EXPECT_EQ(found, c.found != 0) << qPrintable(what) << " " << withScrollHandler;
+        EXPECT_EQ(md.FieldByName(QStringLiteral("CODICE"))->AsInteger(), c.found ? c.found : 6)
+            << qPrintable(what) << " " << withScrollHandler;
+    }
+}
+
+} // namespace
+
+TEST(MemoryLocate, TheQuickScanFindsWhatTheRecordScanFinds)
+{
+    runLocateCases(false);
+    runLocateCases(true);
+}
+
+TEST(MemoryLocate, AnEmptyDatasetIsNotSearched)
+{
+    TMemoryData md;
+    openNames(md);
+    EXPECT_FALSE(md.Locate(QStringLiteral("NOME"), QStringLiteral("x"), {}));
+}
+
+TEST(MemoryLocate, AMatchOnTheCurrentRecordDoesNotMove)
+{
+    TMemoryData md;
+    openNames(md, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b")});
+    md.Last();
+    QStringList events;
+    md.BeforeScroll = [&](TDataSet &) { events.append(QStringLiteral("before")); };
+    md.AfterScroll = [&](TDataSet &) { events.append(QStringLiteral("after")); };
+    EXPECT_TRUE(md.Locate(QStringLiteral("NOME"), QStringLiteral("b"), {}));
+    EXPECT_EQ(md.FieldByName(QStringLiteral("CODICE"))->AsInteger(), 3);
+    EXPECT_EQ(events, (QStringList{QStringLiteral("before"), QStringLiteral("after")}));
+}
+
+TEST(MemoryLocate, AGridSeesTheFoundRecordAsCurrent)
+{
+    TMemoryData md;
+    QStringList names;
+    for (int i = 1; i <= 30; ++i)
+        names.append(QStringLiteral("n%1").arg(i));
+    openNames(md, names);
+    TDataSource source;
+    source.SetDataSet(&md);
+    TDataLink link;
+    link.SetBufferCount(10);
+    link.SetDataSource(&source);
+    md.First();
+    ASSERT_TRUE(md.Locate(QStringLiteral("NOME"), QStringLiteral("n20"), {}));
+    EXPECT_EQ(md.FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("n20"));
+    EXPECT_EQ(link.ActiveRecord(), 9);
+    link.SetActiveRecord(0);
+    EXPECT_EQ(md.FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("n11"));
+    link.SetActiveRecord(9);
+    md.Next();
+    EXPECT_EQ(md.FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("n21"));
+    ASSERT_TRUE(md.Locate(QStringLiteral("NOME"), QStringLiteral("n3"), {}));
+    EXPECT_EQ(link.ActiveRecord(), 2);
+    md.Prior();
+    EXPECT_EQ(md.FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("n2"));
+}
+
+TEST(MemoryLocate, AnEditInProgressIsPostedFirst)
+{
+    TMemoryData md;
+    openNames(md, {QStringLiteral("a"), QStringLiteral("b")});
+    md.First();
+    md.Edit();
+    md.FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("z"));
+    EXPECT_TRUE(md.Locate(QStringLiteral("NOME"), QStringLiteral("z"), {}));
+    EXPECT_EQ(md.State(), dsBrowse);
+    EXPECT_EQ(column(md, QStringLiteral("NOME")),
+              (QStringList{QStringLiteral("z"), QStringLiteral("b")}));
+}
