@@ -47,6 +47,11 @@ void TIBQuery::SetSQL(const QStringList &lines)
     SelectStatement().SetSQL(lines);
 }
 
+bool TIBQuery::ParamCheck() const
+{
+    return const_cast<TIBQuery *>(this)->SelectStatement().ParamCheck();
+}
+
 void TIBQuery::Prepare()
 {
     ActivateConnection();

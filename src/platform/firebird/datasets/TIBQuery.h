@@ -30,6 +30,10 @@ public:
     // Closes the query first.
     void SetSQL(const QStringList &lines);
 
+    // Off, ":name" is no parameter (a block's variables): the text goes to
+    // the server as it is.
+    bool ParamCheck() const;
+    void SetParamCheck(bool check) { SelectStatement().SetParamCheck(check); }
     int ParamCount() { return SelectStatement().ParamCount(); }
     TIBSQLParam &Params(int index) { return SelectStatement().Params(index); }
     TIBSQLParam &ParamByName(const QString &name) { return SelectStatement().ParamByName(name); }

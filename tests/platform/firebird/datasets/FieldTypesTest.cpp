@@ -162,6 +162,19 @@ TEST_P(FieldTypes, OpeningAStatementWithoutRowsRaisesAndExecSqlRunsIt)
     EXPECT_EQ(scalar("SELECT NOME FROM NUMERI WHERE ID = 3").toString(), QStringLiteral("l'altro"));
 }
 
+TEST_P(FieldTypes, WithoutParamCheckABlockKeepsItsVariables)
+{
+    createNumbers(1);
+    TIBQuery query;
+    useQuery(query, "EXECUTE BLOCK AS DECLARE I INTEGER = 2; BEGIN"
+                    " WHILE (I <= 4) DO BEGIN INSERT INTO NUMERI VALUES(:I, 'b'); I = I + 1;"
+                    " END END");
+    EXPECT_TRUE(query.ParamCheck());
+    query.SetParamCheck(false);
+    query.ExecSQL();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NUMERI").toInt(), 4);
+}
+
 TEST_P(FieldTypes, OpeningStartsTheTransactionWhenInactive)
 {
     createNumbers(1);
