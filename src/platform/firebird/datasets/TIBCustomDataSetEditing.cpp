@@ -135,8 +135,9 @@ QByteArray TIBCustomDataSet::blobContent(int slot, const char *row)
             && ibrecord::blobIndex(s, copy) == 0)
             ibrecord::setBlobIndex(s, copy, loaded);
     };
+    // The record buffer being read may be the row itself or a copy of it.
     TRecordBuffer active = currentBuffer();
-    if (active && active != row && GetBookmarkFlag(active) == bfCurrent) {
+    if (active && GetBookmarkFlag(active) == bfCurrent) {
         const int position = m_store.positionOf(bookmarkOf(active), m_position);
         if (position >= 0)
             keep(m_store.row(m_store.slotAt(position)));
