@@ -29,8 +29,10 @@ namespace korvaf {
 // (while the transaction lasts) and then kept.
 //
 // UniDirectional keeps no rows behind the current one: moving back gives
-// nothing (Bof), First runs the statement again once its first rows have
-// gone, and a bookmark of a row let go is no longer valid.
+// nothing (Bof), and the rows of a batch are let go when the next batch
+// comes, so memory holds one batch whatever the size of the result. First
+// runs the statement again once its first rows have gone; a bookmark of a
+// row let go is no longer valid.
 //
 // The dataset belongs to its transaction: when the transaction commits or
 // rolls back (not on the retaining forms) the dataset is closed, and an
