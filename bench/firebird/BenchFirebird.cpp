@@ -229,7 +229,7 @@ int main(int argc, char **argv)
             for (const Reader &reader : readers()) {
                 std::vector<double> first, all;
                 reader.read(db, table, -1); // warms the page cache
-                for (int i = 0; i < 5; ++i)
+                for (int i = 0; i < 11; ++i)
                     first.push_back(timeMs([&] { reader.read(db, table, 100); }));
                 for (int i = 0; i < 3; ++i) {
                     qint64 got = 0;
