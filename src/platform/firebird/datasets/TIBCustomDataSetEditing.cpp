@@ -76,7 +76,9 @@ bool TIBCustomDataSet::GetFieldData(TField *field, void *buffer)
 
 void TIBCustomDataSet::checkWritable(TField *field) const
 {
-    if (State() != dsEdit && State() != dsInsert && State() != dsCalcFields)
+    const bool calculating = State() == dsCalcFields;
+    if ((State() != dsEdit && State() != dsInsert && !calculating)
+        || (calculating && field->FieldKind() == fkData))
         databaseError(QString::fromLatin1(dberr::NotEditing));
     if (State() != dsCalcFields && field->ReadOnly())
         databaseError(QString::fromLatin1(dberr::FieldReadOnly).arg(field->DisplayName()));

@@ -1,6 +1,7 @@
 #include "DataSetFixture.h"
 
 #include "platform/dataset/NumericFields.h"
+#include "platform/dataset/StringFields.h"
 
 using namespace korvaf;
 using namespace korvaf::test;
@@ -53,6 +54,38 @@ TEST_P(Filter, TheFilterHidesRefusedRowsAndIsAskedAgainWhenSwitched)
     EXPECT_EQ(ids(), QList<int>({150, 300}));
     EXPECT_TRUE(table.Locate("ID", 300, {}));
     EXPECT_FALSE(table.Locate("ID", 200, {}));
+}
+
+// The message of the dataset error that opening raises.
+QString openingError(TDataSet &ds)
+{
+    try {
+        ds.Open();
+    } catch (const EDatabaseError &error) {
+        return error.Message();
+    }
+    return QStringLiteral("opened");
+}
+
+TEST_P(Filter, TheFilterAndTheCalculationCannotChangeTheRow)
+{
+    const QString notEditing = QString::fromLatin1(dberr::NotEditing);
+    table.SetOnFilterRecord([](TDataSet &ds, bool &accept) {
+        ds.FieldByName("NOME")->SetAsString("cambiato dal filtro");
+        accept = true;
+    });
+    table.SetFiltered(true);
+    EXPECT_EQ(openingError(table), notEditing);
+    EXPECT_FALSE(table.Active());
+    table.SetFiltered(false);
+    table.OnCalcFields = [](TDataSet &ds) { ds.FieldByName("NOME")->SetAsString("calcolo"); };
+    auto *name = new TStringField(&table, 20);
+    name->SetFieldName("NOME");
+    auto *calculated = new TIntegerField(&table);
+    calculated->SetFieldName("CALCOLATO");
+    calculated->SetFieldKind(fkCalculated);
+    EXPECT_EQ(openingError(table), notEditing);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NUMERI WHERE NOME NOT LIKE 'Numero %'").toInt(), 0);
 }
 
 TEST_P(Filter, AFilterThatRefusesEveryRowLeavesTheTableEmpty)
