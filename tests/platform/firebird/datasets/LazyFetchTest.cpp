@@ -1,6 +1,7 @@
 #include "DataSetFixture.h"
 
 #include "platform/dataset/DataSource.h"
+#include "platform/dataset/Field.h"
 
 using namespace korvaf;
 using namespace korvaf::test;
@@ -181,6 +182,41 @@ TEST_P(LazyFetch, ReopeningReadsTheRowsAgain)
     query.Open();
     EXPECT_EQ(id(), 2);
     EXPECT_EQ(query.RecordCount(), kChunk);
+}
+
+TEST_P(LazyFetch, RowsPostedAndDeletedKeepTheOrderAndTheBookmarksOfTheOthers)
+{
+    TIBTable table;
+    useTable(table, "NUMERI");
+    table.SetIndexFieldNames("ID");
+    table.SetBufferChunks(kChunk);
+    table.Open();
+    table.MoveBy(9);
+    table.Delete(); // 10
+    EXPECT_EQ(table.FieldByName("ID")->AsInteger(), 11);
+    table.Insert();
+    table.FieldByName("ID")->SetAsInteger(-5);
+    table.Post();
+    EXPECT_EQ(table.RecNo(), 10);
+    const TBookmark inserted = table.GetBookmark();
+    table.MoveBy(kChunk * 3);
+    const TBookmark later = table.GetBookmark();
+    const int laterId = table.FieldByName("ID")->AsInteger();
+    EXPECT_EQ(laterId, 10 + kChunk * 3);
+    EXPECT_EQ(table.RecNo(), 10 + kChunk * 3);
+    table.GotoBookmark(inserted);
+    EXPECT_EQ(table.FieldByName("ID")->AsInteger(), -5);
+    EXPECT_EQ(table.RecNo(), 10);
+    EXPECT_LT(table.CompareBookmarks(inserted, later), 0);
+    table.GotoBookmark(later);
+    EXPECT_EQ(table.FieldByName("ID")->AsInteger(), laterId);
+    QList<int> ids;
+    for (table.First(); !table.Eof(); table.Next())
+        ids << table.FieldByName("ID")->AsInteger();
+    ASSERT_EQ(ids.size(), kRows);
+    EXPECT_EQ(ids.mid(7, 4), QList<int>({8, 9, -5, 11}));
+    EXPECT_EQ(ids.last(), kRows);
+    EXPECT_EQ(table.RecordCount(), kRows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, LazyFetch, allTargets(), targetName);
