@@ -4,8 +4,10 @@ set -e
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-if [ -x scripts/firebird-server.sh ]; then
-    # Tests that need a Firebird server find it through KORVAF_TEST_SERVER.
-    ./scripts/firebird-server.sh start && export KORVAF_TEST_SERVER="$(./scripts/firebird-server.sh address)"
-fi
+# Tests that need a Firebird server find it through KORVAF_TEST_SERVER. A
+# server that cannot be started stops the run here: its tests would only
+# be skipped.
+./scripts/firebird-server.sh start
+KORVAF_TEST_SERVER="$(./scripts/firebird-server.sh address)"
+export KORVAF_TEST_SERVER
 ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"

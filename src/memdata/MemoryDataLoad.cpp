@@ -201,7 +201,14 @@ bool TMemoryData::FastLocate(const QList<TField *> &fields, const QVariant &keyV
             return true;
         }
     }
-    DataEvent(deDataSetChange);
+    // The record-by-record scan comes back to the current record through
+    // its bookmark, which centres it among the rows a grid shows.
+    if (!IsEmpty() && GetBookmarkFlag(ActiveBuffer()) == bfCurrent) {
+        UpdateCursorPos();
+        Resync(TResyncMode(rmExact) | rmCenter);
+    } else {
+        DataEvent(deDataSetChange);
+    }
     return false;
 }
 

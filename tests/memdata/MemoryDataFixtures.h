@@ -78,6 +78,10 @@ class OpenMemoryData : public TMemoryData
 public:
     using TMemoryData::GetRecord;
     using TMemoryData::InternalFirst;
+    using TMemoryData::InternalAddRecord;
+    using TMemoryData::AllocRecordBuffer;
+    using TMemoryData::FreeRecordBuffer;
+    using TMemoryData::InitRecord;
 };
 
 } // namespace korvaf::testing

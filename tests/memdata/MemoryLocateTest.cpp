@@ -9,6 +9,8 @@ using namespace korvaf::testing;
 
 namespace {
 
+const TLocateOptions kBoth = TLocateOptions(loPartialKey) | loCaseInsensitive;
+
 const QStringList kNames = {QStringLiteral("Rossi"), QStringLiteral("ABC"),
                             QStringLiteral("Città"), QString(),
                             QStringLiteral("rossi"), QStringLiteral("Verdi")};
@@ -32,7 +34,7 @@ void runLocateCases(bool withScrollHandler)
         {QStringLiteral("NOME"), QStringLiteral("Ross"), {}, 0},
         {QStringLiteral("NOME"), QStringLiteral("Ross"), loPartialKey, 1},
         {QStringLiteral("NOME"), QStringLiteral("ab"), loPartialKey, 0},
-        {QStringLiteral("NOME"), QStringLiteral("ab"), TLocateOptions(loPartialKey) | loCaseInsensitive, 2},
+        {QStringLiteral("NOME"), QStringLiteral("ab"), kBoth, 2},
         {QStringLiteral("NOME"), QStringLiteral("ABCD"), loPartialKey, 0},
         {QStringLiteral("NOME"), QStringLiteral("CITTÀ"), loCaseInsensitive, 3},
         {QStringLiteral("NOME"), QStringLiteral("Citta"), loCaseInsensitive, 0},
@@ -40,7 +42,7 @@ void runLocateCases(bool withScrollHandler)
         // Every text begins with the empty key, the current one too.
         {QStringLiteral("NOME"), QString(), loPartialKey, 6},
         {QStringLiteral("CODICE"), 4, {}, 4},
-        {QStringLiteral("CODICE"), QStringLiteral("4"), TLocateOptions(loPartialKey) | loCaseInsensitive, 4},
+        {QStringLiteral("CODICE"), QStringLiteral("4"), kBoth, 4},
         {QStringLiteral("CODICE;NOME"), QVariantList{5, QStringLiteral("rossi")}, {}, 5},
         {QStringLiteral("CODICE;NOME"), QVariantList{1, QStringLiteral("rossi")}, {}, 0},
         {QStringLiteral("NOME;CODICE"), QVariantList{QStringLiteral("rossi"), 5}, {}, 5},
@@ -126,4 +128,36 @@ TEST(MemoryLocate, AnEditInProgressIsPostedFirst)
     EXPECT_EQ(md.State(), dsBrowse);
     EXPECT_EQ(column(md, QStringLiteral("NOME")),
               (QStringList{QStringLiteral("z"), QStringLiteral("b")}));
+}
+
+TEST(MemoryLocate, BothScansLeaveAGridTheSameRows)
+{
+    // Found and not found, with the quick scan and with the record scan.
+    for (const char *key : {"n20", "n3", "nessuno"}) {
+        QList<QList<int>> windows;
+        for (bool recordScan : {false, true}) {
+            TMemoryData md;
+            QStringList names;
+            for (int i = 1; i <= 30; ++i)
+                names.append(QStringLiteral("n%1").arg(i));
+            openNames(md, names);
+            TDataSource source;
+            source.SetDataSet(&md);
+            TDataLink link;
+            link.SetBufferCount(7);
+            link.SetDataSource(&source);
+            md.SetRecNo(15);
+            md.Prior(); // the current row is not the window's middle one
+            if (recordScan)
+                md.AfterScroll = [](TDataSet &) {};
+            md.Locate(QStringLiteral("NOME"), QString::fromLatin1(key), {});
+            QList<int> rows{link.ActiveRecord()};
+            for (int row = 0; row < link.RecordCount(); ++row) {
+                link.SetActiveRecord(row);
+                rows.append(md.FieldByName(QStringLiteral("CODICE"))->AsInteger());
+            }
+            windows.append(rows);
+        }
+        EXPECT_EQ(windows[0], windows[1]) << key;
+    }
 }

@@ -325,3 +325,66 @@ TEST(MemoryNavigation, ClassNameIsTheComponentsName)
     TMemoryData md;
     EXPECT_EQ(md.ClassName(), QStringLiteral("TMemoryData"));
 }
+
+TEST(MemoryNavigation, AddingARecordDirectlyFillsItsAutoIncrementsAndPlacesIt)
+{
+    OpenMemoryData md;
+    md.FieldDefs().Add(QStringLiteral("A"), ftAutoInc);
+    md.FieldDefs().Add(QStringLiteral("NOME"), ftString, 10);
+    md.Open();
+    const int nameOffset = md.SlotOffset(md.FieldByName(QStringLiteral("NOME")));
+    auto add = [&](const char *name, bool append) {
+        TRecordBuffer buffer = md.AllocRecordBuffer();
+        md.InitRecord(buffer);
+        buffer[nameOffset] = 1;
+        std::strcpy(buffer + nameOffset + 1, name);
+        md.InternalAddRecord(buffer, append);
+        md.FreeRecordBuffer(buffer);
+        EXPECT_EQ(buffer, nullptr);
+    };
+    add("b", true);
+    EXPECT_EQ(md.RecordPos(), 0);
+    md.InternalFirst(); // before the first: an insert goes at 0
+    add("a", false);
+    EXPECT_EQ(md.RecordPos(), 0);
+    add("c", true);
+    EXPECT_EQ(md.RecordPos(), 2);
+    md.Refresh();
+    EXPECT_EQ(column(md, QStringLiteral("NOME")),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(column(md, QStringLiteral("A")),
+              (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("3")}));
+}
+
+TEST(MemoryNavigation, DatasetsAndTheirLinksMayBeFreedInAnyOrder)
+{
+    {
+        auto *owner = new QObject;
+        auto *md = new TMemoryData(owner);
+        openNames(*md, kFive);
+        TDataSource source;
+        source.SetDataSet(md);
+        TDataLink link;
+        link.SetBufferCount(3);
+        link.SetDataSource(&source);
+        EXPECT_TRUE(link.Active());
+        delete owner; // frees the dataset while its source and link live on
+        EXPECT_EQ(source.DataSet(), nullptr);
+        EXPECT_FALSE(link.Active());
+    }
+    {
+        TMemoryData md;
+        openNames(md, kFive);
+        auto *source = new TDataSource;
+        source->SetDataSet(&md);
+        auto *link = new TDataLink;
+        link->SetBufferCount(4);
+        link->SetDataSource(source);
+        EXPECT_EQ(md.BufferCount(), 4);
+        delete source;
+        EXPECT_EQ(md.BufferCount(), 1);
+        delete link;
+        md.Last();
+        EXPECT_EQ(name(md), QStringLiteral("cinque"));
+    }
+}

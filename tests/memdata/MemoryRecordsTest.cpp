@@ -145,9 +145,10 @@ TEST(MemoryRecords, IdentitiesAndTheAutoIncrementCounterRestart)
     md.Post();
     EXPECT_EQ(bookmarkId(md), -2147483647);
     EXPECT_EQ(a->AsInteger(), 3);
-    // Closing and opening: both restart.
+    // Closing and opening: both restart (and the default fields are new).
     md.Close();
     md.Open();
+    a = md.FieldByName(QStringLiteral("A"));
     md.Append();
     md.Post();
     EXPECT_EQ(bookmarkId(md), -2147483647);
@@ -291,7 +292,7 @@ TEST(MemoryRecords, ReadOnlyBlobsCannotBeOpenedForWriting)
     md.Append();
     EXPECT_EQ(errorOf([&] { delete md.CreateBlobStream(blob, bmWrite); }),
               QStringLiteral("Field 'Note' cannot be modified"));
-    EXPECT_EQ(errorOf([&] { md.CreateBlobStream(md.FieldByName(QStringLiteral("B")), bmRead); }),
+    EXPECT_EQ(errorOf([&] { delete md.CreateBlobStream(blob, bmRead); }),
               QStringLiteral("<no error>"));
 }
 

@@ -85,36 +85,38 @@ TEST(MemorySort, NumbersDatesAndFlagsCompareByValue)
     struct Case
     {
         TFieldType type;
-        QStringList values; // in creation order
-        QString expected;   // creation numbers in sorted order
+        const char *values;   // in creation order, separated by "|"
+        const char *expected; // creation numbers in sorted order
     };
     const Case cases[] = {
-        {ftSmallint, {QStringLiteral("5"), QStringLiteral("-3"), QStringLiteral("0")}, QStringLiteral("2 3 1")},
-        {ftWord, {QStringLiteral("65535"), QStringLiteral("1"), QStringLiteral("300")}, QStringLiteral("2 3 1")},
-        {ftInteger, {QStringLiteral("100"), QStringLiteral("-100"), QStringLiteral("20")}, QStringLiteral("2 3 1")},
-        {ftLargeint, {QStringLiteral("5000000000"), QStringLiteral("-1"), QStringLiteral("4")}, QStringLiteral("2 3 1")},
-        {ftFloat, {QStringLiteral("1,5"), QStringLiteral("-0,5"), QStringLiteral("1,25")}, QStringLiteral("2 3 1")},
-        {ftCurrency, {QStringLiteral("10"), QStringLiteral("9,99"), QStringLiteral("10,01")}, QStringLiteral("2 1 3")},
-        {ftDate, {QStringLiteral("01/02/2024"), QStringLiteral("31/12/2023"), QStringLiteral("02/01/2024")}, QStringLiteral("2 3 1")},
-        {ftTime, {QStringLiteral("10:00"), QStringLiteral("09:59:59"), QStringLiteral("23:00")}, QStringLiteral("2 1 3")},
-        {ftDateTime, {QStringLiteral("01/01/2024 10:00"), QStringLiteral("01/01/2024 09:00"), QStringLiteral("31/12/2023 23:00")}, QStringLiteral("3 2 1")},
-        {ftBoolean, {QStringLiteral("True"), QStringLiteral("False"), QStringLiteral("True")}, QStringLiteral("2 1 3")},
+        {ftSmallint, "5|-3|0", "2 3 1"},
+        {ftWord, "65535|1|300", "2 3 1"},
+        {ftInteger, "100|-100|20", "2 3 1"},
+        {ftLargeint, "5000000000|-1|4", "2 3 1"},
+        {ftFloat, "1,5|-0,5|1,25", "2 3 1"},
+        {ftCurrency, "10|9,99|10,01", "2 1 3"},
+        {ftDate, "01/02/2024|31/12/2023|02/01/2024", "2 3 1"},
+        {ftTime, "10:00|09:59:59|23:00", "2 1 3"},
+        {ftDateTime, "01/01/2024 10:00|01/01/2024 09:00|31/12/2023 23:00", "3 2 1"},
+        {ftBoolean, "True|False|True", "2 1 3"},
         // An exact decimal does not take part: creation order.
-        {ftBCD, {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2")}, QStringLiteral("1 2 3")},
+        {ftBCD, "3|1|2", "1 2 3"},
     };
     for (const Case &c : cases) {
         TMemoryData md;
         md.FieldDefs().Add(QStringLiteral("N"), ftInteger);
         md.FieldDefs().Add(QStringLiteral("K"), c.type, c.type == ftBCD ? 2 : 0);
         md.Open();
-        for (int i = 0; i < c.values.size(); ++i) {
+        const QStringList values = QString::fromLatin1(c.values).split(QLatin1Char('|'));
+        for (int i = 0; i < values.size(); ++i) {
             md.Append();
             md.FieldByName(QStringLiteral("N"))->SetAsInteger(i + 1);
-            md.FieldByName(QStringLiteral("K"))->SetAsString(c.values[i]);
+            md.FieldByName(QStringLiteral("K"))->SetAsString(values[i]);
             md.Post();
         }
         md.SortOnFields(QStringLiteral("K"));
-        EXPECT_EQ(column(md, QStringLiteral("N")).join(QLatin1Char(' ')), c.expected)
+        EXPECT_EQ(column(md, QStringLiteral("N")).join(QLatin1Char(' ')),
+                  QString::fromLatin1(c.expected))
             << fieldTypeName(c.type);
     }
 }
@@ -235,7 +237,8 @@ void fillRandom(TMemoryData &md, unsigned seed)
         if (random() % 5)
             md.FieldByName(QStringLiteral("F"))->SetAsFloat(floats[random() % 7]);
         if (random() % 5)
-            md.FieldByName(QStringLiteral("L"))->SetAsLargeInt(qint64(random() % 5) * 4000000000LL - 9000000000LL);
+            md.FieldByName(QStringLiteral("L"))
+                ->SetAsLargeInt(qint64(random() % 5) * 4000000000LL - 9000000000LL);
         md.FieldByName(QStringLiteral("M"))->SetAsString(QStringLiteral("memo %1").arg(i));
         md.Post();
     }

@@ -3,6 +3,7 @@
 
 #include "PngTestSupport.h"
 
+#include "png/ChunkIDAT.h"
 #include "png/ChunkIEND.h"
 #include "png/ChunkIHDR.h"
 #include "png/ChunkPLTE.h"
@@ -401,4 +402,71 @@ TEST(ChunkBytes, AssignFromAnotherClassIsRefused)
         EXPECT_EQ(raised.Type, typeid(EPngError)) << chunk->ClassName();
         EXPECT_EQ(raised.Message, message) << chunk->ClassName();
     }
+}
+
+TEST(ChunkBytes, ChunksThatNeedTheHeaderRefuseToWorkWithoutIt)
+{
+    const QString message = QStringLiteral(
+        "This operation is not valid because the current image contains no valid header.");
+    const QByteArray imageData = ChunkBytes("IDAT", Compress(QByteArray(4, '\0')));
+    const QByteArray palette = ChunkBytes("PLTE", QByteArray::fromHex("010203"));
+    const QByteArray transparency = ChunkBytes("tRNS", QByteArray::fromHex("00"));
+    // No chunk at all, and a first chunk that is not the header.
+    for (bool textFirst : {false, true}) {
+        TPngFile png;
+        if (textFirst)
+            png.Chunks().push_back(std::make_unique<TChunktEXt>(png));
+        struct Case
+        {
+            const char *what;
+            std::function<void()> call;
+        } cases[] = {
+            {"IDAT read", [&] { TChunkIDAT c(png); ReadInto(c, imageData); }},
+            {"IDAT write", [&] { TChunkIDAT c(png); Written(c); }},
+            {"PLTE read", [&] { TChunkPLTE c(png); ReadInto(c, palette); }},
+            {"PLTE write", [&] { TChunkPLTE c(png); Written(c); }},
+            {"tRNS read", [&] { TChunktRNS c(png); ReadInto(c, transparency); }},
+        };
+        for (const Case &c : cases) {
+            const TRaised raised = Raised(c.call);
+            EXPECT_EQ(raised.Type, typeid(EPNGHeaderNotPresent)) << c.what << " " << textFirst;
+            EXPECT_EQ(raised.Message, message) << c.what << " " << textFirst;
+        }
+    }
+}
+
+TEST(ChunkBytes, AssignCopiesTransparencyTimeAndPhysicalSize)
+{
+    TPngFile png;
+    TChunktRNS transparency(png);
+    transparency.ResizeData(2);
+    transparency.AlphaTable[1] = 7;
+    transparency.BitTransparency = 1;
+    TChunktRNS transparencyCopy(png);
+    transparencyCopy.Assign(transparency);
+    EXPECT_EQ(transparencyCopy.AlphaTable, transparency.AlphaTable);
+    EXPECT_EQ(transparencyCopy.BitTransparency, 1);
+    EXPECT_EQ(transparencyCopy.DataSize(), 2u);
+
+    TChunktIME time(png);
+    time.Year = 1999;
+    time.Month = 12;
+    time.Day = 31;
+    time.Hour = 23;
+    time.Minute = 59;
+    time.Second = 58;
+    TChunktIME timeCopy(png);
+    timeCopy.Assign(time);
+    EXPECT_EQ(Written(timeCopy), Written(time));
+    EXPECT_EQ(timeCopy.Second, 58);
+
+    TChunkpHYs physical(png);
+    physical.PPUnitX = 3780;
+    physical.PPUnitY = 1890;
+    physical.UnitType = 1;
+    TChunkpHYs physicalCopy(png);
+    physicalCopy.Assign(physical);
+    EXPECT_EQ(physicalCopy.PPUnitX, 3780u);
+    EXPECT_EQ(physicalCopy.PPUnitY, 1890u);
+    EXPECT_EQ(physicalCopy.UnitType, 1);
 }

@@ -68,7 +68,8 @@ int main(int argc, char **argv)
         table.Append();
         table.FieldByName(QStringLiteral("RAGIONESOCIALE"))->SetAsString(QString::fromUtf8(c.name));
         table.FieldByName(QStringLiteral("CITTA"))->SetAsString(QString::fromUtf8(c.city));
-        table.FieldByName(QStringLiteral("PROVINCIA"))->SetAsString(QString::fromLatin1(c.province));
+        table.FieldByName(QStringLiteral("PROVINCIA"))
+            ->SetAsString(QString::fromLatin1(c.province));
         table.FieldByName(QStringLiteral("FIDO"))->SetAsFloat(c.credit);
         table.FieldByName(QStringLiteral("ULTIMOORDINE"))->SetValue(c.lastOrder);
         table.Post();

@@ -48,6 +48,9 @@ public:
 
     // The lock statement's parameter of that name.
     TIBSQLParam &ParamByName(const QString &Nome);
+    // The lock statement, once ParamByName or Lock has built it (nullptr
+    // before).
+    TIBSQL *SQLBlocco() const { return m_sqlBlocco.get(); }
 
     // 2: the row exists and is now locked by Transazione; 0: no such row;
     // 1: busy (another transaction holds the row) or the statement failed.

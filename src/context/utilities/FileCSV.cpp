@@ -9,6 +9,12 @@
 
 namespace korvaf {
 
+namespace {
+
+constexpr qint64 kCopyPiece = 1 << 20;
+
+} // namespace
+
 EStreamError::EStreamError(const QString &message)
     : std::runtime_error(message.toStdString()), m_message(message)
 {
@@ -50,23 +56,36 @@ void TFileCSVWrite::Open(bool Sovrascrivi)
         Stream->cancelWriting();
         Stream.reset();
     }
-    QByteArray existing;
     const bool append = !Sovrascrivi && QFileInfo::exists(NomeFile);
-    if (append) {
-        QFile old(NomeFile);
-        if (!old.open(QIODevice::ReadOnly))
-            throw EFOpenError(QStringLiteral("Impossibile aprire il file \"%1\": %2").arg(NomeFile, old.errorString()));
-        existing = old.readAll();
-        if (old.error() != QFileDevice::NoError)
-            throw EFOpenError(QStringLiteral("Impossibile leggere il file \"%1\": %2").arg(NomeFile, old.errorString()));
-    }
+    const auto openError = [this](const QString &reason) {
+        return EFOpenError(
+            QStringLiteral("Impossibile aprire il file \"%1\": %2").arg(NomeFile, reason));
+    };
+    QFile old(NomeFile);
+    if (append && !old.open(QIODevice::ReadOnly))
+        throw openError(old.errorString());
     auto stream = std::make_unique<QSaveFile>(NomeFile);
-    if (NomeFile.isEmpty() || !stream->open(QIODevice::WriteOnly) ||
-        stream->write(existing) != existing.size()) {
+    if (NomeFile.isEmpty() || !stream->open(QIODevice::WriteOnly)) {
         const QString reason = stream->errorString();
         if (append)
-            throw EFOpenError(QStringLiteral("Impossibile aprire il file \"%1\": %2").arg(NomeFile, reason));
+            throw openError(reason);
         throw EFCreateError(QStringLiteral("Impossibile creare il file \"%1\": %2").arg(NomeFile, reason));
+    }
+    if (append) {
+        // The rows so far go ahead of the new ones, piece by piece: an export
+        // file can be far larger than what is worth holding in memory.
+        for (QByteArray piece = old.read(kCopyPiece); !piece.isEmpty();
+             piece = old.read(kCopyPiece)) {
+            if (stream->write(piece) != piece.size()) {
+                const QString reason = stream->errorString();
+                stream->cancelWriting();
+                throw openError(reason);
+            }
+        }
+        if (old.error() != QFileDevice::NoError) {
+            stream->cancelWriting();
+            throw openError(old.errorString());
+        }
     }
     Stream = std::move(stream);
     m_uncaughtAtOpen = std::uncaught_exceptions();
@@ -75,7 +94,7 @@ void TFileCSVWrite::Open(bool Sovrascrivi)
 
 void TFileCSVWrite::SetField(int Indice, const QString &Valore)
 {
-    if (Indice < 0)
+    if (Indice < 0 || Indice >= kMaxCampi)
         throw std::out_of_range(QStringLiteral("Indice di campo non valido (%1)").arg(Indice).toStdString());
     QString value = Valore;
     value.replace(Separatore, SostitutoSeparatore);

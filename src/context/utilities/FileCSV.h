@@ -79,6 +79,11 @@ public:
     // added after the last byte of the existing file. Raises EFCreateError
     // or EFOpenError.
     void Open(bool Sovrascrivi);
+    // More fields than any row of an archive table or query can have; a
+    // larger index is a caller's error (std::out_of_range), not a reason to
+    // fill the memory with empty fields.
+    static constexpr int kMaxCampi = 65536;
+
     // Field Indice (0-based) of the row := the value with every separator
     // and line break (CR LF, LF, CR) replaced; missing fields before it
     // become empty.

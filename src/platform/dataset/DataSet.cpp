@@ -448,7 +448,9 @@ void TDataSet::RemoveDataSource(TDataSource *source)
 {
     m_dataSources.erase(std::remove(m_dataSources.begin(), m_dataSources.end(), source),
                         m_dataSources.end());
-    UpdateBufferCount();
+    // While the dataset is being destroyed its descendant part is gone.
+    if (!m_destroying)
+        UpdateBufferCount();
 }
 
 void TDataSet::DisableControls()

@@ -52,6 +52,7 @@ public:
     void Close() { SetActive(false); }
     TDataSetState State() const { return m_state; }
     bool Modified() const { return m_modified; }
+    bool IsDestroying() const { return m_destroying; }
     void CheckActive() const;
     void CheckInactive() const;
     virtual bool CanModify() const { return true; }
@@ -204,8 +205,6 @@ protected:
     TDataSetState SetTempState(TDataSetState state);
     void RestoreState(TDataSetState state);
     void SetBookmarkSize(int size) { m_bookmarkSize = size; }
-    void SetFilteredValue(bool filtered) { m_filtered = filtered; }
-    void SetOnFilterRecordValue(TFilterRecordEvent handler) { m_onFilterRecord = std::move(handler); }
     // Makes fields from the definitions (default fields).
     void CreateFields();
     void DestroyFields();
@@ -230,7 +229,6 @@ protected:
     // Called first by a descendant's destructor: closes the dataset while
     // the descendant still exists.
     void Destroying();
-    bool IsDestroying() const { return m_destroying; }
     void DoBeforeScroll();
     void DoAfterScroll();
     // Runs one of the descendant's operations under its error event.

@@ -56,14 +56,14 @@ void TDataSource::Edit()
 void TDataSource::AddLink(TDataLink *link)
 {
     m_links.push_back(link);
-    if (m_dataSet)
+    if (m_dataSet && !m_dataSet->IsDestroying())
         m_dataSet->UpdateBufferCount();
 }
 
 void TDataSource::RemoveLink(TDataLink *link)
 {
     m_links.erase(std::remove(m_links.begin(), m_links.end(), link), m_links.end());
-    if (m_dataSet)
+    if (m_dataSet && !m_dataSet->IsDestroying())
         m_dataSet->UpdateBufferCount();
 }
 

@@ -76,7 +76,8 @@ int TStringField::AsInteger() const
 {
     const qint64 value = AsLargeInt();
     if (value < INT_MIN || value > INT_MAX)
-        databaseError(QString::fromLatin1(dberr::InvalidIntegerValue).arg(AsString(), DisplayName()));
+        databaseError(
+            QString::fromLatin1(dberr::InvalidIntegerValue).arg(AsString(), DisplayName()));
     return int(value);
 }
 

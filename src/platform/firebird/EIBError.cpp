@@ -43,12 +43,21 @@ bool isNetworkCode(qint64 code)
 }
 
 // The text a server gives for a missing file when it passes the system's
-// message instead of its number (a remote open): POSIX and Windows wording.
+// message instead of its number (a remote open): POSIX and Windows wording,
+// in English and in Italian (a server of an Italian system speaks its
+// language).
 bool isFileNotFoundText(const QString &text)
 {
-    return text.contains(QLatin1String("No such file or directory"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("cannot find the file"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("cannot find the path"), Qt::CaseInsensitive);
+    static const char *const wordings[] = {
+        "No such file or directory",     "cannot find the file",
+        "cannot find the path",          "File o directory non esistente",
+        "Impossibile trovare il file",   "Impossibile trovare il percorso",
+    };
+    for (const char *wording : wordings) {
+        if (text.contains(QLatin1String(wording), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 QString decode(const char *text)

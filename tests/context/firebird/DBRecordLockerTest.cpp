@@ -77,6 +77,32 @@ TEST_P(DBRecordLockerTest, TheSecondHolderOfARowIsToldItIsBusy)
     EXPECT_EQ(rival.locker.Lock(), TDBRecordLocker::Bloccato);
 }
 
+TEST_P(DBRecordLockerTest, TheLockStatementRewritesEachKeyWithItself)
+{
+    std::unique_ptr<TIBTransaction> transaction = CreaTransazioneNoWait(&db);
+    TDBRecordLocker locker;
+    EXPECT_EQ(locker.SQLBlocco(), nullptr) << "built on first use";
+    locker.SetTransazione(transaction.get());
+    locker.SetNomeTabella("RIGHE");
+    locker.CampiChiave() << "DOC" << "RIGA";
+    locker.ParamByName("DOC").SetAsInteger(1);
+    locker.ParamByName("RIGA").SetAsString("b");
+    ASSERT_NE(locker.SQLBlocco(), nullptr);
+    EXPECT_EQ(locker.SQLBlocco()->SQL(),
+              QStringList({"UPDATE RIGHE SET", "DOC=DOC", ",", "RIGA=RIGA", "WHERE", "DOC=:DOC",
+                           "AND", "RIGA=:RIGA"}));
+    EXPECT_EQ(locker.SQLBlocco()->ParamCount(), 2);
+    EXPECT_EQ(locker.Lock(), TDBRecordLocker::Bloccato);
+
+    TDBRecordLocker single;
+    single.SetTransazione(transaction.get());
+    single.SetNomeTabella("PERCORSIBASE");
+    single.CampiChiave() << "ID";
+    single.ParamByName("ID").SetAsInteger(2);
+    EXPECT_EQ(single.SQLBlocco()->SQL(),
+              QStringList({"UPDATE PERCORSIBASE SET", "ID=ID", "WHERE", "ID=:ID"}));
+}
+
 TEST_P(DBRecordLockerTest, AMissingRowGivesZero)
 {
     Holder holder(db, 99);

@@ -57,6 +57,38 @@ TEST_P(SemaforiSituazioniTest, VerificaCreaTabelleCreatesTablesAndGenerator)
                            "SITUAZIONEOCCUPATA", "DATAORALIBERAZIONE"}));
 }
 
+TEST_P(SemaforiSituazioniTest, TheTablesHaveTheirColumnsAndKeys)
+{
+    // name|type|length|not null per column in order (types: 7 SMALLINT,
+    // 8 INTEGER, 35 TIMESTAMP, 37 VARCHAR), then the primary key.
+    auto columns = [&](const QString &table) {
+        return rows("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$CHARACTER_LENGTH,"
+                    " COALESCE(RF.RDB$NULL_FLAG, 0) FROM RDB$RELATION_FIELDS RF"
+                    " JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE"
+                    " WHERE RF.RDB$RELATION_NAME = '"
+                    + table + "' ORDER BY RF.RDB$FIELD_POSITION");
+    };
+    auto primaryKey = [&](const QString &table) {
+        return rows("SELECT TRIM(RC.RDB$CONSTRAINT_NAME), TRIM(S.RDB$FIELD_NAME)"
+                    " FROM RDB$RELATION_CONSTRAINTS RC"
+                    " JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME"
+                    " WHERE RC.RDB$RELATION_NAME = '"
+                    + table + "' AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"
+                              " ORDER BY S.RDB$FIELD_POSITION");
+    };
+    EXPECT_EQ(columns("SEMAFORI_SITUAZIONI"), QStringList({"NOMESITUAZIONE|37|30|1"}));
+    EXPECT_EQ(primaryKey("SEMAFORI_SITUAZIONI"),
+              QStringList({"SEMAFORI_SITUAZIONI_PK|NOMESITUAZIONE"}));
+    EXPECT_EQ(columns("SEMAFORI_LOG"),
+              QStringList({"ID|8|null|1", "DATAORA|35|null|0", "OPERATORE|7|null|0",
+                           "SITUAZIONE|37|30|0", "DETTAGLIOSITUAZIONE|37|30|0",
+                           "SITUAZIONEOCCUPATA|7|null|0", "DATAORALIBERAZIONE|35|null|0"}));
+    EXPECT_EQ(primaryKey("SEMAFORI_LOG"), QStringList({"SEMAFORI_LOG_PK|ID"}));
+    // The generator starts at zero: the first log row gets ID 1.
+    ASSERT_TRUE(first->Occupa("PRIMO", "x"));
+    EXPECT_EQ(first->LogID(), 1);
+}
+
 TEST_P(SemaforiSituazioniTest, VerificaCreaTabelleOnCompleteTablesRunsNothing)
 {
     run({"INSERT INTO SEMAFORI_SITUAZIONI VALUES('ESISTENTE')"});

@@ -57,8 +57,8 @@ TEST_F(OpenIdName, WritesOutsideEditOrInsertAreRefused)
     ds.AddRowValues({{1, QStringLiteral("uno")}});
     const QString notEditing = QStringLiteral("Dataset not in edit or insert mode");
     EXPECT_EQ(errorOf([&] { ds.Post(); }), notEditing);
-    EXPECT_EQ(errorOf([&] { ds.FieldByName(QStringLiteral("NAME"))->SetAsString(QStringLiteral("x")); }),
-              notEditing);
+    TField *name = ds.FieldByName(QStringLiteral("NAME"));
+    EXPECT_EQ(errorOf([&] { name->SetAsString(QStringLiteral("x")); }), notEditing);
     EXPECT_EQ(ds.FieldByName(QStringLiteral("NAME"))->AsString(), QStringLiteral("uno"));
 }
 

@@ -102,14 +102,17 @@ TEST_F(AllTypes, BadTextsAreRefusedWithTheFieldName)
         QString error;
     };
     const Case cases[] = {
-        {"I", QStringLiteral("12a"), QStringLiteral("'12a' is not a valid integer value for field 'I'")},
+        {"I", QStringLiteral("12a"),
+         QStringLiteral("'12a' is not a valid integer value for field 'I'")},
         {"F", QStringLiteral("1.5"),
          QStringLiteral("'1.5' is not a valid floating point value for field 'F'")},
         {"SI", QStringLiteral("40000"),
-         QStringLiteral("40000 is not a valid value for field 'SI'. The allowed range is -32768 to 32767")},
+         QStringLiteral("40000 is not a valid value for field 'SI'. "
+                        "The allowed range is -32768 to 32767")},
         {"W", QStringLiteral("-1"),
          QStringLiteral("-1 is not a valid value for field 'W'. The allowed range is 0 to 65535")},
-        {"B", QStringLiteral("si"), QStringLiteral("'si' is not a valid boolean value for field 'B'")},
+        {"B", QStringLiteral("si"),
+         QStringLiteral("'si' is not a valid boolean value for field 'B'")},
         {"D", QStringLiteral("31/02/2024"), QStringLiteral("'31/02/2024' is not a valid date")},
         {"T", QStringLiteral("25:00"), QStringLiteral("'25:00' is not a valid time")},
     };

@@ -40,7 +40,8 @@ TEST_F(Names, LocateFindsTheFirstMatchWithTheOptions)
         {QStringLiteral("NAME"), QStringLiteral("bianchi"), {}, 0},
         {QStringLiteral("NAME"), QStringLiteral("bianchi"), loCaseInsensitive, 4},
         {QStringLiteral("NAME"), QStringLiteral("ROSSIN"), loPartialKey, 2},
-        {QStringLiteral("NAME"), QStringLiteral("rossi"), TLocateOptions(loCaseInsensitive) | loPartialKey, 1},
+        {QStringLiteral("NAME"), QStringLiteral("rossi"),
+         TLocateOptions(loCaseInsensitive) | loPartialKey, 1},
         {QStringLiteral("NAME"), QStringLiteral("CITTÀ"), loCaseInsensitive, 3},
         {QStringLiteral("NAME"), QStringLiteral("citta"), loCaseInsensitive, 0},
         {QStringLiteral("ID"), 3, {}, 3},
@@ -53,7 +54,8 @@ TEST_F(Names, LocateFindsTheFirstMatchWithTheOptions)
     for (const Case &c : cases) {
         ds.Last();
         const bool found = ds.Locate(c.fields, c.key, c.options);
-        EXPECT_EQ(found, c.found != 0) << qPrintable(c.fields) << " " << qPrintable(c.key.toString());
+        EXPECT_EQ(found, c.found != 0)
+            << qPrintable(c.fields) << " " << qPrintable(c.key.toString());
         // Not found: the dataset stays on its record.
         EXPECT_EQ(CurrentId(), c.found ? c.found : 4) << qPrintable(c.key.toString());
     }
@@ -103,7 +105,8 @@ TEST(LocateScan, KeyValuesCompareByValue)
         {qint64(5000000000), qint64(5000000000), true},
     };
     for (const auto &[a, b, equal] : cases) {
-        EXPECT_EQ(keyValuesEqual(a, b), equal) << qPrintable(a.toString()) << " " << qPrintable(b.toString());
+        EXPECT_EQ(keyValuesEqual(a, b), equal)
+            << qPrintable(a.toString()) << " " << qPrintable(b.toString());
         EXPECT_EQ(keyValuesEqual(b, a), equal);
     }
 }

@@ -2,9 +2,11 @@
 #include "platform/ui/ScriptedUiService.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -86,6 +88,21 @@ TEST(TVuqIn2Form, TheFirstEditTakesTheFocusWhenShown)
     form.Label1->move(before.x(), before.y() - 10);
     QApplication::processEvents();
     EXPECT_EQ(form.Label1->pos(), QPoint(before.x(), before.y() - 10));
+    form.close();
+}
+
+TEST(TVuqIn2Form, ShowsCentredOnTheScreenAtItsFixedSize)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    TVuqIn2Form form;
+    // Wherever the caller left it.
+    form.move(3, 4);
+    form.show();
+    QApplication::processEvents();
+    const QPoint centre = screen->availableGeometry().center();
+    EXPECT_EQ(form.frameGeometry().center(), centre);
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
     form.close();
 }
 

@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -166,8 +169,50 @@ TEST(TFileCSVWrite, AnExportCutShortByAnErrorLeavesTheOldFileWhole)
 TEST(TFileCSVWrite, ABadFieldIndexIsRefused)
 {
     TFileCSVWrite csv;
-    EXPECT_THROW(csv.SetField(-1, QStringLiteral("x")), std::out_of_range);
-    EXPECT_TRUE(csv.Campi.isEmpty());
+    for (int index : {-1, TFileCSVWrite::kMaxCampi, std::numeric_limits<int>::max()}) {
+        EXPECT_THROW(csv.SetField(index, QStringLiteral("x")), std::out_of_range) << index;
+        EXPECT_TRUE(csv.Campi.isEmpty()) << index;
+    }
+    // The last index allowed still makes its row.
+    csv.SetField(TFileCSVWrite::kMaxCampi - 1, QStringLiteral("ultimo"));
+    ASSERT_EQ(csv.Campi.size(), TFileCSVWrite::kMaxCampi);
+    EXPECT_EQ(csv.Campi.last(), QStringLiteral("ultimo"));
+    EXPECT_TRUE(csv.Campi.first().isEmpty());
+}
+
+TEST(TFileCSVWrite, AppendingKeepsEveryByteOfALargeFile)
+{
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("grande.csv"));
+    QByteArray old;
+    for (int i = 0; old.size() < 3 * 1024 * 1024 + 17; ++i)
+        old += QByteArray::number(i) + ";riga;" + QByteArray(i % 97, char('a' + i % 26)) + "\r\n";
+    writeBytes(path, old);
+    TFileCSVWrite csv;
+    csv.NomeFile = path;
+    csv.Open(false);
+    csv.SetField(0, QStringLiteral("ultima"));
+    csv.WriteLine();
+    csv.Close();
+    const QByteArray now = readBytes(path);
+    ASSERT_EQ(now.size(), old.size() + 8);
+    EXPECT_TRUE(now.startsWith(old));
+    EXPECT_TRUE(now.endsWith("ultima\r\n"));
+}
+
+TEST(TFileCSVWrite, AFolderInPlaceOfTheFileIsAnErrorAndStaysAsItIs)
+{
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("EXPORT.csv"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("EXPORT.csv")));
+    for (bool overwrite : {true, false}) {
+        TFileCSVWrite csv;
+        csv.NomeFile = path;
+        EXPECT_THROW(csv.Open(overwrite), EStreamError) << overwrite;
+        EXPECT_FALSE(csv.IsOpen()) << overwrite;
+    }
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(filesIn(dir.path()), QStringList());
 }
 
 } // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+class QWidget;
+
+namespace korvaf {
+
+class TIBDatabase;
+
+// The position and size a window had when it last closed, per project,
+// situation and user: a row of STOPOS1 (POSX, POSY, DIMX, DIMY) in
+// Database, usually the archive. Each runs in a short transaction of its
+// own; a missing table or a lock conflict raises EIBError.
+
+// Moves and sizes the window as its row says; without a row the window
+// keeps its own geometry.
+void CaricaPosizioneFinestra(QWidget &Form, int CodiceUtente, int CodiceSituazione,
+                             int CodiceProgetto, TIBDatabase &Database);
+// Writes the window's geometry: a new row the first time, a rewrite of the
+// row when the window moved or changed size, nothing when it did not.
+void SalvaPosizioneFinestra(QWidget &Form, int CodiceUtente, int CodiceSituazione,
+                            int CodiceProgetto, TIBDatabase &Database);
+
+} // namespace korvaf
