@@ -7,12 +7,16 @@
 //
 //   bench_firebird [rows...]     (default: 1000 1000000)
 //
-// Each way of reading is a Reader; a dataset reader is added to readers().
+// Each way of reading is a Reader: TIBSQL row by row, TIBQuery moving with
+// Next and reading every field, and TIBQuery fetching every row at once
+// (FetchAll, values left in the kept rows).
 
 #include "platform/firebird/EIBError.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
+#include "platform/dataset/Field.h"
+#include "platform/firebird/datasets/TIBQuery.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -65,9 +69,61 @@ qint64 readWithTIBSQL(TIBDatabase &db, const QString &table, qint64 maxRows)
     return rows;
 }
 
+void startReading(TIBTransaction &transaction, TIBDatabase &db)
+{
+    transaction.SetDefaultDatabase(&db);
+    transaction.Params() << "read" << "read_committed" << "rec_version" << "nowait";
+    transaction.StartTransaction();
+}
+
+qint64 readWithTIBQuery(TIBDatabase &db, const QString &table, qint64 maxRows)
+{
+    TIBTransaction transaction;
+    startReading(transaction, db);
+    TIBQuery query;
+    query.SetDatabase(&db);
+    query.SetTransaction(&transaction);
+    query.SQL() << QStringLiteral("SELECT * FROM %1").arg(table);
+    query.Open();
+    const int columns = query.FieldCount();
+    qint64 rows = 0;
+    qint64 checksum = 0;
+    while (!query.Eof() && (maxRows < 0 || rows < maxRows)) {
+        for (int i = 0; i < columns; ++i)
+            checksum += query.Fields()[i]->Value().isValid() ? 1 : 0;
+        ++rows;
+        query.Next();
+    }
+    if (checksum != rows * columns)
+        std::fprintf(stderr, "valori nulli inattesi\n");
+    return rows;
+}
+
+qint64 fetchAllWithTIBQuery(TIBDatabase &db, const QString &table, qint64 maxRows)
+{
+    TIBTransaction transaction;
+    startReading(transaction, db);
+    TIBQuery query;
+    query.SetDatabase(&db);
+    query.SetTransaction(&transaction);
+    query.SQL() << QStringLiteral("SELECT * FROM %1").arg(table);
+    query.Open();
+    if (maxRows >= 0) {
+        // The first rows: what a grid shows after opening.
+        qint64 rows = 0;
+        for (; !query.Eof() && rows < maxRows; query.Next())
+            ++rows;
+        return rows;
+    }
+    query.FetchAll();
+    return query.RecordCount();
+}
+
 std::vector<Reader> readers()
 {
-    return {{"TIBSQL", readWithTIBSQL}};
+    return {{"TIBSQL", readWithTIBSQL},
+            {"TIBQuery", readWithTIBQuery},
+            {"FetchAll", fetchAllWithTIBQuery}};
 }
 
 double median(std::vector<double> values)
@@ -173,7 +229,7 @@ int main(int argc, char **argv)
             for (const Reader &reader : readers()) {
                 std::vector<double> first, all;
                 reader.read(db, table, -1); // warms the page cache
-                for (int i = 0; i < 5; ++i)
+                for (int i = 0; i < 11; ++i)
                     first.push_back(timeMs([&] { reader.read(db, table, 100); }));
                 for (int i = 0; i < 3; ++i) {
                     qint64 got = 0;
