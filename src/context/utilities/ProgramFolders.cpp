@@ -20,6 +20,10 @@ QString programDir()
 {
     if (!programDirSetting().isEmpty())
         return programDirSetting();
+    // How a host that is not in its own program folder tells it.
+    const QString dalHost = qEnvironmentVariable("KORVAF_PROGRAM_DIR");
+    if (!dalHost.isEmpty())
+        return QDir::cleanPath(dalHost);
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
     return QDir::currentPath();

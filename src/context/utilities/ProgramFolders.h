@@ -6,8 +6,9 @@ namespace korvaf {
 
 // The host's program folder, where the original program kept its
 // executable (and the user database, "NOMIDIT", "ini_log_err" ...).
-// By default the folder of the running executable; the host stand-in and
-// the tests set it.
+// The folder set with setProgramDir, else the folder named by the
+// environment variable KORVAF_PROGRAM_DIR, else the folder of the running
+// executable (the host's).
 QString programDir();
 // An empty folder goes back to the default.
 void setProgramDir(const QString &Folder);

@@ -102,6 +102,16 @@ TEST(ProgramFolders, TheProgramFolderIsTheExecutablesUnlessSet)
     EXPECT_EQ(programDir(), QCoreApplication::applicationDirPath());
 }
 
+TEST(ProgramFolders, AHostElsewhereNamesTheProgramFolderInTheEnvironment)
+{
+    EnvGuard host("KORVAF_PROGRAM_DIR", QStringLiteral("/srv/kavrium/programma/"));
+    EXPECT_EQ(programDir(), QStringLiteral("/srv/kavrium/programma"));
+    // A folder set by the program itself still wins.
+    setProgramDir(QStringLiteral("/opt/kavrium/bin"));
+    EXPECT_EQ(programDir(), QStringLiteral("/opt/kavrium/bin"));
+    setProgramDir(QString());
+}
+
 TEST(TDirectoryAndTFile, ExistsTellsFoldersFromFiles)
 {
     test::TempDir dir;

@@ -1,0 +1,71 @@
+#include "context/exports/EsecuzioneExport.h"
+
+#include "platform/core/FormatSettings.h"
+#include "platform/ui/UiService.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+namespace korvaf {
+
+namespace {
+
+bool puoMostrareFinestre()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance())
+           && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// A host without Qt gets an application of the library's own, kept for the
+// life of the process; a host with a non-graphical one, or a call from
+// another thread, cannot have windows.
+void assicuraApplicazione()
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char nome[] = "KorvaF";
+        static char *argv[] = {nome, nullptr};
+        new QApplication(argc, argv);
+    }
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        throw std::runtime_error("il programma ospite non ha un'applicazione grafica");
+    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+        throw std::runtime_error("chiamata fuori dal thread dell'interfaccia utente");
+}
+
+} // namespace
+
+void MostraErroreInterno(const QString &Motivo) noexcept
+{
+    const QString testo = QStringLiteral("Errore interno: ") + Motivo;
+    try {
+        if (puoMostrareFinestre()) {
+            ui::messageDlg(testo, ui::MessageKind::Error, ui::Buttons::Ok);
+            return;
+        }
+    } catch (...) {
+    }
+    std::fprintf(stderr, "KorvaF: %s\n", testo.toLocal8Bit().constData());
+}
+
+std::int32_t EseguiExport(std::int32_t NienteFatto,
+                          const std::function<std::int32_t()> &Corpo) noexcept
+{
+    // First of all, and whatever happens next: the host relies on them.
+    forceLibraryFormats();
+    try {
+        assicuraApplicazione();
+        return Corpo();
+    } catch (const std::exception &errore) {
+        MostraErroreInterno(QString::fromUtf8(errore.what()));
+    } catch (...) {
+        MostraErroreInterno(QStringLiteral("errore sconosciuto"));
+    }
+    return NienteFatto;
+}
+
+} // namespace korvaf

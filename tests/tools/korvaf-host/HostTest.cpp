@@ -1,0 +1,124 @@
+// The host stand-in run as the host runs: on a fresh program folder it
+// makes its user database, logs the window, the library writes the
+// window's handle there and stores the window's position when it closes;
+// and the demo installation.
+#include "EsecuzioneHost.h"
+
+#include "support/CallContextFixture.h"
+
+using namespace korvaf::test;
+
+namespace {
+
+class HostTest : public ::testing::Test
+{
+protected:
+    QString cartella() const { return dir.file(QStringLiteral("programma")); }
+    QString utenti() const { return cartella() + QStringLiteral("/user/user.fdb"); }
+    QString archivio() const
+    {
+        return cartella() + QStringLiteral("/archivi/ditta1/archivio.fdb");
+    }
+    QStringList conProgramma(const QStringList &resto) const
+    {
+        return QStringList{QStringLiteral("--program-dir"), cartella(),
+                           QStringLiteral("--auto-close"), QStringLiteral("300")}
+               + resto;
+    }
+
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(HostTest, AFirstRunMakesTheUserDatabaseLogsTheWindowAndStoresItsPosition)
+{
+    const EsitoHost esito =
+        eseguiHost(conProgramma({QStringLiteral("ShowOpzChEstFormX"), "1", "42"}));
+    EXPECT_EQ(esito.codice, 0);
+    EXPECT_EQ(esito.uscita, "0\n");
+    EXPECT_TRUE(esito.errori.isEmpty()) << esito.errori.toStdString();
+
+    EXPECT_EQ(rowsOf(utenti(), "SELECT CODICE,NOMEUTENTE,DITTA FROM UTENTI"),
+              QStringList{"1|AMMINISTRATORE|DITTA1"});
+    const QStringList log =
+        rowsOf(utenti(), "SELECT IDFINESTRA,HANDLEFINESTRA FROM DRAVOLOGFUNZ");
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.at(0).startsWith("42|"));
+    EXPECT_NE(log.at(0), "42|null");
+    EXPECT_EQ(rowsOf(archivio(),
+                     "SELECT CODICEPROGETTO,CODICESITUAZIONE,CODICEUTENTE FROM STOPOS1"),
+              QStringList{"203|1|1"});
+
+    // A second run finds the installation and logs its own window.
+    const EsitoHost ancora =
+        eseguiHost(conProgramma({QStringLiteral("ShowOpzChEstFormX"), "1", "43"}));
+    EXPECT_EQ(ancora.codice, 0);
+    EXPECT_EQ(rowsOf(utenti(), "SELECT COUNT(*) FROM UTENTI"), QStringList{"1"});
+    EXPECT_EQ(rowsOf(utenti(),
+                     "SELECT COUNT(*) FROM DRAVOLOGFUNZ WHERE HANDLEFINESTRA IS NOT NULL"),
+              QStringList{"2"});
+}
+
+TEST_F(HostTest, TheSearchPrintsItsTextAndMessagesAreAnsweredOnTheStandardError)
+{
+    const EsitoHost ricerca = eseguiHost(
+        conProgramma({QStringLiteral("ShowDEZRicercheFormY"), "1", "7", "<DEZForm/>"}));
+    EXPECT_EQ(ricerca.codice, 0);
+    // The result, then the (empty) text chosen.
+    EXPECT_EQ(ricerca.uscita, "0\n\n");
+
+    const EsitoHost copia = eseguiHost(conProgramma({QStringLiteral("CopiaE"), "1", "<Copia/>"}));
+    EXPECT_EQ(copia.codice, 0);
+    EXPECT_EQ(copia.uscita, "0\n");
+    EXPECT_EQ(copia.errori, "[warning] La copia dei record non è ancora disponibile.");
+}
+
+TEST_F(HostTest, AUserWithoutAnArchiveIsToldAndTheRunStillEnds)
+{
+    const EsitoHost esito =
+        eseguiHost(conProgramma({QStringLiteral("ShowSalvaPDFFormX"), "9", "5"}));
+    EXPECT_EQ(esito.codice, 0);
+    EXPECT_EQ(esito.uscita, "0\n");
+    EXPECT_TRUE(esito.errori.contains("[error] Errore apertura archivio"))
+        << esito.errori.toStdString();
+}
+
+TEST_F(HostTest, TheDemoIsMadeOnceAndOpensItsWindow)
+{
+    const QString demo = dir.file(QStringLiteral("demo"));
+    const QString archivioDemo = demo + QStringLiteral("/archivi/demo/archivio.fdb");
+    const QStringList riga = {QStringLiteral("--auto-close"), QStringLiteral("300"),
+                              QStringLiteral("demo"), demo};
+    const EsitoHost prima = eseguiHost(riga);
+    EXPECT_EQ(prima.codice, 0);
+    EXPECT_EQ(prima.uscita, "0\n");
+    EXPECT_TRUE(prima.errori.isEmpty()) << prima.errori.toStdString();
+    const QString conteggi = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM CLIENTI), (SELECT COUNT(*) FROM ARTICOLI), "
+        "(SELECT COUNT(*) FROM ORDINI), (SELECT COUNT(*) FROM RIGHEORDINI), "
+        "(SELECT COUNT(*) FROM CHIAMATEESTERNE) FROM RDB$DATABASE");
+    const QStringList dati = rowsOf(archivioDemo, conteggi);
+    ASSERT_EQ(dati.size(), 1);
+    const QStringList n = dati.at(0).split('|');
+    EXPECT_EQ(n.at(0), "600");
+    EXPECT_EQ(n.at(1), "350");
+    EXPECT_EQ(n.at(2), "1200");
+    EXPECT_GT(n.at(3).toInt(), 3000);
+    EXPECT_EQ(n.at(4), "8");
+    // Every order's total is the sum of its rows.
+    EXPECT_EQ(rowsOf(archivioDemo,
+                     "SELECT COUNT(*) FROM ORDINI O WHERE ABS(O.TOTALE - (SELECT SUM(ROUND("
+                     "R.QUANTITA*R.PREZZO*(1-R.SCONTO/100),2)) FROM RIGHEORDINI R WHERE "
+                     "R.NUMEROORDINE=O.NUMERO)) > 0.005"),
+              QStringList{"0"});
+    EXPECT_EQ(rowsOf(archivioDemo, "SELECT CITTA FROM CLIENTI WHERE CITTA LIKE 'Forl%' ROWS 1"),
+              QStringList{QStringLiteral("Forlì")});
+    EXPECT_TRUE(QFile::exists(demo + QStringLiteral("/libDravoPX.so")));
+    EXPECT_EQ(rowsOf(demo + "/archivi/demo/archivio.fdb", "SELECT COUNT(*) FROM STOPOS1"),
+              QStringList{"1"});
+
+    const EsitoHost ancora = eseguiHost(riga);
+    EXPECT_EQ(ancora.codice, 0);
+    EXPECT_EQ(rowsOf(archivioDemo, conteggi), dati);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QLibrary>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace korvafhost {
+
+struct EsitoChiamata
+{
+    std::int32_t risultato = 0;
+    std::optional<QString> testo; // the text ShowDEZRicercheFormY returns
+};
+
+// Calls the library's function Nome with the arguments of the command line
+// (numbers as decimal text, texts passed in Windows-1252). Nothing, with
+// the reason in errore, for an unknown function, wrong arguments or a
+// function the library lacks.
+std::optional<EsitoChiamata> chiamaExport(QLibrary &Libreria, const QString &Nome,
+                                          const QStringList &Argomenti, QString &errore);
+
+// Whether Nome is one of the library's functions and the arguments fit it;
+// the reason in errore when not.
+bool controllaArgomenti(const QString &Nome, const QStringList &Argomenti, QString &errore);
+
+// The window identifier among the arguments of a function that opens a
+// window, or nothing.
+std::optional<int> idFinestraDi(const QString &Nome, const QStringList &Argomenti);
+
+// The names of the library's fifteen functions.
+QStringList nomiExport();
+
+} // namespace korvafhost

@@ -1,0 +1,339 @@
+#include "DemoHost.h"
+
+#include "InstallazioneHost.h"
+
+#include "context/database/DatabaseParams.h"
+#include "context/firebird/ExistenceTests.h"
+#include "platform/firebird/TIBDatabase.h"
+#include "platform/firebird/TIBSQL.h"
+#include "platform/firebird/TIBTransaction.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <random>
+
+namespace korvafhost {
+
+using namespace korvaf;
+
+namespace {
+
+struct Citta
+{
+    const char *nome;
+    const char *cap;
+    const char *provincia;
+    const char *prefisso;
+};
+
+const Citta citta[] = {
+    {"Milano", "20121", "MI", "02"},   {"Roma", "00184", "RM", "06"},
+    {"Napoli", "80133", "NA", "081"},  {"Torino", "10121", "TO", "011"},
+    {"Bologna", "40121", "BO", "051"}, {"Firenze", "50122", "FI", "055"},
+    {"Bari", "70121", "BA", "080"},    {"Palermo", "90133", "PA", "091"},
+    {"Genova", "16121", "GE", "010"},  {"Verona", "37121", "VR", "045"},
+    {"Padova", "35121", "PD", "049"},  {"Brescia", "25121", "BS", "030"},
+    {"Bergamo", "24121", "BG", "035"}, {"Parma", "43121", "PR", "0521"},
+    {"Modena", "41121", "MO", "059"},  {"Perugia", "06121", "PG", "075"},
+    {"Cagliari", "09124", "CA", "070"}, {"Trento", "38122", "TN", "0461"},
+    {"Udine", "33100", "UD", "0432"},  {"Ancona", "60121", "AN", "071"},
+    {"Lecce", "73100", "LE", "0832"},  {"Forlì", "47121", "FC", "0543"},
+    {"Cantù", "22063", "CO", "031"},   {"Città di Castello", "06012", "PG", "075"},
+};
+
+const char *const cognomi[] = {
+    "Rossi",   "Russo",   "Ferrari", "Esposito", "Bianchi", "Romano",  "Colombo", "Ricci",
+    "Marino",  "Greco",   "Bruno",   "Gallo",    "Conti",   "De Luca", "Mancini", "Costa",
+    "Giordano", "Rizzo",  "Lombardi", "Moretti", "Barbieri", "Fontana", "Santoro", "Mariani",
+    "Rinaldi", "Caruso",  "Ferrara", "Galli",    "Martini", "Leone",   "Longo",   "Gentile",
+    "Martinelli", "Vitale", "Lombardo", "Serra", "Coppola", "De Santis", "D'Angelo", "Marchetti",
+};
+
+const char *const nomi[] = {"Mario",  "Giuseppe", "Luca",   "Giovanni", "Francesca", "Anna",
+                            "Marco",  "Paola",    "Andrea", "Chiara",   "Niccolò",   "Lucia",
+                            "Stefano", "Elena",   "Fabio",  "Giulia",   "Antonio",   "Sara"};
+
+const char *const attivita[] = {
+    "Ferramenta",  "Edilizia",      "Impianti elettrici", "Idraulica",
+    "Falegnameria", "Colorificio",  "Carpenteria",        "Autofficina",
+    "Serramenti",  "Giardinaggio",  "Termoidraulica",     "Arredamenti",
+};
+
+const char *const forme[] = {"S.r.l.", "S.n.c.", "S.a.s.", "S.p.A.", "di %1 %2", "& C. S.n.c."};
+
+const char *const vie[] = {"Via Roma",          "Corso Garibaldi", "Piazza della Libertà",
+                           "Via Dante Alighieri", "Viale Europa",   "Via Giuseppe Verdi",
+                           "Via Cavour",        "Via Mazzini",     "Largo Augusto",
+                           "Via dei Mille",     "Via Nazionale",   "Via San Francesco d'Assisi"};
+
+struct Famiglia
+{
+    const char *descrizione;
+    const char *unita;
+    double prezzoMinimo;
+    double prezzoMassimo;
+    int aliquota;
+};
+
+const Famiglia famiglie[] = {
+    {"Viti autofilettanti", "CF", 2.5, 18.0, 22},  {"Bulloni zincati", "CF", 4.0, 25.0, 22},
+    {"Tasselli in nylon", "CF", 3.0, 15.0, 22},    {"Cacciavite a taglio", "PZ", 3.5, 12.0, 22},
+    {"Trapano a percussione", "PZ", 59.0, 249.0, 22}, {"Vernice all'acqua", "LT", 8.5, 39.0, 22},
+    {"Pennello piatto", "PZ", 1.8, 14.0, 22},      {"Guanti da lavoro", "PZ", 2.2, 9.5, 22},
+    {"Nastro isolante", "PZ", 0.9, 4.5, 22},       {"Silicone sigillante", "PZ", 3.9, 11.0, 22},
+    {"Cavo elettrico FG16", "MT", 0.8, 6.5, 22},   {"Tubo multistrato", "MT", 1.9, 8.0, 22},
+    {"Sementi per prato", "KG", 6.0, 19.0, 10},    {"Concime granulare", "KG", 2.0, 9.0, 4},
+    {"Piastrelle in gres", "MQ", 12.0, 54.0, 22},  {"Lampadina LED", "PZ", 2.9, 14.9, 22},
+};
+
+const char *const misure[] = {"3x16", "4x30", "5x50", "6x60", "8x80", "piccolo", "medio",
+                              "grande", "bianco", "nero", "rosso", "trasparente"};
+
+const char *const pagamenti[] = {"RD", "BB30", "RB3060", "RB306090"};
+
+// A VAT number whose last digit is the check digit of the first ten.
+QString partitaIva(std::mt19937 &caso)
+{
+    std::uniform_int_distribution<int> cifra(0, 9);
+    QString p;
+    int somma = 0;
+    for (int i = 0; i < 10; ++i) {
+        const int c = i < 7 ? cifra(caso) : (i == 7 ? 0 : cifra(caso) % 2);
+        p += QChar(u'0' + c);
+        if (i % 2 == 0) {
+            somma += c;
+        } else {
+            const int doppio = 2 * c;
+            somma += doppio > 9 ? doppio - 9 : doppio;
+        }
+    }
+    p += QChar(u'0' + (10 - somma % 10) % 10);
+    return p;
+}
+
+template <typename T, std::size_t N>
+const T &scegli(std::mt19937 &caso, const T (&elenco)[N])
+{
+    return elenco[std::uniform_int_distribution<std::size_t>(0, N - 1)(caso)];
+}
+
+double arrotonda(double valore)
+{
+    return std::round(valore * 100.0) / 100.0;
+}
+
+class Scrittura
+{
+public:
+    Scrittura(TIBDatabase &db, TIBTransaction &t) : m_db(db), m_t(t) {}
+
+    void esegui(const QStringList &righe, const QList<QVariant> &valori = {})
+    {
+        if (m_sql.SQL() != righe) {
+            m_sql.SetDatabase(&m_db);
+            m_sql.SetTransaction(&m_t);
+            m_sql.SQL() = righe;
+        }
+        for (int i = 0; i < valori.size(); ++i)
+            m_sql.Params(i).SetValue(valori.at(i));
+        m_sql.ExecQuery();
+    }
+
+private:
+    TIBDatabase &m_db;
+    TIBTransaction &m_t;
+    TIBSQL m_sql;
+};
+
+void creaTabelle(Scrittura &s)
+{
+    s.esegui({"CREATE TABLE CLIENTI (", "CODICE VARCHAR(10) NOT NULL PRIMARY KEY,",
+              "RAGIONESOCIALE VARCHAR(80) NOT NULL,", "INDIRIZZO VARCHAR(80),", "CAP CHAR(5),",
+              "CITTA VARCHAR(40),", "PROVINCIA CHAR(2),", "PARTITAIVA CHAR(11),",
+              "TELEFONO VARCHAR(20),", "EMAIL VARCHAR(80),", "CODICEPAGAMENTO VARCHAR(10))"});
+    s.esegui({"CREATE TABLE ARTICOLI (", "CODICE VARCHAR(15) NOT NULL PRIMARY KEY,",
+              "DESCRIZIONE VARCHAR(80) NOT NULL,", "UNITAMISURA VARCHAR(3),",
+              "PREZZO NUMERIC(12,2),", "ALIQUOTAIVA SMALLINT,", "GIACENZA NUMERIC(12,3))"});
+    s.esegui({"CREATE TABLE ORDINI (", "NUMERO INTEGER NOT NULL PRIMARY KEY,",
+              "DATA DATE NOT NULL,",
+              "CODICECLIENTE VARCHAR(10) NOT NULL REFERENCES CLIENTI (CODICE),",
+              "CODICEPAGAMENTO VARCHAR(10),", "NOTE VARCHAR(200),", "TOTALE NUMERIC(14,2))"});
+    s.esegui({"CREATE TABLE RIGHEORDINI (",
+              "NUMEROORDINE INTEGER NOT NULL REFERENCES ORDINI (NUMERO),",
+              "RIGA SMALLINT NOT NULL,",
+              "CODICEARTICOLO VARCHAR(15) NOT NULL REFERENCES ARTICOLI (CODICE),",
+              "DESCRIZIONE VARCHAR(80),", "QUANTITA NUMERIC(12,3),", "PREZZO NUMERIC(12,2),",
+              "SCONTO NUMERIC(5,2),", "PRIMARY KEY (NUMEROORDINE, RIGA))"});
+}
+
+QString nomeCliente(std::mt19937 &caso)
+{
+    const QString cognome = QString::fromUtf8(scegli(caso, cognomi));
+    if (std::uniform_int_distribution<int>(0, 3)(caso) == 0)
+        return cognome + QLatin1Char(' ') + QString::fromUtf8(scegli(caso, nomi));
+    QString forma = QString::fromUtf8(scegli(caso, forme));
+    if (forma.contains(QLatin1String("%1")))
+        forma = forma.arg(QString::fromUtf8(scegli(caso, nomi)), cognome);
+    return QStringLiteral("%1 %2 %3")
+        .arg(QString::fromUtf8(scegli(caso, attivita)), cognome, forma);
+}
+
+void riempiClienti(Scrittura &s, std::mt19937 &caso, int quanti)
+{
+    for (int i = 1; i <= quanti; ++i) {
+        const Citta &c = scegli(caso, citta);
+        const QString ragione = nomeCliente(caso);
+        QString posta = ragione.toLower();
+        posta.remove(QRegularExpression(QStringLiteral("[^a-z]")));
+        s.esegui({"INSERT INTO CLIENTI VALUES (:CODICE,:RAGIONE,:INDIRIZZO,:CAP,:CITTA,",
+                  ":PROVINCIA,:PIVA,:TELEFONO,:EMAIL,:PAGAMENTO)"},
+                 {QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')), ragione,
+                  QStringLiteral("%1, %2")
+                      .arg(QString::fromUtf8(scegli(caso, vie)))
+                      .arg(std::uniform_int_distribution<int>(1, 180)(caso)),
+                  QString::fromLatin1(c.cap), QString::fromUtf8(c.nome),
+                  QString::fromLatin1(c.provincia), partitaIva(caso),
+                  QStringLiteral("%1 %2")
+                      .arg(QString::fromLatin1(c.prefisso))
+                      .arg(std::uniform_int_distribution<int>(200000, 9999999)(caso)),
+                  posta.left(24) + QStringLiteral("@esempio.it"),
+                  QString::fromLatin1(scegli(caso, pagamenti))});
+    }
+}
+
+struct Articolo
+{
+    QString codice;
+    QString descrizione;
+    double prezzo;
+};
+
+QList<Articolo> riempiArticoli(Scrittura &s, std::mt19937 &caso, int quanti)
+{
+    QList<Articolo> articoli;
+    for (int i = 1; i <= quanti; ++i) {
+        const Famiglia &f = scegli(caso, famiglie);
+        const double prezzo = arrotonda(
+            std::uniform_real_distribution<double>(f.prezzoMinimo, f.prezzoMassimo)(caso));
+        const Articolo a{QStringLiteral("ART%1").arg(i, 5, 10, QLatin1Char('0')),
+                         QStringLiteral("%1 %2").arg(QString::fromUtf8(f.descrizione),
+                                                     QString::fromUtf8(scegli(caso, misure))),
+                         prezzo};
+        s.esegui({"INSERT INTO ARTICOLI VALUES (:CODICE,:DESCRIZIONE,:UM,:PREZZO,:IVA,",
+                  ":GIACENZA)"},
+                 {a.codice, a.descrizione, QString::fromLatin1(f.unita), prezzo, f.aliquota,
+                  double(std::uniform_int_distribution<int>(0, 2500)(caso))});
+        articoli << a;
+    }
+    return articoli;
+}
+
+void riempiOrdini(Scrittura &s, std::mt19937 &caso, int quanti, int clienti,
+                  const QList<Articolo> &articoli)
+{
+    const QDate inizio(2023, 1, 9);
+    const int giorni = int(inizio.daysTo(QDate(2024, 12, 20)));
+    QList<QDate> date;
+    for (int i = 0; i < quanti; ++i)
+        date << inizio.addDays(std::uniform_int_distribution<int>(0, giorni)(caso));
+    std::sort(date.begin(), date.end());
+    for (int numero = 1; numero <= quanti; ++numero) {
+        const QString cliente = QStringLiteral("C%1").arg(
+            std::uniform_int_distribution<int>(1, clienti)(caso), 5, 10, QLatin1Char('0'));
+        const int righe = std::uniform_int_distribution<int>(1, 6)(caso);
+        QList<QList<QVariant>> valori;
+        // In cents, each row rounded half up as the archive rounds it.
+        long long totale = 0;
+        for (int r = 1; r <= righe; ++r) {
+            const Articolo &a = articoli.at(
+                std::uniform_int_distribution<qsizetype>(0, articoli.size() - 1)(caso));
+            const int quantita = std::uniform_int_distribution<int>(1, 40)(caso);
+            const int sconto = std::uniform_int_distribution<int>(0, 3)(caso) * 5;
+            const long long prezzo = std::llround(a.prezzo * 100);
+            totale += (quantita * prezzo * (100 - sconto) + 50) / 100;
+            valori << QList<QVariant>{numero, r, a.codice, a.descrizione, double(quantita),
+                                      a.prezzo, double(sconto)};
+        }
+        s.esegui({"INSERT INTO ORDINI VALUES (:NUMERO,:DATA,:CLIENTE,:PAGAMENTO,:NOTE,:TOTALE)"},
+                 {numero, date.at(numero - 1), cliente,
+                  QString::fromLatin1(scegli(caso, pagamenti)),
+                  numero % 7 == 0 ? QVariant(QStringLiteral("Consegna entro venerdì"))
+                                  : QVariant(),
+                  double(totale) / 100});
+        for (const QList<QVariant> &riga : valori) {
+            s.esegui({"INSERT INTO RIGHEORDINI VALUES (:ORDINE,:RIGA,:ARTICOLO,:DESCRIZIONE,",
+                      ":QUANTITA,:PREZZO,:SCONTO)"},
+                     riga);
+        }
+    }
+}
+
+// The purposes of the options window served by DravoPX's own functions.
+void configuraChiamateEsterne(Scrittura &s)
+{
+    const QList<QStringList> righe = {
+        {"1", "RicercheFornitoriMagazzino", "RicercaFornitoE"},
+        {"2", "DecodificaFornitoriMagazzino", "DecodificaCampoFornitoE"},
+        {"3", "RicercheCodIvaDocumenti", "RicercaCodIvaE"},
+        {"4", "DecodificaCodIvaDocumenti", "DecodificaCampoCodIvaE"},
+        {"5", "RicerchePagamentDocumenti", "RicercaPagamentE"},
+        {"6", "DecodificaPagamentDocumenti", "DecodificaCampoPagamentE"},
+        {"7", "RicerchePContiCliFor", "RicercaPContiE"},
+        {"8", "DecodificaPContiCliFor", "DecodificaCampoPContiE"},
+    };
+    for (const QStringList &r : righe) {
+        s.esegui({"INSERT INTO CHIAMATEESTERNE (ID,NOMEOPZIONE,STATUS,NOMEDLL,NOMEFUNZIONE)",
+                  "VALUES (:ID,:NOME,'1','DravoPX.dll',:FUNZIONE)"},
+                 {r.at(0), r.at(1), r.at(2)});
+    }
+}
+
+void copiaLibrerie(const QString &Da, const QString &A)
+{
+    for (const char *nome : {"libDravoPX.so", "libNirp.so"}) {
+        const QString origine = QDir(Da).filePath(QString::fromLatin1(nome));
+        const QString destinazione = QDir(A).filePath(QString::fromLatin1(nome));
+        if (QFile::exists(origine) && !QFile::exists(destinazione))
+            QFile::copy(origine, destinazione);
+    }
+}
+
+} // namespace
+
+bool preparaDemo(const QString &Cartella, const QString &CartellaLibrerie)
+{
+    const Installazione demo{Cartella, QStringLiteral("DEMO"),
+                             QDir(Cartella).filePath(QStringLiteral("archivi/demo/archivio.fdb"))};
+    demo.prepara();
+    copiaLibrerie(CartellaLibrerie, Cartella);
+
+    TIBDatabase archivio;
+    archivio.SetDatabaseName(demo.archivio);
+    archivio.SetParams(ParametriConnessione(QString(), QString()));
+    archivio.SetLoginPrompt(false);
+    archivio.Open();
+    TIBTransaction transazione;
+    transazione.SetDefaultDatabase(&archivio);
+    transazione.StartTransaction();
+    if (EsisteTabella(QStringLiteral("CLIENTI"), &archivio, &transazione)) {
+        transazione.Commit();
+        return false;
+    }
+    Scrittura s(archivio, transazione);
+    creaTabelle(s);
+    transazione.CommitRetaining();
+    std::mt19937 caso(20240115);
+    const int clienti = 600;
+    riempiClienti(s, caso, clienti);
+    const QList<Articolo> articoli = riempiArticoli(s, caso, 350);
+    riempiOrdini(s, caso, 1200, clienti, articoli);
+    configuraChiamateEsterne(s);
+    transazione.Commit();
+    return true;
+}
+
+} // namespace korvafhost
