@@ -12,16 +12,18 @@ function(korvaf_module name)
 endfunction()
 
 # korvaf_test(<name> SOURCES <files...> DEPS <targets...>)
-# A GoogleTest executable run by CTest, with a QApplication on the
-# offscreen platform so that windows can be driven headless.
+# A GoogleTest executable run by CTest as one test, with a QApplication on
+# the offscreen platform so that windows can be driven headless. The whole
+# executable runs in one process: starting the embedded database engine
+# costs about a second per process, which per-case processes paid a
+# thousand times over. Run single cases with --gtest_filter.
 function(korvaf_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} korvaf_testsupport GTest::gtest GTest::gmock)
-    gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
 endfunction()
 
 # korvaf_test_folder(<name> DEPS <targets...>): one test executable made of
