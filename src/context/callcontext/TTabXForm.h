@@ -250,8 +250,9 @@ public:
     // shows the rows afresh.
     void NuovoIntSuGenSQL(TIBTable &DataSet, int &NumeroRecord, QAbstractButton &Pulsante,
                           bool &Riposiziona, const QString &NomeGeneratore);
-    // Creates the generator (or sets its value), then saves and shows the
-    // rows afresh; true.
+    // Creates the generator, or sets its value, in the dataset's
+    // transaction; then saves and shows the rows afresh. True; a statement
+    // that fails (a generator that exists, or is missing) raises.
     bool CreaGeneratore(TIBCustomDataSet &DataSet, int &NumeroRecord, QAbstractButton &Pulsante,
                         bool &Riposiziona, const QString &NomeGeneratore);
     bool SetGeneratore(TIBCustomDataSet &DataSet, int &NumeroRecord, QAbstractButton &Pulsante,

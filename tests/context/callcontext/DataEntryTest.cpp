@@ -274,6 +274,9 @@ TEST_F(DataEntryTest, GeneratorsAreCreatedSetAndFoundByTheirExactName)
                  EIBError);
     ctx->IBTransaction1->Rollback();
 
+    EXPECT_THROW(
+        ctx->SetGeneratore(tabella, numeroRecord, pulsante, riposiziona, 5, "GEN_MANCANTE"),
+        EIBError);
     EXPECT_TRUE(ctx->SetGeneratore(tabella, numeroRecord, pulsante, riposiziona, 41, "GEN_NUOVO"));
     expectSalvato();
     EXPECT_EQ(archiveRows("SELECT GEN_ID(GEN_NUOVO, 1) FROM RDB$DATABASE"), QStringList{"42"});
