@@ -1,17 +1,33 @@
-// Nirp, the sibling print library. Its export ShowNirp11UniFormD receives
-// a print request (a "<DEZForm>" text naming, in "<NomeReport>", the
-// listing project file to print) and, in this stand-in, records it instead
-// of printing: each call appends to the log file named by the environment
-// variable NIRP_LOG (default: "nirp.log" in the temporary folder) a block
+// Nirp, the sibling print library (its exports in Nirp.h). This stand-in
+// records each print instead of printing: each call appends to the log
+// file named by the environment variable NIRP_LOG (default: "nirp.log" in
+// the temporary folder) a block, the texts as the caller passed them.
 //
+// ShowNirp11UniFormD (a listing from a request):
 //     === utente <user> modo <mode>
 //     <the request>
 //     --- progetto <project file path>
 //     <the project file's text, or "(file mancante)">
 //     === fine
+// ShowNirp11FormD (the rows of a query):
+//     === utente <user> ShowNirp11FormD
+//     --- titolo <title>
+//     --- report <report name>
+//     --- database <database>
+//     <the query's text>
+//     === fine
+// ShowNirp11MemFormD (the rows of a CSV file):
+//     === utente <user> ShowNirp11MemFormD
+//     --- titolo <title>
+//     --- report <report name>
+//     --- dati <CSV file path>
+//     <the file's bytes, or "(file mancante)">
+//     === fine
 //
-// The project file is copied while the call lasts, since the caller
-// deletes it as soon as the call returns.
+// The files are copied while the call lasts, since the caller deletes them
+// as soon as the call returns.
+#include "Nirp.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -35,10 +51,55 @@ QByteArray progettoDi(const QByteArray &richiesta)
     return m.hasMatch() ? m.captured(1).toLatin1() : QByteArray();
 }
 
+QByteArray testo(const char *valore)
+{
+    return valore ? QByteArray(valore) : QByteArray();
+}
+
+// The file's bytes, ending with a line feed, or "(file mancante)".
+QByteArray copiaDi(const QString &percorso)
+{
+    QFile file(percorso);
+    QByteArray copia = file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                      : QByteArray("(file mancante)");
+    if (!copia.endsWith('\n'))
+        copia += '\n';
+    return copia;
+}
+
+std::int32_t registra(const QByteArray &blocco)
+{
+    QFile log(fileLog());
+    if (!log.open(QIODevice::Append))
+        return 0;
+    return log.write(blocco) == blocco.size() ? 1 : 0;
+}
+
+QByteArray intestazione(std::int32_t utente, const char *esportazione, const char *titolo,
+                        const char *nomeReport)
+{
+    return "=== utente " + QByteArray::number(utente) + ' ' + esportazione + "\n--- titolo "
+           + testo(titolo) + "\n--- report " + testo(nomeReport) + '\n';
+}
+
 } // namespace
 
-extern "C" std::int32_t ShowNirp11UniFormD(std::int32_t utente, std::int32_t modo,
-                                           const char *richiesta)
+std::int32_t ShowNirp11FormD(std::int32_t utente, const char *titolo, const char *nomeReport,
+                             const char *database, const char *sql)
+{
+    return registra(intestazione(utente, nirp::kShowNirp11FormD, titolo, nomeReport)
+                    + "--- database " + testo(database) + '\n' + testo(sql) + "\n=== fine\n");
+}
+
+std::int32_t ShowNirp11MemFormD(std::int32_t utente, const char *titolo, const char *nomeReport,
+                                const char *fileDati)
+{
+    return registra(intestazione(utente, nirp::kShowNirp11MemFormD, titolo, nomeReport)
+                    + "--- dati " + testo(fileDati) + '\n' + copiaDi(QFile::decodeName(testo(fileDati)))
+                    + "=== fine\n");
+}
+
+std::int32_t ShowNirp11UniFormD(std::int32_t utente, std::int32_t modo, const char *richiesta)
 {
     const QByteArray testo = richiesta ? QByteArray(richiesta) : QByteArray();
     const QByteArray progetto = progettoDi(testo);
@@ -46,15 +107,8 @@ extern "C" std::int32_t ShowNirp11UniFormD(std::int32_t utente, std::int32_t mod
                         + QByteArray::number(modo) + '\n' + testo + '\n';
     if (!progetto.isEmpty()) {
         blocco += "--- progetto " + progetto + '\n';
-        QFile file(QString::fromLatin1(progetto));
-        blocco += file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(file mancante)");
-        if (!blocco.endsWith('\n'))
-            blocco += '\n';
+        blocco += copiaDi(QString::fromLatin1(progetto));
     }
     blocco += "=== fine\n";
-    QFile log(fileLog());
-    if (!log.open(QIODevice::Append))
-        return 0;
-    log.write(blocco);
-    return 1;
+    return registra(blocco);
 }

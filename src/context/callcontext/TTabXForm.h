@@ -5,9 +5,14 @@
 #include <QStringList>
 #include <qwindowdefs.h>
 
+class QAbstractButton;
+
 namespace korvaf {
 
+class TDataSet;
+class TIBCustomDataSet;
 class TIBDatabase;
+class TIBTable;
 class TIBTransaction;
 class TMemoryData;
 
@@ -201,6 +206,96 @@ public:
     // The next value of the archive's generator, as text; each call
     // consumes one. A missing generator raises EIBError.
     QString ValoreGeneratore(const QString &NomeGeneratore);
+
+    // --- The data-entry windows. A window edits a dataset of the archive
+    // in the dataset's transaction: what it posts is written at once but
+    // stays uncommitted, marked on its save button (PulsanteSalvataggio.h),
+    // until it is saved (committed) or dropped (rolled back). The helpers
+    // take the window's dataset, the record number it remembers, its save
+    // button and whether it goes back to that record. Questions and
+    // messages go through the UI service. A row's key is the primary key of
+    // a table dataset that has one, otherwise the dataset's first field.
+    // Tables, fields and generators the caller names are looked up in the
+    // archive's catalogue or quoted; values go as statement parameters.
+    // Database errors raise EIBError unless told otherwise.
+
+    // Closes the dataset, ends its transaction (what was not committed is
+    // rolled back) and starts it again, and reopens the dataset; a table
+    // is ordered by its first index again. Moves to record NumeroRecord
+    // when Riposiziona.
+    void AggiornaTabella(TIBCustomDataSet &DataSet, int NumeroRecord, bool Riposiziona);
+    // Saves: posts a pending edit, commits the transaction and marks the
+    // button saved (green, 0). Of an open dataset the current record
+    // number is remembered and Riposiziona set; of a closed one it is
+    // cleared.
+    void ChiudiTransazione(TIBCustomDataSet &DataSet, int &NumeroRecord, QAbstractButton &Pulsante,
+                           bool &Riposiziona);
+    // Saves, then shows the rows afresh on the remembered record.
+    void ChiudiTransEAggiorna(TIBCustomDataSet &DataSet, int &NumeroRecord,
+                              QAbstractButton &Pulsante, bool &Riposiziona);
+    // A new row whose first field is one more than that of the last row
+    // (1 in an empty dataset), saved and shown.
+    void NuovoIntSuLast(TIBCustomDataSet &DataSet, int &NumeroRecord, QAbstractButton &Pulsante,
+                        bool &Riposiziona);
+    // The same with one more than the table's greatest Campo (1 when the
+    // table is empty).
+    void NuovoIntSuMax(TIBTable &DataSet, int &NumeroRecord, QAbstractButton &Pulsante,
+                       bool &Riposiziona, const QString &Campo);
+    // The same with the generator's next value.
+    void NuovoIntSuGeneratore(TIBCustomDataSet &DataSet, int &NumeroRecord,
+                              QAbstractButton &Pulsante, bool &Riposiziona,
+                              const QString &NomeGeneratore);
+    // Inserts into the table a row of only its first field, the
+    // generator's next value, by a statement of its own; then saves and
+    // shows the rows afresh.
+    void NuovoIntSuGenSQL(TIBTable &DataSet, int &NumeroRecord, QAbstractButton &Pulsante,
+                          bool &Riposiziona, const QString &NomeGeneratore);
+    // Creates the generator, or sets its value, in the dataset's
+    // transaction; then saves and shows the rows afresh. True; a statement
+    // that fails (a generator that exists, or is missing) raises.
+    bool CreaGeneratore(TIBCustomDataSet &DataSet, int &NumeroRecord, QAbstractButton &Pulsante,
+                        bool &Riposiziona, const QString &NomeGeneratore);
+    bool SetGeneratore(TIBCustomDataSet &DataSet, int &NumeroRecord, QAbstractButton &Pulsante,
+                       bool &Riposiziona, int Valore, const QString &NomeGeneratore);
+    // Whether the archive has a generator of exactly that name.
+    bool CheckGeneratore(TIBCustomDataSet &DataSet, const QString &NomeGeneratore);
+    // With unsaved changes, asks whether to drop them; yes drops them
+    // (button green, 0) and shows the rows afresh.
+    void Annulla(TIBCustomDataSet &DataSet, int &NumeroRecord, QAbstractButton &Pulsante,
+                 bool &Riposiziona);
+    // Saves what is pending and shows the rows afresh; then, asked and
+    // confirmed, deletes the current record and saves. A record deleted by
+    // another user meanwhile, or held by another user, is told and nothing
+    // is deleted. True when the record was deleted.
+    bool Elimina(TIBCustomDataSet &DataSet, int &NumeroRecord, QAbstractButton &Pulsante,
+                 bool &Riposiziona);
+    // Asked and confirmed, deletes every row of Tabella, saves and shows
+    // the rows afresh; a failure is told ("Impossibile azzerare la
+    // tabella!") and nothing raises.
+    void Azzera(TIBCustomDataSet &DataSet, int &NumeroRecord, QAbstractButton &Pulsante,
+                bool &Riposiziona, const QString &Tabella);
+    // As the window closes with unsaved changes, asks whether to save
+    // them: yes saves, no drops them.
+    void Chiudi(TIBCustomDataSet &DataSet, int &NumeroRecord, QAbstractButton &Pulsante,
+                bool &Riposiziona);
+    // The refresh command: with unsaved changes, asks whether to save them
+    // first (no drops them); then saves and shows the rows afresh.
+    void AggiornamentoDaPulsante(TIBCustomDataSet &DataSet, int &NumeroRecord,
+                                 QAbstractButton &Pulsante, bool &Riposiziona);
+    // The dataset's BeforeEdit handler: locks the current row of Tabella
+    // for the dataset's transaction by rewriting its key with itself, and
+    // marks the button changed (red, 1). A row held by another user, or
+    // gone, is told and the edit is abandoned silently (EAbort).
+    void EventoBeforeEditDataSet(TDataSet &DataSet, QAbstractButton &Pulsante,
+                                 const QString &Tabella);
+
+    // Hands a print to the print library "Nirp": the call values
+    // "TitoloStampa" and "NomeReport" are set, then a query's SQL text goes
+    // to its export ShowNirp11FormD and the rows of any other dataset, as
+    // a CSV file, to ShowNirp11MemFormD (tools/nirp/Nirp.h). The library
+    // is loaded for the print and freed after it. Any failure is told
+    // ("Errore nell'accesso alla DLL Nirp delle stampe"); nothing raises.
+    void LanciaStampaConDll(const QString &Titolo, const QString &NomeReport, TDataSet &DataSet);
 
     // --- The host.
 

@@ -7,13 +7,15 @@
 
 namespace korvaf {
 
+class TIBQuery;
 class TIBTransaction;
 class TTabXForm;
 
-// What a window opened for the host receives besides the call context: a
-// second concurrency, nowait transaction of its own on the archive, the
-// project and situation codes under which the windows keep their
-// positions, and the named values of the archive.
+// What a window opened for the host receives besides the call context: two
+// auxiliary queries on the archive, a second concurrency, nowait
+// transaction of its own there, the project and situation codes under
+// which the windows keep their positions, and the named values of the
+// archive.
 //
 // It keeps the cell that holds the context, not the context itself, so
 // that the window owning the call can free the context and clear the cell.
@@ -29,6 +31,12 @@ public:
     TTabXForm *TabX() const { return *m_tabX; }
     TTabXForm *&CellaTabX() const { return *m_tabX; }
 
+    // One-way queries (batches of 1000 rows) on the context's IBDatabase1
+    // for the windows' own statements: QueryAux1 in the context's
+    // IBTransaction1, QueryAux2 in Transazione2, where a row held by
+    // another user makes a statement fail at once.
+    TIBQuery *const QueryAux1;
+    TIBQuery *const QueryAux2;
     // On the context's IBDatabase1; started at creation when the archive
     // is connected.
     TIBTransaction *const Transazione2;

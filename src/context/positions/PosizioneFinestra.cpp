@@ -1,6 +1,10 @@
 #include "context/positions/PosizioneFinestra.h"
 
+#include "context/utilities/CompilaSQLAggiornamento.h"
+#include "platform/dataset/Field.h"
 #include "platform/firebird/TIBSQL.h"
+#include "platform/firebird/datasets/TIBQuery.h"
+#include "platform/firebird/datasets/TIBUpdateSQL.h"
 
 #include <QRect>
 #include <QWidget>
@@ -22,7 +26,8 @@ struct Chiave
     int progetto;
 };
 
-void impostaChiave(TIBSQL &sql, const Chiave &chiave)
+template <typename Istruzione>
+void impostaChiave(Istruzione &sql, const Chiave &chiave)
 {
     sql.ParamByName(QStringLiteral("SITUAZIONE")).SetAsInteger(chiave.situazione);
     sql.ParamByName(QStringLiteral("UTENTE")).SetAsInteger(chiave.utente);
@@ -78,33 +83,50 @@ void SalvaPosizioneFinestra(QWidget &Form, int CodiceUtente, int CodiceSituazion
     TIBTransaction transazione;
     transazione.SetDefaultDatabase(&Database);
     transazione.StartTransaction();
-    const std::optional<QRect> memorizzata = leggiPosizione(Database, transazione, chiave);
-    if (memorizzata == attuale) {
+    TIBQuery query;
+    query.SetDatabase(&Database);
+    query.SetTransaction(&transazione);
+    query.SQL() = QStringList{QStringLiteral("SELECT * FROM \"STOPOS1\"")} + kChiave;
+    impostaChiave(query, chiave);
+    query.Open();
+    const auto campo = [&query](const char *nome) {
+        return query.FieldByName(QString::fromLatin1(nome));
+    };
+    const bool nuova = query.IsEmpty();
+    if (!nuova
+        && QRect(campo("PosX")->AsInteger(), campo("PosY")->AsInteger(),
+                 campo("DimX")->AsInteger(), campo("DimY")->AsInteger())
+               == attuale) {
+        query.Close();
         transazione.Rollback();
         return;
     }
 
-    TIBSQL sql;
-    sql.SetDatabase(&Database);
-    sql.SetTransaction(&transazione);
-    if (memorizzata) {
-        sql.SQL() = QStringList{QStringLiteral("UPDATE \"STOPOS1\""), QStringLiteral("SET"),
-                                QStringLiteral("POSX=:POSX,"), QStringLiteral("POSY=:POSY,"),
-                                QStringLiteral("DIMX=:DIMX,"), QStringLiteral("DIMY=:DIMY")}
-                    + kChiave;
+    // The row is written whole: a rewrite keeps the other columns as read,
+    // a new row has them NULL.
+    TIBUpdateSQL aggiornamento;
+    CompilaSQLAggiornamento(query, QStringLiteral("STOPOS1"), QStringLiteral("UPDATE"),
+                            aggiornamento);
+    CompilaSQLAggiornamento(query, QStringLiteral("STOPOS1"), QStringLiteral("INSERT"),
+                            aggiornamento);
+    aggiornamento.ModifySQL() << QStringLiteral("WHERE (CodiceSituazione=:OLD_CODICESITUAZIONE)")
+                              << QStringLiteral("AND (CodiceUtente=:OLD_CODICEUTENTE)")
+                              << QStringLiteral("AND (CodiceProgetto=:OLD_CODICEPROGETTO)");
+    query.SetUpdateObject(&aggiornamento);
+    if (nuova) {
+        query.Append();
+        campo("CodiceProgetto")->SetAsInteger(CodiceProgetto);
+        campo("CodiceSituazione")->SetAsInteger(CodiceSituazione);
+        campo("CodiceUtente")->SetAsInteger(CodiceUtente);
     } else {
-        sql.SQL() = {QStringLiteral("INSERT INTO \"STOPOS1\""),
-                     QStringLiteral("(CODICEPROGETTO,CODICESITUAZIONE,CODICEUTENTE,"),
-                     QStringLiteral("POSX,POSY,DIMX,DIMY)"),
-                     QStringLiteral("VALUES (:PROGETTO,:SITUAZIONE,:UTENTE,"),
-                     QStringLiteral(":POSX,:POSY,:DIMX,:DIMY)")};
+        query.Edit();
     }
-    impostaChiave(sql, chiave);
-    sql.ParamByName(QStringLiteral("POSX")).SetAsInteger(attuale.x());
-    sql.ParamByName(QStringLiteral("POSY")).SetAsInteger(attuale.y());
-    sql.ParamByName(QStringLiteral("DIMX")).SetAsInteger(attuale.width());
-    sql.ParamByName(QStringLiteral("DIMY")).SetAsInteger(attuale.height());
-    sql.ExecQuery();
+    campo("PosX")->SetAsInteger(attuale.x());
+    campo("PosY")->SetAsInteger(attuale.y());
+    campo("DimX")->SetAsInteger(attuale.width());
+    campo("DimY")->SetAsInteger(attuale.height());
+    query.Post();
+    query.Close();
     transazione.Commit();
 }
 

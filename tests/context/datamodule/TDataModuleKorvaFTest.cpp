@@ -2,6 +2,8 @@
 
 #include "context/datamodule/TDataModuleKorvaF.h"
 #include "platform/firebird/EIBError.h"
+#include "platform/dataset/Field.h"
+#include "platform/firebird/datasets/TIBQuery.h"
 
 #include <stdexcept>
 
@@ -74,6 +76,72 @@ TEST_F(DataModuleTest, TheSecondTransactionRunsWithoutWaitingOnTheArchive)
     } catch (const EIBError &error) {
         EXPECT_TRUE(error.IsLockConflict()) << error.Message().toStdString();
     }
+}
+
+TEST_F(DataModuleTest, TheAuxiliaryQueriesRunOneWayOnTheArchive)
+{
+    std::unique_ptr<TTabXForm> context = this->context(1, true);
+    for (const char *nome : {"A", "B", "C"})
+        ASSERT_TRUE(context->SettaValoreTabX(nome, QStringLiteral("v") + nome, false));
+    TTabXForm *cell = context.get();
+    TDataModuleKorvaF module(nullptr, cell);
+
+    struct Atteso
+    {
+        TIBQuery *query;
+        TIBTransaction *transazione;
+    };
+    for (const Atteso &caso : {Atteso{module.QueryAux1, context->IBTransaction1},
+                               Atteso{module.QueryAux2, module.Transazione2}}) {
+        TIBQuery &query = *caso.query;
+        EXPECT_EQ(query.Database(), context->IBDatabase1);
+        EXPECT_EQ(query.Transaction(), caso.transazione);
+        EXPECT_TRUE(query.UniDirectional());
+        EXPECT_EQ(query.BufferChunks(), 1000);
+
+        query.SQL() = QStringList{"SELECT NOME FROM TABX", "WHERE NOME<>:ESCLUSO",
+                                  "ORDER BY NOME"};
+        query.ParamByName("ESCLUSO").SetAsString("B");
+        query.Open();
+        QStringList nomi;
+        for (; !query.Eof(); query.Next())
+            nomi << query.FieldByName("NOME")->AsString();
+        EXPECT_EQ(nomi, QStringList({"A", "C"}));
+        query.Close();
+    }
+}
+
+TEST_F(DataModuleTest, AStatementOfTheSecondQueryOnAHeldRowFailsAtOnce)
+{
+    std::unique_ptr<TTabXForm> context = this->context(1, true);
+    ASSERT_TRUE(context->SettaValoreTabX("Riga", "a", false));
+    TTabXForm *cell = context.get();
+    TDataModuleKorvaF module(nullptr, cell);
+
+    module.QueryAux1->SQL() = QStringList{"UPDATE TABX SET TESTO='b' WHERE NOME='Riga'"};
+    module.QueryAux1->ExecSQL();
+    module.QueryAux2->SQL() = QStringList{"UPDATE TABX SET TESTO='c' WHERE NOME='Riga'"};
+    try {
+        module.QueryAux2->ExecSQL();
+        ADD_FAILURE() << "the second query waited or wrote";
+    } catch (const EIBError &error) {
+        EXPECT_TRUE(error.IsLockConflict()) << error.Message().toStdString();
+    }
+}
+
+TEST_F(DataModuleTest, TheQueriesOutliveAContextFreedFirst)
+{
+    auto context = this->context(1, true);
+    TTabXForm *cell = context.get();
+    auto module = std::make_unique<TDataModuleKorvaF>(nullptr, cell);
+    module->QueryAux1->SQL() = QStringList{"SELECT NOME FROM TABX"};
+    module->QueryAux1->Open();
+    // The window frees the context first, then the module.
+    context.reset();
+    cell = nullptr;
+    EXPECT_FALSE(module->QueryAux1->Active());
+    EXPECT_EQ(module->QueryAux1->Database(), nullptr);
+    module.reset();
 }
 
 TEST_F(DataModuleTest, OnAClosedArchiveTheModuleIsMadeAllTheSame)

@@ -1,6 +1,8 @@
-// The Nirp stand-in records each print request with a copy of the project
-// file it names, taken while the call lasts.
+// The Nirp stand-in records each print request with a copy of the file it
+// names (the project file, the rows), taken while the call lasts.
 #include "support/TempDir.h"
+
+#include "Nirp.h"
 
 #include <QFile>
 #include <QLibrary>
@@ -42,5 +44,58 @@ TEST(Nirp, RecordsTheRequestAndTheProjectFileItNames)
                                + QFile::encodeName(progetto)
                                + "\n[Progetto]\nColonne=3\n=== fine\n"
                                  "=== utente 4 modo 0\n<DEZForm><Stampa/></DEZForm>\n=== fine\n");
+    qunsetenv("NIRP_LOG");
+}
+
+namespace {
+
+QByteArray logOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(Nirp, RecordsThePrintsOfAQueryAndOfARowsFile)
+{
+    korvaf::test::TempDir dir;
+    const QString log = dir.file(QStringLiteral("stampe.log"));
+    const QString dati = dir.file(QStringLiteral("righe.csv"));
+    {
+        QFile f(dati);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Codice;Nome\r\n1;Caff\xe8\r\n");
+    }
+    qputenv("NIRP_LOG", QFile::encodeName(log));
+
+    QLibrary lib(QStringLiteral(NIRP_FILE));
+    ASSERT_TRUE(lib.load()) << lib.errorString().toStdString();
+    auto query = reinterpret_cast<nirp::ShowNirp11FormDFn>(lib.resolve(nirp::kShowNirp11FormD));
+    auto righe =
+        reinterpret_cast<nirp::ShowNirp11MemFormDFn>(lib.resolve(nirp::kShowNirp11MemFormD));
+    ASSERT_NE(query, nullptr);
+    ASSERT_NE(righe, nullptr);
+
+    EXPECT_EQ(query(3, "Listino pi\xf9 recente", "listino.lst", "server:/dati/a.fdb",
+                    "SELECT *\nFROM ARTICOLI"),
+              1);
+    const QByteArray file = QFile::encodeName(dati);
+    EXPECT_EQ(righe(3, "Articoli", "articoli.lst", file.constData()), 1);
+    QFile::remove(dati);
+    EXPECT_EQ(righe(4, "", "", file.constData()), 1);
+
+    EXPECT_EQ(logOf(log), "=== utente 3 ShowNirp11FormD\n--- titolo Listino pi\xf9 recente\n"
+                          "--- report listino.lst\n--- database server:/dati/a.fdb\n"
+                          "SELECT *\nFROM ARTICOLI\n=== fine\n"
+                          "=== utente 3 ShowNirp11MemFormD\n--- titolo Articoli\n"
+                          "--- report articoli.lst\n--- dati "
+                              + file + "\nCodice;Nome\r\n1;Caff\xe8\r\n=== fine\n"
+                              "=== utente 4 ShowNirp11MemFormD\n--- titolo \n--- report \n"
+                              "--- dati " + file + "\n(file mancante)\n=== fine\n");
+
+    // A log that cannot be written: the print is not taken.
+    qputenv("NIRP_LOG", QFile::encodeName(dir.file(QStringLiteral("manca/stampe.log"))));
+    EXPECT_EQ(query(3, "", "", "", ""), 0);
     qunsetenv("NIRP_LOG");
 }
