@@ -8,6 +8,7 @@
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/ini/TIniFile.h"
 #include "platform/ui/ScriptedUiService.h"
+#include "support/FileBytes.h"
 #include "support/QtPrinters.h"
 #include "support/ScratchDatabase.h"
 #include "support/SqlRows.h"

@@ -1,5 +1,6 @@
 // The Nirp stand-in records each print request with a copy of the file it
 // names (the project file, the rows), taken while the call lasts.
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 #include "Nirp.h"
@@ -11,6 +12,8 @@
 
 #include <cstdint>
 
+using korvaf::test::readBytes;
+using korvaf::test::writeBytes;
 using Stampa = std::int32_t (*)(std::int32_t, std::int32_t, const char *);
 
 TEST(Nirp, RecordsTheRequestAndTheProjectFileItNames)
@@ -18,11 +21,7 @@ TEST(Nirp, RecordsTheRequestAndTheProjectFileItNames)
     korvaf::test::TempDir dir;
     const QString log = dir.file(QStringLiteral("stampe.log"));
     const QString progetto = dir.file(QStringLiteral("lista.lst"));
-    {
-        QFile f(progetto);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Progetto]\nColonne=3\n");
-    }
+    writeBytes(progetto, "[Progetto]\nColonne=3\n");
     qputenv("NIRP_LOG", QFile::encodeName(log));
 
     QLibrary lib(QStringLiteral(NIRP_FILE));
@@ -47,26 +46,12 @@ TEST(Nirp, RecordsTheRequestAndTheProjectFileItNames)
     qunsetenv("NIRP_LOG");
 }
 
-namespace {
-
-QByteArray logOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
-
 TEST(Nirp, RecordsThePrintsOfAQueryAndOfARowsFile)
 {
     korvaf::test::TempDir dir;
     const QString log = dir.file(QStringLiteral("stampe.log"));
     const QString dati = dir.file(QStringLiteral("righe.csv"));
-    {
-        QFile f(dati);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("Codice;Nome\r\n1;Caff\xe8\r\n");
-    }
+    writeBytes(dati, "Codice;Nome\r\n1;Caff\xe8\r\n");
     qputenv("NIRP_LOG", QFile::encodeName(log));
 
     QLibrary lib(QStringLiteral(NIRP_FILE));
@@ -85,7 +70,7 @@ TEST(Nirp, RecordsThePrintsOfAQueryAndOfARowsFile)
     QFile::remove(dati);
     EXPECT_EQ(righe(4, "", "", file.constData()), 1);
 
-    EXPECT_EQ(logOf(log), "=== utente 3 ShowNirp11FormD\n--- titolo Listino pi\xf9 recente\n"
+    EXPECT_EQ(readBytes(log), "=== utente 3 ShowNirp11FormD\n--- titolo Listino pi\xf9 recente\n"
                           "--- report listino.lst\n--- database server:/dati/a.fdb\n"
                           "SELECT *\nFROM ARTICOLI\n=== fine\n"
                           "=== utente 3 ShowNirp11MemFormD\n--- titolo Articoli\n"
