@@ -4,6 +4,7 @@
 #include "memdata/MemoryRecord.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/BinaryFields.h"
+#include "platform/dataset/DataSource.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/DateTimeFields.h"
 #include "platform/dataset/NumericFields.h"
@@ -60,6 +61,30 @@ inline void openNames(TMemoryData &md, const QStringList &names = {})
         md.Post();
     }
 }
+
+// The names "n1" .. "n<count>".
+inline QStringList numberedNames(int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names.append(QStringLiteral("n%1").arg(i));
+    return names;
+}
+
+// What a grid keeps on a dataset: a source, and a link holding a window of
+// rows.
+struct GridWindow
+{
+    GridWindow(TDataSet &dataSet, int rows)
+    {
+        source.SetDataSet(&dataSet);
+        link.SetBufferCount(rows);
+        link.SetDataSource(&source);
+    }
+
+    TDataSource source;
+    TDataLink link;
+};
 
 inline QStringList column(TMemoryData &md, const QString &field)
 {
