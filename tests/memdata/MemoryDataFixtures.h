@@ -11,6 +11,7 @@
 #include "platform/dataset/ObjectFields.h"
 #include "platform/dataset/Stream.h"
 #include "platform/dataset/StringFields.h"
+#include "support/DatabaseErrorText.h"
 
 #include <QStringList>
 
@@ -20,15 +21,7 @@
 
 namespace korvaf::testing {
 
-inline QString errorOf(const std::function<void()> &operation)
-{
-    try {
-        operation();
-    } catch (const EDatabaseError &e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no error>");
-}
+using korvaf::test::errorOf;
 
 // The record's identity as its bookmark tells it.
 inline qint32 bookmarkId(const TDataSet &ds)
