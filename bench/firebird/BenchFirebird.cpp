@@ -17,6 +17,8 @@
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/datasets/TIBQuery.h"
+#include "support/ScratchDatabase.h"
+#include "support/SqlStatements.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,8 +36,6 @@ using namespace korvaf;
 
 namespace {
 
-const QStringList kConnection = {"user_name=SYSDBA", "password=lanternox"};
-
 struct Reader
 {
     const char *name;
@@ -44,12 +44,28 @@ struct Reader
     std::function<qint64(TIBDatabase &, const QString &table, qint64 maxRows)> read;
 };
 
-qint64 readWithTIBSQL(TIBDatabase &db, const QString &table, qint64 maxRows)
+void startReading(TIBTransaction &transaction, TIBDatabase &db)
 {
-    TIBTransaction transaction;
     transaction.SetDefaultDatabase(&db);
     transaction.Params() << "read" << "read_committed" << "rec_version" << "nowait";
     transaction.StartTransaction();
+}
+
+// Opens SELECT * of the table in query, within transaction.
+void openTable(TIBQuery &query, TIBTransaction &transaction, TIBDatabase &db,
+               const QString &table)
+{
+    startReading(transaction, db);
+    query.SetDatabase(&db);
+    query.SetTransaction(&transaction);
+    query.SQL() << QStringLiteral("SELECT * FROM %1").arg(table);
+    query.Open();
+}
+
+qint64 readWithTIBSQL(TIBDatabase &db, const QString &table, qint64 maxRows)
+{
+    TIBTransaction transaction;
+    startReading(transaction, db);
     TIBSQL sql;
     sql.SetDatabase(&db);
     sql.SetTransaction(&transaction);
@@ -69,22 +85,11 @@ qint64 readWithTIBSQL(TIBDatabase &db, const QString &table, qint64 maxRows)
     return rows;
 }
 
-void startReading(TIBTransaction &transaction, TIBDatabase &db)
-{
-    transaction.SetDefaultDatabase(&db);
-    transaction.Params() << "read" << "read_committed" << "rec_version" << "nowait";
-    transaction.StartTransaction();
-}
-
 qint64 readWithTIBQuery(TIBDatabase &db, const QString &table, qint64 maxRows)
 {
     TIBTransaction transaction;
-    startReading(transaction, db);
     TIBQuery query;
-    query.SetDatabase(&db);
-    query.SetTransaction(&transaction);
-    query.SQL() << QStringLiteral("SELECT * FROM %1").arg(table);
-    query.Open();
+    openTable(query, transaction, db, table);
     const int columns = query.FieldCount();
     qint64 rows = 0;
     qint64 checksum = 0;
@@ -102,12 +107,8 @@ qint64 readWithTIBQuery(TIBDatabase &db, const QString &table, qint64 maxRows)
 qint64 fetchAllWithTIBQuery(TIBDatabase &db, const QString &table, qint64 maxRows)
 {
     TIBTransaction transaction;
-    startReading(transaction, db);
     TIBQuery query;
-    query.SetDatabase(&db);
-    query.SetTransaction(&transaction);
-    query.SQL() << QStringLiteral("SELECT * FROM %1").arg(table);
-    query.Open();
+    openTable(query, transaction, db, table);
     if (maxRows >= 0) {
         // The first rows: what a grid shows after opening.
         qint64 rows = 0;
@@ -141,32 +142,19 @@ double timeMs(F &&f)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-void execute(TIBDatabase &db, const QString &text)
-{
-    TIBTransaction transaction;
-    transaction.SetDefaultDatabase(&db);
-    transaction.StartTransaction();
-    TIBSQL sql;
-    sql.SetDatabase(&db);
-    sql.SetTransaction(&transaction);
-    sql.SetParamCheck(false);
-    sql.SQL() << text;
-    sql.ExecQuery();
-    transaction.Commit();
-}
-
 void createTable(TIBDatabase &db, const QString &table, qint64 rows)
 {
-    execute(db, QStringLiteral("CREATE TABLE %1(ID INTEGER NOT NULL, DESCRIZIONE VARCHAR(40),"
-                               " IMPORTO DOUBLE PRECISION, DATA DATE)")
-                    .arg(table));
-    execute(db, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN"
-                               " WHILE (I < %2) DO BEGIN"
-                               " INSERT INTO %1 VALUES(:I, 'Articolo numero ' || :I || ' àèé',"
-                               " :I * 1.25, DATEADD(MOD(:I, 3650) DAY TO DATE '2000-01-01'));"
-                               " I = I + 1; END END")
-                    .arg(table)
-                    .arg(rows));
+    test::runStatements(
+        db, {QStringLiteral("CREATE TABLE %1(ID INTEGER NOT NULL, DESCRIZIONE VARCHAR(40),"
+                            " IMPORTO DOUBLE PRECISION, DATA DATE)")
+                 .arg(table),
+             QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN"
+                            " WHILE (I < %2) DO BEGIN"
+                            " INSERT INTO %1 VALUES(:I, 'Articolo numero ' || :I || ' àèé',"
+                            " :I * 1.25, DATEADD(MOD(:I, 3650) DAY TO DATE '2000-01-01'));"
+                            " I = I + 1; END END")
+                 .arg(table)
+                 .arg(rows)});
 }
 
 // isql-fb's time to print every row to /dev/null (the process as a whole),
@@ -175,7 +163,8 @@ double isqlMs(const QString &isql, const QString &database, const QString &scrip
 {
     QProcess process;
     process.setProgram(isql);
-    process.setArguments({"-user", "SYSDBA", "-password", "lanternox", "-q", "-i", script, database});
+    process.setArguments({"-user", "SYSDBA", "-password", test::testServerPassword(), "-q", "-i",
+                          script, database});
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer timer;
@@ -211,10 +200,7 @@ int main(int argc, char **argv)
 
     try {
         TIBDatabase db;
-        db.SetDatabaseName(path);
-        db.SetParams({"USER \"SYSDBA\"", "PASSWORD \"lanternox\"", "PAGE_SIZE 4096"});
-        db.CreateDatabase();
-        db.SetParams(kConnection);
+        test::createScratchDatabase(db, path);
         for (qint64 rows : sizes) {
             std::printf("creo la tabella di %lld righe...\n", static_cast<long long>(rows));
             std::fflush(stdout);

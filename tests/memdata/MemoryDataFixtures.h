@@ -4,12 +4,14 @@
 #include "memdata/MemoryRecord.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/BinaryFields.h"
+#include "platform/dataset/DataSource.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/DateTimeFields.h"
 #include "platform/dataset/NumericFields.h"
 #include "platform/dataset/ObjectFields.h"
 #include "platform/dataset/Stream.h"
 #include "platform/dataset/StringFields.h"
+#include "support/DatabaseErrorText.h"
 
 #include <QStringList>
 
@@ -19,15 +21,7 @@
 
 namespace korvaf::testing {
 
-inline QString errorOf(const std::function<void()> &operation)
-{
-    try {
-        operation();
-    } catch (const EDatabaseError &e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no error>");
-}
+using korvaf::test::errorOf;
 
 // The record's identity as its bookmark tells it.
 inline qint32 bookmarkId(const TDataSet &ds)
@@ -60,6 +54,30 @@ inline void openNames(TMemoryData &md, const QStringList &names = {})
         md.Post();
     }
 }
+
+// The names "n1" .. "n<count>".
+inline QStringList numberedNames(int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names.append(QStringLiteral("n%1").arg(i));
+    return names;
+}
+
+// What a grid keeps on a dataset: a source, and a link holding a window of
+// rows.
+struct GridWindow
+{
+    GridWindow(TDataSet &dataSet, int rows)
+    {
+        source.SetDataSet(&dataSet);
+        link.SetBufferCount(rows);
+        link.SetDataSource(&source);
+    }
+
+    TDataSource source;
+    TDataLink link;
+};
 
 inline QStringList column(TMemoryData &md, const QString &field)
 {

@@ -93,26 +93,19 @@ TEST(MemoryLocate, AMatchOnTheCurrentRecordDoesNotMove)
 TEST(MemoryLocate, AGridSeesTheFoundRecordAsCurrent)
 {
     TMemoryData md;
-    QStringList names;
-    for (int i = 1; i <= 30; ++i)
-        names.append(QStringLiteral("n%1").arg(i));
-    openNames(md, names);
-    TDataSource source;
-    source.SetDataSet(&md);
-    TDataLink link;
-    link.SetBufferCount(10);
-    link.SetDataSource(&source);
+    openNames(md, numberedNames(30));
+    GridWindow grid(md, 10);
     md.First();
     ASSERT_TRUE(md.Locate(QStringLiteral("NOME"), QStringLiteral("n20"), {}));
     EXPECT_EQ(md.FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("n20"));
-    EXPECT_EQ(link.ActiveRecord(), 9);
-    link.SetActiveRecord(0);
+    EXPECT_EQ(grid.link.ActiveRecord(), 9);
+    grid.link.SetActiveRecord(0);
     EXPECT_EQ(md.FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("n11"));
-    link.SetActiveRecord(9);
+    grid.link.SetActiveRecord(9);
     md.Next();
     EXPECT_EQ(md.FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("n21"));
     ASSERT_TRUE(md.Locate(QStringLiteral("NOME"), QStringLiteral("n3"), {}));
-    EXPECT_EQ(link.ActiveRecord(), 2);
+    EXPECT_EQ(grid.link.ActiveRecord(), 2);
     md.Prior();
     EXPECT_EQ(md.FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("n2"));
 }
@@ -137,23 +130,16 @@ TEST(MemoryLocate, BothScansLeaveAGridTheSameRows)
         QList<QList<int>> windows;
         for (bool recordScan : {false, true}) {
             TMemoryData md;
-            QStringList names;
-            for (int i = 1; i <= 30; ++i)
-                names.append(QStringLiteral("n%1").arg(i));
-            openNames(md, names);
-            TDataSource source;
-            source.SetDataSet(&md);
-            TDataLink link;
-            link.SetBufferCount(7);
-            link.SetDataSource(&source);
+            openNames(md, numberedNames(30));
+            GridWindow grid(md, 7);
             md.SetRecNo(15);
             md.Prior(); // the current row is not the window's middle one
             if (recordScan)
                 md.AfterScroll = [](TDataSet &) {};
             md.Locate(QStringLiteral("NOME"), QString::fromLatin1(key), {});
-            QList<int> rows{link.ActiveRecord()};
-            for (int row = 0; row < link.RecordCount(); ++row) {
-                link.SetActiveRecord(row);
+            QList<int> rows{grid.link.ActiveRecord()};
+            for (int row = 0; row < grid.link.RecordCount(); ++row) {
+                grid.link.SetActiveRecord(row);
                 rows.append(md.FieldByName(QStringLiteral("CODICE"))->AsInteger());
             }
             windows.append(rows);

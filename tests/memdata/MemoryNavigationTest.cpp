@@ -202,11 +202,7 @@ TEST(MemoryNavigation, AnInsertSeenByAGridGoesBeforeItsRecord)
     // time the insert is posted.
     TMemoryData md;
     openNames(md, kFive);
-    TDataSource source;
-    source.SetDataSet(&md);
-    TDataLink link;
-    link.SetBufferCount(4);
-    link.SetDataSource(&source);
+    GridWindow grid(md, 4);
     md.First();
     md.Next();
     md.Insert();

@@ -173,18 +173,14 @@ TEST(MemorySort, AGridFollowsTheSortedRecords)
     openNames(md);
     for (int i = 20; i >= 1; --i)
         fill(md, {{i, QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0'))}});
-    TDataSource source;
-    source.SetDataSet(&md);
-    TDataLink link;
-    link.SetBufferCount(6);
-    link.SetDataSource(&source);
+    GridWindow grid(md, 6);
     md.First();
     md.SortOnFields(QStringLiteral("CODICE"));
     // The record that was current (20) is now the last one.
     EXPECT_EQ(md.FieldByName(QStringLiteral("CODICE"))->AsInteger(), 20);
     QList<int> rows;
-    for (int row = 0; row < link.RecordCount(); ++row) {
-        link.SetActiveRecord(row);
+    for (int row = 0; row < grid.link.RecordCount(); ++row) {
+        grid.link.SetActiveRecord(row);
         rows.append(md.FieldByName(QStringLiteral("CODICE"))->AsInteger());
     }
     EXPECT_EQ(rows, (QList<int>{15, 16, 17, 18, 19, 20}));

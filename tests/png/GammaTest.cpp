@@ -2,12 +2,12 @@
 // entries and the grey ramp go through the gamma table when read, and back
 // through the inverse table when written.
 
+#include "PngStreams.h"
 #include "PngTestSupport.h"
 
 #include "png/ChunkIHDR.h"
 #include "png/PngFile.h"
 
-#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -36,22 +36,6 @@ std::uint8_t WrittenBack(std::uint8_t shown)
 }
 
 const QByteArray Gamma100000 = ChunkBytes("gAMA", Be32(100000));
-
-void Load(TPngFile &png, QByteArray bytes)
-{
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    png.LoadFromStream(buffer);
-}
-
-QByteArray Save(TPngFile &png)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(png.SaveToStream(buffer));
-    return bytes;
-}
 
 QByteArray DataOf(const QByteArray &file, const char *name)
 {

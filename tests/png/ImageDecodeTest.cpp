@@ -8,13 +8,13 @@
 // filter cycling through all five types; Qt's reader checks those files.
 
 #include "ImageFormats.h"
+#include "PngStreams.h"
 #include "PngTestSupport.h"
 
 #include "png/ChunkIDAT.h"
 #include "png/ChunkIHDR.h"
 #include "png/PngFile.h"
 
-#include <QBuffer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -29,13 +29,6 @@ QByteArray ReferenceFile(const TReferenceImage &image, int interlace)
     if (interlace == 0 && QtWrites(image.ColorType, image.Depth))
         return EncodeWithQt(image);
     return EncodeByHand(image, interlace, 3);
-}
-
-void Load(TPngFile &png, QByteArray bytes)
-{
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    png.LoadFromStream(buffer);
 }
 
 } // namespace

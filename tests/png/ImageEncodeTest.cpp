@@ -2,13 +2,13 @@
 // pixels they were decoded with.
 
 #include "ImageFormats.h"
+#include "PngStreams.h"
 #include "PngTestSupport.h"
 
 #include "png/ChunkIDAT.h"
 #include "png/ChunkIHDR.h"
 #include "png/PngFile.h"
 
-#include <QBuffer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -17,22 +17,6 @@ using namespace korvaf::png;
 using namespace korvaf::png::test;
 
 namespace {
-
-void Load(TPngFile &png, QByteArray bytes)
-{
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    png.LoadFromStream(buffer);
-}
-
-QByteArray Save(TPngFile &png)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(png.SaveToStream(buffer));
-    return bytes;
-}
 
 // Filter sets the encoder is run with, one after the other.
 constexpr unsigned FilterSets[] = {

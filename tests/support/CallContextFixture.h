@@ -10,87 +10,20 @@
 #include "context/utilities/ProgramFolders.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/firebird/TIBDatabase.h"
-#include "platform/firebird/TIBSQL.h"
-#include "platform/firebird/TIBTransaction.h"
 #include "platform/ui/ScriptedUiService.h"
 #include "support/QtPrinters.h"
+#include "support/ScratchDatabase.h"
+#include "support/SqlRows.h"
+#include "support/SqlStatements.h"
 #include "support/TempDir.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace korvaf::test {
-
-inline QStringList adminLines()
-{
-    return {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=lanternox")};
-}
-
-// Creates a database file the way the host does (page size 8192, so that a
-// database the library creates is told apart).
-inline void createDatabaseFile(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    TIBDatabase database;
-    database.SetDatabaseName(path);
-    database.SetParams({QStringLiteral("USER \"SYSDBA\""), QStringLiteral("PASSWORD \"lanternox\""),
-                        QStringLiteral("PAGE_SIZE 8192")});
-    database.CreateDatabase();
-}
-
-// Runs statements on the database at path, each committed, in a connection
-// of their own.
-inline void runOn(const QString &path, const QStringList &statements)
-{
-    TIBDatabase database;
-    database.SetDatabaseName(path);
-    database.SetParams(adminLines());
-    database.Open();
-    TIBTransaction transaction;
-    transaction.SetDefaultDatabase(&database);
-    transaction.StartTransaction();
-    for (const QString &statement : statements) {
-        TIBSQL sql;
-        sql.SetDatabase(&database);
-        sql.SetTransaction(&transaction);
-        sql.SetParamCheck(false);
-        sql.SQL() << statement;
-        sql.ExecQuery();
-        transaction.CommitRetaining();
-    }
-    transaction.Commit();
-}
-
-// The rows of a query on the database at path, as another connection sees
-// them (only what is committed): each row's columns joined by "|", NULL as
-// "null".
-inline QStringList rowsOf(const QString &path, const QString &query)
-{
-    TIBDatabase database;
-    database.SetDatabaseName(path);
-    database.SetParams(adminLines());
-    database.Open();
-    TIBTransaction transaction;
-    transaction.SetDefaultDatabase(&database);
-    transaction.StartTransaction();
-    TIBSQL sql;
-    sql.SetDatabase(&database);
-    sql.SetTransaction(&transaction);
-    sql.SetParamCheck(false);
-    sql.SQL() << query;
-    QStringList rows;
-    for (sql.ExecQuery(); !sql.Eof(); sql.Next()) {
-        QStringList columns;
-        for (int i = 0; i < sql.FieldCount(); ++i)
-            columns << (sql.Fields(i).IsNull() ? QStringLiteral("null") : sql.Fields(i).AsString());
-        rows << columns.join(QLatin1Char('|'));
-    }
-    return rows;
-}
 
 // The program folder in a temporary folder, the dialogs scripted, and the
 // library's formats forced as every call of the host does.
@@ -124,14 +57,7 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        createDatabaseFile(userDatabase());
-        {
-            TIBDatabase database;
-            database.SetDatabaseName(userDatabase());
-            database.SetParams(adminLines());
-            database.Open();
-            CreaSchemaHost(database, SchemaHostDatabaseUtenti());
-        }
+        createHostDatabase(userDatabase(), SchemaHostDatabaseUtenti());
         runOn(userDatabase(),
               {"INSERT INTO UTENTI (CODICE,NOMEUTENTE,PWDUTENTE,DITTA,PROFILOSICUREZZA) "
                "VALUES (1,'ROSSI','Segreta','DITTA1',3)",
@@ -139,12 +65,7 @@ protected:
                "VALUES (2,'O''BRIEN',NULL,'L''AZIENDA')",
                "INSERT INTO UTENTI (CODICE,NOMEUTENTE,PWDUTENTE,DITTA) "
                "VALUES (40000,'GRANDE','x','DITTA1')"});
-        createDatabaseFile(archive());
-        TIBDatabase database;
-        database.SetDatabaseName(archive());
-        database.SetParams(adminLines());
-        database.Open();
-        CreaSchemaHost(database, SchemaHostArchivio());
+        createHostDatabase(archive(), SchemaHostArchivio());
     }
 
     QString archive() const { return dir.file(QStringLiteral("dati/archivio.fdb")); }
@@ -163,6 +84,16 @@ protected:
 
     QStringList userRows(const QString &query) { return rowsOf(userDatabase(), query); }
     QStringList archiveRows(const QString &query) { return rowsOf(archive(), query); }
+
+private:
+    // A database file made as the host makes it, with these of its objects.
+    static void createHostDatabase(const QString &path, const QList<OggettoSchemaHost> &objects)
+    {
+        createDatabaseFile(path);
+        TIBDatabase database;
+        connectAsAdmin(database, path);
+        CreaSchemaHost(database, objects);
+    }
 };
 
 } // namespace korvaf::test

@@ -5,6 +5,7 @@
 // one on loopback). Header-only: include it from tests that link
 // korvaf_firebird.
 
+#include "support/AdminLogin.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -21,17 +22,6 @@ enum class FirebirdTarget { Embedded, Server };
 inline QString testServer()
 {
     return qEnvironmentVariable("KORVAF_TEST_SERVER").trimmed();
-}
-
-// The administrator password the test server is set up with.
-inline QString testServerPassword()
-{
-    return QStringLiteral("lanternox");
-}
-
-inline QStringList adminConnectionParams()
-{
-    return {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + testServerPassword()};
 }
 
 // The name of a database file in the folder for the target: the path

@@ -65,9 +65,7 @@ TEST_P(ArchiveTargetTest, TheArchiveServesNamedValues)
     const QString name = databaseName(GetParam(), folder, "ditta.fdb");
     {
         TIBDatabase created;
-        created.SetDatabaseName(name);
-        created.SetParams({"USER \"SYSDBA\"", "PASSWORD \"lanternox\"", "PAGE_SIZE 4096"});
-        created.CreateDatabase();
+        createScratchDatabase(created, name);
         CreaSchemaHost(created, SchemaHostArchivio());
     }
     auto context = this->context(1);

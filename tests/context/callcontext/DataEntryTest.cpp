@@ -2,6 +2,7 @@
 // their edits, new keys, deletions, the edit lock, and the save button's
 // mark, on a table of the archive edited in the context's transaction.
 #include "support/CallContextFixture.h"
+#include "support/OtherUser.h"
 
 #include "context/callcontext/PulsanteSalvataggio.h"
 #include "platform/dataset/ApplicationException.h"
@@ -17,35 +18,6 @@ using namespace korvaf;
 using namespace korvaf::test;
 
 namespace {
-
-// Another user of the archive: a connection of its own, whose statements
-// stay uncommitted until it commits.
-class AltroUtente
-{
-public:
-    explicit AltroUtente(const QString &path)
-    {
-        db.SetDatabaseName(path);
-        db.SetParams(adminLines());
-        db.Open();
-        tr.SetDefaultDatabase(&db);
-        tr.SetParams({"isc_tpb_concurrency", "isc_tpb_nowait"});
-        tr.StartTransaction();
-    }
-    void esegui(const QString &statement)
-    {
-        TIBSQL sql;
-        sql.SetDatabase(&db);
-        sql.SetTransaction(&tr);
-        sql.SQL() << statement;
-        sql.ExecQuery();
-    }
-    void commit() { tr.Commit(); }
-
-private:
-    TIBDatabase db;
-    TIBTransaction tr;
-};
 
 class DataEntryTest : public CallContextTest
 {
@@ -347,31 +319,31 @@ TEST_F(DataEntryTest, ARecordHeldOrDeletedByAnotherUserIsToldAndNothingIsDeleted
         const char *nome;
         // What the other user does: before the deletion is asked for, or
         // while it runs (after the rows were shown afresh).
-        std::function<void(AltroUtente &)> prima;
-        std::function<void(AltroUtente &)> durante;
+        std::function<void(OtherUser &)> prima;
+        std::function<void(OtherUser &)> durante;
         QString messaggio;
         QStringList restano;
     };
     const Caso casi[] = {
-        {"held", [](AltroUtente &a) { a.esegui("UPDATE CLIENTI SET NOME='X' WHERE CODICE=2"); },
+        {"held", [](OtherUser &a) { a.execute("UPDATE CLIENTI SET NOME='X' WHERE CODICE=2"); },
          {}, trattenuto, {"1|Rossi", "2|Bianchi", "3|Verdi"}},
         // Gone before the command: the record now at its place is another
         // one and stays.
         {"deleted before",
-         [](AltroUtente &a) {
-             a.esegui("DELETE FROM CLIENTI WHERE CODICE=2");
+         [](OtherUser &a) {
+             a.execute("DELETE FROM CLIENTI WHERE CODICE=2");
              a.commit();
          },
          {}, cancellato, {"1|Rossi", "3|Verdi"}},
         {"deleted meanwhile", {},
-         [](AltroUtente &a) {
-             a.esegui("DELETE FROM CLIENTI WHERE CODICE=2");
+         [](OtherUser &a) {
+             a.execute("DELETE FROM CLIENTI WHERE CODICE=2");
              a.commit();
          },
          cancellato, {"1|Rossi", "3|Verdi"}},
         {"changed meanwhile", {},
-         [](AltroUtente &a) {
-             a.esegui("UPDATE CLIENTI SET NOME='Blu' WHERE CODICE=2");
+         [](OtherUser &a) {
+             a.execute("UPDATE CLIENTI SET NOME='Blu' WHERE CODICE=2");
              a.commit();
          },
          trattenuto, {"1|Rossi", "2|Blu", "3|Verdi"}},
@@ -385,7 +357,7 @@ TEST_F(DataEntryTest, ARecordHeldOrDeletedByAnotherUserIsToldAndNothingIsDeleted
         tabella.Next();
         ASSERT_EQ(codice(), 2);
         {
-            AltroUtente altro(archive());
+            OtherUser altro(archive());
             if (caso.prima)
                 caso.prima(altro);
             if (caso.durante)
@@ -419,8 +391,8 @@ TEST_F(DataEntryTest, EmptyingATableWhenConfirmed)
 
     // A row held by another user stops it whole.
     {
-        AltroUtente altro(archive());
-        altro.esegui("UPDATE CLIENTI SET NOME='X' WHERE CODICE=2");
+        OtherUser altro(archive());
+        altro.execute("UPDATE CLIENTI SET NOME='X' WHERE CODICE=2");
         scripted.answers.enqueue(ui::Answer::Yes);
         ctx->Azzera(tabella, numeroRecord, pulsante, riposiziona, "clienti");
         EXPECT_EQ(scripted.messages("error").size(), 2);
@@ -526,14 +498,14 @@ TEST_F(DataEntryTest, EditingLocksTheRowAndMarksTheButton)
     EXPECT_TRUE(scripted.records.isEmpty());
     {
         // Held for the context's transaction: another user cannot write it.
-        AltroUtente altro(archive());
+        OtherUser altro(archive());
         try {
-            altro.esegui("UPDATE CLIENTI SET NOME='X' WHERE CODICE=2");
+            altro.execute("UPDATE CLIENTI SET NOME='X' WHERE CODICE=2");
             ADD_FAILURE() << "the row was not held";
         } catch (const EIBError &error) {
             EXPECT_TRUE(error.IsLockConflict());
         }
-        altro.esegui("UPDATE CLIENTI SET NOME='Y' WHERE CODICE=1");
+        altro.execute("UPDATE CLIENTI SET NOME='Y' WHERE CODICE=1");
         // ... nor can the context edit a row the other holds.
         tabella.Cancel();
         tabella.First();

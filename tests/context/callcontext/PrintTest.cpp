@@ -1,6 +1,7 @@
 // Prints handed to the print library "Nirp" (its stand-in records them in
 // $NIRP_LOG): a query's SQL text, any other dataset's rows as a CSV file.
 #include "support/CallContextFixture.h"
+#include "support/FileBytes.h"
 
 #include "memdata/MemoryData.h"
 #include "platform/dataset/Field.h"
@@ -39,11 +40,7 @@ protected:
     }
 
     QString log() const { return dir.file("stampe.log"); }
-    QByteArray registrato()
-    {
-        QFile file(log());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray registrato() { return readBytes(log()); }
     // The print library lies in the program folder, as on an installation.
     QString installa(const QString &libreria)
     {

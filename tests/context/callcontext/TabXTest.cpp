@@ -1,4 +1,5 @@
 #include "support/CallContextFixture.h"
+#include "support/OtherUser.h"
 
 #include "platform/firebird/EIBError.h"
 
@@ -117,22 +118,12 @@ TEST_F(TabXTest, AWriteMeetingARowHeldByAnotherUserFails)
     auto context = this->context(1, true);
     ASSERT_TRUE(context->SettaValoreTabX("Conteso", "a", false));
 
-    TIBDatabase other;
-    other.SetDatabaseName(archive());
-    other.SetParams(adminLines());
-    other.Open();
-    TIBTransaction holder;
-    holder.SetDefaultDatabase(&other);
-    holder.StartTransaction();
-    TIBSQL lock;
-    lock.SetDatabase(&other);
-    lock.SetTransaction(&holder);
-    lock.SQL() << "UPDATE TABX SET TESTO='altro' WHERE NOME='Conteso'";
-    lock.ExecQuery();
+    OtherUser holder(archive());
+    holder.execute("UPDATE TABX SET TESTO='altro' WHERE NOME='Conteso'");
 
     EXPECT_FALSE(context->SettaValoreTabX("Conteso", "b", false));
     EXPECT_TRUE(scripted.records.isEmpty()) << "nothing is told";
-    holder.Rollback();
+    holder.rollback();
     EXPECT_EQ(tabx("Conteso"), QStringList{"Conteso|a|null|null"});
 }
 

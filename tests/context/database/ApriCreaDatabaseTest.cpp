@@ -54,10 +54,7 @@ TEST_F(ApriCreaDatabaseTest, AFolderWithoutItsClosingSeparatorStillNamesTheFolde
 
 TEST_F(ApriCreaDatabaseTest, AFileThatIsNoDatabaseIsNotCreatedOverAndTheServerIsAsked)
 {
-    QFile garbage(folder() + "archivio.fdb");
-    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
-    garbage.write(QByteArray(4096, 'x'));
-    garbage.close();
+    writeBytes(folder() + "archivio.fdb", QByteArray(4096, 'x'));
 
     EXPECT_FALSE(ApriCreaDatabase(db, folder(), "", "", "", nullptr));
     EXPECT_FALSE(db.Connected());
@@ -67,8 +64,7 @@ TEST_F(ApriCreaDatabaseTest, AFileThatIsNoDatabaseIsNotCreatedOverAndTheServerIs
     EXPECT_EQ(scripted.records[0].text, notFound);
     EXPECT_EQ(scripted.records[1].kind, "modal");
     EXPECT_EQ(scripted.records[2].text, failed);
-    ASSERT_TRUE(garbage.open(QIODevice::ReadOnly));
-    EXPECT_EQ(garbage.readAll(), QByteArray(4096, 'x'));
+    EXPECT_EQ(readBytes(folder() + "archivio.fdb"), QByteArray(4096, 'x'));
 }
 
 TEST_F(ApriCreaDatabaseTest, AFailedCreationSaysWhyBeforeTheServerIsAsked)
@@ -144,10 +140,7 @@ TEST_F(ApriCreaDatabaseTest, AnEmptyPathFollowsTheAliasOfTheCurrentFolder)
 
 TEST_F(ApriCreaDatabaseTest, AnEmptyPathTellsWhyAnExistingFileDidNotOpen)
 {
-    QFile garbage(dir.file("archivio.fdb"));
-    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
-    garbage.write(QByteArray(4096, 'x'));
-    garbage.close();
+    writeBytes(dir.file("archivio.fdb"), QByteArray(4096, 'x'));
     CurrentFolder here(dir.path());
     EXPECT_FALSE(ApriCreaDatabase(db, "", "", "", "", nullptr));
     ASSERT_EQ(scripted.records.size(), 1);

@@ -81,11 +81,7 @@ TEST_F(ConnettiOCreaDatabaseTest, AnOpenConnectionIsClosedFirst)
 TEST_F(ConnettiOCreaDatabaseTest, AFileThatIsNoDatabaseIsNeitherOpenedNorCreatedOver)
 {
     const QString path = dir.file("rotto.fdb");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(8192, 'x'));
-    }
+    writeBytes(path, QByteArray(8192, 'x'));
     EsitoTentativo esito;
     EXPECT_FALSE(ConnettiOCreaDatabase(db, path, "", "", "", "", &esito));
     EXPECT_FALSE(db.Connected());
@@ -93,9 +89,7 @@ TEST_F(ConnettiOCreaDatabaseTest, AFileThatIsNoDatabaseIsNeitherOpenedNorCreated
     EXPECT_NE(esito.Causa, EIBError::Kind::MissingDatabase);
     EXPECT_FALSE(esito.Motivo.isEmpty()) << "the failure is kept for the caller to tell";
     EXPECT_TRUE(scripted.records.isEmpty());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray(8192, 'x'));
+    EXPECT_EQ(readBytes(path), QByteArray(8192, 'x'));
 }
 
 TEST_F(ConnettiOCreaDatabaseTest, AFailedCreationSaysWhy)

@@ -8,7 +8,11 @@
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/ini/TIniFile.h"
 #include "platform/ui/ScriptedUiService.h"
+#include "support/FileBytes.h"
 #include "support/QtPrinters.h"
+#include "support/ScratchDatabase.h"
+#include "support/SqlRows.h"
+#include "support/SqlStatements.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -132,42 +136,12 @@ protected:
     static void createDatabase(const QString &path)
     {
         TIBDatabase created;
-        created.SetDatabaseName(path);
-        created.SetParams({QStringLiteral("USER \"SYSDBA\""),
-                           QStringLiteral("PASSWORD \"lanternox\""),
-                           QStringLiteral("PAGE_SIZE 8192")});
-        created.CreateDatabase();
-        TIBTransaction transaction;
-        transaction.SetDefaultDatabase(&created);
-        transaction.StartTransaction();
-        for (const char *statement :
-             {"CREATE TABLE PROVA(N INTEGER)", "INSERT INTO PROVA VALUES(7)"}) {
-            TIBSQL sql;
-            sql.SetDatabase(&created);
-            sql.SetTransaction(&transaction);
-            sql.SQL() << QString::fromLatin1(statement);
-            sql.ExecQuery();
-            transaction.CommitRetaining();
-        }
-        transaction.Commit();
+        createScratchDatabase(created, path, 8192);
+        runStatements(created, {"CREATE TABLE PROVA(N INTEGER)", "INSERT INTO PROVA VALUES(7)"});
     }
 
     // One value of a query on the connected database.
-    QVariant scalar(const QString &query)
-    {
-        TIBTransaction transaction;
-        transaction.SetDefaultDatabase(&db);
-        transaction.StartTransaction();
-        TIBSQL sql;
-        sql.SetDatabase(&db);
-        sql.SetTransaction(&transaction);
-        sql.SQL() << query;
-        sql.ExecQuery();
-        const QVariant value = sql.Eof() ? QVariant() : sql.Fields(0).AsVariant();
-        sql.Close();
-        transaction.Commit();
-        return value;
-    }
+    QVariant scalar(const QString &query) { return firstValueIn(db, query); }
 };
 
 } // namespace korvaf::test

@@ -55,9 +55,7 @@ protected:
     // that is no database.
     QString brokenFolder()
     {
-        QFile garbage(folder() + "archivio.fdb");
-        EXPECT_TRUE(garbage.open(QIODevice::WriteOnly));
-        garbage.write(QByteArray(4096, 'x'));
+        writeBytes(folder() + "archivio.fdb", QByteArray(4096, 'x'));
         return folder();
     }
 

@@ -10,6 +10,10 @@ using namespace korvaf::test;
 
 namespace {
 
+// The table whose rows the lockers take, created.
+const QString kCreatePercorsiBase =
+    "CREATE TABLE PERCORSIBASE(ID INTEGER NOT NULL PRIMARY KEY, PERCORSO VARCHAR(60))";
+
 class DBRecordLockerTest : public ArchiveFixture
 {
 protected:
@@ -18,7 +22,7 @@ protected:
         ArchiveFixture::SetUp();
         if (IsSkipped())
             return;
-        run({"CREATE TABLE PERCORSIBASE(ID INTEGER NOT NULL PRIMARY KEY, PERCORSO VARCHAR(60))",
+        run({kCreatePercorsiBase,
              "CREATE TABLE RIGHE(DOC INTEGER NOT NULL, RIGA VARCHAR(5) NOT NULL, QTA INTEGER,"
              " PRIMARY KEY (DOC, RIGA))",
              "INSERT INTO PERCORSIBASE VALUES(1, '/dati/uno')",
@@ -185,8 +189,7 @@ protected:
         ArchiveFixture::SetUp();
         if (IsSkipped())
             return;
-        run({"CREATE TABLE PERCORSIBASE(ID INTEGER NOT NULL PRIMARY KEY, PERCORSO VARCHAR(60))",
-             "INSERT INTO PERCORSIBASE VALUES(1, '/dati/uno')"});
+        run({kCreatePercorsiBase, "INSERT INTO PERCORSIBASE VALUES(1, '/dati/uno')"});
     }
 };
 

@@ -101,9 +101,7 @@ TEST_P(SemaforiSituazioniTest, VerificaCreaTabelleOnCompleteTablesRunsNothing)
 TEST_P(SemaforiSituazioniTest, VerificaCreaTabelleSaysWhichCreationFailed)
 {
     TIBDatabase fresh;
-    fresh.SetDatabaseName(databaseName(GetParam(), dir, "nuovo.fdb"));
-    fresh.SetParams({"USER \"SYSDBA\"", "PASSWORD \"lanternox\"", "PAGE_SIZE 4096"});
-    fresh.CreateDatabase();
+    createScratchDatabase(fresh, databaseName(GetParam(), dir, "nuovo.fdb"));
     // Constraint names are unique in a database: the log's primary key
     // cannot be created.
     run({"CREATE TABLE ALTRA(A INTEGER NOT NULL, CONSTRAINT SEMAFORI_LOG_PK PRIMARY KEY (A))"},

@@ -1,13 +1,11 @@
 // The options window of the external functions, opened as the host opens
 // it and driven through its controls.
 #include "support/HostCallFixture.h"
+#include "support/OtherUser.h"
 
 #include "KorvaF.h"
 #include "context/callcontext/TTabXForm.h"
 #include "context/opzchest/TOpzChEstForm.h"
-#include "platform/firebird/TIBDatabase.h"
-#include "platform/firebird/TIBSQL.h"
-#include "platform/firebird/TIBTransaction.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -200,18 +198,8 @@ TEST_F(OpzChEstTest, AFailedSaveKeepsTheWindowOpenAndWhatWasSavedBefore)
     runOn(archive(), {"INSERT INTO CHIAMATEESTERNE VALUES ('3','RicercheCodIvaDocumenti','0',"
                       "NULL,NULL)"});
     // Another user holds the row of group 3.
-    TIBDatabase altro;
-    altro.SetDatabaseName(archive());
-    altro.SetParams(adminLines());
-    altro.Open();
-    TIBTransaction blocco;
-    blocco.SetDefaultDatabase(&altro);
-    blocco.StartTransaction();
-    TIBSQL tieni;
-    tieni.SetDatabase(&altro);
-    tieni.SetTransaction(&blocco);
-    tieni.SQL() << "UPDATE CHIAMATEESTERNE SET STATUS=STATUS WHERE ID='3'";
-    tieni.ExecQuery();
+    OtherUser blocco(archive());
+    blocco.execute("UPDATE CHIAMATEESTERNE SET STATUS=STATUS WHERE ID='3'");
 
     QWidget *f = apri();
     for (int g : {1, 2, 3, 4})
@@ -221,7 +209,7 @@ TEST_F(OpzChEstTest, AFailedSaveKeepsTheWindowOpenAndWhatWasSavedBefore)
     EXPECT_EQ(scripted.messages("error"), QStringList{erroreSalvataggio});
     ASSERT_EQ(finestre("OpzChEstForm").size(), 1);
     EXPECT_EQ(edit(f, "EditFunzione4")->text(), "DecodificaCampoCodIvaE");
-    blocco.Rollback();
+    blocco.rollback();
     EXPECT_EQ(righe(), (QStringList{"1|RicercheFornitoriMagazzino|0|DravoPX.dll|RicercaFornitoE",
                                     "2|DecodificaFornitoriMagazzino|0|DravoPX.dll|"
                                     "DecodificaCampoFornitoE",

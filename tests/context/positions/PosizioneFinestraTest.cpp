@@ -18,9 +18,7 @@ protected:
     void SetUp() override
     {
         createDatabaseFile(path());
-        db.SetDatabaseName(path());
-        db.SetParams(adminLines());
-        db.Open();
+        connectAsAdmin(db, path());
         TIBTransaction transaction;
         transaction.SetDefaultDatabase(&db);
         CheckDEZTables(db, transaction);
@@ -122,9 +120,7 @@ TEST_F(PosizioneFinestraTest, AMissingTableRaises)
     TempDir other;
     createDatabaseFile(other.file("vuoto.fdb"));
     TIBDatabase empty;
-    empty.SetDatabaseName(other.file("vuoto.fdb"));
-    empty.SetParams(adminLines());
-    empty.Open();
+    connectAsAdmin(empty, other.file("vuoto.fdb"));
     QWidget form;
     EXPECT_THROW(CaricaPosizioneFinestra(form, 1, 1, 203, empty), EIBError);
     EXPECT_THROW(SalvaPosizioneFinestra(form, 1, 1, 203, empty), EIBError);

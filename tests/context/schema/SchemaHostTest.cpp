@@ -13,9 +13,7 @@ protected:
     void SetUp() override
     {
         createDatabaseFile(path());
-        db.SetDatabaseName(path());
-        db.SetParams(adminLines());
-        db.Open();
+        connectAsAdmin(db, path());
     }
 
     QString path() const { return dir.file("db.fdb"); }

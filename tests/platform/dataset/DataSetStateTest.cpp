@@ -1,25 +1,17 @@
 #include "VectorDataSet.h"
 
 #include "platform/dataset/ApplicationException.h"
+#include "support/DatabaseErrorText.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace korvaf;
+using korvaf::test::errorOf;
 using korvaf::testing::VectorDataSet;
 
 namespace {
-
-QString errorOf(const std::function<void()> &operation)
-{
-    try {
-        operation();
-    } catch (const EDatabaseError &e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no error>");
-}
 
 struct OpenIdName : ::testing::Test
 {

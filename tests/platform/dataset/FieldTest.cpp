@@ -3,12 +3,14 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/BinaryFields.h"
 #include "platform/dataset/DateTimeFields.h"
+#include "support/DatabaseErrorText.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace korvaf;
+using korvaf::test::errorOf;
 using korvaf::testing::VectorDataSet;
 
 namespace {
@@ -43,16 +45,6 @@ struct AllTypes : ::testing::Test
     }
     TField *F(const char *name) { return ds.FieldByName(QString::fromLatin1(name)); }
 };
-
-QString errorOf(const std::function<void()> &operation)
-{
-    try {
-        operation();
-    } catch (const EDatabaseError &e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no error>");
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/firebird/TIBTransaction.h"
 #include "support/FirebirdTestTarget.h"
 #include "support/QtPrinters.h"
+#include "support/ScratchDatabase.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,7 @@ protected:
     {
         KORVAF_SKIP_WITHOUT_SERVER(GetParam());
         name = databaseName(GetParam(), dir, QStringLiteral("test.fdb"));
-        db.SetDatabaseName(name);
-        db.SetParams({QStringLiteral("USER \"SYSDBA\""),
-                      QStringLiteral("PASSWORD \"") + testServerPassword() + QLatin1Char('"'),
-                      QStringLiteral("PAGE_SIZE 4096")});
-        db.CreateDatabase();
-        db.SetParams(adminConnectionParams());
+        createScratchDatabase(db, name);
         tr.SetDefaultDatabase(&db);
         db.SetDefaultTransaction(&tr);
         tr.StartTransaction();
@@ -36,10 +32,7 @@ protected:
     void exec(const QString &sql, TIBTransaction *transaction = nullptr)
     {
         TIBSQL q;
-        q.SetDatabase(transaction ? transaction->DefaultDatabase() : &db);
-        q.SetTransaction(transaction ? transaction : &tr);
-        q.SetParamCheck(false);
-        q.SQL() << sql;
+        prepare(q, sql, transaction);
         q.ExecQuery();
     }
 
@@ -47,26 +40,28 @@ protected:
     QVariant scalar(const QString &sql, TIBTransaction *transaction = nullptr)
     {
         TIBSQL q;
-        q.SetDatabase(transaction ? transaction->DefaultDatabase() : &db);
-        q.SetTransaction(transaction ? transaction : &tr);
-        q.SetParamCheck(false);
-        q.SQL() << sql;
+        prepare(q, sql, transaction);
         q.ExecQuery();
         return q.Fields(0).AsVariant();
     }
 
     // A second connection to the same database.
-    void openSecond(TIBDatabase &other)
-    {
-        other.SetDatabaseName(name);
-        other.SetParams(adminConnectionParams());
-        other.Open();
-    }
+    void openSecond(TIBDatabase &other) { connectAsAdmin(other, name); }
 
     TempDir dir;
     QString name;
     TIBDatabase db;
     TIBTransaction tr;
+
+private:
+    // q holding sql, in transaction (tr when none), its parameters not parsed.
+    void prepare(TIBSQL &q, const QString &sql, TIBTransaction *transaction)
+    {
+        q.SetDatabase(transaction ? transaction->DefaultDatabase() : &db);
+        q.SetTransaction(transaction ? transaction : &tr);
+        q.SetParamCheck(false);
+        q.SQL() << sql;
+    }
 };
 
 } // namespace korvaf::test

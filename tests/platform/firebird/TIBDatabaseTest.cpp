@@ -131,7 +131,7 @@ TEST_P(TIBDatabaseTest, CreatingOverAnExistingDatabaseFails)
 {
     TIBDatabase again;
     again.SetDatabaseName(name);
-    again.SetParams({"USER \"SYSDBA\"", "PASSWORD \"lanternox\"", "PAGE_SIZE 4096"});
+    again.SetParams(adminCreationParams(4096));
     try {
         again.CreateDatabase();
         FAIL() << "created over an existing database";
@@ -148,7 +148,7 @@ TEST_P(TIBDatabaseTest, CreatingInAMissingFolderFailsAndSaysWhy)
 {
     TIBDatabase created;
     created.SetDatabaseName(databaseName(GetParam(), dir, "manca/archivio.fdb"));
-    created.SetParams({"USER \"SYSDBA\"", "PASSWORD \"lanternox\"", "PAGE_SIZE 4096"});
+    created.SetParams(adminCreationParams(4096));
     try {
         created.CreateDatabase();
         FAIL() << "created in a missing folder";
@@ -186,7 +186,7 @@ TEST(TIBDatabase, AnEmptyNameIsRefused)
     TIBDatabase db;
     db.SetParams(adminConnectionParams());
     EXPECT_THROW(db.Open(), EIBError);
-    db.SetParams({"USER \"SYSDBA\"", "PASSWORD \"lanternox\"", "PAGE_SIZE 4096"});
+    db.SetParams(adminCreationParams(4096));
     EXPECT_THROW(db.CreateDatabase(), EIBError);
     EXPECT_FALSE(db.Connected());
     EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(".fdb")));
@@ -206,9 +206,7 @@ TEST(TIBDatabase, EmbeddedOpensNeedNoPassword)
 {
     TempDir dir;
     TIBDatabase db;
-    db.SetDatabaseName(dir.file("x.fdb"));
-    db.SetParams({"USER \"SYSDBA\"", "PASSWORD \"lanternox\"", "PAGE_SIZE 4096"});
-    db.CreateDatabase();
+    createScratchDatabase(db, dir.file("x.fdb"));
     db.Close();
     db.SetParams({"user_name=SYSDBA", "password=qualsiasi"});
     EXPECT_NO_THROW(db.Open());

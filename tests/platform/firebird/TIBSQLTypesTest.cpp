@@ -50,9 +50,7 @@ public:
 private:
     explicit SharedDatabase(FirebirdTarget target)
     {
-        db.SetDatabaseName(databaseName(target, dir, "tipi.fdb"));
-        db.SetParams({"USER \"SYSDBA\"", "PASSWORD \"lanternox\"", "PAGE_SIZE 4096"});
-        db.CreateDatabase();
+        createScratchDatabase(db, databaseName(target, dir, "tipi.fdb"));
         tr.SetDefaultDatabase(&db);
         db.SetDefaultTransaction(&tr);
         tr.StartTransaction();

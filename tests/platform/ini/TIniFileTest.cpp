@@ -1,6 +1,7 @@
 #include "platform/ini/PathIgnoringCase.h"
 #include "platform/ini/TIniFile.h"
 
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -10,22 +11,10 @@
 #include <unistd.h>
 
 using namespace korvaf;
+using korvaf::test::readBytes;
+using korvaf::test::writeBytes;
 
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 TEST(TIniFile, WritesWindows1252WithCrLfAndReadsItBack)
 {

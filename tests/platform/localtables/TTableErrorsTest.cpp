@@ -1,6 +1,7 @@
 #include "platform/localtables/ELocalTableError.h"
 #include "platform/localtables/TTable.h"
 
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace korvaf;
+using korvaf::test::writeBytes;
 using Kind = ELocalTableError::Kind;
 
 namespace {
@@ -29,13 +31,6 @@ Kind failureKind(F &&action)
     }
     ADD_FAILURE() << "no error raised";
     return Kind::IO;
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 TEST(TTableErrors, AMissingTableOrFolderIsAClearError)
@@ -146,9 +141,7 @@ TEST(TTableErrors, DamagedBookkeepingIsRefused)
         for (int i = 0; i < 100; ++i)
             t.AppendRecord({i, QStringLiteral("riga")});
         t.Close();
-        QFile f(t.FilePath());
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
+        return test::readBytes(t.FilePath());
     };
     auto patched = [](QByteArray bytes, int at, QByteArray value) {
         bytes.replace(at, value.size(), value);

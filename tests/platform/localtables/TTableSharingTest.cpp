@@ -1,6 +1,7 @@
 #include "platform/localtables/ELocalTableError.h"
 #include "platform/localtables/TTable.h"
 
+#include "support/FileBytes.h"
 #include "support/TableHolder.h"
 #include "support/TempDir.h"
 
@@ -82,11 +83,7 @@ TEST_P(TTableSharing, ATableHeldByAnotherProcessCannotBeOpenedEmptiedReplacedOrD
 {
     test::TableHolder holder(kHelper, dir.path(), table.TableName());
     ASSERT_TRUE(holder.held());
-    const QByteArray before = [&] {
-        QFile f(table.FilePath());
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }();
+    const QByteArray before = test::readBytes(table.FilePath());
 
     expectBusy([&] { table.Open(); });
     table.SetExclusive(true);

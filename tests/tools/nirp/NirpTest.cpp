@@ -1,5 +1,6 @@
 // The Nirp stand-in records each print request with a copy of the file it
 // names (the project file, the rows), taken while the call lasts.
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 #include "Nirp.h"
@@ -11,23 +12,41 @@
 
 #include <cstdint>
 
+using korvaf::test::readBytes;
+using korvaf::test::writeBytes;
 using Stampa = std::int32_t (*)(std::int32_t, std::int32_t, const char *);
 
-TEST(Nirp, RecordsTheRequestAndTheProjectFileItNames)
+namespace {
+
+// The stand-in loaded, with its log in a temporary folder.
+class Nirp : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        qputenv("NIRP_LOG", QFile::encodeName(log));
+        ASSERT_TRUE(lib.load()) << lib.errorString().toStdString();
+    }
+    void TearDown() override { qunsetenv("NIRP_LOG"); }
+
+    template <typename Function>
+    Function exported(const char *name)
+    {
+        return reinterpret_cast<Function>(lib.resolve(name));
+    }
+
     korvaf::test::TempDir dir;
     const QString log = dir.file(QStringLiteral("stampe.log"));
-    const QString progetto = dir.file(QStringLiteral("lista.lst"));
-    {
-        QFile f(progetto);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Progetto]\nColonne=3\n");
-    }
-    qputenv("NIRP_LOG", QFile::encodeName(log));
+    QLibrary lib{QStringLiteral(NIRP_FILE)};
+};
 
-    QLibrary lib(QStringLiteral(NIRP_FILE));
-    ASSERT_TRUE(lib.load()) << lib.errorString().toStdString();
-    auto stampa = reinterpret_cast<Stampa>(lib.resolve("ShowNirp11UniFormD"));
+} // namespace
+
+TEST_F(Nirp, RecordsTheRequestAndTheProjectFileItNames)
+{
+    const QString progetto = dir.file(QStringLiteral("lista.lst"));
+    writeBytes(progetto, "[Progetto]\nColonne=3\n");
+    auto stampa = exported<Stampa>("ShowNirp11UniFormD");
     ASSERT_NE(stampa, nullptr);
 
     const QByteArray richiesta = "<DEZForm><SQLStampa>SELECT * FROM CLIENTI</SQLStampa><NomeReport>"
@@ -44,36 +63,14 @@ TEST(Nirp, RecordsTheRequestAndTheProjectFileItNames)
                                + QFile::encodeName(progetto)
                                + "\n[Progetto]\nColonne=3\n=== fine\n"
                                  "=== utente 4 modo 0\n<DEZForm><Stampa/></DEZForm>\n=== fine\n");
-    qunsetenv("NIRP_LOG");
 }
 
-namespace {
-
-QByteArray logOf(const QString &path)
+TEST_F(Nirp, RecordsThePrintsOfAQueryAndOfARowsFile)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
-
-TEST(Nirp, RecordsThePrintsOfAQueryAndOfARowsFile)
-{
-    korvaf::test::TempDir dir;
-    const QString log = dir.file(QStringLiteral("stampe.log"));
     const QString dati = dir.file(QStringLiteral("righe.csv"));
-    {
-        QFile f(dati);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("Codice;Nome\r\n1;Caff\xe8\r\n");
-    }
-    qputenv("NIRP_LOG", QFile::encodeName(log));
-
-    QLibrary lib(QStringLiteral(NIRP_FILE));
-    ASSERT_TRUE(lib.load()) << lib.errorString().toStdString();
-    auto query = reinterpret_cast<nirp::ShowNirp11FormDFn>(lib.resolve(nirp::kShowNirp11FormD));
-    auto righe =
-        reinterpret_cast<nirp::ShowNirp11MemFormDFn>(lib.resolve(nirp::kShowNirp11MemFormD));
+    writeBytes(dati, "Codice;Nome\r\n1;Caff\xe8\r\n");
+    auto query = exported<nirp::ShowNirp11FormDFn>(nirp::kShowNirp11FormD);
+    auto righe = exported<nirp::ShowNirp11MemFormDFn>(nirp::kShowNirp11MemFormD);
     ASSERT_NE(query, nullptr);
     ASSERT_NE(righe, nullptr);
 
@@ -85,17 +82,16 @@ TEST(Nirp, RecordsThePrintsOfAQueryAndOfARowsFile)
     QFile::remove(dati);
     EXPECT_EQ(righe(4, "", "", file.constData()), 1);
 
-    EXPECT_EQ(logOf(log), "=== utente 3 ShowNirp11FormD\n--- titolo Listino pi\xf9 recente\n"
-                          "--- report listino.lst\n--- database server:/dati/a.fdb\n"
-                          "SELECT *\nFROM ARTICOLI\n=== fine\n"
-                          "=== utente 3 ShowNirp11MemFormD\n--- titolo Articoli\n"
-                          "--- report articoli.lst\n--- dati "
-                              + file + "\nCodice;Nome\r\n1;Caff\xe8\r\n=== fine\n"
-                              "=== utente 4 ShowNirp11MemFormD\n--- titolo \n--- report \n"
-                              "--- dati " + file + "\n(file mancante)\n=== fine\n");
+    EXPECT_EQ(readBytes(log), "=== utente 3 ShowNirp11FormD\n--- titolo Listino pi\xf9 recente\n"
+                              "--- report listino.lst\n--- database server:/dati/a.fdb\n"
+                              "SELECT *\nFROM ARTICOLI\n=== fine\n"
+                              "=== utente 3 ShowNirp11MemFormD\n--- titolo Articoli\n"
+                              "--- report articoli.lst\n--- dati "
+                                  + file + "\nCodice;Nome\r\n1;Caff\xe8\r\n=== fine\n"
+                                  "=== utente 4 ShowNirp11MemFormD\n--- titolo \n--- report \n"
+                                  "--- dati " + file + "\n(file mancante)\n=== fine\n");
 
     // A log that cannot be written: the print is not taken.
     qputenv("NIRP_LOG", QFile::encodeName(dir.file(QStringLiteral("manca/stampe.log"))));
     EXPECT_EQ(query(3, "", "", "", ""), 0);
-    qunsetenv("NIRP_LOG");
 }

@@ -1,5 +1,6 @@
 #include "context/utilities/FileCSV.h"
 
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -11,22 +12,10 @@
 #include <gtest/gtest.h>
 
 using namespace korvaf;
+using korvaf::test::readBytes;
+using korvaf::test::writeBytes;
 
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QStringList filesIn(const QString &path)
 {

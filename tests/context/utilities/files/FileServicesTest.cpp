@@ -2,6 +2,7 @@
 #include "context/utilities/ProgramFolders.h"
 #include "platform/localtables/TTable.h"
 
+#include "support/FileBytes.h"
 #include "support/TableHolder.h"
 #include "support/TempDir.h"
 
@@ -14,22 +15,10 @@
 #include <unistd.h>
 
 using namespace korvaf;
+using korvaf::test::readBytes;
+using korvaf::test::writeBytes;
 
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QStringList entriesIn(const QString &path)
 {

@@ -23,9 +23,7 @@ protected:
                        "POSX SMALLINT, NOTA VARCHAR(20))",
                        "INSERT INTO POSIZIONI VALUES (1, 10, 'prima')",
                        "INSERT INTO POSIZIONI VALUES (2, 20, NULL)"});
-        db.SetDatabaseName(path());
-        db.SetParams(adminLines());
-        db.Open();
+        connectAsAdmin(db, path());
         transaction.SetDefaultDatabase(&db);
         query.SetDatabase(&db);
         query.SetTransaction(&transaction);

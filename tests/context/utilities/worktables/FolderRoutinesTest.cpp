@@ -1,6 +1,7 @@
 #include "context/utilities/FolderRoutines.h"
 #include "context/utilities/ProgramFolders.h"
 
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace korvaf;
+using korvaf::test::writeBytes;
 
 namespace {
 
@@ -40,9 +42,7 @@ TEST(CreaECambiaCartella, AFolderThatCannotBeMadeRaisesAndLeavesTheCurrentFolder
 {
     CurrentFolderGuard guard;
     test::TempDir dir;
-    QFile file(dir.file(QStringLiteral("file")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    writeBytes(dir.file(QStringLiteral("file")), {});
     const QString before = QDir::currentPath();
     try {
         CreaECambiaCartella(dir.file(QStringLiteral("file/sotto")));
@@ -64,10 +64,8 @@ TEST(LeggiSezioniUtentiIni, ReadsTheUsersOfTheCompanyNamesFile)
     EXPECT_TRUE(users.isEmpty());
 
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("NOMIDIT")));
-    QFile ini(dir.file(QStringLiteral("NOMIDIT/UTENTI.INI")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[1 MARIO]\r\nPassword=x\r\n[2 NICOL\xD2]\r\n\r\n[3 ANNA]\r\n");
-    ini.close();
+    writeBytes(dir.file(QStringLiteral("NOMIDIT/UTENTI.INI")),
+               "[1 MARIO]\r\nPassword=x\r\n[2 NICOL\xD2]\r\n\r\n[3 ANNA]\r\n");
     LeggiSezioniUtentiIni(users);
     EXPECT_EQ(users, (QStringList{QStringLiteral("1 MARIO"), QStringLiteral("2 NICOLÒ"), QStringLiteral("3 ANNA")}));
     setProgramDir(QString());
