@@ -53,7 +53,11 @@ public:
     TDataSetState State() const { return m_state; }
     bool Modified() const { return m_modified; }
     bool IsDestroying() const { return m_destroying; }
-    void CheckActive() const;
+    void CheckActive() const
+    {
+        if (!Active())
+            RaiseClosed();
+    }
     void CheckInactive() const;
     virtual bool CanModify() const { return true; }
 
@@ -115,7 +119,13 @@ public:
     void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const { return m_disableCount > 0; }
-    void DataEvent(TDataEvent event, qintptr info = 0);
+    void DataEvent(TDataEvent event, qintptr info = 0)
+    {
+        // Every step of a walk sends notices; with no data source to tell,
+        // only a field change has work of its own to do.
+        if (event == deFieldChange || !m_dataSources.empty())
+            SendDataEvent(event, info);
+    }
 
     // --- filters and searching
     bool Filtered() const { return m_filtered; }
@@ -229,8 +239,8 @@ protected:
     // Called first by a descendant's destructor: closes the dataset while
     // the descendant still exists.
     void Destroying();
-    void DoBeforeScroll();
-    void DoAfterScroll();
+    void DoBeforeScroll() { Fire(BeforeScroll, *this); }
+    void DoAfterScroll() { Fire(AfterScroll, *this); }
     // Runs one of the descendant's operations under its error event.
     void CheckOperation(const std::function<void()> &operation, const TDataSetErrorEvent &event);
 
@@ -259,7 +269,13 @@ private:
     void NotifyDataSources(TDataEvent event, qintptr info);
     void AddDataSource(TDataSource *source);
     void RemoveDataSource(TDataSource *source);
-    static void Fire(const TDataSetNotifyEvent &event, TDataSet &dataSet);
+    static void Fire(const TDataSetNotifyEvent &event, TDataSet &dataSet)
+    {
+        if (event)
+            event(dataSet);
+    }
+    void SendDataEvent(TDataEvent event, qintptr info);
+    [[noreturn]] static void RaiseClosed();
 
     TFieldDefs m_fieldDefs;
     TFields m_fields;

@@ -5,6 +5,7 @@
 #include "platform/dataset/DatabaseError.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace korvaf {
 
@@ -94,6 +95,12 @@ void TDataSet::MoveBuffer(int from, int to)
 {
     if (from == to)
         return;
+    // Neighbours just trade places: every step of a walk with no grid
+    // attached (one buffer and the spare) moves a buffer this way.
+    if (std::abs(from - to) == 1) {
+        std::swap(m_buffers[size_t(from)], m_buffers[size_t(to)]);
+        return;
+    }
     TRecordBuffer buffer = m_buffers[size_t(from)];
     if (from < to)
         std::move(m_buffers.begin() + from + 1, m_buffers.begin() + to + 1,
