@@ -19,15 +19,35 @@ namespace {
 // byte, padded so that the blob values after it are aligned.
 constexpr int kBookmarkInfoSize = 8;
 
-bool emptyText(TFieldType type, const char *value)
+// Zero bytes at the start of a value that make it an empty text, which
+// reads as null: one for 8-bit texts, two for wide ones, none for the
+// other types.
+int emptyTextBytes(TFieldType type)
 {
     switch (type) {
     case ftString: case ftFixedChar: case ftGuid:
-        return value[0] == 0;
+        return 1;
     case ftWideString:
-        return value[0] == 0 && value[1] == 0;
+        return 2;
     default:
-        return false;
+        return 0;
+    }
+}
+
+bool isEmptyText(const char *value, int emptyBytes)
+{
+    return emptyBytes > 0 && value[0] == 0 && (emptyBytes == 1 || value[1] == 0);
+}
+
+// Most values are 2, 4 or 8 bytes: copied with a fixed size, they need no
+// call.
+void copyValue(void *to, const char *from, int length)
+{
+    switch (length) {
+    case 2: std::memcpy(to, from, 2); break;
+    case 4: std::memcpy(to, from, 4); break;
+    case 8: std::memcpy(to, from, 8); break;
+    default: std::memcpy(to, from, size_t(length)); break;
     }
 }
 
@@ -91,6 +111,7 @@ void TMemoryData::BuildSlots()
             continue;
         slot.present = true;
         slot.length = FieldDataLength(type, defs[i]->Size());
+        slot.emptyTextBytes = emptyTextBytes(type);
         if (type == ftVariant)
             slot.variant = variants++;
         offset += slot.length + 1;
@@ -666,16 +687,15 @@ bool TMemoryData::GetFieldData(TField *field, void *buffer)
         if (!slot)
             return false;
         const char *data = recBuf + slot->offset;
-        bool hasValue = data[0] != 0;
-        if (hasValue && emptyText(slot->type, data + 1))
-            hasValue = false;
-        if (hasValue && buffer) {
-            if (slot->type == ftVariant)
+        if (data[0] == 0 || isEmptyText(data + 1, slot->emptyTextBytes))
+            return false;
+        if (buffer) {
+            if (slot->variant >= 0)
                 *static_cast<QVariant *>(buffer) = BufferVariants(recBuf)[slot->variant];
             else
-                std::memcpy(buffer, data + 1, size_t(slot->length));
+                copyValue(buffer, data + 1, slot->length);
         }
-        return hasValue;
+        return true;
     }
     const TDataSetState state = State();
     if (state != dsBrowse && state != dsEdit && state != dsInsert && state != dsCalcFields)

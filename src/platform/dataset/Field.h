@@ -128,6 +128,10 @@ private:
     friend class TFields;
     friend class TObjectField;
 
+    // GetData without a dataset, or while OnValidate runs; kept apart so
+    // that a plain read is only a check and the dataset's call.
+    bool GetDataOutsideRecord(void *buffer) const;
+
     TDataSet *m_dataSet = nullptr;
     TField *m_parentField = nullptr;
     QString m_fieldName;
