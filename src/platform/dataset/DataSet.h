@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace korvaf {
@@ -83,7 +84,14 @@ public:
     void Post();
     void Cancel();
     void Delete();
-    void CheckBrowseMode();
+    // Ends an edit in progress (posted when modified, else cancelled)
+    // after the data links wrote theirs; raises when the dataset is closed.
+    void CheckBrowseMode()
+    {
+        // Browsing with no data source to tell: there is nothing to end.
+        if (m_state != dsBrowse || !m_dataSources.empty())
+            EndEditForBrowse();
+    }
     // Tells the data links to write their pending edits into the fields.
     void UpdateRecord();
     void Refresh();
@@ -252,13 +260,29 @@ private:
     void UpdateBufferCount();
     void SetBufferCount(int count);
     void FreeBuffers();
-    void SetCurrentRecord(int index);
+    // Puts the descendant's cursor on the record of the buffer.
+    void SetCurrentRecord(int index)
+    {
+        if (m_currentRecord != index)
+            MoveCursorToBuffer(index);
+    }
+    void MoveCursorToBuffer(int index);
+    void EndEditForBrowse();
     bool GetNextRecord();
     bool GetPriorRecord();
     int GetNextRecords();
     int GetPriorRecords();
     // Moves the buffer at `from` to `to`, the ones between shift by one.
-    void MoveBuffer(int from, int to);
+    void MoveBuffer(int from, int to)
+    {
+        // Neighbours just trade places: every step of a walk with no grid
+        // attached (one buffer and the spare) moves a buffer this way.
+        if (from - to == 1 || to - from == 1)
+            std::swap(m_buffers[size_t(from)], m_buffers[size_t(to)]);
+        else if (from != to)
+            ShiftBuffer(from, to);
+    }
+    void ShiftBuffer(int from, int to);
     void BeginInsertAppend();
     void EndInsertAppend();
     void PositionCursorForPost();

@@ -5,7 +5,6 @@
 #include "platform/dataset/DatabaseError.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace korvaf {
 
@@ -91,16 +90,8 @@ void TDataSet::ClearBuffers()
     m_bof = m_eof = true;
 }
 
-void TDataSet::MoveBuffer(int from, int to)
+void TDataSet::ShiftBuffer(int from, int to)
 {
-    if (from == to)
-        return;
-    // Neighbours just trade places: every step of a walk with no grid
-    // attached (one buffer and the spare) moves a buffer this way.
-    if (std::abs(from - to) == 1) {
-        std::swap(m_buffers[size_t(from)], m_buffers[size_t(to)]);
-        return;
-    }
     TRecordBuffer buffer = m_buffers[size_t(from)];
     if (from < to)
         std::move(m_buffers.begin() + from + 1, m_buffers.begin() + to + 1,
@@ -111,10 +102,8 @@ void TDataSet::MoveBuffer(int from, int to)
     m_buffers[size_t(to)] = buffer;
 }
 
-void TDataSet::SetCurrentRecord(int index)
+void TDataSet::MoveCursorToBuffer(int index)
 {
-    if (m_currentRecord == index)
-        return;
     TRecordBuffer buffer = m_buffers[size_t(index)];
     switch (GetBookmarkFlag(buffer)) {
     case bfCurrent:
