@@ -321,7 +321,9 @@ void TMemoryData::ClearCalcFields(TRecordBuffer buffer)
     std::memset(buffer + m_recordSize, 0, size_t(CalcFieldsSize()));
 }
 
-void TMemoryData::RecordToBuffer(TMemoryRecord *record, TRecordBuffer buffer)
+// Every step of a walk copies one record: the copy is done in place where
+// it is asked for (only this file does).
+inline void TMemoryData::RecordToBuffer(TMemoryRecord *record, TRecordBuffer buffer)
 {
     std::memcpy(buffer, record->Data(), size_t(m_recordSize));
     std::memcpy(buffer + m_bookmarkOfs, &record->m_id, sizeof(qint32));

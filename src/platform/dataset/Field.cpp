@@ -116,13 +116,6 @@ bool TField::IsNull() const
     return !GetData(nullptr);
 }
 
-bool TField::GetData(void *buffer) const
-{
-    if (m_dataSet && !m_isValidating) [[likely]]
-        return m_dataSet->GetFieldData(const_cast<TField *>(this), buffer);
-    return GetDataOutsideRecord(buffer);
-}
-
 bool TField::GetDataOutsideRecord(void *buffer) const
 {
     if (!m_dataSet)

@@ -104,7 +104,7 @@ public:
     void SetText(const QString &text) { SetAsString(text); }
 
     // Raw access in the native buffer format; a null buffer means NULL.
-    bool GetData(void *buffer) const;
+    inline bool GetData(void *buffer) const;
     void SetData(const void *buffer);
     // Runs OnValidate while the field reads as the value about to be
     // written; the handler raises to refuse it.
@@ -151,5 +151,20 @@ private:
     const void *m_validating = nullptr;
     bool m_isValidating = false;
 };
+
+} // namespace korvaf
+
+// A field reads through its dataset; the read is done in place, as a
+// walk over a dataset reads fields for every record.
+#include "platform/dataset/DataSet.h"
+
+namespace korvaf {
+
+inline bool TField::GetData(void *buffer) const
+{
+    if (m_dataSet && !m_isValidating) [[likely]]
+        return m_dataSet->GetFieldData(const_cast<TField *>(this), buffer);
+    return GetDataOutsideRecord(buffer);
+}
 
 } // namespace korvaf
