@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 namespace korvaf {
 
@@ -186,6 +187,7 @@ void TMemoryData::InternalOpen()
         CreateFields();
     BindFields(true);
     BuildSlots();
+    m_ownActiveBufferRule = typeid(*this) == typeid(TMemoryData);
     m_blobCount = BlobFieldCount();
     m_autoIncOffsets.clear();
     for (TField *field : FieldList()) {
@@ -661,7 +663,7 @@ bool TMemoryData::GetActiveRecBuf(TRecordBuffer &buffer) const
 {
     switch (State()) {
     case dsBrowse:
-        buffer = IsEmpty() ? nullptr : ActiveBuffer();
+        buffer = BrowseBuffer();
         break;
     case dsEdit:
     case dsInsert:
@@ -681,8 +683,15 @@ bool TMemoryData::GetActiveRecBuf(TRecordBuffer &buffer) const
 
 bool TMemoryData::GetFieldData(TField *field, void *buffer)
 {
+    // Every field read asks for the active buffer. While browsing, a plain
+    // TMemoryData takes it in place; a descendant may have a rule of its
+    // own, and the other states are rarer: GetActiveRecBuf decides.
     TRecordBuffer recBuf = nullptr;
-    if (!GetActiveRecBuf(recBuf))
+    if (m_ownActiveBufferRule && State() == dsBrowse)
+        recBuf = BrowseBuffer();
+    else
+        GetActiveRecBuf(recBuf);
+    if (!recBuf)
         return false;
     if (field->FieldNo() > 0) {
         const Slot *slot = SlotOf(field);
