@@ -689,8 +689,8 @@ bool TMemoryData::GetFieldData(TField *field, void *buffer)
     TRecordBuffer recBuf = nullptr;
     if (m_ownActiveBufferRule && State() == dsBrowse)
         recBuf = BrowseBuffer();
-    else
-        GetActiveRecBuf(recBuf);
+    else if (!GetActiveRecBuf(recBuf))
+        return false;
     if (!recBuf)
         return false;
     if (field->FieldNo() > 0) {

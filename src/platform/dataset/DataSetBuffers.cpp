@@ -126,7 +126,9 @@ void TDataSet::UpdateCursorPos()
         SetCurrentRecord(m_activeRecord);
 }
 
-bool TDataSet::GetNextRecord()
+// Every step forward fetches one record: the fetch is done in place where
+// it is asked for (only this file does).
+inline bool TDataSet::GetNextRecord()
 {
     if (m_recordCount > 0)
         SetCurrentRecord(m_recordCount - 1);
