@@ -191,9 +191,12 @@ void TMemoryData::InternalOpen()
     m_blobCount = BlobFieldCount();
     m_autoIncOffsets.clear();
     for (TField *field : FieldList()) {
-        if (field->FieldKind() != fkData || field->DataType() != ftAutoInc)
-            continue;
-        if (const Slot *slot = SlotOf(field))
+        const Slot *slot = field->FieldNo() > 0 ? SlotOf(field) : nullptr;
+        // Field reads find a data field's value at once; a variant value
+        // lives beside the data area and is looked up.
+        if (slot && slot->variant < 0)
+            SetFieldBuffer(field, slot->offset, slot->length);
+        if (slot && field->FieldKind() == fkData && field->DataType() == ftAutoInc)
             m_autoIncOffsets.push_back(slot->offset);
     }
     ComputeBufferOffsets();
@@ -693,6 +696,14 @@ bool TMemoryData::GetFieldData(TField *field, void *buffer)
         return false;
     if (!recBuf)
         return false;
+    if (const int offset = field->BufferOffset(); offset >= 0) {
+        const char *data = recBuf + offset;
+        if (data[0] == 0 || isEmptyText(data + 1, emptyTextBytes(field->DataType())))
+            return false;
+        if (buffer)
+            copyValue(buffer, data + 1, field->BufferLength());
+        return true;
+    }
     if (field->FieldNo() > 0) {
         const Slot *slot = SlotOf(field);
         if (!slot)

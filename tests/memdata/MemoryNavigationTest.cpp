@@ -428,3 +428,31 @@ TEST(MemoryNavigation, FieldReadsFollowADescendantsActiveBuffer)
     md.hide = false;
     EXPECT_EQ(md.FieldByName(QStringLiteral("CODICE"))->AsInteger(), 2);
 }
+
+TEST(MemoryNavigation, ReopeningOverReorderedFieldsReadsEveryValueInItsNewPlace)
+{
+    TMemoryData md;
+    auto *name = new TStringField(&md, 8);
+    name->SetFieldName(QStringLiteral("NOME"));
+    auto *code = new TIntegerField(&md);
+    code->SetFieldName(QStringLiteral("CODICE"));
+    const auto addAndRead = [&] {
+        md.Open();
+        md.Append();
+        name->SetAsString(QStringLiteral("Rossi"));
+        code->SetAsInteger(123456);
+        md.Post();
+        md.First();
+        EXPECT_EQ(name->AsString(), QStringLiteral("Rossi"));
+        EXPECT_EQ(code->AsInteger(), 123456);
+    };
+    addAndRead();
+    EXPECT_EQ(md.SlotOffset(code), 10);
+    md.Close();
+    // CODICE now comes first: its value lies at the start of the record.
+    code->SetIndex(0);
+    addAndRead();
+    EXPECT_EQ(md.SlotOffset(code), 0);
+    md.Close();
+    EXPECT_EQ(code->BufferOffset(), -1);
+}

@@ -217,6 +217,12 @@ void TDataSet::MarkPersistent(TField *field)
         dataSet->m_defaultFields = false;
 }
 
+void TDataSet::SetFieldBuffer(TField *field, int offset, int length)
+{
+    field->m_bufferOffset = offset;
+    field->m_bufferLength = length;
+}
+
 void TDataSet::DestroyFields()
 {
     if (!m_defaultFields)
@@ -260,6 +266,8 @@ void TDataSet::BindFields(bool binding)
     m_blobFields.clear();
     const QList<TFieldDef *> defs = FieldDefList();
     for (TField *field : FieldList()) {
+        field->m_bufferOffset = -1;
+        field->m_bufferLength = 0;
         if (!binding) {
             field->m_fieldNo = 0;
             field->m_offset = 0;

@@ -228,6 +228,9 @@ protected:
     void DestroyFields();
     // The field stays when the dataset closes, as a persistent field does.
     static void MarkPersistent(TField *field);
+    // Notes where the field's value lies in the record buffers (see
+    // TField::BufferOffset); binding the fields forgets it.
+    static void SetFieldBuffer(TField *field, int offset, int length);
     // Finds every data field's definition, numbers the fields and lays out
     // the calculated area; unbinding forgets it.
     void BindFields(bool binding);

@@ -58,6 +58,12 @@ public:
     // Calculated fields: start of the field in the calculated area;
     // blob fields: the position among the dataset's blob fields.
     int Offset() const { return m_offset; }
+    // Where the dataset keeps the field's value in its record buffers, as
+    // it noted when it bound its fields: a flag byte (non-zero: the field
+    // has a value) at BufferOffset(), then BufferLength() bytes of value.
+    // -1 when the dataset noted nothing; only that dataset reads them.
+    int BufferOffset() const { return m_bufferOffset; }
+    int BufferLength() const { return m_bufferLength; }
     // "RELATION.FIELD" for the columns of a Firebird table.
     const QString &Origin() const { return m_origin; }
     void SetOrigin(const QString &origin) { m_origin = origin; }
@@ -143,6 +149,8 @@ private:
     int m_displayWidth = 0;
     int m_fieldNo = 0;
     int m_offset = 0;
+    int m_bufferOffset = -1;
+    int m_bufferLength = 0;
     bool m_visible = true;
     bool m_readOnly = false;
     bool m_required = false;
