@@ -684,26 +684,41 @@ bool TMemoryData::GetActiveRecBuf(TRecordBuffer &buffer) const
     return buffer != nullptr;
 }
 
+namespace {
+
+// A data field's value at the place its dataset noted on it.
+inline bool readNotedValue(const TField *field, const char *recBuf, void *buffer)
+{
+    const char *data = recBuf + field->BufferOffset();
+    if (data[0] == 0 || isEmptyText(data + 1, emptyTextBytes(field->DataType())))
+        return false;
+    if (buffer)
+        copyValue(buffer, data + 1, field->BufferLength());
+    return true;
+}
+
+} // namespace
+
 bool TMemoryData::GetFieldData(TField *field, void *buffer)
 {
-    // Every field read asks for the active buffer. While browsing, a plain
-    // TMemoryData takes it in place; a descendant may have a rule of its
-    // own, and the other states are rarer: GetActiveRecBuf decides.
-    TRecordBuffer recBuf = nullptr;
-    if (m_ownActiveBufferRule && State() == dsBrowse)
-        recBuf = BrowseBuffer();
-    else if (!GetActiveRecBuf(recBuf))
-        return false;
-    if (!recBuf)
-        return false;
-    if (const int offset = field->BufferOffset(); offset >= 0) {
-        const char *data = recBuf + offset;
-        if (data[0] == 0 || isEmptyText(data + 1, emptyTextBytes(field->DataType())))
-            return false;
-        if (buffer)
-            copyValue(buffer, data + 1, field->BufferLength());
-        return true;
+    // Walks read data fields while browsing, record after record: on a
+    // plain TMemoryData (no descendant can have given the active buffer a
+    // rule of its own) that read is done here at once, the rest apart.
+    if (m_ownActiveBufferRule && State() == dsBrowse && field->BufferOffset() >= 0) {
+        const TRecordBuffer recBuf = BrowseBuffer();
+        return recBuf && readNotedValue(field, recBuf, buffer);
     }
+    return ReadFieldData(field, buffer);
+}
+
+bool TMemoryData::ReadFieldData(TField *field, void *buffer)
+{
+    // Every field read asks for the active buffer.
+    TRecordBuffer recBuf = nullptr;
+    if (!GetActiveRecBuf(recBuf) || !recBuf)
+        return false;
+    if (field->BufferOffset() >= 0)
+        return readNotedValue(field, recBuf, buffer);
     if (field->FieldNo() > 0) {
         const Slot *slot = SlotOf(field);
         if (!slot)

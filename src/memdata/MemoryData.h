@@ -146,6 +146,8 @@ private:
     const Slot *SlotOf(const TField *field) const;
     // The buffer the fields read while browsing.
     TRecordBuffer BrowseBuffer() const { return IsEmpty() ? nullptr : ActiveBuffer(); }
+    // GetFieldData in any state, for any field.
+    bool ReadFieldData(TField *field, void *buffer);
     bool FilterRecord();
     void RecordToBuffer(TMemoryRecord *record, TRecordBuffer buffer);
     TMemoryRecord *NewRecord(int index);
