@@ -112,7 +112,6 @@ void TMemoryData::BuildSlots()
             continue;
         slot.present = true;
         slot.length = FieldDataLength(type, defs[i]->Size());
-        slot.emptyTextBytes = emptyTextBytes(type);
         if (type == ftVariant)
             slot.variant = variants++;
         offset += slot.length + 1;
@@ -724,7 +723,7 @@ bool TMemoryData::ReadFieldData(TField *field, void *buffer)
         if (!slot)
             return false;
         const char *data = recBuf + slot->offset;
-        if (data[0] == 0 || isEmptyText(data + 1, slot->emptyTextBytes))
+        if (data[0] == 0 || isEmptyText(data + 1, emptyTextBytes(slot->type)))
             return false;
         if (buffer) {
             if (slot->variant >= 0)

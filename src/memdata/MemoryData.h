@@ -135,7 +135,6 @@ private:
         int length = 0;      // of the value after it
         TFieldType type = ftUnknown;
         int variant = -1;    // index among the variant values, for ftVariant
-        int emptyTextBytes = 0;
         bool present = false;
     };
 
