@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 namespace korvaf {
 
@@ -19,15 +20,35 @@ namespace {
 // byte, padded so that the blob values after it are aligned.
 constexpr int kBookmarkInfoSize = 8;
 
-bool emptyText(TFieldType type, const char *value)
+// Zero bytes at the start of a value that make it an empty text, which
+// reads as null: one for 8-bit texts, two for wide ones, none for the
+// other types.
+int emptyTextBytes(TFieldType type)
 {
     switch (type) {
     case ftString: case ftFixedChar: case ftGuid:
-        return value[0] == 0;
+        return 1;
     case ftWideString:
-        return value[0] == 0 && value[1] == 0;
+        return 2;
     default:
-        return false;
+        return 0;
+    }
+}
+
+bool isEmptyText(const char *value, int emptyBytes)
+{
+    return emptyBytes > 0 && value[0] == 0 && (emptyBytes == 1 || value[1] == 0);
+}
+
+// Most values are 2, 4 or 8 bytes: copied with a fixed size, they need no
+// call.
+void copyValue(void *to, const char *from, int length)
+{
+    switch (length) {
+    case 2: std::memcpy(to, from, 2); break;
+    case 4: std::memcpy(to, from, 4); break;
+    case 8: std::memcpy(to, from, 8); break;
+    default: std::memcpy(to, from, size_t(length)); break;
     }
 }
 
@@ -165,12 +186,16 @@ void TMemoryData::InternalOpen()
         CreateFields();
     BindFields(true);
     BuildSlots();
+    m_ownActiveBufferRule = typeid(*this) == typeid(TMemoryData);
     m_blobCount = BlobFieldCount();
     m_autoIncOffsets.clear();
     for (TField *field : FieldList()) {
-        if (field->FieldKind() != fkData || field->DataType() != ftAutoInc)
-            continue;
-        if (const Slot *slot = SlotOf(field))
+        const Slot *slot = field->FieldNo() > 0 ? SlotOf(field) : nullptr;
+        // Field reads find a data field's value at once; a variant value
+        // lives beside the data area and is looked up.
+        if (slot && slot->variant < 0)
+            SetFieldBuffer(field, slot->offset, slot->length);
+        if (slot && field->FieldKind() == fkData && field->DataType() == ftAutoInc)
             m_autoIncOffsets.push_back(slot->offset);
     }
     ComputeBufferOffsets();
@@ -300,7 +325,9 @@ void TMemoryData::ClearCalcFields(TRecordBuffer buffer)
     std::memset(buffer + m_recordSize, 0, size_t(CalcFieldsSize()));
 }
 
-void TMemoryData::RecordToBuffer(TMemoryRecord *record, TRecordBuffer buffer)
+// Every step of a walk copies one record: the copy is done in place where
+// it is asked for (only this file does).
+inline void TMemoryData::RecordToBuffer(TMemoryRecord *record, TRecordBuffer buffer)
 {
     std::memcpy(buffer, record->Data(), size_t(m_recordSize));
     std::memcpy(buffer + m_bookmarkOfs, &record->m_id, sizeof(qint32));
@@ -638,7 +665,7 @@ bool TMemoryData::GetActiveRecBuf(TRecordBuffer &buffer) const
 {
     switch (State()) {
     case dsBrowse:
-        buffer = IsEmpty() ? nullptr : ActiveBuffer();
+        buffer = BrowseBuffer();
         break;
     case dsEdit:
     case dsInsert:
@@ -656,26 +683,55 @@ bool TMemoryData::GetActiveRecBuf(TRecordBuffer &buffer) const
     return buffer != nullptr;
 }
 
+namespace {
+
+// A data field's value at the place its dataset noted on it.
+inline bool readNotedValue(const TField *field, const char *recBuf, void *buffer)
+{
+    const char *data = recBuf + field->BufferOffset();
+    if (data[0] == 0 || isEmptyText(data + 1, emptyTextBytes(field->DataType())))
+        return false;
+    if (buffer)
+        copyValue(buffer, data + 1, field->BufferLength());
+    return true;
+}
+
+} // namespace
+
 bool TMemoryData::GetFieldData(TField *field, void *buffer)
 {
+    // Walks read data fields while browsing, record after record: on a
+    // plain TMemoryData (no descendant can have given the active buffer a
+    // rule of its own) that read is done here at once, the rest apart.
+    if (m_ownActiveBufferRule && State() == dsBrowse && field->BufferOffset() >= 0) {
+        const TRecordBuffer recBuf = BrowseBuffer();
+        return recBuf && readNotedValue(field, recBuf, buffer);
+    }
+    return ReadFieldData(field, buffer);
+}
+
+bool TMemoryData::ReadFieldData(TField *field, void *buffer)
+{
+    // Every field read asks for the active buffer.
     TRecordBuffer recBuf = nullptr;
-    if (!GetActiveRecBuf(recBuf))
+    if (!GetActiveRecBuf(recBuf) || !recBuf)
         return false;
+    if (field->BufferOffset() >= 0)
+        return readNotedValue(field, recBuf, buffer);
     if (field->FieldNo() > 0) {
         const Slot *slot = SlotOf(field);
         if (!slot)
             return false;
         const char *data = recBuf + slot->offset;
-        bool hasValue = data[0] != 0;
-        if (hasValue && emptyText(slot->type, data + 1))
-            hasValue = false;
-        if (hasValue && buffer) {
-            if (slot->type == ftVariant)
+        if (data[0] == 0 || isEmptyText(data + 1, emptyTextBytes(slot->type)))
+            return false;
+        if (buffer) {
+            if (slot->variant >= 0)
                 *static_cast<QVariant *>(buffer) = BufferVariants(recBuf)[slot->variant];
             else
-                std::memcpy(buffer, data + 1, size_t(slot->length));
+                copyValue(buffer, data + 1, slot->length);
         }
-        return hasValue;
+        return true;
     }
     const TDataSetState state = State();
     if (state != dsBrowse && state != dsEdit && state != dsInsert && state != dsCalcFields)

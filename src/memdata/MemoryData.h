@@ -143,6 +143,10 @@ private:
     void BuildSlots();
     void ComputeBufferOffsets();
     const Slot *SlotOf(const TField *field) const;
+    // The buffer the fields read while browsing.
+    TRecordBuffer BrowseBuffer() const { return IsEmpty() ? nullptr : ActiveBuffer(); }
+    // GetFieldData in any state, for any field.
+    bool ReadFieldData(TField *field, void *buffer);
     bool FilterRecord();
     void RecordToBuffer(TMemoryRecord *record, TRecordBuffer buffer);
     TMemoryRecord *NewRecord(int index);
@@ -176,6 +180,9 @@ private:
     qint32 m_lastID = kNoID;
     qint32 m_autoInc = 1;
     bool m_cursorOpen = false;
+    // Set at open when the dataset is a plain TMemoryData: no descendant
+    // can have given GetActiveRecBuf a rule of its own.
+    bool m_ownActiveBufferRule = false;
     bool m_caseInsensitiveSort = false;
     bool m_descendingSort = false;
 };

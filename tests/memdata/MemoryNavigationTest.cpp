@@ -384,3 +384,71 @@ TEST(MemoryNavigation, DatasetsAndTheirLinksMayBeFreedInAnyOrder)
         EXPECT_EQ(name(md), QStringLiteral("cinque"));
     }
 }
+
+namespace {
+
+// A descendant with a rule of its own for the active buffer: while
+// browsing it can hide the record from the fields.
+class HidingMemoryData : public TMemoryData
+{
+public:
+    bool hide = false;
+    mutable int asked = 0;
+
+    bool GetActiveRecBuf(TRecordBuffer &buffer) const override
+    {
+        ++asked;
+        if (hide && State() == dsBrowse) {
+            buffer = nullptr;
+            return false;
+        }
+        return TMemoryData::GetActiveRecBuf(buffer);
+    }
+};
+
+} // namespace
+
+TEST(MemoryNavigation, FieldReadsFollowADescendantsActiveBuffer)
+{
+    HidingMemoryData md;
+    openNames(md, kFive);
+    md.First();
+    md.Next();
+    EXPECT_EQ(name(md), QStringLiteral("due"));
+    EXPECT_GT(md.asked, 0);
+    md.hide = true;
+    const int before = md.asked;
+    EXPECT_TRUE(md.FieldByName(QStringLiteral("NOME"))->IsNull());
+    EXPECT_TRUE(md.FieldByName(QStringLiteral("CODICE"))->IsNull());
+    EXPECT_EQ(md.asked, before + 2);
+    md.hide = false;
+    EXPECT_EQ(md.FieldByName(QStringLiteral("CODICE"))->AsInteger(), 2);
+}
+
+TEST(MemoryNavigation, ReopeningOverReorderedFieldsReadsEveryValueInItsNewPlace)
+{
+    TMemoryData md;
+    auto *name = new TStringField(&md, 8);
+    name->SetFieldName(QStringLiteral("NOME"));
+    auto *code = new TIntegerField(&md);
+    code->SetFieldName(QStringLiteral("CODICE"));
+    const auto addAndRead = [&] {
+        md.Open();
+        md.Append();
+        name->SetAsString(QStringLiteral("Rossi"));
+        code->SetAsInteger(123456);
+        md.Post();
+        md.First();
+        EXPECT_EQ(name->AsString(), QStringLiteral("Rossi"));
+        EXPECT_EQ(code->AsInteger(), 123456);
+    };
+    addAndRead();
+    EXPECT_EQ(md.SlotOffset(code), 10);
+    md.Close();
+    // CODICE now comes first: its value lies at the start of the record.
+    code->SetIndex(0);
+    addAndRead();
+    EXPECT_EQ(md.SlotOffset(code), 0);
+    md.Close();
+    EXPECT_EQ(code->BufferOffset(), -1);
+}

@@ -97,6 +97,28 @@ TEST(MemoryRecords, AnEmptyTextReadsAsNull)
     EXPECT_FALSE(md.FieldByName(QStringLiteral("S"))->Value().isValid());
 }
 
+TEST(MemoryRecords, AWideTextIsEmptyOnlyWhenItsFirstCharacterIsZero)
+{
+    // U+0100 is stored as the bytes 00 01: a first zero byte alone does
+    // not make a wide text empty.
+    TMemoryData md;
+    md.FieldDefs().Add(QStringLiteral("W"), ftWideString, 5);
+    md.Open();
+    const QString texts[] = {QString(QChar(0x0100)) + QStringLiteral("bc"),
+                             QString(QChar(0x0400)), QStringLiteral("x")};
+    for (const QString &text : texts) {
+        md.Append();
+        md.FieldByName(QStringLiteral("W"))->SetAsString(text);
+        md.Post();
+    }
+    int row = 0;
+    for (md.First(); !md.Eof(); md.Next(), ++row) {
+        EXPECT_FALSE(md.FieldByName(QStringLiteral("W"))->IsNull()) << row;
+        EXPECT_EQ(md.FieldByName(QStringLiteral("W"))->AsString(), texts[row]) << row;
+    }
+    EXPECT_EQ(row, 3);
+}
+
 TEST(MemoryRecords, AllAutoIncrementFieldsOfARecordShareOneValue)
 {
     TMemoryData md;

@@ -10,6 +10,7 @@
 #include "platform/dataset/ObjectFields.h"
 
 #include <QMetaObject>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -43,12 +44,6 @@ void TDataSet::Destroying()
         SetState(dsInactive);
         CloseCursor();
     }
-}
-
-void TDataSet::Fire(const TDataSetNotifyEvent &event, TDataSet &dataSet)
-{
-    if (event)
-        event(dataSet);
 }
 
 // --- opening and closing
@@ -113,10 +108,9 @@ void TDataSet::CloseCursor()
     m_bof = m_eof = true;
 }
 
-void TDataSet::CheckActive() const
+void TDataSet::RaiseClosed()
 {
-    if (!Active())
-        databaseError(QString::fromLatin1(dberr::DataSetClosed));
+    databaseError(QString::fromLatin1(dberr::DataSetClosed));
 }
 
 void TDataSet::CheckInactive() const
@@ -223,6 +217,12 @@ void TDataSet::MarkPersistent(TField *field)
         dataSet->m_defaultFields = false;
 }
 
+void TDataSet::SetFieldBuffer(TField *field, int offset, int length)
+{
+    field->m_bufferOffset = offset;
+    field->m_bufferLength = length;
+}
+
 void TDataSet::DestroyFields()
 {
     if (!m_defaultFields)
@@ -266,6 +266,8 @@ void TDataSet::BindFields(bool binding)
     m_blobFields.clear();
     const QList<TFieldDef *> defs = FieldDefList();
     for (TField *field : FieldList()) {
+        field->m_bufferOffset = -1;
+        field->m_bufferLength = 0;
         if (!binding) {
             field->m_fieldNo = 0;
             field->m_offset = 0;
@@ -472,7 +474,7 @@ void TDataSet::EnableControls()
         DataEvent(deDataSetChange);
 }
 
-void TDataSet::DataEvent(TDataEvent event, qintptr info)
+void TDataSet::SendDataEvent(TDataEvent event, qintptr info)
 {
     if (event == deFieldChange) {
         auto *field = reinterpret_cast<TField *>(info);
@@ -495,19 +497,9 @@ void TDataSet::NotifyDataSources(TDataEvent event, qintptr info)
     if (m_dataSources.empty())
         return;
     // A link may detach itself while it is told.
-    const std::vector<TDataSource *> sources = m_dataSources;
+    const QVarLengthArray<TDataSource *, 8> sources(m_dataSources.begin(), m_dataSources.end());
     for (TDataSource *source : sources)
         source->NotifyDataLinks(event, info);
-}
-
-void TDataSet::DoBeforeScroll()
-{
-    Fire(BeforeScroll, *this);
-}
-
-void TDataSet::DoAfterScroll()
-{
-    Fire(AfterScroll, *this);
 }
 
 void TDataSet::CheckOperation(const std::function<void()> &operation,

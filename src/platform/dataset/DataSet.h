@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace korvaf {
@@ -53,7 +54,11 @@ public:
     TDataSetState State() const { return m_state; }
     bool Modified() const { return m_modified; }
     bool IsDestroying() const { return m_destroying; }
-    void CheckActive() const;
+    void CheckActive() const
+    {
+        if (!Active())
+            RaiseClosed();
+    }
     void CheckInactive() const;
     virtual bool CanModify() const { return true; }
 
@@ -79,7 +84,14 @@ public:
     void Post();
     void Cancel();
     void Delete();
-    void CheckBrowseMode();
+    // Ends an edit in progress (posted when modified, else cancelled)
+    // after the data links wrote theirs; raises when the dataset is closed.
+    void CheckBrowseMode()
+    {
+        // Browsing with no data source to tell: there is nothing to end.
+        if (m_state != dsBrowse || !m_dataSources.empty())
+            EndEditForBrowse();
+    }
     // Tells the data links to write their pending edits into the fields.
     void UpdateRecord();
     void Refresh();
@@ -115,7 +127,13 @@ public:
     void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const { return m_disableCount > 0; }
-    void DataEvent(TDataEvent event, qintptr info = 0);
+    void DataEvent(TDataEvent event, qintptr info = 0)
+    {
+        // Every step of a walk sends notices; with no data source to tell,
+        // only a field change has work of its own to do.
+        if (event == deFieldChange || !m_dataSources.empty())
+            SendDataEvent(event, info);
+    }
 
     // --- filters and searching
     bool Filtered() const { return m_filtered; }
@@ -210,6 +228,9 @@ protected:
     void DestroyFields();
     // The field stays when the dataset closes, as a persistent field does.
     static void MarkPersistent(TField *field);
+    // Notes where the field's value lies in the record buffers (see
+    // TField::BufferOffset); binding the fields forgets it.
+    static void SetFieldBuffer(TField *field, int offset, int length);
     // Finds every data field's definition, numbers the fields and lays out
     // the calculated area; unbinding forgets it.
     void BindFields(bool binding);
@@ -229,8 +250,8 @@ protected:
     // Called first by a descendant's destructor: closes the dataset while
     // the descendant still exists.
     void Destroying();
-    void DoBeforeScroll();
-    void DoAfterScroll();
+    void DoBeforeScroll() { Fire(BeforeScroll, *this); }
+    void DoAfterScroll() { Fire(AfterScroll, *this); }
     // Runs one of the descendant's operations under its error event.
     void CheckOperation(const std::function<void()> &operation, const TDataSetErrorEvent &event);
 
@@ -242,13 +263,29 @@ private:
     void UpdateBufferCount();
     void SetBufferCount(int count);
     void FreeBuffers();
-    void SetCurrentRecord(int index);
+    // Puts the descendant's cursor on the record of the buffer.
+    void SetCurrentRecord(int index)
+    {
+        if (m_currentRecord != index)
+            MoveCursorToBuffer(index);
+    }
+    void MoveCursorToBuffer(int index);
+    void EndEditForBrowse();
     bool GetNextRecord();
     bool GetPriorRecord();
     int GetNextRecords();
     int GetPriorRecords();
     // Moves the buffer at `from` to `to`, the ones between shift by one.
-    void MoveBuffer(int from, int to);
+    void MoveBuffer(int from, int to)
+    {
+        // Neighbours just trade places: every step of a walk with no grid
+        // attached (one buffer and the spare) moves a buffer this way.
+        if (from - to == 1 || to - from == 1)
+            std::swap(m_buffers[size_t(from)], m_buffers[size_t(to)]);
+        else if (from != to)
+            ShiftBuffer(from, to);
+    }
+    void ShiftBuffer(int from, int to);
     void BeginInsertAppend();
     void EndInsertAppend();
     void PositionCursorForPost();
@@ -259,7 +296,13 @@ private:
     void NotifyDataSources(TDataEvent event, qintptr info);
     void AddDataSource(TDataSource *source);
     void RemoveDataSource(TDataSource *source);
-    static void Fire(const TDataSetNotifyEvent &event, TDataSet &dataSet);
+    static void Fire(const TDataSetNotifyEvent &event, TDataSet &dataSet)
+    {
+        if (event)
+            event(dataSet);
+    }
+    void SendDataEvent(TDataEvent event, qintptr info);
+    [[noreturn]] static void RaiseClosed();
 
     TFieldDefs m_fieldDefs;
     TFields m_fields;

@@ -90,10 +90,8 @@ void TDataSet::ClearBuffers()
     m_bof = m_eof = true;
 }
 
-void TDataSet::MoveBuffer(int from, int to)
+void TDataSet::ShiftBuffer(int from, int to)
 {
-    if (from == to)
-        return;
     TRecordBuffer buffer = m_buffers[size_t(from)];
     if (from < to)
         std::move(m_buffers.begin() + from + 1, m_buffers.begin() + to + 1,
@@ -104,10 +102,8 @@ void TDataSet::MoveBuffer(int from, int to)
     m_buffers[size_t(to)] = buffer;
 }
 
-void TDataSet::SetCurrentRecord(int index)
+void TDataSet::MoveCursorToBuffer(int index)
 {
-    if (m_currentRecord == index)
-        return;
     TRecordBuffer buffer = m_buffers[size_t(index)];
     switch (GetBookmarkFlag(buffer)) {
     case bfCurrent:
@@ -130,7 +126,9 @@ void TDataSet::UpdateCursorPos()
         SetCurrentRecord(m_activeRecord);
 }
 
-bool TDataSet::GetNextRecord()
+// Every step forward fetches one record: the fetch is done in place where
+// it is asked for (only this file does).
+inline bool TDataSet::GetNextRecord()
 {
     if (m_recordCount > 0)
         SetCurrentRecord(m_recordCount - 1);

@@ -6,7 +6,7 @@
 
 namespace korvaf {
 
-void TDataSet::CheckBrowseMode()
+void TDataSet::EndEditForBrowse()
 {
     CheckActive();
     DataEvent(deCheckBrowseMode);

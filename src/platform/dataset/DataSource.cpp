@@ -4,6 +4,8 @@
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/Field.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace korvaf {
@@ -71,7 +73,9 @@ void TDataSource::NotifyDataLinks(TDataEvent event, qintptr info)
 {
     if (event == deUpdateRecord && OnUpdateData)
         OnUpdateData(*this);
-    for (TDataLink *link : std::vector<TDataLink *>(m_links))
+    // A link may detach itself while it is told.
+    const QVarLengthArray<TDataLink *, 8> links(m_links.begin(), m_links.end());
+    for (TDataLink *link : links)
         link->DataEvent(event, info);
     if (event == deUpdateState && State() != m_lastState) {
         m_lastState = State();

@@ -116,19 +116,16 @@ bool TField::IsNull() const
     return !GetData(nullptr);
 }
 
-bool TField::GetData(void *buffer) const
+bool TField::GetDataOutsideRecord(void *buffer) const
 {
     if (!m_dataSet)
         databaseError(QString::fromLatin1(dberr::DataSetClosed));
-    if (m_isValidating) {
-        // While OnValidate runs the field shows the value being written.
-        if (!m_validating)
-            return false;
-        if (buffer && DataSize() > 0)
-            std::memcpy(buffer, m_validating, size_t(DataSize()));
-        return true;
-    }
-    return m_dataSet->GetFieldData(const_cast<TField *>(this), buffer);
+    // While OnValidate runs the field shows the value being written.
+    if (!m_validating)
+        return false;
+    if (buffer && DataSize() > 0)
+        std::memcpy(buffer, m_validating, size_t(DataSize()));
+    return true;
 }
 
 void TField::SetData(const void *buffer)

@@ -58,6 +58,12 @@ public:
     // Calculated fields: start of the field in the calculated area;
     // blob fields: the position among the dataset's blob fields.
     int Offset() const { return m_offset; }
+    // Where the dataset keeps the field's value in its record buffers, as
+    // it noted when it bound its fields: a flag byte (non-zero: the field
+    // has a value) at BufferOffset(), then BufferLength() bytes of value.
+    // -1 when the dataset noted nothing; only that dataset reads them.
+    int BufferOffset() const { return m_bufferOffset; }
+    int BufferLength() const { return m_bufferLength; }
     // "RELATION.FIELD" for the columns of a Firebird table.
     const QString &Origin() const { return m_origin; }
     void SetOrigin(const QString &origin) { m_origin = origin; }
@@ -104,7 +110,7 @@ public:
     void SetText(const QString &text) { SetAsString(text); }
 
     // Raw access in the native buffer format; a null buffer means NULL.
-    bool GetData(void *buffer) const;
+    inline bool GetData(void *buffer) const;
     void SetData(const void *buffer);
     // Runs OnValidate while the field reads as the value about to be
     // written; the handler raises to refuse it.
@@ -128,6 +134,10 @@ private:
     friend class TFields;
     friend class TObjectField;
 
+    // GetData without a dataset, or while OnValidate runs; kept apart so
+    // that a plain read is only a check and the dataset's call.
+    bool GetDataOutsideRecord(void *buffer) const;
+
     TDataSet *m_dataSet = nullptr;
     TField *m_parentField = nullptr;
     QString m_fieldName;
@@ -139,6 +149,8 @@ private:
     int m_displayWidth = 0;
     int m_fieldNo = 0;
     int m_offset = 0;
+    int m_bufferOffset = -1;
+    int m_bufferLength = 0;
     bool m_visible = true;
     bool m_readOnly = false;
     bool m_required = false;
@@ -147,5 +159,20 @@ private:
     const void *m_validating = nullptr;
     bool m_isValidating = false;
 };
+
+} // namespace korvaf
+
+// A field reads through its dataset; the read is done in place, as a
+// walk over a dataset reads fields for every record.
+#include "platform/dataset/DataSet.h"
+
+namespace korvaf {
+
+inline bool TField::GetData(void *buffer) const
+{
+    if (m_dataSet && !m_isValidating) [[likely]]
+        return m_dataSet->GetFieldData(const_cast<TField *>(this), buffer);
+    return GetDataOutsideRecord(buffer);
+}
 
 } // namespace korvaf

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 using namespace korvaf;
 using korvaf::testing::VectorDataSet;
 
@@ -216,4 +219,41 @@ TEST_F(TwelveRows, DeletingInTheWindowRefillsIt)
     EXPECT_EQ(CurrentId(), 4);
     EXPECT_EQ(link.Rows(), (QList<int>{1, 2, 4, 5, 6}));
     EXPECT_EQ(link.ActiveRecord(), 2);
+}
+
+namespace {
+
+// A link that leaves its data source as soon as it hears of a scroll.
+class LeavingLink : public RowsLink
+{
+protected:
+    void DataSetScrolled(int distance) override
+    {
+        RowsLink::DataSetScrolled(distance);
+        SetDataSource(nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(TwelveRows, LinksMayLeaveWhileTheyAreTold)
+{
+    // More links than a source usually has, every one leaving as it is
+    // told: each still hears the scroll once and the others are not skipped.
+    std::vector<std::unique_ptr<LeavingLink>> leaving;
+    for (int i = 0; i < 12; ++i) {
+        leaving.push_back(std::make_unique<LeavingLink>());
+        leaving.back()->SetDataSource(&source);
+        leaving.back()->notices.clear();
+    }
+    ds.MoveBy(6);
+    for (const auto &one : leaving) {
+        // A window of one row follows the current record all the way.
+        EXPECT_EQ(one->notices,
+                  (QStringList{QStringLiteral("scrolled 6"), QStringLiteral("active")}));
+        EXPECT_EQ(one->DataSource(), nullptr);
+    }
+    EXPECT_EQ(link.notices, QStringList{QStringLiteral("scrolled 2")});
+    EXPECT_EQ(link.Rows(), range(3, 7));
+    EXPECT_EQ(CurrentId(), 7);
 }
