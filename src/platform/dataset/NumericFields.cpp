@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace korvaf {
 
@@ -38,17 +39,13 @@ qint64 roundToInt64(double value)
 
 // --- whole numbers
 
-TIntegerField::TIntegerField(TDataSet *dataSet)
-    : TIntegerField(dataSet, ftInteger, INT_MIN, INT_MAX)
-{
-}
-
-TIntegerField::TIntegerField(TDataSet *dataSet, TFieldType type, qint64 min, qint64 max)
+TWholeNumberField::TWholeNumberField(TDataSet *dataSet, TFieldType type, qint64 min,
+                                     qint64 max)
     : TField(dataSet, type, 0), m_min(min), m_max(max)
 {
 }
 
-bool TIntegerField::ReadValue(qint64 *value) const
+bool TWholeNumberField::ReadValue(qint64 *value) const
 {
     char buffer[8] = {};
     if (!GetData(buffer)) {
@@ -58,18 +55,21 @@ bool TIntegerField::ReadValue(qint64 *value) const
     switch (DataType()) {
     case ftSmallint: { qint16 v; std::memcpy(&v, buffer, 2); *value = v; break; }
     case ftWord: { quint16 v; std::memcpy(&v, buffer, 2); *value = v; break; }
+    case ftLargeint: std::memcpy(value, buffer, 8); break;
     default: { qint32 v; std::memcpy(&v, buffer, 4); *value = v; break; }
     }
     return true;
 }
 
-QVariant TIntegerField::Value() const
+QVariant TWholeNumberField::Value() const
 {
     qint64 value = 0;
-    return ReadValue(&value) ? QVariant(int(value)) : QVariant();
+    if (!ReadValue(&value))
+        return QVariant();
+    return DataType() == ftLargeint ? QVariant(value) : QVariant(int(value));
 }
 
-void TIntegerField::SetValue(const QVariant &value)
+void TWholeNumberField::SetValue(const QVariant &value)
 {
     if (value.isNull())
         Clear();
@@ -86,13 +86,13 @@ void TIntegerField::SetValue(const QVariant &value)
     }
 }
 
-QString TIntegerField::AsString() const
+QString TWholeNumberField::AsString() const
 {
     qint64 value = 0;
     return ReadValue(&value) ? QString::number(value) : QString();
 }
 
-void TIntegerField::SetAsString(const QString &text)
+void TWholeNumberField::SetAsString(const QString &text)
 {
     if (text.isEmpty()) {
         Clear();
@@ -104,42 +104,49 @@ void TIntegerField::SetAsString(const QString &text)
     SetAsLargeInt(value);
 }
 
-int TIntegerField::AsInteger() const
-{
-    qint64 value = 0;
-    ReadValue(&value);
-    return int(value);
-}
+int TWholeNumberField::AsInteger() const { return int(AsLargeInt()); }
+void TWholeNumberField::SetAsInteger(int value) { SetAsLargeInt(value); }
 
-void TIntegerField::SetAsInteger(int value) { SetAsLargeInt(value); }
-
-qint64 TIntegerField::AsLargeInt() const
+qint64 TWholeNumberField::AsLargeInt() const
 {
     qint64 value = 0;
     ReadValue(&value);
     return value;
 }
 
-void TIntegerField::SetAsLargeInt(qint64 value)
+void TWholeNumberField::SetAsLargeInt(qint64 value)
 {
     if (value < m_min || value > m_max)
         RangeError(double(value), double(m_min), double(m_max));
-    char buffer[4] = {};
+    char buffer[8] = {};
     switch (DataType()) {
     case ftSmallint: { const qint16 v = qint16(value); std::memcpy(buffer, &v, 2); break; }
     case ftWord: { const quint16 v = quint16(value); std::memcpy(buffer, &v, 2); break; }
+    case ftLargeint: std::memcpy(buffer, &value, 8); break;
     default: { const qint32 v = qint32(value); std::memcpy(buffer, &v, 4); break; }
     }
     SetData(buffer);
 }
 
-double TIntegerField::AsFloat() const { return double(AsLargeInt()); }
+double TWholeNumberField::AsFloat() const { return double(AsLargeInt()); }
 
-void TIntegerField::SetAsFloat(double value)
+void TWholeNumberField::SetAsFloat(double value)
 {
+    // For 64 bits the bounds are 2^63 away from zero as doubles, which no
+    // rounded value inside them reaches.
     if (!std::isfinite(value) || value < double(m_min) - 0.5 || value >= double(m_max) + 0.5)
         RangeError(value, double(m_min), double(m_max));
     SetAsLargeInt(roundToInt64(value));
+}
+
+TIntegerField::TIntegerField(TDataSet *dataSet)
+    : TIntegerField(dataSet, ftInteger, INT_MIN, INT_MAX)
+{
+}
+
+TIntegerField::TIntegerField(TDataSet *dataSet, TFieldType type, qint64 min, qint64 max)
+    : TWholeNumberField(dataSet, type, min, max)
+{
 }
 
 TSmallintField::TSmallintField(TDataSet *dataSet)
@@ -154,68 +161,10 @@ TAutoIncField::TAutoIncField(TDataSet *dataSet)
 {
 }
 
-// --- 64-bit whole numbers
-
-TLargeintField::TLargeintField(TDataSet *dataSet) : TField(dataSet, ftLargeint, 0) {}
-
-QVariant TLargeintField::Value() const
+TLargeintField::TLargeintField(TDataSet *dataSet)
+    : TWholeNumberField(dataSet, ftLargeint, std::numeric_limits<qint64>::min(),
+                        std::numeric_limits<qint64>::max())
 {
-    qint64 value = 0;
-    return GetData(&value) ? QVariant(value) : QVariant();
-}
-
-void TLargeintField::SetValue(const QVariant &value)
-{
-    if (value.isNull())
-        Clear();
-    else if (isTextVariant(value))
-        SetAsString(value.toString());
-    else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-        SetAsFloat(value.toDouble());
-    else {
-        bool ok = false;
-        const qint64 v = value.toLongLong(&ok);
-        if (!ok)
-            invalidInteger(value.toString(), *this);
-        SetAsLargeInt(v);
-    }
-}
-
-QString TLargeintField::AsString() const
-{
-    qint64 value = 0;
-    return GetData(&value) ? QString::number(value) : QString();
-}
-
-void TLargeintField::SetAsString(const QString &text)
-{
-    if (text.isEmpty()) {
-        Clear();
-        return;
-    }
-    qint64 value = 0;
-    if (!fieldtext::parseInteger(text, &value))
-        invalidInteger(text, *this);
-    SetAsLargeInt(value);
-}
-
-int TLargeintField::AsInteger() const { return int(AsLargeInt()); }
-void TLargeintField::SetAsInteger(int value) { SetAsLargeInt(value); }
-
-qint64 TLargeintField::AsLargeInt() const
-{
-    qint64 value = 0;
-    return GetData(&value) ? value : 0;
-}
-
-void TLargeintField::SetAsLargeInt(qint64 value) { SetData(&value); }
-double TLargeintField::AsFloat() const { return double(AsLargeInt()); }
-
-void TLargeintField::SetAsFloat(double value)
-{
-    if (!std::isfinite(value) || std::fabs(value) >= 9.2e18)
-        RangeError(value, -9.2e18, 9.2e18);
-    SetAsLargeInt(roundToInt64(value));
 }
 
 // --- floating point

@@ -4,16 +4,16 @@
 
 namespace korvaf {
 
-// Whole numbers of 16 or 32 bits (by the data type), with the type's range
-// checked on every write.
-class TIntegerField : public TField
+// Whole numbers of 16, 32 or 64 bits (by the data type), with the type's
+// range checked on every write. The integer and large-integer fields share
+// it; neither is a kind of the other.
+class TWholeNumberField : public TField
 {
 public:
-    explicit TIntegerField(TDataSet *dataSet = nullptr);
-
     qint64 MinValue() const { return m_min; }
     qint64 MaxValue() const { return m_max; }
 
+    // An int for 16 and 32 bits, a qint64 for 64.
     QVariant Value() const override;
     void SetValue(const QVariant &value) override;
     QString AsString() const override;
@@ -26,12 +26,21 @@ public:
     void SetAsFloat(double value) override;
 
 protected:
-    TIntegerField(TDataSet *dataSet, TFieldType type, qint64 min, qint64 max);
+    TWholeNumberField(TDataSet *dataSet, TFieldType type, qint64 min, qint64 max);
     bool ReadValue(qint64 *value) const;
 
 private:
     qint64 m_min;
     qint64 m_max;
+};
+
+class TIntegerField : public TWholeNumberField
+{
+public:
+    explicit TIntegerField(TDataSet *dataSet = nullptr);
+
+protected:
+    TIntegerField(TDataSet *dataSet, TFieldType type, qint64 min, qint64 max);
 };
 
 class TSmallintField : public TIntegerField
@@ -52,21 +61,10 @@ public:
     explicit TAutoIncField(TDataSet *dataSet = nullptr);
 };
 
-class TLargeintField : public TField
+class TLargeintField : public TWholeNumberField
 {
 public:
     explicit TLargeintField(TDataSet *dataSet = nullptr);
-
-    QVariant Value() const override;
-    void SetValue(const QVariant &value) override;
-    QString AsString() const override;
-    void SetAsString(const QString &text) override;
-    int AsInteger() const override;
-    void SetAsInteger(int value) override;
-    qint64 AsLargeInt() const override;
-    void SetAsLargeInt(qint64 value) override;
-    double AsFloat() const override;
-    void SetAsFloat(double value) override;
 };
 
 class TFloatField : public TField

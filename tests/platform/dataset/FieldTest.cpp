@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
+#include <limits>
 
 using namespace korvaf;
 using korvaf::test::errorOf;
@@ -154,6 +156,47 @@ TEST_F(AllTypes, ValuesKeepTheirType)
     EXPECT_EQ(F("VB")->Value().toByteArray(), QByteArray("abcd"));
     F("I")->SetValue(QVariant());
     EXPECT_TRUE(F("I")->IsNull());
+}
+
+TEST_F(AllTypes, WholeNumbersKeepEveryValueOfTheirWidthAndRefuseTheRest)
+{
+    const qint64 int64Max = std::numeric_limits<qint64>::max();
+    const qint64 int64Min = std::numeric_limits<qint64>::min();
+    struct Case
+    {
+        const char *field;
+        qint64 low, high;
+        QMetaType::Type variantType;
+    };
+    const Case cases[] = {
+        {"SI", -32768, 32767, QMetaType::Int},
+        {"W", 0, 65535, QMetaType::Int},
+        {"I", INT_MIN, INT_MAX, QMetaType::Int},
+        {"L", int64Min, int64Max, QMetaType::LongLong},
+    };
+    for (const Case &c : cases) {
+        for (const qint64 value : {c.low, c.high}) {
+            F(c.field)->SetAsLargeInt(value);
+            EXPECT_EQ(F(c.field)->AsLargeInt(), value) << c.field;
+            EXPECT_EQ(F(c.field)->AsString(), QString::number(value)) << c.field;
+            EXPECT_EQ(F(c.field)->Value().typeId(), int(c.variantType)) << c.field;
+            EXPECT_EQ(F(c.field)->Value().toLongLong(), value) << c.field;
+        }
+        if (c.high < int64Max) {
+            EXPECT_NE(errorOf([&] { F(c.field)->SetAsLargeInt(c.high + 1); }), QString())
+                << c.field;
+            EXPECT_NE(errorOf([&] { F(c.field)->SetAsLargeInt(c.low - 1); }), QString())
+                << c.field;
+        }
+        EXPECT_EQ(F(c.field)->AsLargeInt(), c.high) << c.field; // a refused write changes nothing
+    }
+    // Doubles round to the nearest whole number; 2^63 is past any 64-bit value.
+    F("L")->SetAsFloat(-2.5e15 - 0.6);
+    EXPECT_EQ(F("L")->AsLargeInt(), -2500000000000001LL);
+    EXPECT_NE(errorOf([&] { F("L")->SetAsFloat(9223372036854775808.0); }), QString());
+    EXPECT_NE(errorOf([&] { F("I")->SetAsFloat(2147483647.5); }), QString());
+    F("I")->SetAsFloat(2147483647.4);
+    EXPECT_EQ(F("I")->AsInteger(), INT_MAX);
 }
 
 TEST_F(AllTypes, DisplayTextsOfNumbers)
