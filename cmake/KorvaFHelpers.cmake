@@ -1,10 +1,18 @@
 # korvaf_module(<name> [DEPS <targets...>])
-# Static library made of every .cpp/.h of the calling folder (recursively).
+# Static library made of every .cpp/.h of the calling folder (recursively,
+# less the subfolders that are modules of their own).
 # Registers itself so that libKorvaF.so links it whole.
 function(korvaf_module name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    # A subfolder with a CMakeLists.txt of its own is another module.
+    file(GLOB_RECURSE nested_lists CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    foreach(list ${nested_lists})
+        get_filename_component(nested ${list} DIRECTORY)
+        list(FILTER sources EXCLUDE REGEX "^${nested}/")
+    endforeach()
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
