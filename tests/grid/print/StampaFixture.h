@@ -77,14 +77,16 @@ protected:
                            .arg(visibile ? 1 : 0)});
     }
 
-    // The text of a PDF file, as pdftotext lays it out.
-    static QString testoPdf(const QString &pdf)
+    // The text of a PDF file, as pdftotext lays it out ("-layout") or in
+    // the order it was drawn ("-raw"), ligatures taken apart. Text cut at a
+    // cell's border is there whole: only the picture shows the cut.
+    static QString testoPdf(const QString &pdf, const QString &modo = QStringLiteral("-layout"))
     {
         QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.start(QStringLiteral("pdftotext"), {modo, pdf, QStringLiteral("-")});
         EXPECT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
     }
 
     TIBDatabase impostazioni;

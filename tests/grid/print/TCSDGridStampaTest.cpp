@@ -8,6 +8,8 @@
 #include "platform/text/Win1252.h"
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 using namespace korvaf;
@@ -276,4 +278,39 @@ TEST_F(GridStampaTest, AFileLeftOverGoesWithThePrint)
                   ByteProgettoListino({{"CODICE", "Codice", 64}}, 1, altra.Opzioni()));
     }
     EXPECT_FALSE(QFile::exists(progetto));
+}
+
+TEST_F(GridStampaTest, ALandscapeListingWithCutTextsAndAQuotedHeading)
+{
+    installaNirp();
+    qputenv("NIRP_PDF_DIR", QFile::encodeName(dir.path()));
+    colonna(7, "CODICE", "Codice", 64, 0);
+    // 5 mm: the names are cut at the border instead of wrapping.
+    colonna(7, "RAGIONESOCIALE", "Nome", 19, 1);
+    colonna(7, "CITTA", "Città", 160, 2);
+    colonna(7, "FIDO", "Fido", 90, 3);
+    stampa.OrientamentoPagina = OrientamentoOrizzontale;
+    stampa.TroncaTesti = true;
+    stampa.DimensioneFont = 8;
+    stampa.Intestazione1 = "Clienti \"attivi\" & fidi";
+    stampa.AllineaIntestazione = 1;
+
+    stampa.Anteprima();
+    EXPECT_TRUE(scripted.records.isEmpty()) << scripted.messages().join("; ").toStdString();
+    const QString pdf = dir.file("StDEZGrid_20240315153005123.pdf");
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression("Page size: +842 x 595 pts \\(A4\\)")));
+    // The heading's quotes are shown as they are; the rows in order.
+    const QString testo = testoPdf(pdf, "-raw");
+    EXPECT_TRUE(testo.startsWith("Clienti \"attivi\" & fidi\nCodice Nome\nCittà Fido\nC0001 "))
+        << testo.toStdString();
+    for (const char *atteso : {"C0001", "Forlì", "C0002", "Cantù", "C0003", "Milano 250,5"})
+        EXPECT_TRUE(testo.contains(QString::fromUtf8(atteso))) << atteso << "\n"
+                                                               << testo.toStdString();
+    // Without page numbers.
+    EXPECT_FALSE(testo.contains("Pag. "));
+    qunsetenv("NIRP_PDF_DIR");
 }
