@@ -56,7 +56,7 @@ public:
 
 private:
     // Runs a print; what it raises is shown and the dialog stays usable.
-    void esegui(void (TCSDGridStampa::*Stampa)());
+    void esegui(void (TCSDGridStampa::*Esecuzione)());
 };
 
 } // namespace korvaf
