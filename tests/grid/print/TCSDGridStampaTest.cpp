@@ -160,6 +160,10 @@ TEST_F(GridStampaTest, APreviewHandsTheRequestAndTheFileToThePrintLibraryThenDel
         EXPECT_TRUE(testo.contains(QString::fromUtf8(atteso))) << atteso << "\n"
                                                                << testo.toStdString();
     EXPECT_FALSE(testo.contains("Milano")) << "CITTA is no column of the layout";
+    // The library is freed after the print.
+    QFile maps("/proc/self/maps");
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(maps.readAll().contains(QFile::encodeName(programFolder() + "/libNirp.so")));
 }
 
 TEST_F(GridStampaTest, TheRequestCarriesItsValuesEscapedAsXmlText)
