@@ -44,6 +44,26 @@ QString nomiPassi()
     return nomi.join(QLatin1String(", "));
 }
 
+QString argomenti(int n)
+{
+    return n == 1 ? QStringLiteral("1 argomento") : QStringLiteral("%1 argomenti").arg(n);
+}
+
+QString quantiArgomenti(const QString &nome, const Forma &forma, int quanti)
+{
+    if (forma.massimo == 0)
+        return QStringLiteral("%1 non vuole argomenti").arg(nome);
+    if (forma.massimo < 0)
+        return QStringLiteral("%1 vuole almeno %2").arg(nome, argomenti(forma.minimo));
+    if (forma.minimo == forma.massimo)
+        return QStringLiteral("%1 vuole %2, non %3").arg(nome, argomenti(forma.minimo)).arg(quanti);
+    return QStringLiteral("%1 vuole da %2 a %3, non %4")
+        .arg(nome)
+        .arg(forma.minimo)
+        .arg(argomenti(forma.massimo))
+        .arg(quanti);
+}
+
 // Seconds, possibly with decimals, as milliseconds.
 std::optional<int> secondi(const QString &Testo)
 {
@@ -199,19 +219,7 @@ std::optional<QList<Passo>> leggiCopione(const QString &Testo, ErroreCopione &Er
         p.argomenti = parole->mid(1);
         const int quanti = int(p.argomenti.size());
         if (quanti < forma->minimo || (forma->massimo >= 0 && quanti > forma->massimo)) {
-            Errore.testo =
-                forma->minimo == forma->massimo
-                    ? QStringLiteral("%1 vuole %2 argomenti, non %3")
-                          .arg(nome.toLower())
-                          .arg(forma->minimo)
-                          .arg(quanti)
-                : forma->massimo < 0
-                    ? QStringLiteral("%1 vuole almeno %2 argomenti").arg(nome.toLower()).arg(forma->minimo)
-                    : QStringLiteral("%1 vuole da %2 a %3 argomenti, non %4")
-                          .arg(nome.toLower())
-                          .arg(forma->minimo)
-                          .arg(forma->massimo)
-                          .arg(quanti);
+            Errore.testo = quantiArgomenti(nome.toLower(), *forma, quanti);
             return std::nullopt;
         }
         if (!controllaPasso(p, Errore.testo))
