@@ -259,9 +259,12 @@ void EsecutoreCopione::attendiFinestra(const Passo &p, QElapsedTimer Trascorso)
         return;
     }
     if (Trascorso.elapsed() >= p.millisecondi) {
-        fallisci(p.riga, QStringLiteral("nessuna finestra \"%1\" entro %2 secondi")
+        const double secondi = p.millisecondi / 1000.0;
+        fallisci(p.riga, QStringLiteral("nessuna finestra \"%1\" entro %2 %3")
                              .arg(p.argomenti.first())
-                             .arg(p.millisecondi / 1000.0));
+                             .arg(secondi)
+                             .arg(secondi == 1 ? QStringLiteral("secondo")
+                                               : QStringLiteral("secondi")));
         return;
     }
     QTimer::singleShot(50, this, [this, p, Trascorso] { attendiFinestra(p, Trascorso); });
