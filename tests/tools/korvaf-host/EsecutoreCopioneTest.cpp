@@ -100,6 +100,12 @@ public:
                                                korvaf::ui::MessageKind::Confirmation,
                                                korvaf::ui::Buttons::YesNo);
         });
+        auto *rinomina = aggiungi(new QPushButton(QStringLiteral("Rinomina")), "ButtonRinomina");
+        connect(rinomina, &QPushButton::clicked, this, [this] {
+            nuovoNome = korvaf::ui::current().inputText(QStringLiteral("Rinomina"),
+                                                        QStringLiteral("Nuovo nome:"),
+                                                        QStringLiteral("Rossi"));
+        });
         auto *ok = aggiungi(new QPushButton(QStringLiteral("Ok")), "ButtonOk");
         connect(ok, &QPushButton::clicked, this, &QWidget::close);
         aggiungi(new QPushButton(QStringLiteral("Default")), "ButtonDefault1");
@@ -127,6 +133,7 @@ public:
     QTableView *griglia;
     TabellaAPezzi modello;
     QList<korvaf::ui::Answer> risposte;
+    std::optional<QString> nuovoNome;
     int aggiornamenti = 0;
 };
 
@@ -248,6 +255,26 @@ TEST_F(EsecutoreCopioneTest, AnswersAMessageBothWaysBeforeOrAfterTheClick)
                                          korvaf::ui::Answer::Yes}));
     EXPECT_EQ(esito.errori.size(), 3);
     EXPECT_FALSE(finestra.isVisible());
+}
+
+TEST_F(EsecutoreCopioneTest, AnInputIsTypedIntoAndAnsweredOrCancelled)
+{
+    const Esito esito = esegui(QStringLiteral("call ShowOpzChEstFormX 1 1\n"
+                                              "click Rinomina\n"
+                                              "keys Ctrl+A\n"
+                                              "type Bianchi\n"
+                                              "answer Ok\n"
+                                              "close\n"));
+    EXPECT_EQ(esito.codice, 0) << esito.errori.join('\n').toStdString();
+    EXPECT_EQ(finestra.nuovoNome, QStringLiteral("Bianchi"));
+    EXPECT_EQ(esito.errori, QStringList{"[input] Nuovo nome:"});
+
+    const Esito annullato = esegui(QStringLiteral("call ShowOpzChEstFormX 1 1\n"
+                                                  "answer Annulla\n"
+                                                  "click Rinomina\n"
+                                                  "close\n"));
+    EXPECT_EQ(annullato.codice, 0) << annullato.errori.join('\n').toStdString();
+    EXPECT_EQ(finestra.nuovoNome, std::nullopt);
 }
 
 TEST_F(EsecutoreCopioneTest, TheScriptGoesOnInsideAModalCallWhoseResultComesWhenItCloses)

@@ -63,7 +63,12 @@ TEST_F(HostTest, AFirstRunMakesTheUserDatabaseLogsTheWindowAndStoresItsPosition)
 TEST_F(HostTest, TheSearchPrintsItsTextAndMessagesAreAnsweredOnTheStandardError)
 {
     const EsitoHost ricerca = eseguiHost(
-        conProgramma({QStringLiteral("ShowDEZRicercheFormY"), "1", "7", "<DEZForm/>"}));
+        conProgramma({QStringLiteral("ShowDEZRicercheFormY"), "1", "7",
+                      QStringLiteral("<DEZForm><NomeTabella>CLIENTI</NomeTabella>"
+                                     "<CodiceProgetto>1</CodiceProgetto><SituazioneDEZGrid>2"
+                                     "</SituazioneDEZGrid><CodiceProgettoForm>1"
+                                     "</CodiceProgettoForm><SituazioneForm>2</SituazioneForm>"
+                                     "</DEZForm>")}));
     EXPECT_EQ(ricerca.codice, 0);
     // The result, then the (empty) text chosen.
     EXPECT_EQ(ricerca.uscita, "0\n\n");
