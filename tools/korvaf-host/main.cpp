@@ -211,8 +211,9 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // Set up once the database engine is: the host, not the engine, ends
-    // on Ctrl+C and SIGTERM, closing its windows first.
+    // From the first event loop on, Ctrl+C and SIGTERM (blocked since the
+    // start, so that they reach no thread of the database engine) end the
+    // host, closing its windows first.
     TerminazioneHost terminazione;
     terminazione.intercettaSegnali();
 
