@@ -4,12 +4,15 @@
 #include "platform/text/Win1252.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include <vector>
 
 namespace korvafhost {
 
 namespace {
+
+int g_chiamateInCorso = 0;
 
 // The shapes of the functions, by their arguments: I a number, T a text,
 // B a text buffer the function answers in, R the returned text.
@@ -43,11 +46,31 @@ F funzione(QLibrary &libreria, const QString &nome)
 
 } // namespace
 
+std::optional<QString> carattereFuoriWin1252(const QString &Testo)
+{
+    for (const char32_t c : Testo.toUcs4()) {
+        char byte = 0;
+        if (c > 0xFFFF || !korvaf::win1252Byte(QChar(char16_t(c)), &byte))
+            return QString::fromUcs4(&c, 1);
+    }
+    return std::nullopt;
+}
+
+QString rifiutoWin1252(const QString &Testo, const QString &Carattere)
+{
+    return QStringLiteral("il testo \"%1\" ha il carattere %2 (U+%3), che non si può passare "
+                          "alla libreria in Windows-1252")
+        .arg(Testo, Carattere,
+             QStringLiteral("%1").arg(uint(Carattere.toUcs4().value(0)), 4, 16, QLatin1Char('0'))
+                 .toUpper());
+}
+
 bool controllaArgomenti(const QString &Nome, const QStringList &Argomenti, QString &errore)
 {
     const auto firma = firme().constFind(Nome);
     if (firma == firme().constEnd()) {
-        errore = QStringLiteral("funzione sconosciuta: %1").arg(Nome);
+        errore = QStringLiteral("funzione sconosciuta: %1; le funzioni sono: %2")
+                     .arg(Nome, nomiExport().join(QLatin1String(", ")));
         return false;
     }
     const QString forma = firma.value();
@@ -62,6 +85,11 @@ bool controllaArgomenti(const QString &Nome, const QStringList &Argomenti, QStri
             Argomenti.at(i).toInt(&ok);
         if (!ok) {
             errore = QStringLiteral("non è un numero: %1").arg(Argomenti.at(i));
+            return false;
+        }
+        // A text the code page cannot hold would reach the library as "?".
+        if (const std::optional<QString> c = carattereFuoriWin1252(Argomenti.at(i))) {
+            errore = rifiutoWin1252(Argomenti.at(i), *c);
             return false;
         }
     }
@@ -80,6 +108,11 @@ std::optional<int> idFinestraDi(const QString &Nome, const QStringList &Argoment
     bool ok = false;
     const int id = Argomenti.at(1).toInt(&ok);
     return ok ? std::optional<int>(id) : std::nullopt;
+}
+
+int chiamateInCorso()
+{
+    return g_chiamateInCorso;
 }
 
 QStringList nomiExport()
@@ -113,6 +146,8 @@ std::optional<EsitoChiamata> chiamaExport(QLibrary &Libreria, const QString &Nom
     const auto t = [&](int i) { return testi.at(std::size_t(i)).data(); };
 
     EsitoChiamata esito;
+    ++g_chiamateInCorso;
+    const auto fine = qScopeGuard([] { --g_chiamateInCorso; });
     if (forma == QLatin1String("II")) {
         esito.risultato = funzione<decltype(&::ShowOpzChEstFormX)>(Libreria, Nome)(n(0), n(1));
     } else if (forma == QLatin1String("ITT")) {

@@ -63,7 +63,12 @@ TEST_F(HostTest, AFirstRunMakesTheUserDatabaseLogsTheWindowAndStoresItsPosition)
 TEST_F(HostTest, TheSearchPrintsItsTextAndMessagesAreAnsweredOnTheStandardError)
 {
     const EsitoHost ricerca = eseguiHost(
-        conProgramma({QStringLiteral("ShowDEZRicercheFormY"), "1", "7", "<DEZForm/>"}));
+        conProgramma({QStringLiteral("ShowDEZRicercheFormY"), "1", "7",
+                      QStringLiteral("<DEZForm><NomeTabella>CLIENTI</NomeTabella>"
+                                     "<CodiceProgetto>1</CodiceProgetto><SituazioneDEZGrid>2"
+                                     "</SituazioneDEZGrid><CodiceProgettoForm>1"
+                                     "</CodiceProgettoForm><SituazioneForm>2</SituazioneForm>"
+                                     "</DEZForm>")}));
     EXPECT_EQ(ricerca.codice, 0);
     // The result, then the (empty) text chosen.
     EXPECT_EQ(ricerca.uscita, "0\n\n");
@@ -121,4 +126,34 @@ TEST_F(HostTest, TheDemoIsMadeOnceAndOpensItsWindow)
     const EsitoHost ancora = eseguiHost(riga);
     EXPECT_EQ(ancora.codice, 0);
     EXPECT_EQ(rowsOf(archivioDemo, conteggi), dati);
+}
+
+TEST_F(HostTest, WithoutADisplayTheWindowsRunOffscreenAndTheHostSaysSo)
+{
+    OpzioniHost opzioni;
+    opzioni.senzaAmbiente = {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"),
+                             QStringLiteral("WAYLAND_DISPLAY")};
+    const EsitoHost esito =
+        eseguiHost(conProgramma({QStringLiteral("ShowOpzChEstFormX"), "1", "42"}), opzioni);
+    EXPECT_EQ(esito.codice, 0);
+    EXPECT_EQ(esito.uscita, "0\n");
+    EXPECT_TRUE(esito.errori.startsWith("korvaf-host: nessuno schermo")) << esito.errori.toStdString();
+    EXPECT_EQ(rowsOf(archivio(), "SELECT COUNT(*) FROM STOPOS1"), QStringList{"1"});
+}
+
+TEST_F(HostTest, WithoutAProgramFolderTheDataGoesToTheUsersDataFolder)
+{
+    const QString casa = dir.file(QStringLiteral("casa"));
+    OpzioniHost opzioni;
+    opzioni.ambiente.insert(QStringLiteral("HOME"), casa);
+    opzioni.senzaAmbiente = {QStringLiteral("KORVAF_PROGRAM_DIR")};
+    const EsitoHost esito = eseguiHost(
+        {QStringLiteral("--auto-close"), QStringLiteral("200"), QStringLiteral("ShowOpzChEstFormX"),
+         "1", "42"},
+        opzioni);
+    EXPECT_EQ(esito.codice, 0) << esito.errori.toStdString();
+    const QString dati = casa + QStringLiteral("/.local/share/KorvaF/host");
+    EXPECT_EQ(rowsOf(dati + "/user/user.fdb", "SELECT IDFINESTRA FROM DRAVOLOGFUNZ"),
+              QStringList{"42"});
+    EXPECT_TRUE(QFile::exists(dati + "/archivi/ditta1/archivio.fdb"));
 }
