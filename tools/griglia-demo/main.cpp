@@ -6,11 +6,12 @@
 //   griglia-demo DATABASE "SQL" [TABLE] [--screenshot FILE.png]
 //
 // DATABASE is a file path (embedded engine) or "host:path"; user and
-// password come from ISC_USER and ISC_PASSWORD (SYSDBA/masterkey when
-// unset). TABLE names the table for the primary-key order and the query
+// password come from ISC_USER and ISC_PASSWORD (the library's
+// administrator when unset). TABLE names the table for the primary-key order and the query
 // command. With --screenshot the window is painted to the file and the
 // program ends.
 
+#include "context/database/DatabaseParams.h"
 #include "context/gridtables/CheckDEZTables.h"
 #include "grid/TCSDGrid.h"
 #include "platform/core/FormatSettings.h"
@@ -62,12 +63,10 @@ int main(int argc, char **argv)
         return 2;
     }
     forceLibraryFormats();
-    const QString utente = qEnvironmentVariable("ISC_USER", QStringLiteral("SYSDBA"));
-    const QString password = qEnvironmentVariable("ISC_PASSWORD", QStringLiteral("masterkey"));
     TIBDatabase db;
     db.SetDatabaseName(argomenti.at(0));
-    db.SetParams({QStringLiteral("user_name=") + utente, QStringLiteral("password=") + password,
-                  QStringLiteral("lc_ctype=UTF8")});
+    db.SetParams(ParametriConnessione(qEnvironmentVariable("ISC_USER"),
+                                      qEnvironmentVariable("ISC_PASSWORD")));
     TIBTransaction transazione;
     transazione.SetDefaultDatabase(&db);
     TIBQuery query;
