@@ -135,6 +135,31 @@ TEST_F(GrigliaAspettoTest, FieldsWhoseNamesShareTheirFirst25CharactersStillSave)
     EXPECT_EQ(f->griglia.LarghezzaColonna(0), 61);
 }
 
+TEST_F(GrigliaAspettoTest, AnOriginCutWhenStoredIsTakenFromTheFieldOfThatName)
+{
+    const QString tabella = "TABELLA_DAL_NOME_LUNGHISSIMO_X";  // 30 characters
+    const QString campo = "CAMPO_DAL_NOME_MOLTO_LUNGO_ABC";    // 30 characters
+    run({QString("CREATE TABLE %1 (ID INTEGER NOT NULL PRIMARY KEY, %2 VARCHAR(10))")
+             .arg(tabella, campo),
+         QString("INSERT INTO %1 VALUES (1, 'b')").arg(tabella),
+         QString("INSERT INTO %1 VALUES (2, 'a')").arg(tabella)});
+    auto f = finestra(QString("SELECT * FROM \"%1\"").arg(tabella));
+    f->griglia.NomeTabella = tabella;
+    f->query.Open();
+    f->griglia.Ordinamento.ModoOrdinamento = 1;
+    f->griglia.Ordinamento.Singola = {campo, tabella + "." + campo, 1, 1};
+    f->griglia.SalvaAspettoGriglia();
+    // The table keeps 50 characters of the 61 of the origin.
+    EXPECT_EQ(committedRows("SELECT ORIGINE FROM STOASP1 WHERE ORDINAMENTO=1"),
+              QStringList{(tabella + "." + campo).left(50)});
+    f->query.Close();
+    f->griglia.Ordinamento.Azzera();
+    f->query.SQL() = f->griglia.SQLIniziale;
+    f->query.Open();
+    EXPECT_EQ(f->query.SQL().last(), "ORDER BY " + tabella + "." + campo);
+    EXPECT_EQ(f->query.FieldByName("ID")->AsInteger(), 2);
+}
+
 TEST_F(GrigliaAspettoTest, TheStoredSingleSortOrdersTheQuery)
 {
     run({"INSERT INTO STOASP1 VALUES (3, 5, 7, 'NOME', 90, 1, 'Nome', 2, 1, 0, 'CLIENTI.NOME')"});

@@ -4,6 +4,7 @@
 #include "GrigliaFixture.h"
 
 #include "context/exports/ApritoriFinestre.h"
+#include "grid/ColoriWindows.h"
 #include "memdata/MemoryData.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/firebird/datasets/TIBTable.h"
@@ -11,6 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -205,6 +208,15 @@ TEST_F(GrigliaComandiTest, TitleColoursComeFromSetgrid)
     EXPECT_EQ(m->headerData(2, Qt::Horizontal, Qt::UserRole).toUInt(), 0x00FF0000u);
     EXPECT_EQ(m->headerData(2, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(),
               QColor(0, 0, 255));
+}
+
+TEST(ColoriWindowsTest, StoredColoursAreBlueGreenRedAndSystemColoursComeFromThePalette)
+{
+    EXPECT_EQ(ColoreDaTColor(0x000000FF), QColor(255, 0, 0));
+    EXPECT_EQ(ColoreDaTColor(0x0000FFFF), QColor(255, 255, 0));
+    EXPECT_EQ(ColoreDaTColor(0x00B4B4F3), QColor(243, 180, 180));
+    EXPECT_EQ(ColoreDaTColor(0x80000005), QGuiApplication::palette().color(QPalette::Base));
+    EXPECT_EQ(ColoreDaTColor(0x80000001), QGuiApplication::palette().color(QPalette::Dark));
 }
 
 TEST_F(GrigliaComandiTest, TheDatasetsOwnHandlersRunFirstAndComeBack)
