@@ -515,6 +515,11 @@ TGetResult TMemoryData::GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCh
     return result;
 }
 
+void TMemoryData::LoadRowPosition(int position, TRecordBuffer buffer)
+{
+    RecordToBuffer(m_records.at(size_t(position)), buffer);
+}
+
 bool TMemoryData::FilterRecord()
 {
     if (!OnFilterRecord())

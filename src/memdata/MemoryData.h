@@ -88,6 +88,11 @@ public:
     void SetFiltered(bool filtered) override;
     void SetOnFilterRecord(TFilterRecordEvent handler) override;
     void SetRecNo(int value) override;
+    // Rows by position: every record, in the current order.
+    bool HasRowPositions() const override { return true; }
+    int RowPositionCount() const override { return int(m_records.size()); }
+    int ActiveRowPosition() const override;
+    bool RowPositionAccepted(int position) override;
 
     // --- new virtual operations
     // The buffer the fields read and write in the current state.
@@ -123,6 +128,7 @@ protected:
     void InitRecord(TRecordBuffer buffer) override;
     void ClearCalcFields(TRecordBuffer buffer) override;
     void OpenCursor(bool infoQuery) override;
+    void LoadRowPosition(int position, TRecordBuffer buffer) override;
 
 private:
     friend class TMemoryRecord;

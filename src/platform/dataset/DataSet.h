@@ -145,6 +145,30 @@ public:
     virtual bool Locate(const QString &keyFields, const QVariant &keyValues,
                         TLocateOptions options);
 
+    // --- rows apart from the cursor
+    // A dataset that keeps its rows numbers them by position from 0, in
+    // its order and before any filter. A view (a grid painting any row of
+    // a large result) reads them there without moving the cursor and
+    // without a scroll event; the base keeps no rows.
+    virtual bool HasRowPositions() const { return false; }
+    // The rows kept so far (a Firebird result fetches them in batches).
+    virtual int RowPositionCount() const { return 0; }
+    virtual bool AllRowPositions() const { return true; }
+    // Fetches the next batch of rows; false when there was none.
+    virtual bool FetchMoreRowPositions() { return false; }
+    // The position of the current record; -1 when it has none (an insert
+    // not yet posted, a closed or empty dataset).
+    virtual int ActiveRowPosition() const { return -1; }
+    // Whether the filter shows the row (true when not filtered).
+    virtual bool RowPositionAccepted(int position) { Q_UNUSED(position); return true; }
+    // Makes the fields read the row at the position, loaded into the spare
+    // buffer, until EndRowRead; the cursor stays where it is.
+    void BeginRowRead(int position);
+    void EndRowRead();
+    // Moves the cursor onto the row at the position, with the scroll
+    // events, as GotoBookmark does.
+    void GoToRowPosition(int position);
+
     // --- fields
     TFieldDefs &FieldDefs() { return m_fieldDefs; }
     const TFieldDefs &FieldDefs() const { return m_fieldDefs; }
@@ -216,6 +240,10 @@ protected:
     // Opens the cursor: InternalInitFieldDefs only when `infoQuery`.
     virtual void OpenCursor(bool infoQuery);
     virtual void CloseCursor();
+
+    // Copies the row at the position into the buffer as GetRecord would
+    // (bookmark, flag, calculated fields); the base has no rows.
+    virtual void LoadRowPosition(int position, TRecordBuffer buffer);
 
     // --- services for descendants
     void SetState(TDataSetState state);
@@ -331,6 +359,7 @@ private:
     bool m_objectView = false;
     bool m_destroying = false;
     bool m_internalOpenComplete = false;
+    int m_rowReadSaved = -1; // the active record while BeginRowRead lasts
 };
 
 } // namespace korvaf

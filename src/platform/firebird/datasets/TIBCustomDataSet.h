@@ -74,6 +74,14 @@ public:
     bool IsSequenced() const override;
     void SetFiltered(bool filtered) override;
     void SetOnFilterRecord(TFilterRecordEvent handler) override;
+    // Rows by position: the rows fetched so far (none kept by a one-way
+    // cursor).
+    bool HasRowPositions() const override { return !m_uniDirectional; }
+    int RowPositionCount() const override { return m_store.count(); }
+    bool AllRowPositions() const override { return m_allFetched; }
+    bool FetchMoreRowPositions() override;
+    int ActiveRowPosition() const override;
+    bool RowPositionAccepted(int position) override;
 
 protected:
     // --- what a query or table adds
@@ -132,6 +140,7 @@ protected:
     void InternalPost() override;
     bool IsCursorOpen() const override { return m_cursorOpen; }
     void ClearCalcFields(TRecordBuffer buffer) override;
+    void LoadRowPosition(int position, TRecordBuffer buffer) override;
 
 private:
     friend class IBBlobWriteStream;
