@@ -7,6 +7,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/firebird/EIBError.h"
 #include "platform/firebird/Generators.h"
+#include "platform/firebird/SqlIdentifier.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/datasets/IBCatalog.h"
 #include "platform/firebird/datasets/TIBTable.h"
@@ -104,7 +105,7 @@ QString tabellaSQL(TIBCustomDataSet &DataSet, const QString &Tabella)
                                                          &transazioneDi(DataSet), Tabella);
     if (relazione.isEmpty())
         throw EIBError(QStringLiteral("La tabella %1 non esiste").arg(Tabella));
-    return ibcatalog::quoteIdentifier(relazione);
+    return quoteIdentifier(relazione);
 }
 
 QString tabellaSQL(TIBTable &DataSet)
@@ -124,7 +125,7 @@ QString colonnaSQL(TIBTable &DataSet, const QString &Campo)
     for (Qt::CaseSensitivity confronto : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
         for (const ibcatalog::RelationColumn &colonna : colonne) {
             if (colonna.name.compare(Campo, confronto) == 0)
-                return ibcatalog::quoteIdentifier(colonna.name);
+                return quoteIdentifier(colonna.name);
         }
     }
     throw EIBError(QStringLiteral("Il campo %1 non esiste nella tabella %2")
@@ -239,7 +240,7 @@ void TTabXForm::NuovoIntSuGenSQL(TIBTable &DataSet, int &NumeroRecord, QAbstract
     TIBSQL sql;
     prepara(sql, DataSet,
             {QStringLiteral("INSERT INTO ") + tabellaSQL(DataSet) + QLatin1Char('(')
-                 + ibcatalog::quoteIdentifier(chiave) + QLatin1Char(')'),
+                 + quoteIdentifier(chiave) + QLatin1Char(')'),
              QStringLiteral("VALUES (:VALORE)")});
     sql.ParamByName(QStringLiteral("VALORE")).SetAsInt64(valore);
     sql.ExecQuery();
@@ -402,7 +403,7 @@ void TTabXForm::EventoBeforeEditDataSet(TDataSet &DataSet, QAbstractButton &Puls
         const QVariantList valori = valoriChiave(*dataSet, chiave);
         QStringList condizioni;
         for (int i = 0; i < chiave.size(); ++i) {
-            condizioni << ibcatalog::quoteIdentifier(chiave.at(i)) + QStringLiteral("=:K")
+            condizioni << quoteIdentifier(chiave.at(i)) + QStringLiteral("=:K")
                               + QString::number(i);
         }
         TIBSQL sql;

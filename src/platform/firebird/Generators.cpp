@@ -1,21 +1,10 @@
 #include "platform/firebird/Generators.h"
 
 #include "platform/firebird/EIBError.h"
+#include "platform/firebird/SqlIdentifier.h"
 #include "platform/firebird/TIBSQL.h"
 
-#include <QRegularExpression>
-
 namespace korvaf {
-
-QString sqlIdentifier(const QString &name)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
-    if (plain.match(name).hasMatch())
-        return name;
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 qint64 GEN_ID(TIBTransaction &transaction, const QString &generator, qint64 increment)
 {
