@@ -393,7 +393,9 @@ void TTabXForm::AggiornamentoDaPulsante(TIBCustomDataSet &DataSet, int &NumeroRe
 void TTabXForm::EventoBeforeEditDataSet(TDataSet &DataSet, QAbstractButton &Pulsante,
                                         const QString &Tabella)
 {
-    bool bloccato = false;
+    // Why the row could not be held, told as it is: only a lock conflict
+    // means that other users are working on it.
+    QString motivo;
     try {
         auto *dataSet = qobject_cast<TIBCustomDataSet *>(&DataSet);
         if (!dataSet)
@@ -415,15 +417,22 @@ void TTabXForm::EventoBeforeEditDataSet(TDataSet &DataSet, QAbstractButton &Puls
             sql.ParamByName(QStringLiteral("K") + QString::number(i)).SetValue(valori.at(i));
         sql.ExecQuery();
         // No row rewritten: it is no longer there to edit.
-        bloccato = sql.RowsAffected() > 0;
-    } catch (const std::exception &) {
-        bloccato = false;
+        if (sql.RowsAffected() == 0)
+            motivo = QStringLiteral("Questo record è già stato cancellato da un altro utente in "
+                                    "un'altra sessione di lavoro. Aggiornare la griglia.");
+    } catch (const EIBError &errore) {
+        motivo = errore.IsLockConflict()
+                     ? QStringLiteral("Attenzione: altri utenti stanno lavorando su questo "
+                                      "record. Provare ad aggiornare la griglia. Nel caso in cui "
+                                      "questo messaggio riapparisse, provare ad editare il record "
+                                      "in un secondo momento.")
+                     : QStringLiteral("Impossibile modificare questo record:\r") + errore.Message();
+    } catch (const std::exception &errore) {
+        motivo = QStringLiteral("Impossibile modificare questo record:\r")
+                 + QString::fromUtf8(errore.what());
     }
-    if (!bloccato) {
-        avvisa(QStringLiteral("Attenzione: altri utenti stanno lavorando su questo record. Provare "
-                              "ad aggiornare la griglia. Nel caso in cui questo messaggio "
-                              "riapparisse, provare ad editare il record in un secondo "
-                              "momento."));
+    if (!motivo.isEmpty()) {
+        avvisa(motivo);
         throw EAbort();
     }
     SegnaPulsante(Pulsante, 1, PercorsoRosso());

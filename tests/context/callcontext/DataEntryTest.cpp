@@ -519,12 +519,34 @@ TEST_F(DataEntryTest, EditingLocksTheRowAndMarksTheButton)
                            "provare ad editare il record in un secondo momento.";
     EXPECT_EQ(scripted.messages("warning"), QStringList{avviso});
 
-    // A table name that is none of the archive refuses the edit too.
+    // A table name that is none of the archive refuses the edit too, and
+    // says so: nobody else is working on anything.
     tabella.BeforeEdit = [&](TDataSet &ds) {
         ctx->EventoBeforeEditDataSet(ds, pulsante, "CLIENTI SET NOME=NULL --");
     };
     EXPECT_THROW(tabella.Edit(), EAbort);
-    EXPECT_EQ(scripted.messages("warning"), QStringList(2, avviso));
+    QStringList avvisi = scripted.messages("warning");
+    ASSERT_EQ(avvisi.size(), 2);
+    EXPECT_EQ(avvisi.at(1), "Impossibile modificare questo record:\r"
+                            "La tabella CLIENTI SET NOME=NULL -- non esiste");
+
+    // A row no longer there is told as deleted.
+    tabella.BeforeEdit = [&](TDataSet &ds) {
+        ctx->EventoBeforeEditDataSet(ds, pulsante, "clienti");
+    };
+    tabella.First();
+    tabella.Next();
+    {
+        TIBSQL elimina;
+        elimina.SetDatabase(tabella.Database());
+        elimina.SetTransaction(tabella.EffectiveTransaction());
+        elimina.SQL() << "DELETE FROM CLIENTI WHERE CODICE=2";
+        elimina.ExecQuery();
+    }
+    EXPECT_THROW(tabella.Edit(), EAbort);
+    avvisi = scripted.messages("warning");
+    ASSERT_EQ(avvisi.size(), 3);
+    EXPECT_TRUE(avvisi.at(2).startsWith("Questo record è già stato cancellato")) << avvisi.at(2).toStdString();
     tabella.Close();
     ctx->IBTransaction1->Rollback();
     EXPECT_EQ(salvati(), QStringList({"1|Rossi", "2|Bianchi"}));
