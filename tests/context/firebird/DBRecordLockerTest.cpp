@@ -228,7 +228,8 @@ TEST_P(DBRecordLockerTest, AnInactiveTransactionIsStartedToLock)
 
 INSTANTIATE_TEST_SUITE_P(Targets, DBRecordLockerTest, allTargets(), targetName);
 
-// Two processes on one server database see each other's locks.
+// Two processes on one database see each other's locks, on the server and
+// on the embedded engine alike.
 class DBRecordLockerProcesses : public ArchiveFixture
 {
 protected:
@@ -265,8 +266,6 @@ TEST_P(DBRecordLockerProcesses, ALockHeldByAnotherProcessIsBusyUntilReleased)
 
 // The embedded engine shares a database file between processes as the
 // server does.
-// Only the server lets two processes open one database.
-INSTANTIATE_TEST_SUITE_P(Targets, DBRecordLockerProcesses, ::testing::Values(FirebirdTarget::Server),
-                         targetName);
+INSTANTIATE_TEST_SUITE_P(Targets, DBRecordLockerProcesses, allTargets(), targetName);
 
 } // namespace
