@@ -12,9 +12,10 @@ qint64 GEN_ID(TIBTransaction &transaction, const QString &generator, qint64 incr
     sql.SetDatabase(transaction.DefaultDatabase());
     sql.SetTransaction(&transaction);
     sql.SetParamCheck(false);
-    sql.SQL() << QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE")
-                     .arg(sqlIdentifier(generator))
-                     .arg(increment);
+    sql.SQL() << QStringLiteral("SELECT GEN_ID(%1, CAST(? AS BIGINT)) FROM RDB$DATABASE")
+                     .arg(sqlIdentifier(generator));
+    sql.Prepare();
+    sql.Params(0).SetValue(increment);
     sql.ExecQuery();
     const qint64 value = sql.Fields(0).AsInt64();
     sql.Close();
