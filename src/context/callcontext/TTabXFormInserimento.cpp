@@ -325,17 +325,17 @@ bool TTabXForm::Elimina(TIBCustomDataSet &DataSet, int &NumeroRecord, QAbstractB
     try {
         DataSet.Delete();
     } catch (const EIBError &errore) {
-        if (!errore.IsLockConflict())
-            throw;
         // Held by another user, or changed or deleted by one since the
         // rows were read: which one, a fresh view tells.
         AggiornaTabella(DataSet, NumeroRecord, Riposiziona);
-        if (trovaRiga(DataSet, chiave, valori)) {
-            avvisa(QStringLiteral("Impossibile cancellare questo record, altri utenti stanno "
-                                  "lavorando su questo record."));
-        } else {
+        if (!trovaRiga(DataSet, chiave, valori)) {
             avvisa(giaCancellato);
+            return false;
         }
+        if (!errore.IsLockConflict())
+            throw;
+        avvisa(QStringLiteral("Impossibile cancellare questo record, altri utenti stanno "
+                              "lavorando su questo record."));
         return false;
     }
     ChiudiTransEAggiorna(DataSet, NumeroRecord, Pulsante, Riposiziona);

@@ -374,6 +374,31 @@ TEST_F(DataEntryTest, ARecordHeldOrDeletedByAnotherUserIsToldAndNothingIsDeleted
     }
 }
 
+TEST_F(DataEntryTest, ARecordDeletedMeanwhileIsToldAsDeletedInATransactionThatSeesCommits)
+{
+    // Here the delete finds no row instead of conflicting: it is told as
+    // deleted, not raised.
+    ctx->IBTransaction1->SetParams(
+        {"isc_tpb_read_committed", "isc_tpb_rec_version", "isc_tpb_nowait"});
+    clienti({"1, 'Rossi', 0", "2, 'Bianchi', 0"});
+    apri();
+    tabella.Next();
+    ASSERT_EQ(codice(), 2);
+    OtherUser altro(archive());
+    tabella.BeforeDelete = [&](TDataSet &) {
+        altro.execute("DELETE FROM CLIENTI WHERE CODICE=2");
+        altro.commit();
+    };
+    scripted.answers.enqueue(ui::Answer::Yes);
+    EXPECT_FALSE(ctx->Elimina(tabella, numeroRecord, pulsante, riposiziona));
+    tabella.BeforeDelete = nullptr;
+    EXPECT_EQ(scripted.messages("warning"),
+              QStringList{"Questo record è già stato cancellato da un altro utente in "
+                          "un'altra sessione di lavoro"});
+    EXPECT_EQ(salvati(), QStringList{"1|Rossi"});
+    tabella.Close();
+}
+
 TEST_F(DataEntryTest, EmptyingATableWhenConfirmed)
 {
     clienti({"1, 'Rossi', 0", "2, 'Bianchi', 0"});
