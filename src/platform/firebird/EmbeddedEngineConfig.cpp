@@ -1,13 +1,12 @@
 #include "platform/firebird/EmbeddedEngineConfig.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
-
 #include <cstdio>
 
 #include <sys/stat.h>
