@@ -7,6 +7,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/firebird/EIBError.h"
 #include "platform/firebird/Generators.h"
+#include "platform/firebird/SqlIdentifier.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/datasets/IBCatalog.h"
 #include "platform/firebird/datasets/TIBTable.h"
@@ -104,7 +105,7 @@ QString tabellaSQL(TIBCustomDataSet &DataSet, const QString &Tabella)
                                                          &transazioneDi(DataSet), Tabella);
     if (relazione.isEmpty())
         throw EIBError(QStringLiteral("La tabella %1 non esiste").arg(Tabella));
-    return ibcatalog::quoteIdentifier(relazione);
+    return quoteIdentifier(relazione);
 }
 
 QString tabellaSQL(TIBTable &DataSet)
@@ -124,7 +125,7 @@ QString colonnaSQL(TIBTable &DataSet, const QString &Campo)
     for (Qt::CaseSensitivity confronto : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
         for (const ibcatalog::RelationColumn &colonna : colonne) {
             if (colonna.name.compare(Campo, confronto) == 0)
-                return ibcatalog::quoteIdentifier(colonna.name);
+                return quoteIdentifier(colonna.name);
         }
     }
     throw EIBError(QStringLiteral("Il campo %1 non esiste nella tabella %2")
@@ -239,7 +240,7 @@ void TTabXForm::NuovoIntSuGenSQL(TIBTable &DataSet, int &NumeroRecord, QAbstract
     TIBSQL sql;
     prepara(sql, DataSet,
             {QStringLiteral("INSERT INTO ") + tabellaSQL(DataSet) + QLatin1Char('(')
-                 + ibcatalog::quoteIdentifier(chiave) + QLatin1Char(')'),
+                 + quoteIdentifier(chiave) + QLatin1Char(')'),
              QStringLiteral("VALUES (:VALORE)")});
     sql.ParamByName(QStringLiteral("VALORE")).SetAsInt64(valore);
     sql.ExecQuery();
@@ -324,17 +325,17 @@ bool TTabXForm::Elimina(TIBCustomDataSet &DataSet, int &NumeroRecord, QAbstractB
     try {
         DataSet.Delete();
     } catch (const EIBError &errore) {
-        if (!errore.IsLockConflict())
-            throw;
         // Held by another user, or changed or deleted by one since the
         // rows were read: which one, a fresh view tells.
         AggiornaTabella(DataSet, NumeroRecord, Riposiziona);
-        if (trovaRiga(DataSet, chiave, valori)) {
-            avvisa(QStringLiteral("Impossibile cancellare questo record, altri utenti stanno "
-                                  "lavorando su questo record."));
-        } else {
+        if (!trovaRiga(DataSet, chiave, valori)) {
             avvisa(giaCancellato);
+            return false;
         }
+        if (!errore.IsLockConflict())
+            throw;
+        avvisa(QStringLiteral("Impossibile cancellare questo record, altri utenti stanno "
+                              "lavorando su questo record."));
         return false;
     }
     ChiudiTransEAggiorna(DataSet, NumeroRecord, Pulsante, Riposiziona);
@@ -392,7 +393,9 @@ void TTabXForm::AggiornamentoDaPulsante(TIBCustomDataSet &DataSet, int &NumeroRe
 void TTabXForm::EventoBeforeEditDataSet(TDataSet &DataSet, QAbstractButton &Pulsante,
                                         const QString &Tabella)
 {
-    bool bloccato = false;
+    // Why the row could not be held, told as it is: only a lock conflict
+    // means that other users are working on it.
+    QString motivo;
     try {
         auto *dataSet = qobject_cast<TIBCustomDataSet *>(&DataSet);
         if (!dataSet)
@@ -402,7 +405,7 @@ void TTabXForm::EventoBeforeEditDataSet(TDataSet &DataSet, QAbstractButton &Puls
         const QVariantList valori = valoriChiave(*dataSet, chiave);
         QStringList condizioni;
         for (int i = 0; i < chiave.size(); ++i) {
-            condizioni << ibcatalog::quoteIdentifier(chiave.at(i)) + QStringLiteral("=:K")
+            condizioni << quoteIdentifier(chiave.at(i)) + QStringLiteral("=:K")
                               + QString::number(i);
         }
         TIBSQL sql;
@@ -414,15 +417,22 @@ void TTabXForm::EventoBeforeEditDataSet(TDataSet &DataSet, QAbstractButton &Puls
             sql.ParamByName(QStringLiteral("K") + QString::number(i)).SetValue(valori.at(i));
         sql.ExecQuery();
         // No row rewritten: it is no longer there to edit.
-        bloccato = sql.RowsAffected() > 0;
-    } catch (const std::exception &) {
-        bloccato = false;
+        if (sql.RowsAffected() == 0)
+            motivo = QStringLiteral("Questo record è già stato cancellato da un altro utente in "
+                                    "un'altra sessione di lavoro. Aggiornare la griglia.");
+    } catch (const EIBError &errore) {
+        motivo = errore.IsLockConflict()
+                     ? QStringLiteral("Attenzione: altri utenti stanno lavorando su questo "
+                                      "record. Provare ad aggiornare la griglia. Nel caso in cui "
+                                      "questo messaggio riapparisse, provare ad editare il record "
+                                      "in un secondo momento.")
+                     : QStringLiteral("Impossibile modificare questo record:\r") + errore.Message();
+    } catch (const std::exception &errore) {
+        motivo = QStringLiteral("Impossibile modificare questo record:\r")
+                 + QString::fromUtf8(errore.what());
     }
-    if (!bloccato) {
-        avvisa(QStringLiteral("Attenzione: altri utenti stanno lavorando su questo record. Provare "
-                              "ad aggiornare la griglia. Nel caso in cui questo messaggio "
-                              "riapparisse, provare ad editare il record in un secondo "
-                              "momento."));
+    if (!motivo.isEmpty()) {
+        avvisa(motivo);
         throw EAbort();
     }
     SegnaPulsante(Pulsante, 1, PercorsoRosso());

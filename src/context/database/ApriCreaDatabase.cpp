@@ -102,6 +102,10 @@ bool openThroughFolder(Attempts &attempts, const TIniFile &ini, const QString &f
         }
         return false;
     }
+    // A cause the user can understand is told now, before any server is
+    // asked for (a server may still reach the file its own way).
+    if (!attempts.last().Spiegazione.isEmpty())
+        attempts.tellFailure();
     if (analyseDatabaseName(path + fileName).remote) {
         // The name holds its server already: no other server can be put
         // in front of it.

@@ -1,5 +1,6 @@
 #include "context/database/ConnettiOCreaDatabase.h"
 
+#include "context/database/CausaApertura.h"
 #include "context/database/DatabaseConnector.h"
 #include "context/database/DatabaseParams.h"
 #include "platform/firebird/DatabaseLocation.h"
@@ -17,6 +18,14 @@ bool dependsOnCurrentFolder(const QString &name)
 {
     const DatabaseLocation location = analyseDatabaseName(name);
     return !location.remote && !location.path.startsWith(QLatin1Char('/'));
+}
+
+// The cause in words, then the engine's own text for whoever helps.
+QString conSpiegazione(const QString &spiegazione, const QString &messaggio)
+{
+    if (spiegazione.isEmpty())
+        return messaggio;
+    return spiegazione + QStringLiteral("\n\n(") + messaggio + QLatin1Char(')');
 }
 
 } // namespace
@@ -44,7 +53,8 @@ bool ConnettiOCreaDatabase(TIBDatabase &Database, const QString &Percorso, const
         return done(true);
     } catch (const EIBError &e) {
         esito.Causa = e.kind();
-        esito.Motivo = e.Message();
+        esito.Spiegazione = CausaAperturaFallita(e);
+        esito.Motivo = conSpiegazione(esito.Spiegazione, e.Message());
     }
 
     if (esito.Causa != EIBError::Kind::MissingDatabase)
@@ -64,7 +74,8 @@ bool ConnettiOCreaDatabase(TIBDatabase &Database, const QString &Percorso, const
         Database.Close();
         Database.SetParams(connectionLines);
         ui::messageDlg(QStringLiteral("Errore: impossibile creare il database %1:\n%2")
-                           .arg(esito.NomeDatabase, e.Message()),
+                           .arg(esito.NomeDatabase,
+                                conSpiegazione(CausaAperturaFallita(e), e.Message())),
                        ui::MessageKind::Error, ui::Buttons::Ok);
         esito.Motivo.clear();
         return done(false);

@@ -16,6 +16,9 @@ struct EsitoTentativo
     bool Creato = false;
     // Why the connection failed (when it did).
     EIBError::Kind Causa = EIBError::Kind::Other;
+    // What the failure means for the user, in Italian (empty when it is no
+    // cause the program knows).
+    QString Spiegazione;
     // The failure not yet told to the user (empty when there was none, or
     // when it has been shown already, as a failed creation is).
     QString Motivo;

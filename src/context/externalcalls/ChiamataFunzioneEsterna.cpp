@@ -84,9 +84,11 @@ EsitoChiamata EseguiChiamataEsterna(const RichiestaChiamata &Richiesta,
                                     const MessaggiChiamata &Messaggi)
 {
     EsitoChiamata esito;
-    const std::unique_ptr<QLibrary> libreria = CaricaLibreriaEsterna(Richiesta.NomeDll);
+    QString rifiuto;
+    const std::unique_ptr<QLibrary> libreria = CaricaLibreriaEsterna(Richiesta.NomeDll, &rifiuto);
     if (!libreria) {
-        errore(QStringLiteral("Non trovato il file ") + Richiesta.NomeDll);
+        errore(rifiuto.isEmpty() ? QStringLiteral("Non trovato il file ") + Richiesta.NomeDll
+                                 : rifiuto);
         return esito;
     }
     const QFunctionPointer funzione = libreria->resolve(Richiesta.NomeFunzione.toLatin1());

@@ -1,5 +1,7 @@
 #include "context/firebird/DBRecordLocker.h"
 
+#include "platform/firebird/EIBError.h"
+#include "platform/firebird/SqlIdentifier.h"
 #include "platform/firebird/TIBSQL.h"
 
 namespace korvaf {
@@ -33,22 +35,30 @@ void TDBRecordLocker::SetTransazione(TIBTransaction *transazione)
         m_database = transazione->DefaultDatabase();
 }
 
+QString TDBRecordLocker::NomeParametro(int Chiave) const
+{
+    // A key whose name is no plain identifier has no ":name" form.
+    const QString &nome = m_campiChiave.at(Chiave);
+    return isPlainIdentifier(nome) ? nome : QStringLiteral("KORVAF_CHIAVE_%1").arg(Chiave + 1);
+}
+
 void TDBRecordLocker::PreparaBlocco()
 {
     if (!m_sqlBlocco)
         m_sqlBlocco = std::make_unique<TIBSQL>();
     QStringList lines;
-    lines << QStringLiteral("UPDATE ") + m_nomeTabella + QStringLiteral(" SET");
+    lines << QStringLiteral("UPDATE ") + sqlIdentifier(m_nomeTabella) + QStringLiteral(" SET");
     for (int i = 0; i < m_campiChiave.size(); ++i) {
         if (i > 0)
             lines << QStringLiteral(",");
-        lines << m_campiChiave.at(i) + QLatin1Char('=') + m_campiChiave.at(i);
+        const QString chiave = sqlIdentifier(m_campiChiave.at(i));
+        lines << chiave + QLatin1Char('=') + chiave;
     }
     lines << QStringLiteral("WHERE");
     for (int i = 0; i < m_campiChiave.size(); ++i) {
         if (i > 0)
             lines << QStringLiteral("AND");
-        lines << m_campiChiave.at(i) + QStringLiteral("=:") + m_campiChiave.at(i);
+        lines << sqlIdentifier(m_campiChiave.at(i)) + QStringLiteral("=:") + NomeParametro(i);
     }
     // The statement is prepared once and kept while table and keys stay.
     if (m_sqlBlocco->SQL() != lines)
@@ -61,20 +71,30 @@ void TDBRecordLocker::PreparaBlocco()
 TIBSQLParam &TDBRecordLocker::ParamByName(const QString &Nome)
 {
     PreparaBlocco();
+    for (int i = 0; i < m_campiChiave.size(); ++i) {
+        if (m_campiChiave.at(i).compare(Nome, Qt::CaseInsensitive) == 0)
+            return m_sqlBlocco->ParamByName(NomeParametro(i));
+    }
     return m_sqlBlocco->ParamByName(Nome);
 }
 
 int TDBRecordLocker::Lock()
 {
+    m_ultimoErrore.clear();
     try {
         PreparaBlocco();
         if (m_transazione && !m_transazione->InTransaction())
             m_transazione->StartTransaction();
         m_sqlBlocco->ExecQuery();
         return m_sqlBlocco->RowsAffected() != 0 ? Bloccato : NessunRecord;
-    } catch (const std::exception &) {
-        return Occupato;
+    } catch (const EIBError &e) {
+        if (e.IsLockConflict())
+            return Occupato;
+        m_ultimoErrore = e.Message();
+    } catch (const std::exception &e) {
+        m_ultimoErrore = QString::fromUtf8(e.what());
     }
+    return Errore;
 }
 
 } // namespace korvaf

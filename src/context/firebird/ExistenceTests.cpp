@@ -1,6 +1,5 @@
 #include "context/firebird/ExistenceTests.h"
 
-#include "context/firebird/SqlLiteral.h"
 #include "platform/firebird/TIBSQL.h"
 
 namespace korvaf {
@@ -19,7 +18,9 @@ bool countAboveZero(const QString &catalogue, const QString &column, const QStri
     sql.SQL() << QStringLiteral("SELECT") << QStringLiteral("  COUNT(*) AS TOT")
               << QStringLiteral("FROM") << QStringLiteral("  ") + catalogue
               << QStringLiteral("WHERE")
-              << QStringLiteral("  %1='%2'").arg(column, sqlLiteralText(name));
+              << QStringLiteral("  %1=?").arg(column);
+    sql.Prepare();
+    sql.Params(0).SetAsString(name);
     sql.ExecQuery();
     return sql.FieldByName(QStringLiteral("TOT")).AsInteger() > 0;
 }

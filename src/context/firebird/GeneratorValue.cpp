@@ -1,5 +1,6 @@
 #include "context/firebird/GeneratorValue.h"
 
+#include "platform/firebird/SqlIdentifier.h"
 #include "platform/firebird/TIBSQL.h"
 
 namespace korvaf {
@@ -14,8 +15,10 @@ int ValoreGenId(const QString &NomeGeneratore, TIBDatabase *Database, int Increm
     sql.SetTransaction(&transaction);
     sql.SetParamCheck(false);
     sql.SQL() << QStringLiteral("SELECT")
-              << QStringLiteral("  GEN_ID(%1,%2) AS VALORE").arg(NomeGeneratore).arg(Incremento)
+              << QStringLiteral("  GEN_ID(%1,CAST(? AS BIGINT)) AS VALORE").arg(sqlIdentifier(NomeGeneratore))
               << QStringLiteral("FROM") << QStringLiteral("  RDB$DATABASE");
+    sql.Prepare();
+    sql.Params(0).SetAsInteger(Incremento);
     sql.ExecQuery();
     const int value = sql.FieldByName(QStringLiteral("VALORE")).AsInteger();
     sql.Close();

@@ -3,7 +3,6 @@
 #include "context/firebird/DBRecordLocker.h"
 #include "context/firebird/ExistenceTests.h"
 #include "context/firebird/GeneratorValue.h"
-#include "context/firebird/SqlLiteral.h"
 #include "context/firebird/TransactionOptions.h"
 #include "platform/firebird/EIBError.h"
 #include "platform/firebird/TIBSQL.h"
@@ -17,8 +16,10 @@ const QString kTabellaLog = QStringLiteral("SEMAFORI_LOG");
 const QString kGeneratoreLog = QStringLiteral("ID_SEMAFORI_LOG_COUNTER");
 const QString kChiave = QStringLiteral("NOMESITUAZIONE");
 
-// Runs the lines in a nowait transaction of its own and commits.
-void eseguiECommit(TIBDatabase *database, const QStringList &lines)
+// Runs the lines in a nowait transaction of its own and commits; values
+// are the statement's "?" parameters in order.
+void eseguiECommit(TIBDatabase *database, const QStringList &lines,
+                   const QVariantList &values = {})
 {
     std::unique_ptr<TIBTransaction> transaction = CreaTransazioneNoWait(database);
     TIBSQL sql;
@@ -26,6 +27,9 @@ void eseguiECommit(TIBDatabase *database, const QStringList &lines)
     sql.SetTransaction(transaction.get());
     sql.SetParamCheck(false);
     sql.SetSQL(lines);
+    sql.Prepare();
+    for (int i = 0; i < values.size(); ++i)
+        sql.Params(i).SetValue(values.at(i));
     sql.ExecQuery();
     transaction->Commit();
 }
@@ -97,7 +101,8 @@ bool TSemaforiSituazioni::inserisciSituazione(const QString &situazione)
     try {
         eseguiECommit(m_database,
                       {QStringLiteral("INSERT INTO SEMAFORI_SITUAZIONI(NOMESITUAZIONE)"),
-                       QStringLiteral("VALUES('%1')").arg(sqlLiteralText(situazione))});
+                       QStringLiteral("VALUES(?)")},
+                      {situazione});
         return true;
     } catch (const std::exception &) {
         return false;
@@ -184,13 +189,14 @@ int TSemaforiSituazioni::scriviLog(const QString &situazione, const QString &det
                        QStringLiteral("SITUAZIONEOCCUPATA"),
                        QStringLiteral(")"),
                        QStringLiteral("VALUES("),
-                       QString::number(id) + QLatin1Char(','),
+                       QStringLiteral("?,"),
                        QStringLiteral("CURRENT_TIMESTAMP,"),
-                       QString::number(m_operatore) + QLatin1Char(','),
-                       QStringLiteral("'%1',").arg(sqlLiteralText(situazione)),
-                       QStringLiteral("'%1',").arg(sqlLiteralText(dettaglio)),
-                       occupata ? QStringLiteral("1") : QStringLiteral("0"),
-                       QStringLiteral(")")});
+                       QStringLiteral("?,"),
+                       QStringLiteral("?,"),
+                       QStringLiteral("?,"),
+                       QStringLiteral("?"),
+                       QStringLiteral(")")},
+                      {id, int(m_operatore), situazione, dettaglio, occupata ? 1 : 0});
         return id;
     } catch (const std::exception &) {
         return 0;
@@ -203,7 +209,8 @@ void TSemaforiSituazioni::scriviLiberazione()
         eseguiECommit(m_database, {QStringLiteral("UPDATE SEMAFORI_LOG SET"),
                                    QStringLiteral("DATAORALIBERAZIONE=CURRENT_TIMESTAMP"),
                                    QStringLiteral("WHERE"),
-                                   QStringLiteral("  ID=") + QString::number(m_logId)});
+                                   QStringLiteral("  ID=?")},
+                      {m_logId});
     } catch (const std::exception &) {
     }
 }

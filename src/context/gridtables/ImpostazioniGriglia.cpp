@@ -1,5 +1,6 @@
 #include "context/gridtables/ImpostazioniGriglia.h"
 
+#include "platform/firebird/SqlIdentifier.h"
 #include "platform/firebird/TIBSQL.h"
 
 namespace korvaf {
@@ -22,13 +23,6 @@ bool switchOn(TIBSQL &query, const QString &column)
 
 } // namespace
 
-QString IdentificatoreTraVirgolette(const QString &Nome)
-{
-    QString inner = Nome;
-    inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
-}
-
 ImpostazioniGriglia LeggiImpostazioniGriglia(TIBDatabase &Database,
                                              const QString &TabellaAspettoGriglie, int Utente,
                                              int CodiceProgetto)
@@ -41,7 +35,7 @@ ImpostazioniGriglia LeggiImpostazioniGriglia(TIBDatabase &Database,
     TIBSQL query;
     query.SetDatabase(&Database);
     query.SetTransaction(&transaction);
-    query.SQL() << QStringLiteral("SELECT * FROM ") + IdentificatoreTraVirgolette(table)
+    query.SQL() << QStringLiteral("SELECT * FROM ") + quoteIdentifier(table)
                 << QStringLiteral("WHERE (CodiceUtente=:Utente)")
                 << QStringLiteral("AND (CodiceProgetto=:CodiceProgetto)");
     query.ParamByName(QStringLiteral("Utente")).SetAsInteger(Utente);

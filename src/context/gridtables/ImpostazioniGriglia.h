@@ -35,8 +35,4 @@ ImpostazioniGriglia LeggiImpostazioniGriglia(TIBDatabase &Database,
                                              const QString &TabellaAspettoGriglie, int Utente,
                                              int CodiceProgetto);
 
-// A name as a quoted identifier: between double quotes, each double quote
-// inside doubled, so that any text names itself and nothing else.
-QString IdentificatoreTraVirgolette(const QString &Nome);
-
 } // namespace korvaf

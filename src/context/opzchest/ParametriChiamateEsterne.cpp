@@ -1,6 +1,7 @@
 #include "context/opzchest/ParametriChiamateEsterne.h"
 
 #include "context/callcontext/Istruzione.h"
+#include "platform/firebird/EIBError.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/ui/UiService.h"
 
@@ -44,43 +45,68 @@ ParametriFunzione RecuperaParametriFunzione(TIBDatabase &Database, TIBTransactio
     return p;
 }
 
+namespace {
+
+bool rigaEsiste(TIBDatabase &Database, TIBTransaction &Transazione, int ID)
+{
+    TIBSQL controllo;
+    preparaIstruzione(controllo, Database, Transazione,
+                      {QStringLiteral("SELECT ID FROM CHIAMATEESTERNE"),
+                       QStringLiteral("WHERE ID=:ID")});
+    controllo.ParamByName(QStringLiteral("ID")).SetAsString(QString::number(ID));
+    controllo.ExecQuery();
+    const bool esiste = !controllo.Eof();
+    controllo.Close();
+    return esiste;
+}
+
+void scriviRiga(TIBDatabase &Database, TIBTransaction &Scrittura, bool esiste, int ID,
+                const QString &NomeOpzione, const ParametriFunzione &Parametri)
+{
+    TIBSQL sql;
+    if (esiste) {
+        preparaIstruzione(sql, Database, Scrittura,
+                          {QStringLiteral("UPDATE CHIAMATEESTERNE SET"),
+                           QStringLiteral("STATUS=:STATUS,"),
+                           QStringLiteral("NOMEDLL=:NOMEDLL,"),
+                           QStringLiteral("NOMEFUNZIONE=:NOMEFUNZIONE"),
+                           QStringLiteral("WHERE ID=:ID")});
+    } else {
+        preparaIstruzione(sql, Database, Scrittura,
+                          {QStringLiteral("INSERT INTO CHIAMATEESTERNE"),
+                           QStringLiteral("(ID,NOMEOPZIONE,STATUS,"),
+                           QStringLiteral("NOMEDLL,NOMEFUNZIONE) VALUES("),
+                           QStringLiteral(":ID,:NOMEOPZIONE,:STATUS,:NOMEDLL,:NOMEFUNZIONE)")});
+        sql.ParamByName(QStringLiteral("NOMEOPZIONE")).SetAsString(NomeOpzione);
+    }
+    sql.ParamByName(QStringLiteral("ID")).SetAsString(QString::number(ID));
+    sql.ParamByName(QStringLiteral("STATUS"))
+        .SetAsString(Parametri.Abilita ? QStringLiteral("1") : QStringLiteral("0"));
+    testoONull(sql.ParamByName(QStringLiteral("NOMEDLL")), Parametri.NomeDll);
+    testoONull(sql.ParamByName(QStringLiteral("NOMEFUNZIONE")), Parametri.NomeFunzione);
+    sql.ExecQuery();
+    // A row another user deleted meanwhile was not written.
+    if (esiste && sql.RowsAffected() == 0)
+        throw EIBError(QStringLiteral("La riga %1 di CHIAMATEESTERNE non esiste più").arg(ID));
+}
+
+} // namespace
+
+void ScriviParametriFunzione(TIBDatabase &Database, TIBTransaction &Scrittura, int ID,
+                             const QString &NomeOpzione, const ParametriFunzione &Parametri)
+{
+    scriviRiga(Database, Scrittura, rigaEsiste(Database, Scrittura, ID), ID, NomeOpzione,
+               Parametri);
+}
+
 bool SalvaParametriFunzione(TIBDatabase &Database, TIBTransaction &Scrittura,
                             TIBTransaction &Controllo, int ID, const QString &NomeOpzione,
                             const ParametriFunzione &Parametri)
 {
     try {
         riavviaTransazione(Controllo);
-        TIBSQL controllo;
-        preparaIstruzione(controllo, Database, Controllo,
-                          {QStringLiteral("SELECT ID FROM CHIAMATEESTERNE"),
-                           QStringLiteral("WHERE ID=:ID")});
-        controllo.ParamByName(QStringLiteral("ID")).SetAsString(QString::number(ID));
-        controllo.ExecQuery();
-        const bool esiste = !controllo.Eof();
-        controllo.Close();
-
-        TIBSQL sql;
-        if (esiste) {
-            preparaIstruzione(sql, Database, Scrittura,
-                              {QStringLiteral("UPDATE CHIAMATEESTERNE SET"),
-                               QStringLiteral("STATUS=:STATUS,"),
-                               QStringLiteral("NOMEDLL=:NOMEDLL,"),
-                               QStringLiteral("NOMEFUNZIONE=:NOMEFUNZIONE"),
-                               QStringLiteral("WHERE ID=:ID")});
-        } else {
-            preparaIstruzione(sql, Database, Scrittura,
-                              {QStringLiteral("INSERT INTO CHIAMATEESTERNE"),
-                               QStringLiteral("(ID,NOMEOPZIONE,STATUS,"),
-                               QStringLiteral("NOMEDLL,NOMEFUNZIONE) VALUES("),
-                               QStringLiteral(":ID,:NOMEOPZIONE,:STATUS,:NOMEDLL,:NOMEFUNZIONE)")});
-            sql.ParamByName(QStringLiteral("NOMEOPZIONE")).SetAsString(NomeOpzione);
-        }
-        sql.ParamByName(QStringLiteral("ID")).SetAsString(QString::number(ID));
-        sql.ParamByName(QStringLiteral("STATUS"))
-            .SetAsString(Parametri.Abilita ? QStringLiteral("1") : QStringLiteral("0"));
-        testoONull(sql.ParamByName(QStringLiteral("NOMEDLL")), Parametri.NomeDll);
-        testoONull(sql.ParamByName(QStringLiteral("NOMEFUNZIONE")), Parametri.NomeFunzione);
-        sql.ExecQuery();
+        const bool esiste = rigaEsiste(Database, Controllo, ID);
+        scriviRiga(Database, Scrittura, esiste, ID, NomeOpzione, Parametri);
         Scrittura.CommitRetaining();
         return true;
     } catch (const std::exception &) {

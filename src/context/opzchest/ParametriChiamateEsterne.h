@@ -30,6 +30,14 @@ bool SalvaParametriFunzione(TIBDatabase &Database, TIBTransaction &Scrittura,
                             TIBTransaction &Controllo, int ID, const QString &NomeOpzione,
                             const ParametriFunzione &Parametri);
 
+// Writes the purpose's row in Scrittura, which sees what others have
+// committed (read committed): an existing row gets STATUS, NOMEDLL and
+// NOMEFUNZIONE (empty names as NULL; NOMEOPZIONE kept); a missing one is
+// inserted with NomeOpzione. Nothing is committed or told; a failing
+// statement raises EIBError.
+void ScriviParametriFunzione(TIBDatabase &Database, TIBTransaction &Scrittura, int ID,
+                             const QString &NomeOpzione, const ParametriFunzione &Parametri);
+
 // The error text of a failed save.
 QString ErroreSalvataggioOpzChEst();
 

@@ -7,6 +7,7 @@
 #include "context/opzchest/GruppiOpzChEst.h"
 #include "context/opzchest/ParametriChiamateEsterne.h"
 #include "context/positions/PosizioneFinestra.h"
+#include "context/tabx/ValoriTabX.h"
 #include "context/utilities/ProgramFolders.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBTransaction.h"
@@ -194,32 +195,56 @@ bool TOpzChEstForm::Salva()
 {
     TDataModuleKorvaF &dm = dataModule();
     TTabXForm &tabX = *dm.TabX();
-    const auto salvaGruppo = [&](const GruppoOpzChEst &g) {
-        const Controlli &c = m_controlli.at(g.Numero - 1);
-        return SalvaParametriFunzione(*tabX.IBDatabase1, *tabX.IBTransaction1, *m_transazione2,
-                                      dm.CodiceSituazioneN(g.VoceCodici), g.NomeOpzione,
-                                      {c.abilita->isChecked(), c.dll->text(),
-                                       c.funzione->text()});
+    TIBDatabase &database = *tabX.IBDatabase1;
+    // Every group in one transaction: all are stored, or none. It sees what
+    // others commit meanwhile and does not wait for a row they hold.
+    TIBTransaction salvataggio;
+    salvataggio.SetDefaultDatabase(&database);
+    salvataggio.SetParams({QStringLiteral("isc_tpb_read_committed"),
+                           QStringLiteral("isc_tpb_rec_version"),
+                           QStringLiteral("isc_tpb_nowait")});
+    const auto scriviSwitch = [&](const QString &nome, bool acceso) {
+        ScriviValoreTabXInTransazione(database, salvataggio, ColonnaTabX::Testo, nome,
+                                      acceso ? QStringLiteral("1") : QStringLiteral("0"), false,
+                                      tabX.GetNumUser());
     };
-    const auto salvaSwitch = [&dm](const QString &nome, bool acceso) {
-        if (dm.SettaValoreTabX(nome, acceso ? QStringLiteral("1") : QStringLiteral("0"), false))
-            return true;
-        ui::messageDlg(ErroreSalvataggioOpzChEst(), ui::MessageKind::Error, ui::Buttons::Ok);
-        return false;
-    };
-    for (const GruppoOpzChEst &g : GruppiOpzChEst()) {
-        if (g.Configurabile()) {
-            if (!salvaGruppo(g))
-                return false;
-        } else if (g.NomeOpzione == NomeDecodificaScadenzePX()) {
-            if (!salvaSwitch(NomeDecodificaScadenzePX(), m_controlli[10].abilita->isChecked())
-                || !salvaSwitch(NomeRibaltaScadPX(), m_ribaltaScadPX->isChecked()))
-                return false;
-        } else if (!salvaSwitch(g.NomeOpzione, m_controlli.at(g.Numero - 1).abilita->isChecked())) {
-            return false;
+    QString gruppo;
+    try {
+        salvataggio.StartTransaction();
+        for (const GruppoOpzChEst &g : GruppiOpzChEst()) {
+            gruppo = g.Didascalia.trimmed();
+            const Controlli &c = m_controlli.at(g.Numero - 1);
+            if (g.Configurabile()) {
+                ScriviParametriFunzione(database, salvataggio, dm.CodiceSituazioneN(g.VoceCodici),
+                                        g.NomeOpzione,
+                                        {c.abilita->isChecked(), c.dll->text(),
+                                         c.funzione->text()});
+            } else if (g.NomeOpzione == NomeDecodificaScadenzePX()) {
+                scriviSwitch(NomeDecodificaScadenzePX(), c.abilita->isChecked());
+                scriviSwitch(NomeRibaltaScadPX(), m_ribaltaScadPX->isChecked());
+            } else {
+                scriviSwitch(g.NomeOpzione, c.abilita->isChecked());
+            }
         }
+        gruppo.clear();
+        salvataggio.Commit();
+        return true;
+    } catch (const std::exception &e) {
+        try {
+            salvataggio.Rollback();
+        } catch (const std::exception &) {
+            // A lost connection has undone the work already.
+        }
+        const QString dove = gruppo.isEmpty()
+                                 ? QStringLiteral("alla conferma finale")
+                                 : QStringLiteral("nel gruppo \"%1\"").arg(gruppo);
+        ui::messageDlg(ErroreSalvataggioOpzChEst() + QStringLiteral(": errore %1:\r%2\r\r"
+                                                                    "Nessuna opzione è stata "
+                                                                    "salvata.")
+                                                         .arg(dove, QString::fromUtf8(e.what())),
+                       ui::MessageKind::Error, ui::Buttons::Ok);
+        return false;
     }
-    return true;
 }
 
 void TOpzChEstForm::ButtonOkClick()

@@ -41,12 +41,13 @@ QString LeggiValoreTabX(TIBDatabase &Database, TIBTransaction &Transazione, Colo
     return sql.Eof() ? QString() : sql.Fields(0).AsString();
 }
 
-bool ScriviValoreTabX(TIBDatabase &Database, TIBTransaction &Transazione, ColonnaTabX Colonna,
-                      const QString &Nome, const QString &Valore, bool PerUtente, int Utente)
+void ScriviValoreTabXInTransazione(TIBDatabase &Database, TIBTransaction &Transazione,
+                                   ColonnaTabX Colonna, const QString &Nome,
+                                   const QString &Valore, bool PerUtente, int Utente)
 {
     const QString colonna = nomeColonna(Colonna);
     const QString condizioneUtente = PerUtente ? QStringLiteral("AND(UTENTE=:UTENTE)") : QString();
-    try {
+    {
         TIBSQL sql;
         preparaIstruzione(sql, Database, Transazione,
                           {QStringLiteral("SELECT COUNT(*) FROM TABX"),
@@ -82,6 +83,15 @@ bool ScriviValoreTabX(TIBDatabase &Database, TIBTransaction &Transazione, Colonn
         if (PerUtente && esiste)
             sql.ParamByName(QStringLiteral("UTENTE")).SetAsString(QString::number(Utente));
         sql.ExecQuery();
+    }
+}
+
+bool ScriviValoreTabX(TIBDatabase &Database, TIBTransaction &Transazione, ColonnaTabX Colonna,
+                      const QString &Nome, const QString &Valore, bool PerUtente, int Utente)
+{
+    try {
+        ScriviValoreTabXInTransazione(Database, Transazione, Colonna, Nome, Valore, PerUtente,
+                                      Utente);
         Transazione.CommitRetaining();
         return true;
     } catch (const std::exception &) {

@@ -32,4 +32,10 @@ QString LeggiValoreTabX(TIBDatabase &Database, TIBTransaction &Transazione, Colo
 bool ScriviValoreTabX(TIBDatabase &Database, TIBTransaction &Transazione, ColonnaTabX Colonna,
                       const QString &Nome, const QString &Valore, bool PerUtente, int Utente);
 
+// The same write as part of the caller's work: nothing is committed, and a
+// failing statement raises EIBError.
+void ScriviValoreTabXInTransazione(TIBDatabase &Database, TIBTransaction &Transazione,
+                                   ColonnaTabX Colonna, const QString &Nome,
+                                   const QString &Valore, bool PerUtente, int Utente);
+
 } // namespace korvaf

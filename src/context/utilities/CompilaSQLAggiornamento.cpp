@@ -2,8 +2,7 @@
 
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/FieldDefs.h"
-#include "platform/firebird/Generators.h"
-#include "platform/firebird/datasets/IBCatalog.h"
+#include "platform/firebird/SqlIdentifier.h"
 #include "platform/firebird/datasets/TIBQuery.h"
 #include "platform/firebird/datasets/TIBUpdateSQL.h"
 
@@ -24,7 +23,7 @@ QStringList colonneDi(TIBQuery &Query)
     for (int i = 0; i < copia.FieldDefs().Count(); ++i) {
         const QString nome = copia.FieldDefs()[i]->Name();
         // A name the statement would have to quote has no ":name" form.
-        if (sqlIdentifier(nome) != nome) {
+        if (!isPlainIdentifier(nome)) {
             databaseError(QStringLiteral("La colonna \"%1\" non può essere scritta: il suo nome "
                                          "non è un identificatore semplice")
                               .arg(nome));
@@ -34,6 +33,13 @@ QStringList colonneDi(TIBQuery &Query)
     if (colonne.isEmpty())
         databaseError(QStringLiteral("La query non ha colonne da scrivere"));
     return colonne;
+}
+
+// A column as the statements write it: bare, as the server reads a plain
+// name upper-cased, unless its exact name is not its upper-case form.
+QString colonnaSQL(const QString &nome)
+{
+    return identifierName(nome) == nome ? nome : quoteIdentifier(nome);
 }
 
 // Each item on a line of its own, with a comma on every line but the last.
@@ -55,23 +61,26 @@ void CompilaSQLAggiornamento(TIBQuery &Query, const QString &Tabella, const QStr
     if (!modifica && tipo != QLatin1String("INSERT"))
         return;
     const QStringList colonne = colonneDi(Query);
-    const QString tabella = ibcatalog::quoteIdentifier(Tabella);
+    const QString tabella = quoteIdentifier(Tabella);
 
     if (modifica) {
         QStringList assegnazioni;
         for (const QString &colonna : colonne)
-            assegnazioni << colonna + QStringLiteral("=:") + colonna;
+            assegnazioni << colonnaSQL(colonna) + QStringLiteral("=:") + colonna;
         UpdateSQL.ModifySQL() = QStringList{QStringLiteral("UPDATE ") + tabella,
                                             QStringLiteral("SET")}
                                 + righeElenco(assegnazioni);
         return;
     }
+    QStringList nomi;
     QStringList parametri;
-    for (const QString &colonna : colonne)
+    for (const QString &colonna : colonne) {
+        nomi << colonnaSQL(colonna);
         parametri << QStringLiteral(":") + colonna;
+    }
     UpdateSQL.InsertSQL() = QStringList{QStringLiteral("INSERT INTO ") + tabella,
                                         QStringLiteral("(")}
-                            + righeElenco(colonne)
+                            + righeElenco(nomi)
                             + QStringList{QStringLiteral(")"), QStringLiteral("VALUES"),
                                           QStringLiteral("(")}
                             + righeElenco(parametri) + QStringList{QStringLiteral(")")};

@@ -68,19 +68,17 @@ QString decode(const char *text)
 } // namespace
 
 EIBError::EIBError(const QString &message)
-    : m_message(message)
-    , m_what(message.toUtf8())
+    : EDatabaseError(message)
 {
 }
 
 EIBError::EIBError(const QString &message, const QList<qint64> &codes, int sqlCode, int osError,
                    const QStringList &texts)
-    : m_message(message)
+    : EDatabaseError(message)
     , m_codes(codes)
     , m_sqlCode(sqlCode)
     , m_osError(osError)
     , m_kind(classify(codes, osError, texts))
-    , m_what(message.toUtf8())
 {
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/dataset/DatabaseError.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <exception>
 
 namespace Firebird {
 class IStatus;
@@ -16,8 +16,10 @@ namespace korvaf {
 // keep every error code of the status vector (the first one is the
 // "gdscode"), the SQL code and the full text of the messages; errors raised
 // by the layer itself (a statement run with no database, a bad parameter
-// line) have code 0.
-class EIBError : public std::exception
+// line) have code 0. It is a database error of the dataset framework, so
+// that a dataset's error events (OnPostError, OnEditError, OnDeleteError)
+// hear of it.
+class EIBError : public EDatabaseError
 {
 public:
     // The causes callers tell apart.
@@ -38,7 +40,6 @@ public:
 
     static EIBError fromStatus(Firebird::IStatus *status);
 
-    const QString &Message() const { return m_message; }
     // The first error code of the status vector (0 for the layer's own errors).
     qint64 IBErrorCode() const { return m_codes.isEmpty() ? 0 : m_codes.first(); }
     const QList<qint64> &ErrorCodes() const { return m_codes; }
@@ -52,19 +53,15 @@ public:
     bool IsServerUnavailable() const { return m_kind == Kind::ServerUnavailable; }
     bool IsLoginFailed() const { return m_kind == Kind::LoginFailed; }
 
-    const char *what() const noexcept override { return m_what.constData(); }
-
     // The classification of a list of error codes, the operating-system
     // error and the text arguments (public for the tests).
     static Kind classify(const QList<qint64> &codes, int osError, const QStringList &texts);
 
 private:
-    QString m_message;
     QList<qint64> m_codes;
     int m_sqlCode = 0;
     int m_osError = 0;
     Kind m_kind = Kind::Other;
-    QByteArray m_what;
 };
 
 } // namespace korvaf

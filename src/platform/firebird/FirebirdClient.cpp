@@ -1,12 +1,17 @@
 #include "platform/firebird/FirebirdClient.h"
 
 #include "platform/firebird/EIBError.h"
+#include "platform/firebird/EmbeddedEngineConfig.h"
 
 namespace korvaf::firebird {
 
 Firebird::IMaster *master()
 {
-    static Firebird::IMaster *const instance = Firebird::fb_get_master_interface();
+    static Firebird::IMaster *const instance = [] {
+        // The configuration is read when the client starts.
+        prepareSharedEmbeddedEngine();
+        return Firebird::fb_get_master_interface();
+    }();
     return instance;
 }
 

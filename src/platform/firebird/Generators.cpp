@@ -1,21 +1,10 @@
 #include "platform/firebird/Generators.h"
 
 #include "platform/firebird/EIBError.h"
+#include "platform/firebird/SqlIdentifier.h"
 #include "platform/firebird/TIBSQL.h"
 
-#include <QRegularExpression>
-
 namespace korvaf {
-
-QString sqlIdentifier(const QString &name)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
-    if (plain.match(name).hasMatch())
-        return name;
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 qint64 GEN_ID(TIBTransaction &transaction, const QString &generator, qint64 increment)
 {
@@ -23,9 +12,10 @@ qint64 GEN_ID(TIBTransaction &transaction, const QString &generator, qint64 incr
     sql.SetDatabase(transaction.DefaultDatabase());
     sql.SetTransaction(&transaction);
     sql.SetParamCheck(false);
-    sql.SQL() << QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE")
-                     .arg(sqlIdentifier(generator))
-                     .arg(increment);
+    sql.SQL() << QStringLiteral("SELECT GEN_ID(%1, CAST(? AS BIGINT)) FROM RDB$DATABASE")
+                     .arg(sqlIdentifier(generator));
+    sql.Prepare();
+    sql.Params(0).SetValue(increment);
     sql.ExecQuery();
     const qint64 value = sql.Fields(0).AsInt64();
     sql.Close();

@@ -7,10 +7,6 @@ namespace korvaf {
 class TIBDatabase;
 class TIBTransaction;
 
-// A name as it goes into a statement: a plain identifier as it is (the
-// server reads it upper-cased), anything else between double quotes.
-QString sqlIdentifier(const QString &name);
-
 // Adds increment to the generator and returns its new value (increment 0
 // reads it). Generators stand outside transactions: the value is consumed
 // even when the transaction that asked is rolled back. Raises EIBError

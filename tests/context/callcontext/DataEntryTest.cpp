@@ -374,6 +374,31 @@ TEST_F(DataEntryTest, ARecordHeldOrDeletedByAnotherUserIsToldAndNothingIsDeleted
     }
 }
 
+TEST_F(DataEntryTest, ARecordDeletedMeanwhileIsToldAsDeletedInATransactionThatSeesCommits)
+{
+    // Here the delete finds no row instead of conflicting: it is told as
+    // deleted, not raised.
+    ctx->IBTransaction1->SetParams(
+        {"isc_tpb_read_committed", "isc_tpb_rec_version", "isc_tpb_nowait"});
+    clienti({"1, 'Rossi', 0", "2, 'Bianchi', 0"});
+    apri();
+    tabella.Next();
+    ASSERT_EQ(codice(), 2);
+    OtherUser altro(archive());
+    tabella.BeforeDelete = [&](TDataSet &) {
+        altro.execute("DELETE FROM CLIENTI WHERE CODICE=2");
+        altro.commit();
+    };
+    scripted.answers.enqueue(ui::Answer::Yes);
+    EXPECT_FALSE(ctx->Elimina(tabella, numeroRecord, pulsante, riposiziona));
+    tabella.BeforeDelete = nullptr;
+    EXPECT_EQ(scripted.messages("warning"),
+              QStringList{"Questo record è già stato cancellato da un altro utente in "
+                          "un'altra sessione di lavoro"});
+    EXPECT_EQ(salvati(), QStringList{"1|Rossi"});
+    tabella.Close();
+}
+
 TEST_F(DataEntryTest, EmptyingATableWhenConfirmed)
 {
     clienti({"1, 'Rossi', 0", "2, 'Bianchi', 0"});
@@ -519,12 +544,34 @@ TEST_F(DataEntryTest, EditingLocksTheRowAndMarksTheButton)
                            "provare ad editare il record in un secondo momento.";
     EXPECT_EQ(scripted.messages("warning"), QStringList{avviso});
 
-    // A table name that is none of the archive refuses the edit too.
+    // A table name that is none of the archive refuses the edit too, and
+    // says so: nobody else is working on anything.
     tabella.BeforeEdit = [&](TDataSet &ds) {
         ctx->EventoBeforeEditDataSet(ds, pulsante, "CLIENTI SET NOME=NULL --");
     };
     EXPECT_THROW(tabella.Edit(), EAbort);
-    EXPECT_EQ(scripted.messages("warning"), QStringList(2, avviso));
+    QStringList avvisi = scripted.messages("warning");
+    ASSERT_EQ(avvisi.size(), 2);
+    EXPECT_EQ(avvisi.at(1), "Impossibile modificare questo record:\r"
+                            "La tabella CLIENTI SET NOME=NULL -- non esiste");
+
+    // A row no longer there is told as deleted.
+    tabella.BeforeEdit = [&](TDataSet &ds) {
+        ctx->EventoBeforeEditDataSet(ds, pulsante, "clienti");
+    };
+    tabella.First();
+    tabella.Next();
+    {
+        TIBSQL elimina;
+        elimina.SetDatabase(tabella.Database());
+        elimina.SetTransaction(tabella.EffectiveTransaction());
+        elimina.SQL() << "DELETE FROM CLIENTI WHERE CODICE=2";
+        elimina.ExecQuery();
+    }
+    EXPECT_THROW(tabella.Edit(), EAbort);
+    avvisi = scripted.messages("warning");
+    ASSERT_EQ(avvisi.size(), 3);
+    EXPECT_TRUE(avvisi.at(2).startsWith("Questo record è già stato cancellato")) << avvisi.at(2).toStdString();
     tabella.Close();
     ctx->IBTransaction1->Rollback();
     EXPECT_EQ(salvati(), QStringList({"1|Rossi", "2|Bianchi"}));

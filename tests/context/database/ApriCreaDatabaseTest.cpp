@@ -52,18 +52,24 @@ TEST_F(ApriCreaDatabaseTest, AFolderWithoutItsClosingSeparatorStillNamesTheFolde
     EXPECT_EQ(scripted.messages(), QStringList({created}));
 }
 
-TEST_F(ApriCreaDatabaseTest, AFileThatIsNoDatabaseIsNotCreatedOverAndTheServerIsAsked)
+TEST_F(ApriCreaDatabaseTest, AFileThatIsNoDatabaseIsNotCreatedOverAndIsToldBeforeTheServerIsAsked)
 {
     writeBytes(folder() + "archivio.fdb", QByteArray(4096, 'x'));
 
     EXPECT_FALSE(ApriCreaDatabase(db, folder(), "", "", "", nullptr));
     EXPECT_FALSE(db.Connected());
     EXPECT_EQ(connector.attempts, QStringList({"open " + folder() + "archivio.fdb"}));
-    // No server in dati.ini: the dialog (left without an answer), then the failure.
-    ASSERT_EQ(scripted.records.size(), 3);
-    EXPECT_EQ(scripted.records[0].text, notFound);
-    EXPECT_EQ(scripted.records[1].kind, "modal");
-    EXPECT_EQ(scripted.records[2].text, failed);
+    // The cause first; no server in dati.ini: the dialog (left without an
+    // answer), then the failure.
+    ASSERT_EQ(scripted.records.size(), 4);
+    EXPECT_EQ(scripted.records[0].kind, "error");
+    EXPECT_TRUE(scripted.records[0].text.startsWith(
+        "Errore: impossibile aprire il database " + folder() + "archivio.fdb:\n"
+        "il file non è un database Firebird oppure è danneggiato."))
+        << scripted.records[0].text.toStdString();
+    EXPECT_EQ(scripted.records[1].text, notFound);
+    EXPECT_EQ(scripted.records[2].kind, "modal");
+    EXPECT_EQ(scripted.records[3].text, failed);
     EXPECT_EQ(readBytes(folder() + "archivio.fdb"), QByteArray(4096, 'x'));
 }
 

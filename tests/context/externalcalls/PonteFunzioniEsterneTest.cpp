@@ -5,6 +5,10 @@
 
 #include "context/datamodule/TDataModuleKorvaF.h"
 #include "context/externalcalls/PonteFunzioniEsterne.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <functional>
 
@@ -52,6 +56,9 @@ protected:
     QString dravoPX() const { return programFolder() + QStringLiteral("/libDravoPX.so"); }
 
     QStringList errori() const { return scripted.messages(QStringLiteral("error")); }
+
+    // The context reads the configuration afresh in a new transaction.
+    void rileggi() { m_context->IBTransaction1->SetActive(false); }
 
     std::unique_ptr<PonteFunzioniEsterne> ponte;
 
@@ -200,6 +207,56 @@ TEST_F(PonteTest, AMissingLibraryIsToldByItsName)
     ponte->RicercaFornitoEst("F0", r);
     EXPECT_TRUE(r.isEmpty());
     EXPECT_EQ(errori(), QStringList{QStringLiteral("Non trovato il file Contabilita.dll")});
+}
+
+TEST_F(PonteTest, ALibraryNameFromTheArchiveThatIsNoBareFileNameIsRefusedAndNothingLoads)
+{
+    // A real library outside the program folder: before the rule, every one
+    // of these names loaded it.
+    TempDir altrove;
+    const QString copia = altrove.path() + QStringLiteral("/libDravoPX.so");
+    ASSERT_TRUE(QFile::copy(dravoPX(), copia));
+    const QString relativo =
+        QDir(programFolder()).relativeFilePath(copia); // "../.../libDravoPX.so"
+    ASSERT_TRUE(relativo.startsWith(QStringLiteral("..")));
+    struct Caso
+    {
+        QString nome;
+        QString perche;
+    };
+    const Caso casi[] = {
+        {copia, "il nome contiene un percorso"},
+        {relativo, "il nome contiene un percorso"},
+        {QStringLiteral("..\\libDravoPX.so"), "il nome contiene un percorso"},
+        {QStringLiteral("..libDravoPX.so"), "il nome contiene \"..\""},
+        {QStringLiteral("C:DravoPX.dll"), "il nome contiene un'unità disco"},
+        {QStringLiteral(".libDravoPX.so"), "il nome inizia con un punto"},
+        {QStringLiteral(" DravoPX.dll"), "il nome inizia o finisce con spazi"},
+    };
+    for (const Caso &caso : casi) {
+        SCOPED_TRACE(caso.nome.toStdString());
+        scripted.records.clear();
+        const QByteArray nome = caso.nome.toUtf8();
+        configura(1, "1", nome.constData(), "RicercaFornitoE");
+        rileggi();
+        QString r = QStringLiteral("vecchio");
+        ponte->RicercaFornitoEst("f000", r);
+        EXPECT_TRUE(r.isEmpty()) << "the library was called: " << r.toStdString();
+        EXPECT_EQ(errori(),
+                  QStringList{QStringLiteral("La libreria esterna \"%1\" non può essere caricata: "
+                                             "%2. Indicare solo il nome del file (ad esempio "
+                                             "\"DravoPX.dll\"), che viene cercato nella cartella "
+                                             "del programma.")
+                                  .arg(caso.nome, caso.perche)});
+    }
+    // The bare names still load from the program folder.
+    scripted.records.clear();
+    configura(1, "1", "DravoPX", "RicercaFornitoE");
+    rileggi();
+    QString r;
+    ponte->RicercaFornitoEst("f000", r);
+    EXPECT_EQ(r, QStringLiteral("F0001"));
+    EXPECT_TRUE(errori().isEmpty());
 }
 
 TEST_F(PonteTest, AMissingFunctionIsToldWithItsLibrary)

@@ -93,8 +93,9 @@ TEST_P(DBRecordLockerTest, TheLockStatementRewritesEachKeyWithItself)
     locker.ParamByName("RIGA").SetAsString("b");
     ASSERT_NE(locker.SQLBlocco(), nullptr);
     EXPECT_EQ(locker.SQLBlocco()->SQL(),
-              QStringList({"UPDATE RIGHE SET", "DOC=DOC", ",", "RIGA=RIGA", "WHERE", "DOC=:DOC",
-                           "AND", "RIGA=:RIGA"}));
+              QStringList({"UPDATE \"RIGHE\" SET", "\"DOC\"=\"DOC\"", ",",
+                           "\"RIGA\"=\"RIGA\"", "WHERE", "\"DOC\"=:DOC", "AND",
+                           "\"RIGA\"=:RIGA"}));
     EXPECT_EQ(locker.SQLBlocco()->ParamCount(), 2);
     EXPECT_EQ(locker.Lock(), TDBRecordLocker::Bloccato);
 
@@ -104,7 +105,42 @@ TEST_P(DBRecordLockerTest, TheLockStatementRewritesEachKeyWithItself)
     single.CampiChiave() << "ID";
     single.ParamByName("ID").SetAsInteger(2);
     EXPECT_EQ(single.SQLBlocco()->SQL(),
-              QStringList({"UPDATE PERCORSIBASE SET", "ID=ID", "WHERE", "ID=:ID"}));
+              QStringList({"UPDATE \"PERCORSIBASE\" SET", "\"ID\"=\"ID\"", "WHERE",
+                           "\"ID\"=:ID"}));
+}
+
+TEST_P(DBRecordLockerTest, NamesWithOddCharactersLockTheirOwnRowAndNothingElse)
+{
+    run({"CREATE TABLE \"Righe d'ordine\"(\"Cod. doc\" INTEGER NOT NULL,"
+         " \"riga\"\"x\" VARCHAR(5) NOT NULL, PRIMARY KEY (\"Cod. doc\", \"riga\"\"x\"))",
+         "INSERT INTO \"Righe d'ordine\" VALUES(1, 'a')",
+         "INSERT INTO \"Righe d'ordine\" VALUES(1, 'b')"});
+    auto holder = [](TIBDatabase &database, std::unique_ptr<TIBTransaction> &transaction,
+                     TDBRecordLocker &locker, const QString &row) {
+        transaction = CreaTransazioneNoWait(&database);
+        locker.SetTransazione(transaction.get());
+        locker.SetNomeTabella("\"Righe d'ordine\"");
+        locker.CampiChiave() << "\"Cod. doc\"" << "\"riga\"\"x\"";
+        locker.ParamByName("\"Cod. doc\"").SetAsInteger(1);
+        locker.ParamByName("\"riga\"\"x\"").SetAsString(row);
+        return locker.Lock();
+    };
+    std::unique_ptr<TIBTransaction> t1, t2, t3;
+    TDBRecordLocker l1, l2, l3;
+    EXPECT_EQ(holder(db, t1, l1, "a"), TDBRecordLocker::Bloccato) << l1.UltimoErrore().toStdString();
+    EXPECT_EQ(holder(second, t2, l2, "a"), TDBRecordLocker::Occupato);
+    EXPECT_EQ(holder(second, t3, l3, "b"), TDBRecordLocker::Bloccato) << l3.UltimoErrore().toStdString();
+    // A name that would end the statement early is only a name.
+    std::unique_ptr<TIBTransaction> t4;
+    TDBRecordLocker sneaky;
+    t4 = CreaTransazioneNoWait(&db);
+    sneaky.SetTransazione(t4.get());
+    sneaky.SetNomeTabella("PERCORSIBASE SET ID=1 --");
+    sneaky.CampiChiave() << "ID";
+    sneaky.ParamByName("ID").SetAsInteger(1);
+    EXPECT_EQ(sneaky.Lock(), TDBRecordLocker::Errore);
+    EXPECT_TRUE(sneaky.UltimoErrore().contains("PERCORSIBASE SET ID=1 --"))
+        << sneaky.UltimoErrore().toStdString();
 }
 
 TEST_P(DBRecordLockerTest, AMissingRowGivesZero)
@@ -146,7 +182,7 @@ TEST_P(DBRecordLockerTest, SeveralKeysLockOneRow)
     EXPECT_EQ(holder(second, t4, l4, 2, "a"), TDBRecordLocker::NessunRecord);
 }
 
-TEST_P(DBRecordLockerTest, AFailingStatementCountsAsBusyAndDoesNotRaise)
+TEST_P(DBRecordLockerTest, AFailingStatementIsAnErrorNotABusyRowAndDoesNotRaise)
 {
     std::unique_ptr<TIBTransaction> transaction = CreaTransazioneNoWait(&db);
     TDBRecordLocker locker;
@@ -154,12 +190,24 @@ TEST_P(DBRecordLockerTest, AFailingStatementCountsAsBusyAndDoesNotRaise)
     locker.SetNomeTabella("MANCANTE");
     locker.CampiChiave() << "ID";
     locker.ParamByName("ID").SetAsInteger(1);
-    EXPECT_EQ(locker.Lock(), TDBRecordLocker::Occupato);
+    EXPECT_EQ(locker.Lock(), TDBRecordLocker::Errore);
+    EXPECT_TRUE(locker.UltimoErrore().contains("MANCANTE")) << locker.UltimoErrore().toStdString();
 
     TDBRecordLocker unbound;
     unbound.SetNomeTabella("PERCORSIBASE");
     unbound.CampiChiave() << "ID";
-    EXPECT_EQ(unbound.Lock(), TDBRecordLocker::Occupato);
+    EXPECT_EQ(unbound.Lock(), TDBRecordLocker::Errore);
+    EXPECT_FALSE(unbound.UltimoErrore().isEmpty());
+
+    // A busy row is told apart, and clears the last error.
+    Holder first(db, 1);
+    ASSERT_EQ(first.locker.Lock(), TDBRecordLocker::Bloccato);
+    Holder rival(second, 1);
+    rival.locker.SetNomeTabella("MANCANTE");
+    EXPECT_EQ(rival.locker.Lock(), TDBRecordLocker::Errore);
+    rival.locker.SetNomeTabella("PERCORSIBASE");
+    EXPECT_EQ(rival.locker.Lock(), TDBRecordLocker::Occupato);
+    EXPECT_TRUE(rival.locker.UltimoErrore().isEmpty());
 }
 
 TEST_P(DBRecordLockerTest, AnInactiveTransactionIsStartedToLock)
@@ -180,7 +228,8 @@ TEST_P(DBRecordLockerTest, AnInactiveTransactionIsStartedToLock)
 
 INSTANTIATE_TEST_SUITE_P(Targets, DBRecordLockerTest, allTargets(), targetName);
 
-// Two processes on one server database see each other's locks.
+// Two processes on one database see each other's locks, on the server and
+// on the embedded engine alike.
 class DBRecordLockerProcesses : public ArchiveFixture
 {
 protected:
@@ -215,8 +264,8 @@ TEST_P(DBRecordLockerProcesses, ALockHeldByAnotherProcessIsBusyUntilReleased)
     EXPECT_EQ(late.release(), "LIBERATO");
 }
 
-// Only the server lets two processes open one database.
-INSTANTIATE_TEST_SUITE_P(Targets, DBRecordLockerProcesses, ::testing::Values(FirebirdTarget::Server),
-                         targetName);
+// The embedded engine shares a database file between processes as the
+// server does.
+INSTANTIATE_TEST_SUITE_P(Targets, DBRecordLockerProcesses, allTargets(), targetName);
 
 } // namespace

@@ -213,7 +213,7 @@ TEST_P(SemaforiSituazioniTest, WithoutTheLogTheSituationIsStillHeld)
 
 INSTANTIATE_TEST_SUITE_P(Targets, SemaforiSituazioniTest, allTargets(), targetName);
 
-// Two processes on one server database.
+// Two processes on one database, on the server and on the embedded engine.
 class SemaforiSituazioniProcesses : public ArchiveFixture
 {
 protected:
@@ -251,6 +251,6 @@ TEST_P(SemaforiSituazioniProcesses, ASituationTakenByAnotherProcessIsRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, SemaforiSituazioniProcesses,
-                         ::testing::Values(FirebirdTarget::Server), targetName);
+                         allTargets(), targetName);
 
 } // namespace

@@ -105,11 +105,4 @@ TEST_F(ImpostazioniGrigliaTest, AMissingTableRaises)
     EXPECT_THROW(LeggiImpostazioniGriglia(db, "SETGRID", 7, 3), EIBError);
 }
 
-TEST(IdentificatoreTraVirgolette, QuotesAndDoublesTheQuotes)
-{
-    EXPECT_EQ(IdentificatoreTraVirgolette("SETGRID"), "\"SETGRID\"");
-    EXPECT_EQ(IdentificatoreTraVirgolette("a\"b"), "\"a\"\"b\"");
-    EXPECT_EQ(IdentificatoreTraVirgolette(""), "\"\"");
-}
-
 } // namespace

@@ -14,6 +14,8 @@
 #include <QStackedWidget>
 #include <QTabBar>
 
+#include <memory>
+
 using namespace korvaf;
 using namespace korvaf::test;
 
@@ -193,33 +195,78 @@ TEST_F(OpzChEstTest, CancelClosesWithoutSaving)
     EXPECT_TRUE(tabx().isEmpty());
 }
 
-TEST_F(OpzChEstTest, AFailedSaveKeepsTheWindowOpenAndWhatWasSavedBefore)
+TEST_F(OpzChEstTest, AFailedSaveStoresNothingNamesTheGroupAndKeepsTheWindowOpen)
 {
-    runOn(archive(), {"INSERT INTO CHIAMATEESTERNE VALUES ('3','RicercheCodIvaDocumenti','0',"
-                      "NULL,NULL)"});
-    // Another user holds the row of group 3.
+    struct Caso
+    {
+        const char *preparazione;
+        const char *blocco;
+        const char *gruppo;
+    };
+    // A row of a purpose, and a switch of TABX, that another user holds.
+    const Caso casi[] = {
+        {"INSERT INTO CHIAMATEESTERNE VALUES ('3','RicercheCodIvaDocumenti','0',NULL,NULL)",
+         "UPDATE CHIAMATEESTERNE SET STATUS=STATUS WHERE ID='3'",
+         "Ricerche codici IVA da documenti"},
+        {"INSERT INTO TABX (CODICE,NOME,TESTO) VALUES (1,'RibaltaScadPX','0')",
+         "UPDATE TABX SET TESTO=TESTO WHERE NOME='RibaltaScadPX'",
+         "Decodifica informazioni scadenze in stampa fatture"},
+    };
+    for (const Caso &caso : casi) {
+        SCOPED_TRACE(caso.gruppo);
+        runOn(archive(), {"DELETE FROM CHIAMATEESTERNE", "DELETE FROM TABX",
+                          QString::fromUtf8(caso.preparazione)});
+        scripted.records.clear();
+        const QStringList primaRighe = righe();
+        const QStringList primaTabx = tabx();
+        auto blocco = std::make_unique<OtherUser>(archive());
+        blocco->execute(QString::fromUtf8(caso.blocco));
+
+        QWidget *f = apri();
+        for (int g : {1, 2, 3, 4})
+            premi(f, QStringLiteral("ButtonDefault%1").arg(g));
+        check(f, "CheckAbilita15")->setChecked(true);
+        premi(f, "ButtonOk");
+        liberaChiuse();
+        const QStringList errori = scripted.messages("error");
+        ASSERT_EQ(errori.size(), 1);
+        EXPECT_TRUE(errori.first().startsWith(erroreSalvataggio + ": errore nel gruppo \""
+                                              + caso.gruppo + "\":\r"))
+            << errori.first().toStdString();
+        EXPECT_TRUE(errori.first().endsWith("\r\rNessuna opzione è stata salvata."));
+        ASSERT_EQ(finestre("OpzChEstForm").size(), 1);
+        EXPECT_EQ(edit(f, "EditFunzione4")->text(), "DecodificaCampoCodIvaE");
+        // Nothing of the groups before the failing one stays stored.
+        blocco->rollback();
+        blocco.reset();
+        EXPECT_EQ(righe(), primaRighe);
+        EXPECT_EQ(tabx(), primaTabx);
+
+        // Once the row is free again, a second Ok saves everything and closes.
+        premi(f, "ButtonOk");
+        liberaChiuse();
+        EXPECT_TRUE(finestre("OpzChEstForm").isEmpty());
+        EXPECT_EQ(righe().size(), 13);
+        EXPECT_EQ(tabx().size(), 3);
+    }
+}
+
+TEST_F(OpzChEstTest, CancelAfterAFailedSaveLeavesTheArchiveAsItWas)
+{
+    runOn(archive(), {"INSERT INTO TABX (CODICE,NOME,TESTO) VALUES (1,'CalcolaImportiScadOrdPX','0')"});
     OtherUser blocco(archive());
-    blocco.execute("UPDATE CHIAMATEESTERNE SET STATUS=STATUS WHERE ID='3'");
-
+    blocco.execute("UPDATE TABX SET TESTO=TESTO WHERE NOME='CalcolaImportiScadOrdPX'");
     QWidget *f = apri();
-    for (int g : {1, 2, 3, 4})
-        premi(f, QStringLiteral("ButtonDefault%1").arg(g));
+    premi(f, "ButtonDefault1");
     premi(f, "ButtonOk");
     liberaChiuse();
-    EXPECT_EQ(scripted.messages("error"), QStringList{erroreSalvataggio});
-    ASSERT_EQ(finestre("OpzChEstForm").size(), 1);
-    EXPECT_EQ(edit(f, "EditFunzione4")->text(), "DecodificaCampoCodIvaE");
+    ASSERT_EQ(scripted.messages("error").size(), 1);
+    premi(f, "ButtonCancel");
+    liberaChiuse();
     blocco.rollback();
-    EXPECT_EQ(righe(), (QStringList{"1|RicercheFornitoriMagazzino|0|DravoPX.dll|RicercaFornitoE",
-                                    "2|DecodificaFornitoriMagazzino|0|DravoPX.dll|"
-                                    "DecodificaCampoFornitoE",
-                                    "3|RicercheCodIvaDocumenti|0|null|null"}));
-
-    // Once the row is free again, a second Ok saves the rest and closes.
-    premi(f, "ButtonOk");
-    liberaChiuse();
     EXPECT_TRUE(finestre("OpzChEstForm").isEmpty());
-    EXPECT_EQ(righe().size(), 13);
+    EXPECT_TRUE(righe().isEmpty());
+    EXPECT_EQ(tabx(), QStringList{"CalcolaImportiScadOrdPX|0|null"});
 }
 
 TEST_F(OpzChEstTest, ThePositionIsStoredOnCloseAndRestoredAtTheNextOpening)

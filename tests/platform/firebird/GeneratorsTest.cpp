@@ -2,20 +2,44 @@
 
 #include "platform/firebird/EIBError.h"
 #include "platform/firebird/Generators.h"
+#include "platform/firebird/SqlIdentifier.h"
 
 using namespace korvaf;
 using namespace korvaf::test;
 
 namespace {
 
-TEST(SqlIdentifier, QuotesOnlyWhatIsNotAPlainName)
+TEST(SqlIdentifier, EveryNameIsQuotedAndNamesExactlyWhatTheStatementWouldName)
 {
-    EXPECT_EQ(sqlIdentifier("ID_SEMAFORI_LOG_COUNTER"), "ID_SEMAFORI_LOG_COUNTER");
-    EXPECT_EQ(sqlIdentifier("gen$1"), "gen$1");
-    EXPECT_EQ(sqlIdentifier("Gen x"), "\"Gen x\"");
-    EXPECT_EQ(sqlIdentifier("a\"b"), "\"a\"\"b\"");
-    EXPECT_EQ(sqlIdentifier("1A"), "\"1A\"");
-    EXPECT_EQ(sqlIdentifier("X);DROP TABLE T;--"), "\"X);DROP TABLE T;--\"");
+    struct Case
+    {
+        const char *written;
+        const char *name;
+        const char *quoted;
+    };
+    const Case cases[] = {
+        {"ID_SEMAFORI_LOG_COUNTER", "ID_SEMAFORI_LOG_COUNTER", "\"ID_SEMAFORI_LOG_COUNTER\""},
+        // A plain name is read upper-cased, as the server reads it unquoted.
+        {"gen$1", "GEN$1", "\"GEN$1\""},
+        {"Gen x", "Gen x", "\"Gen x\""},
+        {"a\"b", "a\"b", "\"a\"\"b\""},
+        {"1A", "1A", "\"1A\""},
+        {"X);DROP TABLE T;--", "X);DROP TABLE T;--", "\"X);DROP TABLE T;--\""},
+        // A name already between quotes is taken as it is.
+        {"\"mixed Case\"", "mixed Case", "\"mixed Case\""},
+        {"\"a\"\"b\"", "a\"b", "\"a\"\"b\""},
+        {"Perché", "Perché", "\"Perché\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.written);
+        EXPECT_EQ(identifierName(QString::fromUtf8(c.written)), QString::fromUtf8(c.name));
+        EXPECT_EQ(sqlIdentifier(QString::fromUtf8(c.written)), QString::fromUtf8(c.quoted));
+    }
+    EXPECT_EQ(quoteIdentifier(QStringLiteral("SETGRID")), QStringLiteral("\"SETGRID\""));
+    EXPECT_EQ(quoteIdentifier(QString()), QStringLiteral("\"\""));
+    EXPECT_TRUE(isPlainIdentifier(QStringLiteral("A_1$")));
+    EXPECT_FALSE(isPlainIdentifier(QStringLiteral("_A")));
+    EXPECT_FALSE(isPlainIdentifier(QString()));
 }
 
 class GeneratorsTest : public DatabaseFixture

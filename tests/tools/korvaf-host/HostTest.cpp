@@ -6,6 +6,12 @@
 
 #include "support/CallContextFixture.h"
 
+#include "platform/firebird/TIBSQL.h"
+#include "platform/firebird/TIBTransaction.h"
+
+#include <memory>
+
+using namespace korvaf;
 using namespace korvaf::test;
 
 namespace {
@@ -58,6 +64,60 @@ TEST_F(HostTest, AFirstRunMakesTheUserDatabaseLogsTheWindowAndStoresItsPosition)
     EXPECT_EQ(rowsOf(utenti(),
                      "SELECT COUNT(*) FROM DRAVOLOGFUNZ WHERE HANDLEFINESTRA IS NOT NULL"),
               QStringList{"2"});
+}
+
+TEST_F(HostTest, SeveralProgramsWorkOnOneInstallationAtOnce)
+{
+    // The installation, made by a first run.
+    ASSERT_EQ(eseguiHost(conProgramma({QStringLiteral("ShowOpzChEstFormX"), "1", "40"})).codice,
+              0);
+
+    // This process keeps both databases open on the embedded engine, with
+    // a row of the archive held (the window positions, which the hosts only
+    // read, as nothing moved), while two hosts open their windows at once.
+    TIBDatabase utentiAperto;
+    connectAsAdmin(utentiAperto, utenti());
+    TIBDatabase archivioAperto;
+    connectAsAdmin(archivioAperto, archivio());
+    TIBTransaction tiene;
+    tiene.SetDefaultDatabase(&archivioAperto);
+    tiene.SetParams({"isc_tpb_concurrency", "isc_tpb_nowait"});
+    tiene.StartTransaction();
+    TIBSQL riga;
+    riga.SetDatabase(&archivioAperto);
+    riga.SetTransaction(&tiene);
+    riga.SQL() << "UPDATE STOPOS1 SET POSX=POSX";
+    riga.ExecQuery();
+    ASSERT_EQ(riga.RowsAffected(), 1);
+
+    QList<std::shared_ptr<QProcess>> host;
+    for (const char *id : {"41", "42"}) {
+        auto p = std::make_shared<QProcess>();
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p->setProcessEnvironment(ambiente);
+        p->start(QStringLiteral(KORVAF_HOST_FILE),
+                 QStringList{QStringLiteral("--program-dir"), cartella(),
+                             QStringLiteral("--auto-close"), QStringLiteral("2000"),
+                             QStringLiteral("ShowOpzChEstFormX"), QStringLiteral("1"),
+                             QString::fromLatin1(id)});
+        host << p;
+    }
+    for (const auto &p : host) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        const QString errori = QString::fromUtf8(p->readAllStandardError());
+        EXPECT_EQ(p->exitCode(), 0) << errori.toStdString();
+        EXPECT_EQ(QString::fromUtf8(p->readAllStandardOutput()), "0\n");
+        // No message at all: each opened its window over files in use.
+        for (const QString &r : errori.split('\n'))
+            EXPECT_FALSE(r.startsWith(QLatin1Char('['))) << r.toStdString();
+    }
+    tiene.Rollback();
+    // Each host logged its window, with its handle, in the user database
+    // this process still has open.
+    EXPECT_EQ(rowsOf(utenti(), "SELECT IDFINESTRA FROM DRAVOLOGFUNZ WHERE HANDLEFINESTRA IS NOT "
+                               "NULL ORDER BY IDFINESTRA"),
+              QStringList({"40", "41", "42"}));
 }
 
 TEST_F(HostTest, TheSearchPrintsItsTextAndMessagesAreAnsweredOnTheStandardError)

@@ -1,5 +1,6 @@
 #include "platform/firebird/datasets/IBCatalog.h"
 
+#include "platform/firebird/SqlIdentifier.h"
 #include "platform/firebird/TIBSQL.h"
 
 namespace korvaf::ibcatalog {
@@ -27,13 +28,6 @@ bool relationExists(TIBDatabase *database, TIBTransaction *transaction, const QS
 }
 
 } // namespace
-
-QString quoteIdentifier(const QString &name)
-{
-    QString inner = name;
-    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
-}
 
 QString resolveRelation(TIBDatabase *database, TIBTransaction *transaction, const QString &name)
 {

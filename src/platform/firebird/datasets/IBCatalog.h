@@ -13,10 +13,6 @@ class TIBTransaction;
 // name compared with the catalogue goes as a statement parameter.
 namespace ibcatalog {
 
-// The identifier between double quotes (inner quotes doubled): the exact
-// name, whatever its case or characters.
-QString quoteIdentifier(const QString &name);
-
 // The table or view a caller names, as the catalogue writes it: a name in
 // double quotes is taken as it is, any other is looked for as written and
 // then in upper case (as the server reads an unquoted name). Empty when

@@ -1,6 +1,7 @@
 #include "platform/firebird/datasets/TIBQuery.h"
 
 #include "platform/firebird/EIBError.h"
+#include "platform/firebird/datasets/SqlStatementScan.h"
 
 namespace korvaf {
 
@@ -118,10 +119,29 @@ void TIBQuery::ApplyUpdate(TUpdateKind kind, const char *oldRow, char *newRow)
         throw EIBError(QStringLiteral("Istruzione SQL di %1 non impostata per %2")
                            .arg(statementName(kind),
                                 objectName().isEmpty() ? ClassName() : objectName()));
+    const QString name = objectName().isEmpty() ? ClassName() : objectName();
+    // The row of a modify or delete is chosen by the statement's WHERE
+    // clause: without one, every row of the table would be rewritten.
+    const bool changesRows = kind != ukInsert;
+    if (changesRows && sqlscan::changesEveryRow(lines))
+        throw EIBError(QStringLiteral("L'istruzione SQL di %1 di %2 non ha la clausola WHERE: "
+                                      "%3 tutte le righe della tabella. Istruzione non eseguita")
+                           .arg(statementName(kind), name,
+                                kind == ukModify ? QStringLiteral("modificherebbe")
+                                                 : QStringLiteral("cancellerebbe")));
     TIBSQL &sql = updateStatement(kind);
     sql.SetSQL(lines);
     BindFieldParams(sql, oldRow, newRow);
     sql.ExecQuery();
+    // An UPDATE or DELETE that found no row did not do what was asked.
+    const QString verb = sqlscan::firstKeyword(lines);
+    if (changesRows && (verb == QLatin1String("UPDATE") || verb == QLatin1String("DELETE"))
+        && sql.RowsAffected() == 0) {
+        sql.Close();
+        throw EIBError(QStringLiteral("Record non trovato (%1): è stato modificato o eliminato "
+                                      "da un altro utente")
+                           .arg(name));
+    }
     ApplyReturnedRow(sql, newRow);
     sql.Close();
     if (kind == ukDelete || isBlank(m_updateObject->RefreshSQL()))

@@ -4,11 +4,10 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/FieldBuffers.h"
 #include "platform/firebird/EIBError.h"
+#include "platform/firebird/SqlIdentifier.h"
 #include "platform/firebird/datasets/IBCatalog.h"
 
 namespace korvaf {
-
-using ibcatalog::quoteIdentifier;
 
 namespace {
 
@@ -237,7 +236,8 @@ void TIBTable::run(const QString &text, const QVariantList &values, char *newRow
     for (int i = 0; i < values.size(); ++i)
         sql.Params(i).SetValue(values.at(i));
     sql.ExecQuery();
-    if (newRow && sql.RowsAffected() == 0)
+    // An update or delete that found no row (an insert always finds one).
+    if (sql.RowsAffected() == 0)
         throw EIBError(QStringLiteral("Record non trovato nella tabella %1: è stato modificato o "
                                       "eliminato da un altro utente")
                            .arg(m_tableName));

@@ -245,6 +245,58 @@ TEST_P(QueryUpdate, RequiredFieldsAreCheckedBeforeWriting)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM CLIENTI").toInt(), 2);
 }
 
+TEST_P(QueryUpdate, AModifyOrDeleteWithoutItsOwnWhereIsRefusedAndNothingChanges)
+{
+    struct Case
+    {
+        TUpdateKind kind;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {ukModify, {"UPDATE CLIENTI SET", "NOME = :NOME"}},
+        // A WHERE of a sub-select or inside a literal or comment restricts nothing.
+        {ukModify, {"UPDATE CLIENTI SET NOME = (SELECT MAX(NOME) FROM CLIENTI C",
+                    "WHERE C.CODICE = :OLD_CODICE)"}},
+        {ukModify, {"UPDATE CLIENTI SET NOME = 'WHERE' -- WHERE CODICE = 1"}},
+        {ukDelete, {"DELETE FROM CLIENTI"}},
+        {ukDelete, {"delete from CLIENTI /* where CODICE = :OLD_CODICE */"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lines.join(QLatin1Char(' ')).toStdString());
+        TIBUpdateSQL guarded;
+        guarded.SQL(c.kind) = c.lines;
+        query.Close();
+        query.SetUpdateObject(&guarded);
+        query.Open();
+        try {
+            if (c.kind == ukModify) {
+                query.Edit();
+                query.FieldByName("NOME")->SetAsString("Tutti");
+                query.Post();
+            } else {
+                query.Delete();
+            }
+            ADD_FAILURE() << "ran";
+        } catch (const EIBError &error) {
+            EXPECT_TRUE(error.Message().contains(QStringLiteral("WHERE"))) << error.what();
+        }
+        query.Cancel();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM CLIENTI").toInt(), 2);
+        EXPECT_EQ(stored("NOME", 2).toString(), QStringLiteral("Bianchi"));
+    }
+}
+
+TEST_P(QueryUpdate, AModifyThatFindsNoRowIsAFailureNotASuccess)
+{
+    query.SetUpdateObject(&update);
+    query.Open();
+    exec("DELETE FROM CLIENTI WHERE CODICE = 1");
+    query.Edit();
+    query.FieldByName("NOME")->SetAsString("Neri");
+    EXPECT_THROW(query.Post(), EIBError);
+    EXPECT_EQ(query.State(), dsEdit);
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, QueryUpdate, allTargets(), targetName);
 
 } // namespace
