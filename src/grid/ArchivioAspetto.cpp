@@ -1,6 +1,7 @@
 #include "grid/ArchivioAspetto.h"
 
 #include "context/gridtables/ImpostazioniGriglia.h"
+#include "platform/firebird/SqlIdentifier.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
@@ -55,7 +56,7 @@ ArchivioAspetto::ArchivioAspetto(TIBDatabase &database, const QString &tabella, 
 
 QString ArchivioAspetto::TabellaTraVirgolette() const
 {
-    return IdentificatoreTraVirgolette(m_tabella);
+    return quoteIdentifier(m_tabella);
 }
 
 QStringList ArchivioAspetto::RigheChiave() const
