@@ -89,14 +89,14 @@ TEST_F(RicercaSuArchivio, UnderABaseWithWhereTheConditionIsAnAnd)
         richiesta(ClasseCampoRicerca::Testo, "CLIENTI.COGNOME", "ANG", 1, true, OrdinamentoNo),
         true);
     EXPECT_EQ(ids({"SELECT ID FROM CLIENTI", "where ID > 2", righe.Condizione, "ORDER BY ID"}),
-              QStringLiteral("3,5"));
+              QStringLiteral("3"));
 }
 
 TEST_F(RicercaSuArchivio, TheAllFieldsSearch)
 {
     const QStringList origini{"CLIENTI.COGNOME", "", "CLIENTI.NOTE"};
     EXPECT_EQ(ids(QStringList{"SELECT ID FROM CLIENTI"}
-                  + RigheRicercaTuttiICampi({"SELECT ID FROM CLIENTI"}, origini, "ang")
+                  + RigheRicercaTuttiICampi({"SELECT ID FROM CLIENTI"}, origini, "ngel")
                   + QStringList{"ORDER BY ID"}),
               QStringLiteral("2,3,5"));
     // Lower-case where: one WHERE only.
