@@ -344,8 +344,9 @@ int TCSDGrid::larghezzaPredefinita(int colonna) const
     TField *campo = m_modello->Campo(colonna);
     if (!campo)
         return 64;
-    const int caratteri = qMax(campo->DisplayWidth(), TitoloColonna(colonna).size());
-    return qBound(24, fontMetrics().averageCharWidth() * caratteri + 8, 400);
+    const int dati = fontMetrics().horizontalAdvance(QString(campo->DisplayWidth(), QLatin1Char('0')));
+    const int titolo = horizontalHeader()->fontMetrics().horizontalAdvance(TitoloColonna(colonna));
+    return qBound(24, qMax(dati, titolo) + 12, 400);
 }
 
 void TCSDGrid::strutturaCambiata()
