@@ -10,7 +10,7 @@
 //
 // Each figure is the best of five runs.
 //
-//   bench_grid_ricerca [rows]     (default: 1000000)
+//   bench_grid_ricerca [rows [firebird|memoria]]     (default: 1000000, both)
 
 #include "context/gridtables/CheckDEZTables.h"
 #include "grid/RicercaGriglia.h"
@@ -191,9 +191,9 @@ void inMemoria(int righe)
             QElapsedTimer t;
             t.start();
             TField *nome = memoria.Fields()[1];
-            memoria.SetOnFilterRecord([&](TDataSet &, bool &accetta) {
-                accetta = AccettaValore(nome->AsString(), testo, true, RicercaContiene);
-            });
+            const FiltroRicerca filtro(testo, true, RicercaContiene);
+            memoria.SetOnFilterRecord(
+                [&](TDataSet &, bool &accetta) { accetta = filtro.Accetta(nome->AsString()); });
             memoria.SetFiltered(true);
             leggiSchermata(memoria);
             migliorDiretta = std::min(migliorDiretta, millisecondi(t));
@@ -215,7 +215,10 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int righe = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
-    firebird(righe);
-    inMemoria(righe);
+    const QString quale = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (quale != QLatin1String("memoria"))
+        firebird(righe);
+    if (quale != QLatin1String("firebird"))
+        inMemoria(righe);
     return 0;
 }

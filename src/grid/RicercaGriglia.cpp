@@ -35,25 +35,48 @@ QString SenzaApostrofi(QString valore)
     return valore.replace(QLatin1Char('\''), QChar(0x00B4));
 }
 
+namespace {
+
+// The code page's capital of each byte, as the database's UPPER gives it.
+struct TabellaMaiuscole
+{
+    unsigned char byte[256];
+    constexpr TabellaMaiuscole() : byte()
+    {
+        for (int b = 0; b < 256; ++b)
+            byte[b] = static_cast<unsigned char>(b);
+        for (int b = 'a'; b <= 'z'; ++b)
+            byte[b] = static_cast<unsigned char>(b - 0x20);
+        for (int b = 0xE0; b <= 0xFE; ++b) {
+            if (b != 0xF7)
+                byte[b] = static_cast<unsigned char>(b - 0x20);
+        }
+        byte[0x9A] = 0x8A; // š
+        byte[0x9C] = 0x8C; // œ
+        byte[0x9E] = 0x8E; // ž
+        byte[0xFF] = 0x9F; // ÿ
+    }
+};
+
+constexpr TabellaMaiuscole kMaiuscole;
+
+void maiuscoloBytes(QByteArray &bytes)
+{
+    for (char &c : bytes)
+        c = static_cast<char>(kMaiuscole.byte[static_cast<unsigned char>(c)]);
+}
+
+} // namespace
+
 QString MaiuscoloWin1252(QStringView testo)
 {
-    QString risultato;
-    risultato.reserve(testo.size());
+    QString risultato(testo.size(), Qt::Uninitialized);
+    QChar *out = risultato.data();
     for (QChar c : testo) {
-        const char16_t u = c.unicode();
-        if (u >= u'a' && u <= u'z')
-            c = QChar(char16_t(u - 0x20));
-        else if (u >= 0xE0 && u <= 0xFE && u != 0xF7)
-            c = QChar(char16_t(u - 0x20));
-        else if (u == 0x0161) // š
-            c = QChar(char16_t(0x0160));
-        else if (u == 0x0153) // œ
-            c = QChar(char16_t(0x0152));
-        else if (u == 0x017E) // ž
-            c = QChar(char16_t(0x017D));
-        else if (u == 0x00FF) // ÿ
-            c = QChar(char16_t(0x0178));
-        risultato.append(c);
+        char byte;
+        if (win1252Byte(c, &byte))
+            c = win1252Char(kMaiuscole.byte[static_cast<unsigned char>(byte)]);
+        *out++ = c;
     }
     return risultato;
 }
@@ -176,22 +199,36 @@ RigheRicerca CostruisciRicerca(const RichiestaRicerca &richiesta, bool sqlHaWher
     return righe;
 }
 
-bool AccettaValore(const QString &valore, const QString &testo, bool upper, int tipo)
+FiltroRicerca::FiltroRicerca(const QString &testo, bool upper, int tipo)
+    : m_pronto(true), m_testo(testo), m_upper(upper), m_tipo(tipo),
+      m_cercato(toWin1252(testo))
+{
+    if (upper)
+        maiuscoloBytes(m_cercato);
+}
+
+bool FiltroRicerca::Accetta(const QString &valore) const
 {
     // Compared as the archive's bytes, so that the order is the code
     // page's.
-    const QByteArray v = toWin1252(upper ? MaiuscoloWin1252(valore) : valore);
-    const QByteArray s = toWin1252(upper ? MaiuscoloWin1252(testo) : testo);
-    switch (tipo) {
+    QByteArray v = toWin1252(valore);
+    if (m_upper)
+        maiuscoloBytes(v);
+    switch (m_tipo) {
     case RicercaDaValore:
-        return !(v < s);
+        return !(v < m_cercato);
     case RicercaContiene:
-        return !s.isEmpty() && v.contains(s);
+        return !m_cercato.isEmpty() && v.contains(m_cercato);
     case RicercaIniziaCon:
-        return v.startsWith(s);
+        return v.startsWith(m_cercato);
     default:
         return false;
     }
+}
+
+bool AccettaValore(const QString &valore, const QString &testo, bool upper, int tipo)
+{
+    return FiltroRicerca(testo, upper, tipo).Accetta(valore);
 }
 
 QStringList RigheRicercaTuttiICampi(const QStringList &sqlIniziale, const QStringList &origini,

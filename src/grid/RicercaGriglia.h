@@ -85,6 +85,27 @@ QDate DataDigitata(const QString &testo);
 // whose field reads `valore` is shown for the search text.
 bool AccettaValore(const QString &valore, const QString &testo, bool upper, int tipo);
 
+// The same filter with the search text prepared once, for a run over many
+// records.
+class FiltroRicerca
+{
+public:
+    FiltroRicerca() = default;
+    FiltroRicerca(const QString &testo, bool upper, int tipo);
+    bool PerTesto(const QString &testo, bool upper, int tipo) const
+    {
+        return m_pronto && testo == m_testo && upper == m_upper && tipo == m_tipo;
+    }
+    bool Accetta(const QString &valore) const;
+
+private:
+    bool m_pronto = false;
+    QString m_testo;
+    bool m_upper = true;
+    int m_tipo = RicercaDaValore;
+    QByteArray m_cercato;
+};
+
 // The lines of the all-fields search: "WHERE(" (or "AND(" when the base
 // SQL has a WHERE in any case), one line per field origin, ")". Nothing
 // when there is no origin.

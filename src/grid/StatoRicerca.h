@@ -16,6 +16,10 @@ struct StatoRicerca
     bool Upper = true;
     int Tipo = RicercaDaValore;
     ClasseCampoRicerca Classe = ClasseCampoRicerca::Testo;
+    // The filter prepared for the last text, Upper choice and type.
+    FiltroRicerca Filtro;
+    // Where the searched field was last found among the dataset's fields.
+    int IndiceCampo = -1;
     // Put aside while "Generica" is ticked.
     QString TitoloMessoDaParte;
     bool StringaVisibile = true;

@@ -232,6 +232,17 @@ void TCSDGrid::RicercaSuCampoCorrente()
         finestra->EditData2->installEventFilter(tasti);
     }
     finestra->setProperty("tasti", QVariant::fromValue<QObject *>(tasti));
+    // The filter works with the window's current text and choices: they
+    // are taken as they change (before the search those changes start).
+    Ricerca.Testo = finestra->EditStringa->text();
+    Ricerca.Upper = finestra->EditUpper->isChecked();
+    Ricerca.Tipo = finestra->EditTipoRicerca->ItemIndex();
+    connect(finestra->EditStringa, &QLineEdit::textChanged, this,
+            [this](const QString &testo) { Ricerca.Testo = testo; });
+    connect(finestra->EditUpper, &QCheckBox::toggled, this,
+            [this](bool upper) { Ricerca.Upper = upper; });
+    connect(finestra->EditTipoRicerca, &TRadioGroup::itemIndexChanged, this,
+            [this](int tipo) { Ricerca.Tipo = tipo; });
     connect(finestra->EditStringa, &QLineEdit::textChanged, this,
             [this] { Protetto([&] { EditStringaChange(); }); });
     connect(finestra->ButtonAggRete, &QToolButton::clicked, this,
@@ -387,7 +398,10 @@ void TCSDGrid::EseguiRicerca()
         const int ordine = finestra->EditOrdinamento->ItemIndex();
         if (ordine == OrdinamentoCrescente || ordine == OrdinamentoDecrescente)
             m_memoria->SortOnFields(CampoRicerca, true, ordine == OrdinamentoDecrescente);
-        m_memoria->First();
+        // Switching the filter on went to the first record already; going
+        // there again would lay the grid's rows out a second time.
+        if (!m_memoria->Bof())
+            m_memoria->First();
     }
 }
 
@@ -395,17 +409,24 @@ void TCSDGrid::SorgenteFilterRecord(TDataSet &DataSet, bool &Accept)
 {
     Accept = false;
     try {
-        if (TRCSDGridForm *finestra = FinestraDiRicerca()) {
-            Ricerca.Testo = finestra->EditStringa->text();
-            Ricerca.Upper = finestra->EditUpper->isChecked();
-            Ricerca.Tipo = finestra->EditTipoRicerca->ItemIndex();
-        }
+        // While the window is open, Ricerca follows its text and choices.
         if (CampoRicerca.isEmpty())
             return;
-        TField *campo = DataSet.FindField(CampoRicerca);
-        if (!campo)
-            return;
-        Accept = AccettaValore(campo->AsString(), Ricerca.Testo, Ricerca.Upper, Ricerca.Tipo);
+        TField *campo = nullptr;
+        const int indice = Ricerca.IndiceCampo;
+        if (indice >= 0 && indice < DataSet.FieldCount()
+            && DataSet.Fields()[indice]->FieldName().compare(CampoRicerca, Qt::CaseInsensitive)
+                == 0)
+            campo = DataSet.Fields()[indice];
+        if (!campo) {
+            campo = DataSet.FindField(CampoRicerca);
+            if (!campo)
+                return;
+            Ricerca.IndiceCampo = DataSet.Fields().IndexOf(campo);
+        }
+        if (!Ricerca.Filtro.PerTesto(Ricerca.Testo, Ricerca.Upper, Ricerca.Tipo))
+            Ricerca.Filtro = FiltroRicerca(Ricerca.Testo, Ricerca.Upper, Ricerca.Tipo);
+        Accept = Ricerca.Filtro.Accetta(campo->AsString());
     } catch (...) {
         // A record that cannot be read is not shown.
         Accept = false;
