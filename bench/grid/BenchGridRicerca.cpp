@@ -79,6 +79,7 @@ void firebird(int righe)
 
     const QString valore = QStringLiteral("Nome %1").arg(righe / 2);
     double migliorGriglia = 1e9;
+    double migliorRicerca = 0;
     double migliorDiretta = 1e9;
     QStringList sqlRicerca;
     for (int giro = 0; giro < kGiri; ++giro) {
@@ -114,8 +115,12 @@ void firebird(int righe)
                 QElapsedTimer t;
                 t.start();
                 griglia.EseguiRicercaInSospeso();
+                const double ricerca = millisecondi(t);
                 griglia.grab();
-                migliorGriglia = std::min(migliorGriglia, millisecondi(t));
+                if (millisecondi(t) < migliorGriglia) {
+                    migliorGriglia = millisecondi(t);
+                    migliorRicerca = ricerca;
+                }
                 sqlRicerca = query.SQL();
                 return 0;
             });
@@ -138,9 +143,11 @@ void firebird(int righe)
         }
     }
     std::printf("Firebird, %d rows, F5 on an indexed column (%s):\n"
-                "  through the grid %8.1f ms; the same SQL directly %8.1f ms (ratio %.2f)\n",
+                "  through the grid %8.1f ms (the search run %.1f ms, then painting); the same "
+                "SQL directly %8.1f ms (ratio %.2f)\n",
                 righe, qPrintable(sqlRicerca.mid(1).join(QLatin1Char(' '))), migliorGriglia,
-                migliorDiretta, migliorDiretta > 0 ? migliorGriglia / migliorDiretta : 0);
+                migliorRicerca, migliorDiretta,
+                migliorDiretta > 0 ? migliorGriglia / migliorDiretta : 0);
     std::fflush(stdout);
 }
 
