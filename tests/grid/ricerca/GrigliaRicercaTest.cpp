@@ -352,6 +352,27 @@ TEST_F(GrigliaRicerca, F6CancelsTheSearch)
     EXPECT_EQ(fini, 1);
 }
 
+TEST_F(GrigliaRicerca, AReopenAfterASortedSearchCarriesOneOrderBy)
+{
+    // The window's own before-open handler loads the layout, as the table
+    // windows do.
+    query.BeforeOpen = [this](TDataSet &) { griglia.CaricaAspettoGriglia(); };
+    apriQuery();
+    f5("COGNOME", [&](TRCSDGridForm &f) {
+        f.EditTipoRicerca->SetItemIndex(RicercaContiene);
+        f.EditOrdinamento->SetItemIndex(OrdinamentoDecrescente);
+        f.EditStringa->setText("ngel");
+        QTest::keyClick(f.EditStringa, Qt::Key_Return);
+    });
+    const QStringList cercato{"SELECT * FROM CLIENTI", "WHERE(UPPER(CLIENTI.COGNOME) LIKE '%NGEL%')",
+                              "ORDER BY UPPER(CLIENTI.COGNOME) DESC"};
+    EXPECT_EQ(query.SQL(), cercato);
+    query.Close();
+    query.Open();
+    EXPECT_EQ(query.SQL(), cercato);
+    EXPECT_EQ(valori(query), "5,2,3");
+}
+
 TEST_F(GrigliaRicerca, AnEmptySearchClearsTheConditionLine)
 {
     apriQuery();
