@@ -177,7 +177,7 @@ void ModelloGriglia::datiCambiati()
     TDataSet *ds = DataSet();
     // While filtered, a change of the records (a sort, an edit) may change
     // which ones the filter takes: they are asked again.
-    if (m_filtrato || !estendi()) {
+    if ((m_filtrato && !m_spostamentoProprio) || !estendi()) {
         ricostruisci();
         return;
     }
@@ -249,7 +249,14 @@ void ModelloGriglia::VaiARiga(int riga)
         ds->MoveBy(riga - m_collegamento->ActiveRecord());
         return;
     }
-    ds->GoToRowPosition(posizioneDiRiga(riga));
+    m_spostamentoProprio = true;
+    try {
+        ds->GoToRowPosition(posizioneDiRiga(riga));
+    } catch (...) {
+        m_spostamentoProprio = false;
+        throw;
+    }
+    m_spostamentoProprio = false;
 }
 
 void ModelloGriglia::LeggiTutto()

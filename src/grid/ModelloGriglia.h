@@ -124,6 +124,8 @@ private:
     int m_righe = 0;
     int m_colonne = 0;
     bool m_inRicostruzione = false;
+    // While the model itself moves the cursor: the records did not change.
+    bool m_spostamentoProprio = false;
 };
 
 } // namespace korvaf

@@ -122,6 +122,20 @@ TEST_F(GrigliaCursoreTest, TheCursorWalkingPastTheFetchedRowsGrowsTheGrid)
     EXPECT_EQ(f->griglia.model()->rowCount(), righe + 100);
 }
 
+TEST_F(GrigliaCursoreTest, ADatasetWithoutRowsByPositionShowsTheRecordsAroundItsCursor)
+{
+    riempi(30);
+    auto f = finestra();
+    f->query.SetUniDirectional(true);
+    f->query.Open();
+    QAbstractItemModel *m = f->griglia.model();
+    ASSERT_EQ(m->rowCount(), 30);
+    EXPECT_EQ(m->data(m->index(29, 0)).toString(), "30");
+    f->griglia.setCurrentIndex(m->index(10, 0));
+    EXPECT_EQ(codice(f->query), 11);
+    EXPECT_EQ(f->griglia.currentIndex().row(), 10);
+}
+
 class GrigliaMemoriaTest : public ::testing::Test
 {
 protected:
