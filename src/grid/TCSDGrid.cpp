@@ -43,6 +43,7 @@ TCSDGrid::TCSDGrid(QWidget *parent)
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);
     m_timer->setSingleShot(false);
+    connect(m_timer, &QTimer::timeout, this, [this] { Protetto([&] { EseguiRicerca(); }); });
 }
 
 TCSDGrid::~TCSDGrid()

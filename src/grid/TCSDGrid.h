@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/ModelloGriglia.h"
+#include "grid/StatoRicerca.h"
 #include "grid/StatoOrdinamento.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
@@ -24,6 +25,7 @@ class TIBDatabase;
 class TIBQuery;
 class TIBTable;
 class TMemoryData;
+class TRCSDGridForm;
 
 // The data grid every table window shows: a read-only table view over the
 // dataset of its data source (ModelloGriglia), with the column layouts
@@ -177,6 +179,23 @@ public:
     void PersonalizzaGriglia();
     void StampaGriglia();
     QString TabellaDaSQL() const;
+
+    // --- searching (F5): the window's handlers, the run, the filter
+    StatoRicerca Ricerca;
+    TRCSDGridForm *FinestraDiRicerca() const;
+    void EditStringaChange();
+    // True when the key was handled (swallowed or replaced).
+    bool EditStringaKeyPress(QChar &Key);
+    void EseguiRicerca();
+    // Runs at once the search the typing timer holds, if any; true when
+    // one was pending.
+    bool EseguiRicercaInSospeso();
+    void SorgenteFilterRecord(TDataSet &DataSet, bool &Accept);
+    void RicercaSuTuttiICampi();
+    void EditGenericaClick();
+    bool SQLInizialeHaWhere() const;
+    void CaricaPosizioneFinestraRicerca(TRCSDGridForm &Finestra);
+    void SalvaPosizioneFinestraRicerca(TRCSDGridForm &Finestra);
 
     // Runs a handler's work: what it raises is shown through the UI
     // service, never thrown on.

@@ -77,7 +77,7 @@ void TCSDGrid::CaricaAspettoGriglia()
     if (!ds->Active()) {
         if (m_tipo == SorgenteQuery && m_query && !CondizioneCorrente.isEmpty()) {
             QStringList &sql = m_query->SQL();
-            if (sql.isEmpty() || sql.last() != CondizioneCorrente)
+            if (!sql.contains(CondizioneCorrente))
                 sql << CondizioneCorrente;
         }
         return;
