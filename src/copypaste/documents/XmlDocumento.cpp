@@ -3,6 +3,9 @@
 #include <QDomText>
 #include <QXmlStreamReader>
 
+#include <QList>
+
+#include <algorithm>
 #include <vector>
 
 namespace korvaf {
@@ -130,9 +133,14 @@ void scriviElemento(QString &Uscita, const QDomElement &Elemento)
 {
     Uscita += QLatin1Char('<');
     Uscita += Elemento.tagName();
-    const QDomNamedNodeMap attributi = Elemento.attributes();
-    for (int i = 0; i < attributi.count(); ++i) {
-        const QDomAttr a = attributi.item(i).toAttr();
+    // In the order of their names: the DOM keeps no order of its own.
+    const QDomNamedNodeMap mappa = Elemento.attributes();
+    QList<QDomAttr> attributi;
+    for (int i = 0; i < mappa.count(); ++i)
+        attributi << mappa.item(i).toAttr();
+    std::sort(attributi.begin(), attributi.end(),
+              [](const QDomAttr &a, const QDomAttr &b) { return a.name() < b.name(); });
+    for (const QDomAttr &a : attributi) {
         Uscita += QLatin1Char(' ');
         Uscita += a.name();
         Uscita += QLatin1String("=\"");

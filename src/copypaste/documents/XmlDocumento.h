@@ -33,7 +33,7 @@ QDomDocument LeggiDocumentoXml(const QString &Testo);
 // whitespace between elements. Text is escaped so that it reads back as it
 // was: "&", "<", ">" always, a carriage return as a character reference
 // (a parser would turn a raw one into a line feed), quotes and line breaks
-// in attribute values.
+// in attribute values. Attributes come in the order of their names.
 QString TestoElementoXml(const QDomElement &Elemento);
 
 } // namespace korvaf
