@@ -51,8 +51,8 @@ TabelleCatalogo::TabelleCatalogo(TIBDatabase *Database, TIBTransaction *Transazi
 
 const TabellaCatalogo &TabelleCatalogo::Tabella(const QString &NomeRichiesto)
 {
-    if (auto trovata = m_tabelle.constFind(NomeRichiesto); trovata != m_tabelle.cend())
-        return *trovata;
+    if (auto trovata = m_tabelle.find(NomeRichiesto); trovata != m_tabelle.end())
+        return trovata->second;
     const QString nome = ibcatalog::resolveRelation(m_database, m_transazione, NomeRichiesto);
     if (nome.isEmpty()) {
         throw std::invalid_argument(
@@ -71,7 +71,7 @@ const TabellaCatalogo &TabelleCatalogo::Tabella(const QString &NomeRichiesto)
     descrizione.Prepare();
     for (int i = 0; i < descrizione.FieldCount(); ++i)
         tabella.Colonne << descrizione.Fields(i).Column();
-    return *m_tabelle.insert(NomeRichiesto, tabella);
+    return m_tabelle.emplace(NomeRichiesto, std::move(tabella)).first->second;
 }
 
 } // namespace korvaf

@@ -2,9 +2,10 @@
 
 #include "platform/firebird/SqlColumn.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <map>
 
 namespace korvaf {
 
@@ -42,7 +43,8 @@ public:
 private:
     TIBDatabase *m_database;
     TIBTransaction *m_transazione;
-    QHash<QString, TabellaCatalogo> m_tabelle;
+    // A map: what Tabella returned stays in place while others are added.
+    std::map<QString, TabellaCatalogo> m_tabelle;
 };
 
 // The identifier quoted for a statement.
