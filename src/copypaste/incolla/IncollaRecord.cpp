@@ -17,7 +17,7 @@ namespace korvaf {
 namespace {
 
 int incolla(int UserNum, const QString &Xml, const QString &Parametro, const QString &Titolo,
-            bool NascondiInvisibili)
+            bool NascondiInvisibili, bool DaDocumento = false)
 {
     // What is pasted is what the clipboard holds now, whatever is copied
     // while the dialog is open.
@@ -52,6 +52,7 @@ int incolla(int UserNum, const QString &Xml, const QString &Parametro, const QSt
                                ? QStringLiteral("Incolla record da tabella ")
                                      + richiesta.TabellaMasterI()
                                : Titolo;
+    dialogo->DaDocumento = DaDocumento;
     int risultato = 0;
     try {
         dialogo->Costruisci(titolo, copia, richiesta, NascondiInvisibili);
@@ -83,8 +84,15 @@ int IncollaDocumentoDaOrdiniClienti(int UserNum, const QString &Xml)
                    QStringLiteral("Incolla documento da ordini clienti"), false);
 }
 
+int IncollaDocumentoDaFatture(int UserNum, const QString &Xml)
+{
+    return incolla(UserNum, Xml, QStringLiteral("Archivio"),
+                   QStringLiteral("Incolla documento da fatture"), false, true);
+}
+
 void RegistraIncollaRecord()
 {
+    apritoriFinestre().IncollaDocumentoDaFatture = &IncollaDocumentoDaFatture;
     apritoriFinestre().IncollaRecord = &IncollaRecord;
     apritoriFinestre().IncollaDocumentoDaOrdiniClienti = &IncollaDocumentoDaOrdiniClienti;
 }

@@ -13,6 +13,9 @@ namespace korvaf {
 // opens.
 int IncollaRecord(int UserNum, const QString &Xml, const QString &NomeParametroArchivio);
 int IncollaDocumentoDaOrdiniClienti(int UserNum, const QString &Xml);
+// The copied document as a new customer order (ORDC, RIGHEORDC) of the
+// archive of "Archivio".
+int IncollaDocumentoDaFatture(int UserNum, const QString &Xml);
 
 // Puts the pastes in the library's routines (done when the library loads).
 void RegistraIncollaRecord();

@@ -3,6 +3,7 @@
 #include "context/callcontext/TTabXForm.h"
 #include "context/datamodule/TDataModuleKorvaF.h"
 #include "context/positions/PosizioneFinestra.h"
+#include "copypaste/incolla/IncollaDocumentoDati.h"
 #include "copypaste/incolla/IncollaRecordDati.h"
 #include "copypaste/incolla/RiportoIncolla.h"
 #include "platform/firebird/TIBDatabase.h"
@@ -134,6 +135,21 @@ std::optional<QString> TIncollaForm::TestoEdit(const QString &Campo) const
 
 void TIncollaForm::BitBtnOkClick()
 {
+    if (DaDocumento) {
+        IncollaDocumentoDati documento(m_tabX->IBDatabase1, m_tabX->IBTransaction1);
+        documento.TestoEdit = [this](const QString &Campo) { return TestoEdit(Campo); };
+        switch (documento.Esegui(m_copia)) {
+        case EsitoDocumento::Riuscito:
+            accept();
+            break;
+        case EsitoDocumento::Avviso:
+            break; // open, with what was typed
+        case EsitoDocumento::Fallito:
+            reject();
+            break;
+        }
+        return;
+    }
     IncollaRecordDati incolla(m_tabX->IBDatabase1, m_tabX->IBTransaction1);
     incolla.TestoEdit = [this](const QString &Campo) { return TestoEdit(Campo); };
     incolla.OpzioneRiferimento = [this] {

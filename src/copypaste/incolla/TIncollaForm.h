@@ -19,9 +19,10 @@ class TTabXForm;
 // The paste dialog: a row per column the request lets the user edit (a
 // button with the column's label, "B" + column, and an edit with its
 // initial value, "IB" + column), OK and Annulla. OK runs the record paste
-// on the Copia and the Incolla the dialog was built with; it closes the
-// dialog confirmed after a paste, keeps it open after the duplicate
-// warning, and closes it cancelled after a failure.
+// (or, with DaDocumento, the document paste as a customer order) on the
+// Copia and the Incolla the dialog was built with; it closes the dialog
+// confirmed after a paste, keeps it open after a warning, and closes it
+// cancelled after a failure.
 class TIncollaForm : public QDialog
 {
 public:
