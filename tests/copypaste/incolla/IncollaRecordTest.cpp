@@ -22,13 +22,14 @@ TEST_F(IncollaTest, ACustomerGoesToAnotherArchiveUnderTheKeyTheDialogShows)
     QString mostrato;
     const int esito = incolla(xml, [&](TIncollaForm &d) {
         mostrato = edit(d, QStringLiteral("CODICE"))->text();
-        edit(d, QStringLiteral("NOME"))->setText(QStringLiteral("Rossi d'Italia 2"));
+        edit(d, QStringLiteral("NOME"))->setText(QStringLiteral("Rossi d'Italia \u00c2\u00e2 2"));
         return ok(d);
     });
     EXPECT_EQ(esito, 1);
     EXPECT_EQ(mostrato, QStringLiteral("501"));
     EXPECT_EQ(righeB(QStringLiteral("SELECT CODICE, NOME, FIDO, DATA, FOTO FROM CLIENTI")),
-              QStringList{QStringLiteral("501|Rossi d\u00b4Italia 2|1234,5|05/03/2024|\u0000\u00ff")});
+              QStringList{QStringLiteral("501|Rossi d\u00b4Italia \u00c2\u00e2 2|1234,5|05/03/2024|"
+                                         "\u0000\u00ff")});
     EXPECT_EQ(righeB(QStringLiteral("SELECT CLIENTE, VIA, N FROM INDIRIZZI ORDER BY N")),
               (QStringList{"501|Via Roma|1", "501|Via Po|2"}));
     EXPECT_EQ(scripted.messages(), QStringList());
@@ -202,4 +203,20 @@ TEST_F(IncollaTest, AnUnrelatedOrderOfTheSameIdInTheTargetIsLeftAlone)
     EXPECT_EQ(incolla(xml, [&](TIncollaForm &d) { return ok(d); }), 1);
     EXPECT_EQ(righeB(QStringLiteral("SELECT ID, INFO3 FROM ORDC ORDER BY ID")),
               (QStringList{"3|null", "21|null"}));
+}
+
+TEST_F(IncollaTest, AUniqueColumnWithoutAnEditIsTestedOnItsCopiedValue)
+{
+    runOn(archivioB(), {"INSERT INTO CLIENTI (CODICE, NOME) VALUES (1, 'Rossi d\xc2\xb4Italia')"});
+    copiaCliente();
+    const QString xml = richiestaIncolla(QStringLiteral("CLIENTI"), QStringLiteral("CLIENTICOUNTER"),
+                                         {QStringLiteral("CODICE|Codice|RiportaValoreDaGeneratore")},
+                                         {QStringLiteral("NOME")});
+    EXPECT_EQ(incolla(xml, [&](TIncollaForm &d) {
+                  const int r = ok(d);
+                  return r == -1 ? 0 : r;
+              }),
+              0);
+    EXPECT_EQ(scripted.messages(QStringLiteral("warning")).size(), 1);
+    EXPECT_EQ(righeB(QStringLiteral("SELECT COUNT(*) FROM CLIENTI")), QStringList{"1"});
 }
