@@ -114,8 +114,9 @@ KORVAF_EXPORT int32_t ShowDEZRicercheFormY(int32_t UserNum, int32_t IdFinestra, 
 /* The table window, modal. Returns 0 when the window has closed. */
 KORVAF_EXPORT int32_t ShowDEZFormY(int32_t UserNum, int32_t IdFinestra, const char *Xml);
 
-/* Pastes a customer order as an invoice document (paste dialog "Incolla
- * documento da ordini clienti"). 1 when pasted, else 0. */
+/* Pastes the record on the clipboard as IncollaE does, into the archive of
+ * the user parameter "Archivio", under the paste dialog's title "Incolla
+ * documento da ordini clienti". 1 when pasted, else 0. */
 KORVAF_EXPORT int32_t IncollaOrdCSuFtE(int32_t UserNum, const char *Xml);
 
 /* Pastes an invoice document (paste dialog "Incolla documento da

@@ -136,7 +136,11 @@ TEST_F(HostTest, TheSearchPrintsItsTextAndMessagesAreAnsweredOnTheStandardError)
     const EsitoHost copia = eseguiHost(conProgramma({QStringLiteral("CopiaE"), "1", "<Copia/>"}));
     EXPECT_EQ(copia.codice, 0);
     EXPECT_EQ(copia.uscita, "0\n");
-    EXPECT_EQ(copia.errori, "[warning] La copia dei record non è ancora disponibile.");
+    // A request that names no table copies nothing, and says why.
+    EXPECT_TRUE(copia.errori.startsWith("[message] Exception class name = EInvalidArgument\n"
+                                        "[message] Exception message = la tabella \"\" non "
+                                        "esiste nell'archivio"))
+        << copia.errori.toStdString();
 }
 
 TEST_F(HostTest, AUserWithoutAnArchiveIsToldAndTheRunStillEnds)

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+
+#include <stdexcept>
+
+namespace korvaf {
+
+// A text that is not a well-formed XML document.
+class EXmlNonValido : public std::runtime_error
+{
+public:
+    explicit EXmlNonValido(const QString &Motivo);
+    QString Motivo() const { return m_motivo; }
+
+private:
+    QString m_motivo;
+};
+
+// A new document, XML version "1.0", whose root is an empty element of
+// that name.
+QDomDocument NuovoDocumentoXml(const QString &Radice);
+
+// Parses a document. Whitespace between elements is dropped; the content of
+// an element that holds only text is kept exactly, blanks and line breaks
+// included. Raises EXmlNonValido, with the line and column, on a text that
+// is not well-formed.
+QDomDocument LeggiDocumentoXml(const QString &Testo);
+
+// The markup of Elemento and its descendants, with no declaration and no
+// whitespace between elements. Text is escaped so that it reads back as it
+// was: "&", "<", ">" always, a carriage return as a character reference
+// (a parser would turn a raw one into a line feed), quotes and line breaks
+// in attribute values. Attributes come in the order of their names.
+QString TestoElementoXml(const QDomElement &Elemento);
+
+} // namespace korvaf

@@ -1,0 +1,367 @@
+#include "copypaste/incolla/IncollaRecordDati.h"
+
+#include "copypaste/copia/TabelleCatalogo.h"
+#include "copypaste/copia/ValoriCopia.h"
+#include "copypaste/documents/CopiaXML.h"
+#include "copypaste/documents/IncollaXML.h"
+#include "copypaste/incolla/RiportoIncolla.h"
+#include "platform/firebird/TIBSQL.h"
+#include "platform/firebird/TIBTransaction.h"
+#include "platform/ui/UiService.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <memory>
+#include <stdexcept>
+
+namespace korvaf {
+
+namespace {
+
+const QChar accentoAcuto(0x00B4);
+
+// A value to write: its text as the Copia or an edit gives it, and
+// whether it is the base64 of raw bytes.
+struct Valore
+{
+    QString testo;
+    bool base64 = false;
+};
+
+QVariant parametro(const SqlColumn &Colonna, const Valore &V)
+{
+    if (V.testo.isEmpty())
+        return {};
+    if (V.base64)
+        return QByteArray::fromBase64(V.testo.toLatin1());
+    if (Colonna.isText() || Colonna.isTextBlob()) {
+        QString testo = V.testo;
+        return ParametroDaTesto(Colonna, testo.replace(QLatin1Char('\''), accentoAcuto));
+    }
+    return ParametroDaTesto(Colonna, V.testo);
+}
+
+// The value as a literal of the statement's text in "debug.sql".
+QString letterale(const QVariant &Parametro)
+{
+    if (!Parametro.isValid())
+        return QStringLiteral("NULL");
+    QString testo;
+    switch (Parametro.metaType().id()) {
+    case QMetaType::QDate:
+        testo = Parametro.toDate().toString(Qt::ISODate);
+        break;
+    case QMetaType::QByteArray:
+        testo = QString::fromLatin1(Parametro.toByteArray().toHex());
+        return QStringLiteral("x'") + testo + QLatin1Char('\'');
+    default:
+        testo = Parametro.toString();
+    }
+    return QLatin1Char('\'') + testo.replace(QLatin1Char('\''), QLatin1String("''"))
+           + QLatin1Char('\'');
+}
+
+// An INSERT of columns and parameters, and its text with literals.
+struct Inserimento
+{
+    QString sql;
+    QString mostrato;
+};
+
+Inserimento inserimento(const QString &Tabella, const QStringList &Colonne,
+                        const QList<QVariant> &Valori)
+{
+    QStringList segnaposti;
+    QStringList letterali;
+    for (int i = 0; i < Colonne.size(); ++i) {
+        segnaposti << QStringLiteral(":P%1").arg(i);
+        letterali << letterale(Valori.at(i));
+    }
+    Inserimento r;
+    r.sql = QStringLiteral("INSERT INTO ") + Tabella + QLatin1Char('(') + Colonne.join(QLatin1Char(','))
+            + QStringLiteral(") VALUES(") + segnaposti.join(QLatin1Char(',')) + QLatin1Char(')');
+    r.mostrato = QStringLiteral("INSERT INTO ") + Tabella + QStringLiteral("(\r\n")
+                 + Colonne.join(QStringLiteral("\r\n,\r\n")) + QStringLiteral("\r\n) VALUES(\r\n")
+                 + letterali.join(QStringLiteral("\r\n,\r\n")) + QStringLiteral("\r\n)");
+    return r;
+}
+
+std::unique_ptr<TIBSQL> statement(TIBDatabase *Database, TIBTransaction *Transazione,
+                                  const QString &Testo)
+{
+    auto sql = std::make_unique<TIBSQL>();
+    sql->SetDatabase(Database);
+    sql->SetTransaction(Transazione);
+    sql->SQL() << Testo;
+    return sql;
+}
+
+void imposta(TIBSQL &Sql, const QList<QVariant> &Valori)
+{
+    for (int i = 0; i < Valori.size(); ++i)
+        Sql.ParamByName(QStringLiteral("P%1").arg(i)).SetValue(Valori.at(i));
+}
+
+const QStringList tabelleSerie = {QStringLiteral("ORDC"), QStringLiteral("ORDF"),
+                                  QStringLiteral("DDT"), QStringLiteral("DDTCAR")};
+
+} // namespace
+
+IncollaRecordDati::IncollaRecordDati(TIBDatabase *Database, TIBTransaction *Transazione)
+    : m_database(Database), m_transazione(Transazione)
+{
+}
+
+bool IncollaRecordDati::duplicati(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
+{
+    TXMLCampiUnivociType univoci = Incolla.CampiUnivoci();
+    if (univoci.Count() == 0)
+        return false;
+    // A transaction begun now: rows other users committed while the dialog
+    // was open count.
+    TIBTransaction fresca;
+    fresca.SetDefaultDatabase(m_database);
+    fresca.Params() << QStringLiteral("isc_tpb_read_committed")
+                    << QStringLiteral("isc_tpb_rec_version") << QStringLiteral("isc_tpb_nowait");
+    fresca.StartTransaction();
+    TabelleCatalogo catalogo(m_database, &fresca);
+    const TabellaCatalogo &tabella = catalogo.Tabella(Incolla.TabellaMasterI());
+    QString testo = QStringLiteral("SELECT COALESCE(COUNT(*),0) C FROM ") + tabella.NomeSQL
+                    + QStringLiteral(" WHERE 1=1 ");
+    QList<QVariant> valori;
+    for (int i = 0; i < univoci.Count(); ++i) {
+        const QString campo = univoci[i];
+        const int colonna = tabella.Colonna(campo);
+        // The value to be written: the edit's, else the copied one.
+        std::optional<QString> edit = TestoEdit ? TestoEdit(campo) : std::nullopt;
+        QString valore;
+        if (edit)
+            valore = *edit;
+        else
+            for (TXMLCampoMasterType m : Copia.CampiMaster())
+                if (m.Nome() == campo)
+                    valore = m.Valore();
+        // An empty value matches NULL and empty alike.
+        testo += QStringLiteral(" AND COALESCE(CAST(%1 AS VARCHAR(8191)),'')=:P%2")
+                     .arg(NomeSQL(tabella.Colonne.at(colonna).name))
+                     .arg(i);
+        valori << QVariant(valore.replace(QLatin1Char('\''), accentoAcuto));
+    }
+    m_ultima = testo;
+    auto sql = statement(m_database, &fresca, testo);
+    imposta(*sql, valori);
+    sql->ExecQuery();
+    const bool trovati = sql->Fields(0).AsInt64() > 0;
+    sql->Close();
+    fresca.Commit();
+    return trovati;
+}
+
+EsitoIncolla IncollaRecordDati::Esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
+{
+    try {
+        if (duplicati(Copia, Incolla)) {
+            ui::messageDlg(QStringLiteral("Attenzione inseriti valori duplicati perchè già "
+                                          "presenti, controllare e riprovare"),
+                           ui::MessageKind::Warning, ui::Buttons::Ok);
+            return EsitoIncolla::Duplicati;
+        }
+        if (!m_transazione->InTransaction())
+            m_transazione->StartTransaction();
+        esegui(Copia, Incolla);
+        return EsitoIncolla::Riuscito;
+    } catch (const std::exception &) {
+        QFile debug(QStringLiteral("debug.sql"));
+        if (debug.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            debug.write(m_ultima.toUtf8());
+        ui::messageDlg(QStringLiteral("E' avvenuto un errore. Impossibile incollare correttamente."),
+                       ui::MessageKind::Error, ui::Buttons::Ok);
+        if (m_transazione->InTransaction())
+            m_transazione->Rollback();
+        return EsitoIncolla::Fallito;
+    }
+}
+
+void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
+{
+    TabelleCatalogo catalogo(m_database, m_transazione);
+    const TabellaCatalogo &master = catalogo.Tabella(Incolla.TabellaMasterI());
+    // The parameters of a row; when a value does not convert, the
+    // statement is kept with the texts as they came.
+    auto parametri = [this](const QStringList &Colonne, const QList<const SqlColumn *> &Tipi,
+                            const QList<Valore> &Testi, const QString &Tabella) {
+        QList<QVariant> risultato;
+        try {
+            for (int i = 0; i < Tipi.size(); ++i)
+                risultato << parametro(*Tipi.at(i), Testi.at(i));
+        } catch (const std::exception &) {
+            QList<QVariant> testi;
+            for (const Valore &v : Testi)
+                testi << (v.testo.isEmpty() ? QVariant() : QVariant(v.testo));
+            m_ultima = inserimento(Tabella, Colonne, testi).mostrato;
+            throw;
+        }
+        return risultato;
+    };
+
+    // The edited columns, and the key column with its value.
+    QStringList personalizzati;
+    QString colonnaChiave;
+    QString chiave;
+    for (TXMLCampoPersIType p : Incolla.CampiPersI()) {
+        personalizzati << p.CampoI();
+        if (colonnaChiave.isEmpty() && p.RiportoI() == QLatin1String("RiportaValoreDaGeneratore")) {
+            colonnaChiave = p.CampoI();
+            chiave = TestoEdit ? TestoEdit(p.CampoI()).value_or(QString()) : QString();
+        }
+    }
+    if (colonnaChiave.isEmpty() && !Incolla.GeneratoreI().isEmpty()) {
+        TXMLChiavePrimariaType chiavi = Copia.ChiavePrimaria();
+        if (chiavi.Count() == 0)
+            throw std::invalid_argument("la copia non ha chiave primaria");
+        colonnaChiave = chiavi[0].Nome();
+        m_ultima = QStringLiteral("SELECT gen_id(%1,1) C FROM RDB$DATABASE").arg(Incolla.GeneratoreI());
+        chiave = ProssimoValoreGeneratore(Incolla.GeneratoreI(), m_database, m_transazione);
+    }
+    auto testoEdit = [&](const QString &Campo) {
+        return TestoEdit ? TestoEdit(Campo).value_or(QString()) : QString();
+    };
+
+    // The master row.
+    QStringList colonne;
+    QList<QVariant> valori;
+    QList<const SqlColumn *> tipiMaster;
+    QList<Valore> testiMaster;
+    QVariant idScritto;
+    for (TXMLCampoMasterType m : Copia.CampiMaster()) {
+        const QString nome = m.Nome();
+        const SqlColumn &colonna = master.Colonne.at(master.Colonna(nome));
+        Valore v;
+        if (!colonnaChiave.isEmpty() && nome == colonnaChiave)
+            v.testo = chiave;
+        else if (personalizzati.contains(nome))
+            v.testo = testoEdit(nome);
+        else {
+            v.testo = m.Valore();
+            v.base64 = m.CodificaValore() == CodificaBase64();
+        }
+        colonne << NomeSQL(colonna.name);
+        tipiMaster << &colonna;
+        testiMaster << v;
+    }
+    valori = parametri(colonne, tipiMaster, testiMaster, master.NomeSQL);
+    for (int i = 0; i < tipiMaster.size(); ++i)
+        if (tipiMaster.at(i)->name == QLatin1String("ID"))
+            idScritto = valori.at(i);
+    Inserimento ins = inserimento(master.NomeSQL, colonne, valori);
+    m_ultima = ins.mostrato;
+    {
+        auto sql = statement(m_database, m_transazione, ins.sql);
+        imposta(*sql, valori);
+        sql->ExecQuery();
+        if (sql->RowsAffected() != 1)
+            throw std::runtime_error("la riga principale non è stata inserita");
+    }
+
+    // The detail rows, each table's statement prepared once.
+    for (TXMLTabellaDettagliType t : Copia.TabelleDettagli()) {
+        const TabellaCatalogo &dettagli = catalogo.Tabella(t.Nome());
+        QHash<QString, QString> collegati;
+        for (TXMLCampoCollegamentoType c : t.CampiCollegamento())
+            collegati.insert(c.TabDettagli(), c.TabMaster());
+        const bool distinta = dettagli.Nome == QLatin1String("DISTINT");
+        std::unique_ptr<TIBSQL> sql;
+        QString testoPreparato;
+        for (TXMLCampiDettagliType r : t.CampiDettagli()) {
+            QStringList colonneRiga;
+            QList<QVariant> valoriRiga;
+            QList<const SqlColumn *> colonneTipi;
+            QList<Valore> testiRiga;
+            for (TXMLCampoDettagliType f : r.CampoDettagli()) {
+                const QString nome = f.Nome();
+                const SqlColumn &colonna = dettagli.Colonne.at(dettagli.Colonna(nome));
+                Valore v{f.Valore(), f.CodificaValore() == CodificaBase64()};
+                const QString k = collegati.value(nome);
+                if (!k.isEmpty()) {
+                    if (!colonnaChiave.isEmpty() && k == colonnaChiave)
+                        v = {chiave, false};
+                    else if (personalizzati.contains(k))
+                        v = {testoEdit(k), false};
+                }
+                if (distinta && colonna.name == QLatin1String("ESTENSIONECODICE") && v.testo.isEmpty())
+                    v.testo = QStringLiteral("0");
+                colonneRiga << NomeSQL(colonna.name);
+                colonneTipi << &colonna;
+                testiRiga << v;
+            }
+            valoriRiga = parametri(colonneRiga, colonneTipi, testiRiga, dettagli.NomeSQL);
+            if (colonneRiga.isEmpty())
+                continue;
+            ins = inserimento(dettagli.NomeSQL, colonneRiga, valoriRiga);
+            m_ultima = ins.mostrato;
+            if (!sql || ins.sql != testoPreparato) {
+                sql = statement(m_database, m_transazione, ins.sql);
+                testoPreparato = ins.sql;
+            }
+            imposta(*sql, valoriRiga);
+            sql->ExecQuery();
+            if (sql->RowsAffected() != 1)
+                throw std::runtime_error("una riga di dettaglio non è stata inserita");
+        }
+    }
+
+    // The series code of a new document.
+    if (tabelleSerie.contains(master.Nome)) {
+        const QString testo = QStringLiteral("UPDATE %1 SET SERDOC=LINEA||LPAD(ID, 5, '0') WHERE ID=:P0")
+                                  .arg(master.NomeSQL);
+        m_ultima = QStringLiteral("UPDATE %1 SET\r\nSERDOC=LINEA||LPAD(ID, 5, '0')\r\nWHERE ID=%2")
+                       .arg(master.Nome, idScritto.toString());
+        if (!idScritto.isValid())
+            throw std::runtime_error("il nuovo documento non ha ID");
+        auto sql = statement(m_database, m_transazione, testo);
+        imposta(*sql, {idScritto});
+        sql->ExecQuery();
+        if (sql->RowsAffected() != 1)
+            throw std::runtime_error("codice serie non scritto");
+    }
+
+    // The source order learns its copy: only when the row of that ID here
+    // is the order that was copied.
+    if (Copia.TabellaMaster() == QLatin1String("ORDC") && master.Nome == QLatin1String("ORDC")
+        && OpzioneRiferimento && OpzioneRiferimento() == QLatin1String("1")) {
+        QHash<QString, Valore> copiati;
+        for (TXMLCampoMasterType m : Copia.CampiMaster())
+            if (!copiati.contains(m.Nome()))
+                copiati.insert(m.Nome(), {m.Valore(), false});
+        const QString sorgente = copiati.value(QStringLiteral("ID")).testo;
+        if (!sorgente.isEmpty()) {
+            const auto col = [&](const char *n) {
+                return master.Colonne.at(master.Colonna(QString::fromLatin1(n)));
+            };
+            const QList<QVariant> valoriRif = {
+                idScritto,
+                parametro(col("ID"), copiati.value(QStringLiteral("ID"))),
+                parametro(col("LINEA"), copiati.value(QStringLiteral("LINEA"))),
+                parametro(col("DATADOCUMENTO"), copiati.value(QStringLiteral("DATADOCUMENTO"))),
+                parametro(col("NDOCUMENTO"), copiati.value(QStringLiteral("NDOCUMENTO")))};
+            const QString testo = QStringLiteral(
+                "UPDATE ORDC A SET "
+                "A.INFO3=(SELECT B.SERDOC FROM ORDC B WHERE B.ID=:P0), "
+                "A.DATAORDINECLI=(SELECT B.DATADOCUMENTO FROM ORDC B WHERE B.ID=:P0), "
+                "A.NUMEROORDINECLI=(SELECT B.NDOCUMENTO FROM ORDC B WHERE B.ID=:P0) "
+                "WHERE A.ID=:P1 AND A.LINEA IS NOT DISTINCT FROM :P2 "
+                "AND A.DATADOCUMENTO IS NOT DISTINCT FROM :P3 "
+                "AND A.NDOCUMENTO IS NOT DISTINCT FROM :P4");
+            QStringList mostrati;
+            for (const QVariant &v : valoriRif)
+                mostrati << letterale(v);
+            m_ultima = testo + QStringLiteral("\r\n-- ") + mostrati.join(QStringLiteral(", "));
+            auto sql = statement(m_database, m_transazione, testo);
+            imposta(*sql, valoriRif);
+            sql->ExecQuery();
+        }
+    }
+}
+
+} // namespace korvaf

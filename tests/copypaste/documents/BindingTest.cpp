@@ -1,0 +1,188 @@
+#include "copypaste/documents/CopiaXML.h"
+#include "copypaste/documents/IncollaXML.h"
+#include "copypaste/documents/XmlDocumento.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+using namespace korvaf;
+
+namespace {
+
+QStringList nomiFigli(const TXMLNode &nodo)
+{
+    QStringList nomi;
+    for (QDomElement e = nodo.DOMNode().firstChildElement(); !e.isNull();
+         e = e.nextSiblingElement())
+        nomi << e.tagName();
+    return nomi;
+}
+
+} // namespace
+
+TEST(CopiaBinding, NewDocumentsAreEmptyRoots)
+{
+    EXPECT_EQ(NewCopia().XML(), QStringLiteral("<Copia/>"));
+    EXPECT_EQ(NewIncolla().XML(), QStringLiteral("<Incolla/>"));
+}
+
+TEST(CopiaBinding, ReadingAMissingTextOrContainerCreatesItEmptyAsLastChild)
+{
+    TXMLCopiaType copia = LeggiCopia(QStringLiteral(
+        "<Copia><ChiavePrimaria><CampoChiave><Nome>ID</Nome><Valore>1</Valore></CampoChiave>"
+        "</ChiavePrimaria></Copia>"));
+    EXPECT_EQ(copia.TabellaMaster(), QString());
+    EXPECT_EQ(copia.ChiavePrimaria().Count(), 1);
+    EXPECT_EQ(copia.CampiMaster().Count(), 0);
+    EXPECT_EQ(copia.CampiFissiM().Count(), 0);
+    EXPECT_EQ(copia.TabelleDettagli().Count(), 0);
+    EXPECT_EQ(nomiFigli(copia), (QStringList{"ChiavePrimaria", "TabellaMaster", "CampiMaster",
+                                             "CampiFissiM", "TabelleDettagli"}));
+    TXMLCampoChiaveType chiave = copia.ChiavePrimaria()[0];
+    EXPECT_EQ(chiave.Tipo(), QString());
+    EXPECT_EQ(nomiFigli(chiave), (QStringList{"Nome", "Valore", "Tipo"}));
+    EXPECT_EQ(copia.XML(),
+              QStringLiteral("<Copia><ChiavePrimaria><CampoChiave><Nome>ID</Nome><Valore>1</Valore>"
+                             "<Tipo/></CampoChiave></ChiavePrimaria><TabellaMaster/><CampiMaster/>"
+                             "<CampiFissiM/><TabelleDettagli/></Copia>"));
+}
+
+TEST(CopiaBinding, WritingSetsTheChildFoundByNameWhateverItsPlace)
+{
+    TXMLCopiaType copia = LeggiCopia(QStringLiteral(
+        "<Copia data=\"01/02/2024\"><Ditta>X</Ditta><TabellaMaster>VECCHIA</TabellaMaster></Copia>"));
+    copia.SetTabellaMaster(QStringLiteral("CLIENTI"));
+    copia.SetDitta(QString());
+    copia.Setora(QStringLiteral("10:11:12"));
+    EXPECT_EQ(copia.XML(), QStringLiteral("<Copia data=\"01/02/2024\" ora=\"10:11:12\"><Ditta/>"
+                                          "<TabellaMaster>CLIENTI</TabellaMaster></Copia>"));
+    EXPECT_EQ(copia.data(), QStringLiteral("01/02/2024"));
+    EXPECT_EQ(LeggiCopia(QStringLiteral("<Copia/>")).ora(), QString());
+}
+
+TEST(CopiaBinding, NamesAreCaseSensitive)
+{
+    TXMLCopiaType copia = LeggiCopia(QStringLiteral(
+        "<Copia><tabellamaster>no</tabellamaster><ChiavePrimaria><campochiave/>"
+        "<CampoChiave><nome>no</nome><Nome>ID</Nome></CampoChiave></ChiavePrimaria></Copia>"));
+    EXPECT_EQ(copia.TabellaMaster(), QString());
+    EXPECT_EQ(copia.ChiavePrimaria().Count(), 1);
+    EXPECT_EQ(copia.ChiavePrimaria()[0].Nome(), QStringLiteral("ID"));
+}
+
+TEST(CopiaBinding, ListsAreTheItemsOfTheirTagInDocumentOrder)
+{
+    TXMLCopiaType copia = LeggiCopia(QStringLiteral(
+        "<Copia><CampiMaster><CampoMaster><Nome>A</Nome></CampoMaster><Altro/>"
+        "<CampoMaster><Nome>B</Nome></CampoMaster></CampiMaster></Copia>"));
+    TXMLCampiMasterType campi = copia.CampiMaster();
+    ASSERT_EQ(campi.Count(), 2);
+    EXPECT_EQ(campi[1].Nome(), QStringLiteral("B"));
+    EXPECT_TRUE(campi[2].IsNull());
+
+    campi.Insert(1).SetNome(QStringLiteral("A2"));
+    campi.Insert(0).SetNome(QStringLiteral("A0"));
+    campi.Insert(9).SetNome(QStringLiteral("C"));
+    campi.Add().SetNome(QStringLiteral("D"));
+    QStringList nomi;
+    for (TXMLCampoMasterType c : campi)
+        nomi << c.Nome();
+    EXPECT_EQ(nomi, (QStringList{"A0", "A", "A2", "B", "C", "D"}));
+
+    campi.Delete(1);
+    campi.Remove(campi[0]);
+    EXPECT_EQ(campi.Count(), 4);
+    EXPECT_EQ(campi[0].Nome(), QStringLiteral("A2"));
+    campi.Clear();
+    EXPECT_EQ(campi.Count(), 0);
+    EXPECT_EQ(nomiFigli(campi), QStringList{"Altro"});
+}
+
+TEST(CopiaBinding, DetailRowsAreRepeatedDirectlyInsideTheirTable)
+{
+    TXMLCopiaType copia = NewCopia();
+    TXMLTabellaDettagliType tabella = copia.TabelleDettagli().Add();
+    tabella.SetNome(QStringLiteral("RIGHE"));
+    tabella.CampiCollegamento().Add().SetTabMaster(QStringLiteral("ID"));
+    for (int i = 0; i < 2; ++i) {
+        TXMLCampiDettagliType riga = tabella.CampiDettagli().Add();
+        riga.SetRiga(i);
+        TXMLCampoDettagliType campo = riga.CampoDettagli().Add();
+        campo.SetNome(QStringLiteral("N"));
+        campo.SetValore(QString::number(i * 10));
+    }
+    EXPECT_EQ(copia.XML(),
+              QStringLiteral(
+                  "<Copia><TabelleDettagli><TabellaDettagli><Nome>RIGHE</Nome><CampiCollegamento>"
+                  "<CampoCollegamento><TabMaster>ID</TabMaster></CampoCollegamento>"
+                  "</CampiCollegamento><CampiDettagli><Riga>0</Riga><CampoDettagli><Nome>N</Nome>"
+                  "<Valore>0</Valore></CampoDettagli></CampiDettagli><CampiDettagli><Riga>1</Riga>"
+                  "<CampoDettagli><Nome>N</Nome><Valore>10</Valore></CampoDettagli>"
+                  "</CampiDettagli></TabellaDettagli></TabelleDettagli></Copia>"));
+    TXMLTabellaDettagliType letta = LeggiCopia(copia.XML()).TabelleDettagli()[0];
+    ASSERT_EQ(letta.CampiDettagli().Count(), 2);
+    EXPECT_EQ(letta.CampiDettagli()[1].Riga(), 1);
+    EXPECT_EQ(letta.CampiDettagli()[1].CampoDettagli()[0].Valore(), QStringLiteral("10"));
+}
+
+TEST(CopiaBinding, ValuesWithMarkupCharactersPassUnchanged)
+{
+    TXMLCopiaType copia = NewCopia();
+    TXMLCampoMasterType campo = copia.CampiMaster().Add();
+    campo.SetValore(QStringLiteral("a<b & 'c' \"d\"\r\n"));
+    TXMLCopiaType letta = LeggiCopia(copia.XML());
+    EXPECT_EQ(letta.CampiMaster()[0].Valore(), QStringLiteral("a<b & 'c' \"d\"\r\n"));
+}
+
+TEST(CopiaBinding, BinaryValuesTravelInBase64WithTheirMarker)
+{
+    const QByteArray byte("\x00\x01\xff<&", 5);
+    TXMLCopiaType copia = NewCopia();
+    TXMLCampoMasterType campo = copia.CampiMaster().Add();
+    campo.SetValoreBinario(byte);
+    EXPECT_EQ(campo.XML(), QStringLiteral("<CampoMaster><Valore Codifica=\"base64\">AAH/PCY=</Valore>"
+                                          "</CampoMaster>"));
+    TXMLCampoMasterType letto = LeggiCopia(copia.XML()).CampiMaster()[0];
+    EXPECT_EQ(letto.CodificaValore(), QStringLiteral("base64"));
+    EXPECT_EQ(letto.ValoreBinario(), byte);
+    letto.SetValore(QStringLiteral("testo"));
+    EXPECT_EQ(letto.CodificaValore(), QString());
+}
+
+TEST(CopiaBinding, ARootOfAnotherNameIsRefused)
+{
+    EXPECT_THROW(LeggiCopia(QStringLiteral("<Incolla/>")), EXmlNonValido);
+    EXPECT_THROW(LeggiIncolla(QStringLiteral("<Copia/>")), EXmlNonValido);
+}
+
+TEST(IncollaBinding, AccessorsAndBareTextItems)
+{
+    TXMLIncollaType incolla = NewIncolla();
+    incolla.SetTabellaMasterI(QStringLiteral("CLIENTI"));
+    incolla.SetGeneratoreI(QStringLiteral("CLIENTICOUNTER"));
+    TXMLCampoPersIType campo = incolla.CampiPersI().Add();
+    campo.SetCampoI(QStringLiteral("CODICE"));
+    campo.SetEtichettaI(QStringLiteral("CODICE"));
+    campo.SetRiportoI(QStringLiteral("RiportaValoreDaGeneratore"));
+    TXMLCampiUnivociType univoci = incolla.CampiUnivoci();
+    univoci.Add(QStringLiteral("PIVA"));
+    univoci.Insert(0, QStringLiteral("CODFISC"));
+    EXPECT_EQ(incolla.XML(),
+              QStringLiteral("<Incolla><TabellaMasterI>CLIENTI</TabellaMasterI><GeneratoreI>"
+                             "CLIENTICOUNTER</GeneratoreI><CampiPersI><CampoPersI><CampoI>CODICE"
+                             "</CampoI><EtichettaI>CODICE</EtichettaI><RiportoI>"
+                             "RiportaValoreDaGeneratore</RiportoI></CampoPersI></CampiPersI>"
+                             "<CampiUnivoci><CampoUnivoco>CODFISC</CampoUnivoco><CampoUnivoco>PIVA"
+                             "</CampoUnivoco></CampiUnivoci></Incolla>"));
+    TXMLIncollaType letta = LeggiIncolla(QStringLiteral(
+        "<Incolla>\n <CampiUnivoci>\n  <CampoUnivoco>A</CampoUnivoco>\n  <Altro>x</Altro>\n"
+        "  <CampoUnivoco>B</CampoUnivoco>\n </CampiUnivoci>\n</Incolla>"));
+    TXMLCampiUnivociType lette = letta.CampiUnivoci();
+    ASSERT_EQ(lette.Count(), 2);
+    EXPECT_EQ(lette[1], QStringLiteral("B"));
+    lette.Remove(QStringLiteral("A"));
+    EXPECT_EQ(lette.Count(), 1);
+    EXPECT_EQ(letta.CampiPersI().Count(), 0);
+    EXPECT_EQ(letta.GeneratoreI(), QString());
+}

@@ -1,0 +1,121 @@
+// The paste dialog: its rows, their places and their initial values.
+
+#include "IncollaFixture.h"
+
+#include "copypaste/incolla/RiportoIncolla.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+using namespace korvaf;
+using namespace korvaf::test;
+
+TEST_F(IncollaTest, RowsStandThirtyPixelsApartAndInvisibleOnesAreHidden)
+{
+    copiaCliente();
+    const QString xml = richiestaIncolla(QStringLiteral("CLIENTI"), QString(),
+                                         {QStringLiteral("CODICE|Codice|Costante|5"),
+                                          QStringLiteral("NOME||CostantInvisibile|X1"),
+                                          QStringLiteral("FIDO|Fido|riportauguale")});
+    QStringList visti;
+    incolla(xml, [&](TIncollaForm &d) {
+        EXPECT_EQ(d.PanelTop->text(), QStringLiteral("Incolla record da tabella CLIENTI"));
+        EXPECT_EQ(d.size(), QSize(561, 312));
+        EXPECT_EQ(d.BitBtnOk->geometry(), QRect(461, 8, 75, 25));
+        EXPECT_EQ(d.BitBtnAnnulla->geometry(), QRect(24, 8, 75, 25));
+        int i = 0;
+        for (const char *c : {"CODICE", "NOME", "FIDO"}) {
+            const QString campo = QString::fromLatin1(c);
+            auto *b = d.PanelLav->findChild<QPushButton *>(QStringLiteral("B") + campo);
+            auto *e = edit(d, campo);
+            EXPECT_EQ(b->geometry().topLeft(), QPoint(20, 5 + 30 * i));
+            EXPECT_EQ(b->width(), 130);
+            EXPECT_EQ(e->geometry().topLeft(), QPoint(150, 8 + 30 * i));
+            EXPECT_EQ(e->width(), 280);
+            visti << b->text() + QLatin1Char('=') + e->text()
+                         + (e->isHidden() ? QStringLiteral(" nascosto") : QString());
+            ++i;
+        }
+        return 0;
+    });
+    EXPECT_EQ(visti, (QStringList{"Codice=5", "BNOME=X1 nascosto", "Fido="}));
+}
+
+TEST_F(IncollaTest, RowsPastTheWindowAreReachedByScrolling)
+{
+    copiaCliente();
+    QStringList righe;
+    for (int i = 0; i < 12; ++i)
+        righe << QStringLiteral("C%1|Campo %1|Costante|%1").arg(i);
+    incolla(richiestaIncolla(QStringLiteral("CLIENTI"), QString(), righe), [&](TIncollaForm &d) {
+        QScrollArea *area = d.PanelLavScroll;
+        d.show();
+        QCoreApplication::processEvents();
+        EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+        area->ensureWidgetVisible(edit(d, QStringLiteral("C11")));
+        EXPECT_GT(area->verticalScrollBar()->value(), 0);
+        return 0;
+    });
+}
+
+TEST_F(IncollaTest, EveryCarryOverKind)
+{
+    runOn(archivioB(), {"INSERT INTO INDIRIZZI VALUES (6, 'a', 6)"});
+    copiaCliente();
+    OggiIncolla = [] { return QDate(2026, 12, 12); };
+    struct Caso
+    {
+        const char *campo, *riporto, *atteso;
+    } casi[] = {
+        {"NOME", "RiportaUguale", "Rossi d'Italia"},
+        {"FIDO", "RiportaUguale", "1234.5"},
+        {"MANCA", "RiportaUguale", ""},
+        {"CODICE", "RiportaValoreDaGeneratore", "501"},
+        {"DATA", "DataDiOggi", "12/12/2026"},
+        {"CODICE", "MaxIncrementato", ""},
+        {"CODICE", "MaxIncrementatoConZeri", "0000"},
+        {"N", "Costante:ABC", "ABC"},
+        {"N", "CostantInvisibile:X1", "X1"},
+        {"N", "costante:ABC", ""},
+        {"N", "", ""},
+    };
+    QStringList righe;
+    for (const Caso &c : casi)
+        righe << QStringLiteral("%1|%1|%2").arg(QString::fromLatin1(c.campo), QString::fromLatin1(c.riporto));
+    // The same column more than once: one request per case.
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.riporto);
+        QString valore;
+        incolla(richiestaIncolla(QStringLiteral("CLIENTI"), QStringLiteral("CLIENTICOUNTER"),
+                                 {QStringLiteral("%1|%1|%2").arg(QString::fromLatin1(c.campo),
+                                                                 QString::fromLatin1(c.riporto))}),
+                [&](TIncollaForm &d) {
+                    valore = edit(d, QString::fromLatin1(c.campo))->text();
+                    return 0;
+                });
+        EXPECT_EQ(valore, QString::fromUtf8(c.atteso));
+    }
+    // The greatest value of the target table.
+    struct Massimo
+    {
+        const char *inserito, *riporto, *atteso;
+    } massimi[] = {
+        {"6", "MaxIncrementatoConZeri", "0007"},
+        {"6", "MaxIncrementato", "7"},
+        {"12344", "MaxIncrementatoConZeri", "12345"},
+    };
+    for (const Massimo &m : massimi) {
+        SCOPED_TRACE(m.inserito);
+        runOn(archivioB(), {"DELETE FROM CLIENTI",
+                            QStringLiteral("INSERT INTO CLIENTI (CODICE) VALUES (%1)").arg(m.inserito)});
+        QString valore;
+        incolla(richiestaIncolla(QStringLiteral("CLIENTI"), QString(),
+                                 {QStringLiteral("CODICE|C|") + QString::fromLatin1(m.riporto)}),
+                [&](TIncollaForm &d) {
+                    valore = edit(d, QStringLiteral("CODICE"))->text();
+                    return 0;
+                });
+        EXPECT_EQ(valore, QString::fromLatin1(m.atteso));
+    }
+    OggiIncolla = nullptr;
+}
