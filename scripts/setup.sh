@@ -11,6 +11,7 @@ pxlib-dev shapelib libshp-dev zlib1g-dev libjpeg-dev
 libgtest-dev libgmock-dev
 clang libclang-rt-14-dev
 libreoffice-calc-nogui xvfb xauth
+poppler-utils
 "
 
 missing=""

@@ -53,16 +53,19 @@ TEST_F(Nirp, RecordsTheRequestAndTheProjectFileItNames)
                                  + QFile::encodeName(progetto)
                                  + "</NomeReport><TitoloStampa>Stampa Clienti</TitoloStampa>"
                                    "<AnteprimaDiretta>1</AnteprimaDiretta></DEZForm>";
-    stampa(4, 0, richiesta.constData());
+    // Neither is a listing it can print.
+    EXPECT_EQ(stampa(4, 0, richiesta.constData()), 0);
     QFile::remove(progetto); // as the caller does once the call is over
-    stampa(4, 0, "<DEZForm><Stampa/></DEZForm>");
+    EXPECT_EQ(stampa(4, 0, "<DEZForm><Stampa/></DEZForm>"), 0);
 
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "=== utente 4 modo 0\n" + richiesta + "\n--- progetto "
                                + QFile::encodeName(progetto)
-                               + "\n[Progetto]\nColonne=3\n=== fine\n"
-                                 "=== utente 4 modo 0\n<DEZForm><Stampa/></DEZForm>\n=== fine\n");
+                               + "\n[Progetto]\nColonne=3\n--- errore il file non \xc3\xa8 un "
+                                 "progetto di stampa (manca la tabella)\n=== fine\n"
+                                 "=== utente 4 modo 0\n<DEZForm><Stampa/></DEZForm>\n"
+                                 "--- errore richiesta senza NomeReport\n=== fine\n");
 }
 
 TEST_F(Nirp, RecordsThePrintsOfAQueryAndOfARowsFile)
