@@ -1,5 +1,6 @@
 #include "grid/TCSDGrid.h"
 
+#include "grid/OrdinamentoTitoli.h"
 #include "context/gridtables/ImpostazioniGriglia.h"
 #include "memdata/MemoryData.h"
 #include "platform/dataset/DataSet.h"
@@ -43,6 +44,7 @@ TCSDGrid::TCSDGrid(QWidget *parent)
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);
     m_timer->setSingleShot(false);
+    new FiltroDoppioClic(*this);
 }
 
 TCSDGrid::~TCSDGrid()
