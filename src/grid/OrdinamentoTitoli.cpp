@@ -17,7 +17,10 @@ void CambiaModoOrdinamento(StatoOrdinamento &stato, bool ctrl)
     if (ctrl && stato.ModoOrdinamento == 1) {
         stato.ModoOrdinamento = 2;
         stato.ChiaviOrdinamento.clear();
-        stato.ChiaviOrdinamento.push_back(stato.Singola);
+        // With no sort yet the keys start empty: an empty key 0 would
+        // stand before the first real one.
+        if (!stato.Singola.Campo.isEmpty())
+            stato.ChiaviOrdinamento.push_back(stato.Singola);
     } else if (!ctrl && stato.ModoOrdinamento == 2) {
         stato.ModoOrdinamento = 1;
         stato.Singola = stato.ChiaviOrdinamento.empty() ? ChiaveOrdinamento()
