@@ -120,9 +120,12 @@ void misura(TIBDatabase &db, int righe)
         memoriaDataset = residente() - prima;
         query.Close();
     }
+    // The first batch may already hold every row: no ratio then.
+    const QByteArray rapporto = fetchAll >= 1 ? QByteArray::number(ctrlFine / fetchAll, 'f', 2)
+                                              : QByteArrayLiteral("n/a");
     std::printf("%9d rows: first screen %8.1f ms; Ctrl+End %8.1f ms, FetchAll+Last %8.1f ms "
-                "(ratio %.2f); memory with grid %7.1f MB, dataset alone %7.1f MB\n",
-                righe, primaSchermata, ctrlFine, fetchAll, fetchAll > 0 ? ctrlFine / fetchAll : 0,
+                "(ratio %s); memory with grid %7.1f MB, dataset alone %7.1f MB\n",
+                righe, primaSchermata, ctrlFine, fetchAll, rapporto.constData(),
                 memoriaGriglia / 1048576.0, memoriaDataset / 1048576.0);
     std::fflush(stdout);
 }
