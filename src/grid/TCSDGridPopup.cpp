@@ -5,6 +5,7 @@
 
 #include "context/exports/ApritoriFinestre.h"
 #include "memdata/MemoryData.h"
+#include "grid/PersonalizzaGriglia.h"
 #include "grid/RigheAspetto.h"
 #include "grid/print/StampaGriglia.h"
 #include "platform/dataset/DataSet.h"
@@ -190,7 +191,7 @@ void TCSDGrid::DimezzaLarghezzaColonna()
 
 void TCSDGrid::PersonalizzaGriglia()
 {
-    // The layout editor comes with its own window.
+    EseguiPersonalizzaGriglia(*this);
 }
 
 void TCSDGrid::StampaGriglia()
