@@ -2,6 +2,7 @@
 
 #include "context/firebird/TransactionOptions.h"
 #include "platform/dataset/DatabaseError.h"
+#include "platform/firebird/EIBError.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
@@ -193,6 +194,8 @@ PersonalizzazioneAspetto::EsitoCopia PersonalizzazioneAspetto::CopiaDa(int utent
         sql.ExecQuery();
     } catch (const EDatabaseError &e) {
         return fallita(EsitoCopia::AzzeramentoFallito, e.Message());
+    } catch (const EIBError &e) {
+        return fallita(EsitoCopia::AzzeramentoFallito, e.Message());
     }
     try {
         sql.SQL() = QStringList{
@@ -218,6 +221,8 @@ PersonalizzazioneAspetto::EsitoCopia PersonalizzazioneAspetto::CopiaDa(int utent
         sql.ExecQuery();
         transazione->Commit();
     } catch (const EDatabaseError &e) {
+        return fallita(EsitoCopia::CopiaFallita, e.Message());
+    } catch (const EIBError &e) {
         return fallita(EsitoCopia::CopiaFallita, e.Message());
     }
     return EsitoCopia::Copiata;
