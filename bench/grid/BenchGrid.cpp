@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
 
@@ -132,6 +133,9 @@ void misura(TIBDatabase &db, int righe)
 
 } // namespace
 
+// Title sorting (BenchOrdinamento.cpp), on the largest table.
+void MisuraOrdinamentoTitoli(TIBDatabase &db, int righe);
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -156,5 +160,6 @@ int main(int argc, char **argv)
         for (int righe : dimensioni)
             misura(db, righe);
     }
+    MisuraOrdinamentoTitoli(db, *std::max_element(dimensioni.begin(), dimensioni.end()));
     return 0;
 }

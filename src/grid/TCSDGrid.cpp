@@ -1,5 +1,6 @@
 #include "grid/TCSDGrid.h"
 
+#include "grid/OrdinamentoTitoli.h"
 #include "context/gridtables/ImpostazioniGriglia.h"
 #include "memdata/MemoryData.h"
 #include "platform/dataset/DataSet.h"
@@ -44,6 +45,7 @@ TCSDGrid::TCSDGrid(QWidget *parent)
     m_timer->setInterval(1000);
     m_timer->setSingleShot(false);
     connect(m_timer, &QTimer::timeout, this, [this] { Protetto([&] { EseguiRicerca(); }); });
+    new FiltroDoppioClic(*this);
 }
 
 TCSDGrid::~TCSDGrid()

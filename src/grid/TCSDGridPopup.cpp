@@ -5,7 +5,9 @@
 
 #include "context/exports/ApritoriFinestre.h"
 #include "memdata/MemoryData.h"
+#include "grid/PersonalizzaGriglia.h"
 #include "grid/RigheAspetto.h"
+#include "grid/print/StampaGriglia.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/TIBTransaction.h"
@@ -93,8 +95,6 @@ void TCSDGrid::AggiornaVociPopup()
         m_voceStampa->setVisible(false);
     else if (NomeTabella.isEmpty())
         m_voceStampa->setEnabled(false);
-    // Printing goes to the print module once it is wired to the grid.
-    m_voceStampa->setEnabled(false);
 }
 
 QString TCSDGrid::TabellaDaSQL() const
@@ -191,12 +191,23 @@ void TCSDGrid::DimezzaLarghezzaColonna()
 
 void TCSDGrid::PersonalizzaGriglia()
 {
-    // The layout editor comes with its own window.
+    EseguiPersonalizzaGriglia(*this);
 }
 
 void TCSDGrid::StampaGriglia()
 {
-    // The listing comes with the print module.
+    if (!StampaGrigliaDisponibile(m_tipo))
+        return;
+    SalvaAspettoGriglia();
+    DescrizioneStampaGriglia descrizione;
+    descrizione.CodiceProgetto = CodiceProgetto;
+    descrizione.SituazioneMemorizzata = m_situazione;
+    descrizione.Utente = Utente;
+    descrizione.NomeTabella = NomeTabella;
+    descrizione.SQL = m_query ? m_query->SQL().join(QLatin1Char('\n')) : QString();
+    descrizione.DirectoryBin = DirectoryBin;
+    descrizione.DatabaseImpostazioni = GetDatabaseImpostazioni();
+    ApriStampaGriglia(descrizione, this);
 }
 
 } // namespace korvaf
