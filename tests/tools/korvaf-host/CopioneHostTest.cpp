@@ -106,11 +106,19 @@ TEST_F(CopioneHostTest, AFailedSaveIsAnsweredBeforeOrAfterTheClickAndTheWindowSt
                                        .arg(lungo));
     EXPECT_EQ(esito.codice, 0) << esito.errori.toStdString();
     EXPECT_EQ(esito.uscita, "0\n0\n");
-    EXPECT_EQ(esito.errori, QStringLiteral("[error] %1\n[error] %1").arg(erroreSalvataggio));
-    // What was saved before the failure stays; the text typed again after
-    // the first failure was saved; the second failure kept the first.
+    // Each failure is told once, naming the group that could not be stored.
+    const QStringList errori = esito.errori.split(QStringLiteral("\n[error] "));
+    ASSERT_EQ(errori.size(), 2) << esito.errori.toStdString();
+    for (const QString &errore : errori) {
+        EXPECT_TRUE(errore.contains(erroreSalvataggio)) << errore.toStdString();
+        EXPECT_TRUE(errore.contains(QStringLiteral("Nessuna opzione è stata salvata.")))
+            << errore.toStdString();
+    }
+    // The options are stored all or none: the first window saved them all
+    // once the long name was mended; the second one's failure and Cancel
+    // stored nothing of it.
     EXPECT_EQ(chiamata(1), QStringList{"0|primo.so|null"});
-    EXPECT_EQ(chiamata(2), QStringList{"0|secondo.so|null"});
+    EXPECT_EQ(chiamata(2), QStringList{"0|null|null"});
     EXPECT_EQ(chiamata(3), QStringList{"0|corto.so|null"});
 }
 
