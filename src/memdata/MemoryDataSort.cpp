@@ -45,48 +45,6 @@ int compareWide(const char *a, const char *b, int length, bool ignoreCase)
     return collation::compare(toBytes(a), toBytes(b), ignoreCase);
 }
 
-// Two exact decimals as their texts hold them ("-12.50"), compared as
-// numbers.
-int compareDecimals(const char *a, const char *b, int length)
-{
-    auto parse = [length](const char *text, bool &negative, QByteArray &whole, QByteArray &fraction) {
-        QByteArray t(text, qsizetype(::strnlen(text, size_t(length))));
-        t = t.trimmed();
-        negative = t.startsWith('-');
-        if (negative || t.startsWith('+'))
-            t.remove(0, 1);
-        const qsizetype point = t.indexOf('.');
-        whole = point < 0 ? t : t.left(point);
-        fraction = point < 0 ? QByteArray() : t.mid(point + 1);
-        while (whole.startsWith('0'))
-            whole.remove(0, 1);
-        while (fraction.endsWith('0'))
-            fraction.chop(1);
-        if (whole.isEmpty() && fraction.isEmpty())
-            negative = false; // -0 is 0
-    };
-    bool na = false;
-    bool nb = false;
-    QByteArray wa, fa, wb, fb;
-    parse(a, na, wa, fa);
-    parse(b, nb, wb, fb);
-    if (na != nb)
-        return na ? -1 : 1;
-    int magnitude = 0;
-    if (wa.size() != wb.size())
-        magnitude = wa.size() < wb.size() ? -1 : 1;
-    else if (const int c = std::memcmp(wa.constData(), wb.constData(), size_t(wa.size())); c != 0)
-        magnitude = c < 0 ? -1 : 1;
-    else {
-        const qsizetype n = qMax(fa.size(), fb.size());
-        fa.append(QByteArray(n - fa.size(), '0'));
-        fb.append(QByteArray(n - fb.size(), '0'));
-        const int f = std::memcmp(fa.constData(), fb.constData(), size_t(n));
-        magnitude = f < 0 ? -1 : (f > 0 ? 1 : 0);
-    }
-    return na ? -magnitude : magnitude;
-}
-
 // The comparison of two slot values by the field type; the sign counts.
 int compareValues(const char *a, const char *b, TFieldType type, int length, bool ignoreCase)
 {
@@ -107,8 +65,6 @@ int compareValues(const char *a, const char *b, TFieldType type, int length, boo
         return compareNumbers<qint64>(a, b);
     case ftFloat: case ftCurrency: case ftDateTime:
         return compareNumbers<double>(a, b);
-    case ftBCD:
-        return compareDecimals(a, b, length);
     case ftBoolean: {
         qint16 x;
         qint16 y;

@@ -296,27 +296,3 @@ TEST(MemorySort, RecordsAddedAndDeletedAfterASortAreKept)
     fill(md, {{9, QStringLiteral("z")}});
     EXPECT_EQ(codes(md).join(QLatin1Char(' ')), QStringLiteral("9"));
 }
-
-TEST(MemorySort, ExactDecimalsCompareByValue)
-{
-    TMemoryData md;
-    md.FieldDefs().Add(QStringLiteral("CODICE"), ftInteger);
-    md.FieldDefs().Add(QStringLiteral("IMPORTO"), ftBCD, 2);
-    md.Open();
-    const QStringList values{QStringLiteral("10"), QStringLiteral("7,25"), QStringLiteral("-3,5"),
-                             QStringLiteral("100"), QStringLiteral("-20"), QStringLiteral("0"),
-                             QStringLiteral("7,3")};
-    int code = 0;
-    for (const QString &value : values) {
-        md.Append();
-        md.FieldByName(QStringLiteral("CODICE"))->SetAsInteger(++code);
-        md.FieldByName(QStringLiteral("IMPORTO"))->SetAsString(value);
-        md.Post();
-    }
-    md.SortOnFields(QStringLiteral("IMPORTO"));
-    EXPECT_EQ(column(md, QStringLiteral("IMPORTO")),
-              (QStringList{"-20", "-3,5", "0", "7,25", "7,3", "10", "100"}));
-    md.SortOnFields(QStringLiteral("IMPORTO"), false, true);
-    EXPECT_EQ(column(md, QStringLiteral("IMPORTO")),
-              (QStringList{"100", "10", "7,3", "7,25", "0", "-3,5", "-20"}));
-}
