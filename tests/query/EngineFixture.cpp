@@ -103,6 +103,9 @@ void EngineTest::SetUp()
 void EngineTest::TearDown()
 {
     m_risposta.Chiudi();
+    // The next test sees what this one wrote.
+    if (shared->transaction.InTransaction())
+        shared->transaction.Commit();
     m_engine.reset();
     ui::install(nullptr);
 }
