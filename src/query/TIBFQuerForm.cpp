@@ -14,6 +14,9 @@
 #include "query/SqlParte.h"
 #include "query/WorkTable.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 namespace korvaf {
 
 namespace {
@@ -115,6 +118,13 @@ QString TIBFQuerForm::NomeTabellaCatena(int Indice) const
     return QStringLiteral("TMP_RSUCC%1_%2")
         .arg(m_utente, 4, 10, QLatin1Char('0'))
         .arg(Indice, 4, 10, QLatin1Char('0'));
+}
+
+int TIBFQuerForm::CopiaMemoNegliAppunti()
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(m_memo.join(QLatin1Char('\n')));
+    return 1;
 }
 
 void TIBFQuerForm::RiempiTabIntTmp(TMemoryData &TabIntTmp, TIBTable &TabellaPrincipale)

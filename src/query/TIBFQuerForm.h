@@ -44,6 +44,9 @@ public:
     void SetCopiaSQL(bool Valore) { m_copiaSQL = Valore; }
     // The SQL text for copying (copy-SQL runs).
     const QStringList &MemoPerClipboard() const { return m_memo; }
+    // What the engine's "Ok" does after a copy-SQL run: the whole memo goes
+    // to the clipboard; the result is 1.
+    int CopiaMemoNegliAppunti();
 
     // The name of the n-th chained answer table of the user (n >= 0).
     QString NomeTabellaCatena(int Indice) const;

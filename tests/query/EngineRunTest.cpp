@@ -1,5 +1,8 @@
 #include "EngineFixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <algorithm>
 
 using namespace korvaf;
@@ -187,6 +190,9 @@ TEST_F(EngineTest, TheCopySqlModeFillsTheMemoAndOpensNothing)
     EXPECT_EQ(m_engine->MemoPerClipboard(),
               QStringList{"SELECT\nXX.NOME\nFROM \n\"CLIENTI\" XX \nWHERE \n((UPPER (CAST(XX.NOME AS CHARACTER(256)) "
                           ") LIKE UPPER(''%d" + kAcute + "a%''))) and\n((XX.DATANASCITA > ''1/1/1970''))"});
+
+    EXPECT_EQ(m_engine->CopiaMemoNegliAppunti(), 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), m_engine->MemoPerClipboard().join(QLatin1Char('\n')));
 
     // Several parts: the UNION text, apostrophes doubled once.
     righe({{1, "NOME", 1, "(NOME = 'ROSSI')"},
