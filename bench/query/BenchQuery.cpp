@@ -236,7 +236,11 @@ int main(int argc, char **argv)
         db.SetDefaultTransaction(&transaction);
         Engine engine(db, work.path());
 
+        // "sommaprog" as the second argument measures only the running sums.
+        const bool onlySums = argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("sommaprog");
         for (const QString &table : {QStringLiteral("MOV1K"), QStringLiteral("MOV1M")}) {
+            if (onlySums)
+                break;
             for (const Scenario &s : scenarios()) {
                 Measure m;
                 m.name = QStringLiteral("%1 (%2)").arg(QString::fromLatin1(s.name), table);
@@ -333,7 +337,8 @@ int main(int argc, char **argv)
                     static_cast<long long>(m.rows), m.firstMs, m.allMs, m.isqlMs, ratioFirst, ratioAll);
     }
     const size_t n = measures.size() / 2;
-    std::printf("\nprime 100 righe, da 1.000 a 1.000.000 righe (obiettivo <= 1.5x):\n");
+    if (n > 0)
+        std::printf("\nprime 100 righe, da 1.000 a 1.000.000 righe (obiettivo <= 1.5x):\n");
     for (size_t i = 0; i < n; ++i)
         std::printf("  %-20s %.2fx\n", qPrintable(measures[i].name.section(QLatin1Char(' '), 0, -2)),
                     measures[n + i].firstMs / measures[i].firstMs);
