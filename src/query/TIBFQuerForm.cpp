@@ -200,6 +200,10 @@ bool TIBFQuerForm::Interroga(int Da, int A, TIBTable &TabPrincipale, RispostaQue
         return true;
     }
     try {
+        if (m_soloPreparazione && !sql.SommaProg && !sql.InteroCsd) {
+            query.Prepare();
+            return true;
+        }
         query.Open();
     } catch (const std::exception &) {
         return false;
@@ -290,6 +294,12 @@ bool TIBFQuerForm::EseguiInterrogazione(int NumeroQuery, TMemoryData &TabIntTmp,
         QStringList texts;
         ok = true;
         const QList<IntervalloParte> parts = DividiInParti(m_righe);
+        struct Preparazione
+        {
+            bool &flag;
+            ~Preparazione() { flag = false; }
+        } preparazione{m_soloPreparazione};
+        m_soloPreparazione = true;
         for (const IntervalloParte &part : parts) {
             m_ordineAggiunto = false;
             if (!Interroga(part.Da, part.A, main, TabRisp, TabIntTmp, PercorsoTabelle)) {
@@ -298,6 +308,7 @@ bool TIBFQuerForm::EseguiInterrogazione(int NumeroQuery, TMemoryData &TabIntTmp,
             }
             texts << TabRisp.Query().SQL().join(QLatin1Char('\n'));
         }
+        m_soloPreparazione = false;
         ok = ok && !texts.isEmpty();
         if (ok) {
             TabRisp.UsaQuery();

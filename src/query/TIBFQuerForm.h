@@ -100,6 +100,9 @@ private:
     bool m_ordineAggiunto = false;
     bool m_copiaSQL = false;
     QStringList m_memo;
+    // While the parts of a UNION are checked: a part without program
+    // columns is prepared, not opened (the whole UNION opens after).
+    bool m_soloPreparazione = false;
     // The query rows while a run lasts (for the field types).
     QList<RigaQuery> m_righe;
 };
