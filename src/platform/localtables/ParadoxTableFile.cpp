@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 extern "C" {
 #include <paradox.h>
@@ -20,6 +21,13 @@ extern "C" {
 #include <unistd.h>
 
 namespace korvaf {
+
+// An image of a table file in memory, while rows are appended.
+struct FileImage
+{
+    QByteArray bytes;
+    qint64 pos = 0;
+};
 
 namespace {
 
@@ -89,7 +97,58 @@ TLocalFieldType localType(int type)
     }
 }
 
+// Rows appended one after another are written into an image of the file
+// in memory (pxlib seeks and reads the last block for every row), and the
+// image goes to the file in one write when the rows are read again or the
+// table closes.
+QHash<pxdoc_t *, FileImage *> &images()
+{
+    static QHash<pxdoc_t *, FileImage *> map;
+    return map;
+}
+
+size_t imageRead(pxdoc_t *p, pxstream_t *, size_t numbytes, void *buffer)
+{
+    FileImage *image = images().value(p);
+    const qint64 available = qMax<qint64>(0, image->bytes.size() - image->pos);
+    const qint64 n = qMin<qint64>(qint64(numbytes), available);
+    std::memcpy(buffer, image->bytes.constData() + image->pos, size_t(n));
+    image->pos += n;
+    return size_t(n);
+}
+
+int imageSeek(pxdoc_t *p, pxstream_t *, long offset, int whence)
+{
+    FileImage *image = images().value(p);
+    const qint64 base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? image->pos : image->bytes.size();
+    if (base + offset < 0)
+        return -1;
+    image->pos = base + offset;
+    return 0;
+}
+
+long imageTell(pxdoc_t *p, pxstream_t *)
+{
+    return long(images().value(p)->pos);
+}
+
+size_t imageWrite(pxdoc_t *p, pxstream_t *, size_t numbytes, void *buffer)
+{
+    FileImage *image = images().value(p);
+    const qint64 end = image->pos + qint64(numbytes);
+    if (end > image->bytes.size()) {
+        if (end > image->bytes.capacity())
+            image->bytes.reserve(qMax<qint64>(end, image->bytes.capacity() * 2));
+        image->bytes.resize(end, '\0');
+    }
+    std::memcpy(image->bytes.data() + image->pos, buffer, numbytes);
+    image->pos = end;
+    return numbytes;
+}
+
 } // namespace
+
+ParadoxTableFile::ParadoxTableFile() = default;
 
 ParadoxTableFile::~ParadoxTableFile()
 {
@@ -244,12 +303,64 @@ void ParadoxTableFile::loadStructure()
         throw ELocalTableError(ELocalTableError::Kind::Invalid, invalid);
 }
 
+void ParadoxTableFile::startImage()
+{
+    if (m_image)
+        return;
+    auto image = std::make_unique<FileImage>();
+    std::fflush(m_fp);
+    std::rewind(m_fp);
+    char chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, m_fp)) > 0)
+        image->bytes.append(chunk, qsizetype(n));
+    if (std::ferror(m_fp))
+        fail(QStringLiteral("Impossibile leggere la tabella \"%1\"").arg(m_path));
+    image->pos = std::ftell(m_fp);
+    m_image = std::move(image);
+    images().insert(m_doc, m_image.get());
+    for (pxstream_t *stream : {m_doc->px_stream}) {
+        if (stream) {
+            stream->read = imageRead;
+            stream->seek = imageSeek;
+            stream->tell = imageTell;
+            stream->write = imageWrite;
+        }
+    }
+    m_doc->read = imageRead;
+    m_doc->seek = imageSeek;
+    m_doc->tell = imageTell;
+    m_doc->write = imageWrite;
+}
+
+void ParadoxTableFile::closeDoc()
+{
+    if (!m_doc)
+        return;
+    // pxlib writes its last block and the header as it closes: into the
+    // image when there is one, which then goes to the file.
+    PX_close(m_doc);
+    images().remove(m_doc);
+    PX_delete(m_doc);
+    m_doc = nullptr;
+    if (!m_image)
+        return;
+    const std::unique_ptr<FileImage> image = std::move(m_image);
+    std::rewind(m_fp);
+    const bool written = std::fwrite(image->bytes.constData(), 1, size_t(image->bytes.size()), m_fp)
+                             == size_t(image->bytes.size())
+                         && std::fflush(m_fp) == 0 && ::ftruncate(fileno(m_fp), image->bytes.size()) == 0;
+    if (!written)
+        fail(QStringLiteral("Impossibile scrivere la tabella \"%1\": %2")
+                 .arg(m_path, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
 void ParadoxTableFile::close()
 {
-    if (m_doc) {
-        PX_close(m_doc);
-        PX_delete(m_doc);
-        m_doc = nullptr;
+    try {
+        closeDoc();
+    } catch (...) {
+        // Closing never raises; the failure was the write's to report.
     }
     if (m_fp) {
         std::fclose(m_fp);
@@ -268,9 +379,7 @@ void ParadoxTableFile::reopenAfterWrites()
     // opened: rows written since are found only after opening it again.
     if (!m_written)
         return;
-    PX_close(m_doc);
-    PX_delete(m_doc);
-    m_doc = nullptr;
+    closeDoc();
     std::fflush(m_fp);
     std::rewind(m_fp);
     m_doc = newDoc();
@@ -447,6 +556,7 @@ void ParadoxTableFile::append(const TLocalRecord &values)
     if (!m_writable)
         fail(QStringLiteral("La tabella \"%1\" è in sola lettura").arg(m_path));
     QByteArray buf = encode(values);
+    startImage();
     m_written = true;
     if (PX_put_record(m_doc, buf.data()) < 0)
         fail(QStringLiteral("Impossibile aggiungere una riga alla tabella \"%1\"").arg(m_path));
@@ -468,9 +578,7 @@ void ParadoxTableFile::empty()
         fail(QStringLiteral("La tabella \"%1\" è in sola lettura").arg(m_path));
     const QList<RawField> raw = m_raw;
     const QByteArray tableName(m_doc->px_head->px_tablename ? m_doc->px_head->px_tablename : "");
-    PX_close(m_doc);
-    PX_delete(m_doc);
-    m_doc = nullptr;
+    closeDoc();
     // Same file, rewritten from its first byte: the locks on it stay.
     std::rewind(m_fp);
     if (::ftruncate(fileno(m_fp), 0) != 0)

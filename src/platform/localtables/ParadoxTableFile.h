@@ -6,17 +6,20 @@
 #include <QList>
 
 #include <cstdio>
+#include <memory>
 
 struct px_doc;
 
 namespace korvaf {
+
+struct FileImage;
 
 // A Paradox table (.DB) through pxlib: a table without primary key, text
 // in Windows-1252 (code page 1252 in the header).
 class ParadoxTableFile : public LocalTableFile
 {
 public:
-    ParadoxTableFile() = default;
+    ParadoxTableFile();
     ~ParadoxTableFile() override;
 
     void checkFieldDefs(const QList<TLocalFieldDef> &fields) const override;
@@ -45,6 +48,10 @@ private:
     void writeStructure(FILE *fp, const QList<RawField> &raw, const QByteArray &tableName);
     void loadStructure();
     void reopenAfterWrites();
+    // Appends go to an image of the file in memory until closeDoc.
+    void startImage();
+    // Closes the pxlib document, writing the image to the file.
+    void closeDoc();
     QByteArray encode(const TLocalRecord &values);
     [[noreturn]] void fail(const QString &what);
 
@@ -58,6 +65,7 @@ private:
     QList<int> m_offsets;
     int m_recordSize = 0;
     QString m_lastError; // the last message of pxlib
+    std::unique_ptr<FileImage> m_image;
 };
 
 } // namespace korvaf

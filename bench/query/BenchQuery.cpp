@@ -1,0 +1,354 @@
+// The query engine on a cached archive: a table of 1,000,000 movements
+// (customer and date indexed, NUMERIC amount, a memo in 1% of the rows),
+// one of 1,000 movements of the same shape and 1,000 customers.
+//
+// For each query, run through EseguiInterrogazione: the time to the first
+// 100 rows and to all rows, on both movement tables, against isql-fb
+// printing the same statement to /dev/null; the running sum of the
+// program over 100,000 and 1,000,000 rows against SUM() OVER (ORDER BY)
+// run by the server. Peak memory at the end.
+//
+// bench_query [folder]: the archive is made in the folder (default: a
+// folder in the temporary directory) the first time and reused after.
+
+#include "memdata/MemoryData.h"
+#include "platform/dataset/Field.h"
+#include "platform/firebird/TIBDatabase.h"
+#include "platform/firebird/TIBSQL.h"
+#include "platform/firebird/TIBTransaction.h"
+#include "platform/firebird/datasets/TIBTable.h"
+#include "platform/ui/ScriptedUiService.h"
+#include "query/QueryRows.h"
+#include "query/RispostaQuery.h"
+#include "query/TIBFQuerForm.h"
+
+#include "support/ScratchDatabase.h"
+#include "support/SqlStatements.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace korvaf;
+
+namespace {
+
+constexpr int kBig = 1000000;
+constexpr int kSmall = 1000;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double timeMs(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+QString movementsInsert(const QString &table, int rows)
+{
+    return QStringLiteral(
+               "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN"
+               " WHILE (I <= %2) DO BEGIN"
+               " INSERT INTO %1 (ID, CLIENTE, DATA, IMPORTO, DESCR, NOTE) VALUES (:I,"
+               " MOD(:I * 7919, 1000) + 1, DATEADD(MOD(:I, 730) DAY TO DATE '2023-01-01'),"
+               " MOD(:I * 37, 100000) / 100.00,"
+               " 'Movimento ' || :I || IIF(MOD(:I, 50) = 0, ' ricerca', ''),"
+               " IIF(MOD(:I, 100) = 0, 'Nota del movimento ' || :I, NULL));"
+               " I = I + 1; END END")
+        .arg(table)
+        .arg(rows);
+}
+
+void makeArchive(const QString &path)
+{
+    TIBDatabase db;
+    test::createScratchDatabase(db, path, 8192);
+    QStringList statements;
+    for (const QString &table : {QStringLiteral("MOV1M"), QStringLiteral("MOV1K")}) {
+        statements << QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL PRIMARY KEY, CLIENTE INTEGER, DATA DATE, "
+                                     "IMPORTO NUMERIC(15,2), DESCR VARCHAR(60), NOTE BLOB SUB_TYPE TEXT)")
+                          .arg(table)
+                   << QStringLiteral("CREATE INDEX %1_CLIENTE ON %1 (CLIENTE)").arg(table)
+                   << QStringLiteral("CREATE INDEX %1_DATA ON %1 (DATA)").arg(table);
+    }
+    statements << "CREATE TABLE CLIENTI (CODICE INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), CITTA VARCHAR(30))"
+               << "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1000) DO BEGIN"
+                  " INSERT INTO CLIENTI VALUES (:I, 'Cliente ' || :I, 'Citta ' || MOD(:I, 37)); I = I + 1; END END"
+               << movementsInsert(QStringLiteral("MOV1K"), kSmall) << movementsInsert(QStringLiteral("MOV1M"), kBig);
+    test::runStatements(db, statements);
+    db.Close();
+}
+
+struct Scenario
+{
+    const char *name;
+    std::function<QList<RigaQuery>(const QString &table)> rows;
+    bool parts = false;
+};
+
+QList<RigaQuery> plainRows(const QString &)
+{
+    return {{1, "ID", 1, ""}, {2, "CLIENTE", 1, ""}, {3, "DATA", 1, ""},
+            {4, "IMPORTO", 1, ""}, {5, "DESCR", 1, ""}, {6, "NOTE", 1, ""}};
+}
+
+std::vector<Scenario> scenarios()
+{
+    return {
+        {"semplice", plainRows},
+        {"ricerca testo",
+         [](const QString &) { return QList<RigaQuery>{{1, "ID", 1, ""}, {2, "DESCR", 1, "ricerca"}, {3, "IMPORTO", 1, ""}}; }},
+        {"intervallo date",
+         [](const QString &) {
+             return QList<RigaQuery>{{1, "ID", 1, ""}, {2, "DATA", 1, "(DATA BETWEEN '1/3/2023' AND '31/3/2023')"},
+                                     {3, "IMPORTO", 1, ""}};
+         }},
+        {"left join",
+         [](const QString &) {
+             return QList<RigaQuery>{{1, "ID", 1, ""}, {2, "IMPORTO", 1, ""}, {3, "CLIENTI = A", 9, ""},
+                                     {4, "A.CODICE", 8, "CLIENTE"}, {5, "A.NOME", 1, ""}};
+         }},
+        {"somma per cliente",
+         [](const QString &) {
+             return QList<RigaQuery>{{1, "CLIENTE", 1, ""}, {2, "IMPORTO", 0, "(CALC (SUM(IMPORTO)) AS TOTALE)"}};
+         }},
+        {"union di due parti",
+         [](const QString &table) {
+             return QList<RigaQuery>{{1, "ID", 1, ""},
+                                     {2, "DATA", 1, "(DATA BETWEEN '1/1/2023' AND '31/1/2023')"},
+                                     {3, "IMPORTO", 1, ""},
+                                     {4, "QUERY BLOCCATA", 7, "UNION"},
+                                     {5, table + " = X", 9, "UNION"},
+                                     {6, "ID", 6, ""},
+                                     {7, "DATA", 6, "(DATA BETWEEN '1/2/2023' AND '28/2/2023')"},
+                                     {8, "IMPORTO", 6, ""},
+                                     {9, "QUERY BLOCCATA", 7, "UNION"}};
+         },
+         true},
+    };
+}
+
+// One engine over a connection, as the query window holds it.
+struct Engine
+{
+    explicit Engine(TIBDatabase &db, const QString &work)
+        : engine(nullptr, QString(), work, QStringLiteral("DITTA"), 0, work, QString(), main, rows, db, db, 1)
+    {
+        PreparaTabIntTmp(rows);
+        main.SetDatabase(&db);
+    }
+
+    bool run(const QString &table, const QList<RigaQuery> &queryRows, bool parts)
+    {
+        rows.EmptyTable();
+        for (const RigaQuery &row : queryRows)
+            AggiungiRigaQuery(rows, row);
+        main.SetTableName(table);
+        return engine.EseguiInterrogazione(0, rows, parts, QString(), answer, false, 0, 0, sto, sto, 0, QString(),
+                                           QString(), QString(), table);
+    }
+
+    // Walks n rows (all when n < 0); the number walked.
+    qint64 walk(qint64 n)
+    {
+        TDataSet &data = answer.DataSet();
+        qint64 count = 0;
+        for (data.First(); !data.Eof() && (n < 0 || count < n); data.Next())
+            ++count;
+        return count;
+    }
+
+    TMemoryData rows;
+    TIBTable main;
+    TIBTable sto;
+    RispostaQuery answer;
+    TIBFQuerForm engine;
+};
+
+double isqlMs(const QString &isql, const QString &database, const QString &script)
+{
+    QProcess process;
+    process.setProgram(isql);
+    process.setArguments({"-user", "SYSDBA", "-password", test::testServerPassword(), "-q", "-i", script, database});
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start();
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        return -1;
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+struct Measure
+{
+    QString name;
+    qint64 rows = 0;
+    double firstMs = 0;
+    double allMs = 0;
+    QString sql;
+    double isqlMs = -1;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ui::ScriptedUiService quiet;
+    ui::install(&quiet);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                    : QDir(QDir::tempPath()).filePath(QStringLiteral("korvaf-bench-query"));
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QStringLiteral("ARCHIVIO.FDB"));
+    QTemporaryDir work;
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+
+    std::vector<Measure> measures;
+    double sumServer100k = 0, sumServer1m = 0, sumEngine100k = 0, sumEngine1m = 0;
+    try {
+        if (!QFile::exists(path)) {
+            std::printf("creo l'archivio in %s...\n", qPrintable(path));
+            std::fflush(stdout);
+            makeArchive(path);
+        }
+        TIBDatabase db;
+        test::connectAsAdmin(db, path);
+        TIBTransaction transaction;
+        transaction.SetDefaultDatabase(&db);
+        db.SetDefaultTransaction(&transaction);
+        Engine engine(db, work.path());
+
+        // "sommaprog" as the second argument measures only the running sums.
+        const bool onlySums = argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("sommaprog");
+        for (const QString &table : {QStringLiteral("MOV1K"), QStringLiteral("MOV1M")}) {
+            if (onlySums)
+                break;
+            for (const Scenario &s : scenarios()) {
+                Measure m;
+                m.name = QStringLiteral("%1 (%2)").arg(QString::fromLatin1(s.name), table);
+                const QList<RigaQuery> rows = s.rows(table);
+                engine.run(table, rows, s.parts); // warms the page cache
+                engine.walk(-1);
+                std::vector<double> first, all;
+                for (int i = 0; i < 5; ++i)
+                    first.push_back(timeMs([&] {
+                        if (!engine.run(table, rows, s.parts))
+                            std::fprintf(stderr, "%s: la query non parte\n", s.name);
+                        engine.walk(100);
+                    }));
+                for (int i = 0; i < 3; ++i)
+                    all.push_back(timeMs([&] {
+                        engine.run(table, rows, s.parts);
+                        m.rows = engine.walk(-1);
+                    }));
+                m.firstMs = median(first);
+                m.allMs = median(all);
+                m.sql = engine.answer.Query().SQL().join(QLatin1Char('\n'));
+                measures.push_back(m);
+                engine.answer.Chiudi();
+                transaction.Commit();
+            }
+        }
+
+        // The running sum of the program against the server's window sum.
+        auto serverSum = [&](int limit) {
+            TIBSQL sql;
+            sql.SetDatabase(&db);
+            sql.SetTransaction(&transaction);
+            if (!transaction.InTransaction())
+                transaction.StartTransaction();
+            sql.SQL() << QStringLiteral("SELECT ID, IMPORTO, SUM(IMPORTO) OVER (ORDER BY ID) FROM MOV1M WHERE ID <= %1")
+                             .arg(limit);
+            qint64 n = 0;
+            for (sql.ExecQuery(); !sql.Eof(); sql.Next())
+                ++n;
+            sql.Close();
+            return n;
+        };
+        const QList<RigaQuery> sumRows100k{{1, "ID", 1, "(ID <= 100000)"},
+                                           {2, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO, ID)) AS PROG)"}};
+        const QList<RigaQuery> sumRows1m{{1, "ID", 1, ""},
+                                         {2, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO, ID)) AS PROG)"}};
+        serverSum(100000);
+        std::vector<double> s100, s1m, e100, e1m;
+        for (int i = 0; i < 3; ++i) {
+            s100.push_back(timeMs([&] { serverSum(100000); }));
+            s1m.push_back(timeMs([&] { serverSum(kBig); }));
+            e100.push_back(timeMs([&] {
+                if (!engine.run(QStringLiteral("MOV1M"), sumRows100k, false))
+                    std::fprintf(stderr, "SOMMAPROG non riuscita\n");
+            }));
+            engine.answer.Chiudi();
+            transaction.Commit();
+        }
+        for (int i = 0; i < 2; ++i) {
+            e1m.push_back(timeMs([&] { engine.run(QStringLiteral("MOV1M"), sumRows1m, false); }));
+            engine.answer.Chiudi();
+            transaction.Commit();
+        }
+        sumServer100k = median(s100);
+        sumServer1m = median(s1m);
+        sumEngine100k = median(e100);
+        sumEngine1m = median(e1m);
+        db.Close(); // the embedded engine opens a database for one process at a time
+
+        if (!isql.isEmpty()) {
+            for (Measure &m : measures) {
+                const QString script = work.filePath(QStringLiteral("q.sql"));
+                QFile f(script);
+                f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                f.write((m.sql + QStringLiteral(";\n")).toUtf8());
+                f.close();
+                std::vector<double> runs;
+                for (int i = 0; i < 3; ++i)
+                    runs.push_back(isqlMs(isql, path, script));
+                m.isqlMs = median(runs);
+            }
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "errore: %s\n", e.what());
+        return 1;
+    }
+
+    std::printf("\n%-34s %9s %12s %12s %12s %8s %8s\n", "query", "righe", "prime 100 ms", "tutte ms", "isql-fb ms",
+                "100/isql", "tutte/isql");
+    for (const Measure &m : measures) {
+        const double ratioFirst = m.isqlMs > 0 ? m.firstMs / m.isqlMs : 0;
+        const double ratioAll = m.isqlMs > 0 ? m.allMs / m.isqlMs : 0;
+        std::printf("%-34s %9lld %12.2f %12.2f %12.2f %8.2f %8.2f\n", qPrintable(m.name),
+                    static_cast<long long>(m.rows), m.firstMs, m.allMs, m.isqlMs, ratioFirst, ratioAll);
+    }
+    const size_t n = measures.size() / 2;
+    if (n > 0)
+        std::printf("\nprime 100 righe, da 1.000 a 1.000.000 righe (obiettivo <= 1.5x):\n");
+    for (size_t i = 0; i < n; ++i)
+        std::printf("  %-20s %.2fx\n", qPrintable(measures[i].name.section(QLatin1Char(' '), 0, -2)),
+                    measures[n + i].firstMs / measures[i].firstMs);
+    std::printf("\nSOMMAPROG: 100.000 righe %.0f ms (server SUM OVER %.0f ms, %.2fx);"
+                " 1.000.000 righe %.0f ms (server %.0f ms, %.2fx); 1M/100k %.2f\n",
+                sumEngine100k, sumServer100k, sumEngine100k / sumServer100k, sumEngine1m, sumServer1m,
+                sumEngine1m / sumServer1m, sumEngine1m / sumEngine100k);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("memoria di picco: %.0f MB\n", double(usage.ru_maxrss) / 1024.0);
+    ui::install(nullptr);
+    return 0;
+}

@@ -1,0 +1,126 @@
+#include "query/ProgramColumns.h"
+
+#include "memdata/MemoryData.h"
+#include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/FieldDefs.h"
+#include "context/utilities/TextRoutines.h"
+#include "query/SqlExpressions.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace korvaf {
+
+QString ParolaFunzione(PseudoColonna::Tipo Funzione)
+{
+    return Funzione == PseudoColonna::Tipo::SommaProgressiva ? QStringLiteral("SOMMAPROG")
+                                                             : QStringLiteral("INTEROCSD");
+}
+
+PseudoColonna LeggiPseudoColonna(const QString &Condizione, PseudoColonna::Tipo Funzione)
+{
+    PseudoColonna column;
+    column.Funzione = Funzione;
+    static const QRegularExpression as(QStringLiteral("(?<![\\w$])AS "),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = as.match(Condizione);
+    if (match.hasMatch()) {
+        const qsizetype from = match.capturedEnd();
+        const qsizetype to = Condizione.indexOf(QLatin1Char(')'), from);
+        column.Nome = TogliSpazi(Condizione.mid(from, to < 0 ? -1 : to - from));
+    } else {
+        column.Nome = QStringLiteral("XXXXXX");
+    }
+    const qsizetype word = Condizione.indexOf(ParolaFunzione(Funzione), 0, Qt::CaseInsensitive);
+    const qsizetype open = word < 0 ? -1 : Condizione.indexOf(QLatin1Char('('), word);
+    if (open >= 0) {
+        const qsizetype close = Condizione.indexOf(QLatin1Char(')'), open + 1);
+        const QString inside = TogliSpazi(Condizione.mid(open + 1, close < 0 ? -1 : close - open - 1));
+        const qsizetype comma = inside.indexOf(QLatin1Char(','));
+        column.Campo = comma < 0 ? inside : inside.left(comma);
+        if (comma >= 0)
+            column.CampoOrdine = inside.mid(comma + 1);
+    }
+    return column;
+}
+
+QList<PseudoColonna> PseudoColonneDellaParte(const QList<RigaQuery> &Righe, PseudoColonna::Tipo Funzione)
+{
+    QList<PseudoColonna> columns;
+    for (const RigaQuery &row : Righe) {
+        if (!EUnCampo(row.Mostra) || !EUnCalcolo(row.Condizione))
+            continue;
+        if (EspressioneCalc(row.Condizione).contains(ParolaFunzione(Funzione), Qt::CaseInsensitive))
+            columns << LeggiPseudoColonna(row.Condizione, Funzione);
+    }
+    return columns;
+}
+
+void CalcolaColonneProgramma(TDataSet &Sorgente, TMemoryData &Destinazione,
+                             const QList<PseudoColonna> &Colonne)
+{
+    Destinazione.Close();
+    Destinazione.FieldDefs().Clear();
+    const QList<TFieldDef *> sourceDefs = Sorgente.FieldDefList();
+    for (TFieldDef *def : sourceDefs) {
+        TFieldDef *copy = Destinazione.FieldDefs().Add(def->Name(), def->DataType(), def->Size(), false);
+        copy->SetPrecision(def->Precision());
+    }
+    QList<TField *> inputs;
+    for (const PseudoColonna &column : Colonne) {
+        TField *input = Sorgente.FindField(column.Campo);
+        if (!input)
+            databaseError(QStringLiteral("Il campo \"%1\" di %2 non è nella risposta")
+                              .arg(column.Campo, ParolaFunzione(column.Funzione)));
+        inputs << input;
+        Destinazione.FieldDefs().Add(column.Nome, ftFloat);
+    }
+    Destinazione.Open();
+    const QList<TField *> from = Sorgente.FieldList();
+    const QList<TField *> to = Destinazione.FieldList();
+    for (TField *field : to)
+        field->SetReadOnly(false);
+    std::vector<bool> bcd;
+    for (TField *field : from)
+        bcd.push_back(field->DataType() == ftBCD || field->DataType() == ftFMTBcd);
+    std::vector<long double> totals(size_t(Colonne.size()), 0.0L);
+    Sorgente.DisableControls();
+    Destinazione.DisableControls();
+    try {
+        for (Sorgente.First(); !Sorgente.Eof(); Sorgente.Next()) {
+            Destinazione.Append();
+            for (qsizetype i = 0; i < from.size() && i < to.size(); ++i)
+                if (from[i]->IsNull())
+                    continue;
+                else if (bcd[size_t(i)])
+                    to[i]->SetAsString(from[i]->AsString()); // exact, not through a double
+                else
+                    to[i]->SetAsVariant(from[i]->AsVariant());
+            for (qsizetype c = 0; c < Colonne.size(); ++c) {
+                TField *out = to[from.size() + c];
+                TField *in = inputs[c];
+                if (Colonne[c].Funzione == PseudoColonna::Tipo::SommaProgressiva) {
+                    if (!in->IsNull())
+                        totals[size_t(c)] += static_cast<long double>(in->AsFloat());
+                    out->SetAsFloat(double(totals[size_t(c)]));
+                } else if (!in->IsNull()) {
+                    out->SetAsFloat(std::trunc(in->AsFloat()));
+                }
+            }
+            Destinazione.Post();
+        }
+    } catch (...) {
+        if (Destinazione.State() == dsInsert)
+            Destinazione.Cancel();
+        Sorgente.EnableControls();
+        Destinazione.EnableControls();
+        throw;
+    }
+    Sorgente.EnableControls();
+    Destinazione.EnableControls();
+    Destinazione.First();
+}
+
+} // namespace korvaf

@@ -1,0 +1,178 @@
+#include "query/SqlParte.h"
+
+#include "context/utilities/TextRoutines.h"
+#include "query/SqlExpressions.h"
+
+namespace korvaf {
+
+namespace {
+
+constexpr int kTipoBlob = 15;
+constexpr int kTipoMemo = 16;
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// The search of a text inside any field, through a cast to 256 characters.
+QString ricercaTesto(const QString &nome, const QString &testo)
+{
+    const QString field = nome.contains(QLatin1Char('.')) ? nome : QStringLiteral("XX.") + nome;
+    return QStringLiteral("(UPPER (CAST(") + field + QStringLiteral(" AS CHARACTER(256)) ")
+           + QStringLiteral(") LIKE UPPER('%") + TestoRicercaSQL(testo) + QStringLiteral("%'") + QStringLiteral("))");
+}
+
+QString ricercaMemo(const QString &nome, const QString &testo)
+{
+    const QString field = nome.contains(QLatin1Char('.')) ? nome : QStringLiteral("XX.") + nome;
+    return QStringLiteral("(UPPER(") + field + QStringLiteral(") LIKE UPPER('%") + TestoRicercaSQL(testo)
+           + QStringLiteral("%'") + QStringLiteral("))");
+}
+
+bool isPseudoOrExpression(const QString &condizione)
+{
+    return EUnCalcolo(condizione) || EUnEstratto(condizione);
+}
+
+// A table row the run skips: the first row of a further UNION part.
+bool isUnionMarker(const RigaQuery &row)
+{
+    return row.Condizione.trimmed().compare(QLatin1String("UNION"), Qt::CaseInsensitive) == 0
+           || row.Nome.trimmed().compare(QLatin1String("UNION"), Qt::CaseInsensitive) == 0;
+}
+
+void addList(QStringList &lines, const QStringList &items)
+{
+    for (qsizetype i = 0; i < items.size(); ++i)
+        lines << (i + 1 < items.size() ? items[i] + QLatin1Char(',') : items[i]);
+}
+
+} // namespace
+
+SqlParte ComponiSqlParte(const QList<RigaQuery> &Righe, const QString &TabellaPrincipale,
+                         const TipoCampoQuery &TipoCampo)
+{
+    SqlParte part;
+    QStringList &sql = part.Linee;
+    sql << QStringLiteral("SELECT");
+
+    // SELECT list.
+    QStringList items;
+    QStringList groupItems;
+    int shown = 0;
+    bool groupBy = false;
+    for (const RigaQuery &row : Righe) {
+        if (EUnCampoMostrato(row.Mostra)) {
+            items << NomeQualificato(row.Nome);
+            groupItems << NomeQualificato(row.Nome);
+            ++shown;
+        }
+        if (!EUnCampo(row.Mostra))
+            continue;
+        QString expression;
+        if (EUnCalcolo(row.Condizione)) {
+            expression = EspressioneCalc(row.Condizione);
+            if (EUnaPseudoFunzione(expression)) {
+                if (expression.contains(QStringLiteral("SOMMAPROG"), Qt::CaseInsensitive))
+                    part.SommaProg = true;
+                if (expression.contains(QStringLiteral("INTEROCSD"), Qt::CaseInsensitive))
+                    part.InteroCsd = true;
+                expression.clear();
+            }
+        } else if (EUnEstratto(row.Condizione)) {
+            expression = EspressioneEstratto(row.Condizione);
+            groupItems << SenzaAlias(expression);
+            ++shown;
+        }
+        if (expression.trimmed().isEmpty())
+            continue;
+        if (EUnAggregato(expression))
+            groupBy = true;
+        items << SostituisciSet(expression, TabellaPrincipale);
+    }
+    addList(sql, items);
+
+    // FROM and the joins.
+    sql << QStringLiteral("FROM ");
+    QStringList from{quoted(TabellaPrincipale) + QStringLiteral(" XX ")};
+    int tables = 0;
+    QList<bool> inPBlock(Righe.size(), false);
+    for (qsizetype t = 0; t < Righe.size(); ++t) {
+        const RigaQuery &table = Righe[t];
+        if (!EUnaTabella(table.Mostra) || isUnionMarker(table))
+            continue;
+        const bool prima = table.Mostra == tiporiga::TabellaSinistra && table.Condizione == QLatin1String("P");
+        const QString prefix = prima ? QString() : table.Condizione;
+        const QString tableName = table.Nome.left(qMax<qsizetype>(0, table.Nome.size() - 4));
+        const QString join = (table.Mostra == tiporiga::TabellaSinistra ? QStringLiteral("LEFT JOIN ")
+                                                                         : QStringLiteral("RIGHT JOIN "))
+                             + QLatin1Char('"') + prefix + tableName + QLatin1Char('"') + QLatin1Char(' ')
+                             + table.Nome.right(2);
+        QString on = QStringLiteral("(");
+        bool first = true;
+        qsizetype i = t + 1;
+        for (; i < Righe.size() && Righe[i].Mostra == tiporiga::Collegamento; ++i) {
+            const RigaQuery &link = Righe[i];
+            if (!first)
+                on += QStringLiteral(") AND (");
+            first = false;
+            on += link.Nome + QLatin1Char('=')
+                  + (link.Condizione.contains(QLatin1Char('.')) ? link.Condizione
+                                                                : QStringLiteral("XX.") + link.Condizione);
+        }
+        if (prima) {
+            for (; i < Righe.size() && (Righe[i].Mostra == 0 || Righe[i].Mostra == 1); ++i) {
+                inPBlock[i] = true;
+                const RigaQuery &row = Righe[i];
+                if (row.Condizione.isEmpty() || isPseudoOrExpression(row.Condizione))
+                    continue;
+                if (!first)
+                    on += QStringLiteral(") AND (");
+                first = false;
+                on += row.Condizione.startsWith(QLatin1Char('(')) ? ConvertiDateSQL(row.Condizione)
+                                                                   : ricercaTesto(row.Nome, row.Condizione);
+            }
+        }
+        on += QLatin1Char(')');
+        from << join << QStringLiteral("ON (") + on + QLatin1Char(')');
+        if (++tables >= 2) {
+            from[0].prepend(QLatin1Char('('));
+            from[from.size() - 3].append(QLatin1Char(')'));
+        }
+    }
+    sql << from;
+
+    // WHERE.
+    QStringList terms;
+    for (qsizetype i = 0; i < Righe.size(); ++i) {
+        const RigaQuery &row = Righe[i];
+        if (!EUnCampo(row.Mostra) || row.Condizione.isEmpty() || isPseudoOrExpression(row.Condizione)
+            || inPBlock[i])
+            continue;
+        if (row.Condizione.startsWith(QLatin1Char('('))) {
+            QString condition = row.Condizione;
+            if (!row.Nome.contains(QLatin1Char('.')))
+                condition = QualificaCampoInCondizione(condition, row.Nome);
+            terms << ConvertiDateSQL(condition);
+        } else {
+            const int type = TipoCampo ? TipoCampo(row.Nome) : 0;
+            terms << (type == kTipoBlob || type == kTipoMemo ? ricercaMemo(row.Nome, row.Condizione)
+                                                             : ricercaTesto(row.Nome, row.Condizione));
+        }
+    }
+    if (!terms.isEmpty()) {
+        sql << QStringLiteral("WHERE ");
+        for (qsizetype i = 0; i < terms.size(); ++i)
+            sql << QLatin1Char('(') + terms[i] + (i + 1 < terms.size() ? QStringLiteral(") and") : QStringLiteral(")"));
+    }
+
+    // GROUP BY.
+    if (groupBy && shown > 0 && !groupItems.isEmpty()) {
+        sql << QStringLiteral("GROUP BY");
+        addList(sql, groupItems);
+    }
+    return part;
+}
+
+} // namespace korvaf

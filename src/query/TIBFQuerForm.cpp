@@ -1,0 +1,461 @@
+#include "query/TIBFQuerForm.h"
+
+#include "memdata/MemoryData.h"
+#include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/Field.h"
+#include "platform/firebird/EIBError.h"
+#include "platform/firebird/TIBDatabase.h"
+#include "platform/firebird/datasets/TIBTable.h"
+#include "platform/localtables/ELocalTableError.h"
+#include "platform/ui/UiService.h"
+#include "query/ProgramColumns.h"
+#include "query/QueryParts.h"
+#include "query/RispostaQuery.h"
+#include "query/SqlParte.h"
+#include "query/WorkTable.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace korvaf {
+
+namespace {
+
+void mostraErrore(const QString &text)
+{
+    ui::MessageRequest request;
+    request.kind = ui::MessageKind::Error;
+    request.text = text;
+    ui::current().message(request);
+}
+
+QString raddoppiaApici(const QString &text)
+{
+    QString out = text;
+    return out.replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+QString testoDiErrore(const std::exception &e)
+{
+    if (auto *ib = dynamic_cast<const EIBError *>(&e))
+        return ib->Message();
+    if (auto *db = dynamic_cast<const EDatabaseError *>(&e))
+        return db->Message();
+    if (auto *local = dynamic_cast<const ELocalTableError *>(&e))
+        return local->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+// Gives the query rows their current row and controls back, and closes
+// the table of "XX", on every way out of a run.
+class RipristinoEsecuzione
+{
+public:
+    RipristinoEsecuzione(TMemoryData &rows, TIBTable &main) : m_rows(rows), m_main(main)
+    {
+        if (m_rows.Active())
+            m_mark = m_rows.GetBookmark();
+        m_rows.DisableControls();
+    }
+    ~RipristinoEsecuzione()
+    {
+        try {
+            if (m_rows.Active() && !m_mark.isEmpty() && m_rows.BookmarkValid(m_mark))
+                m_rows.GotoBookmark(m_mark);
+        } catch (...) {
+        }
+        m_rows.FreeBookmark(m_mark);
+        m_rows.EnableControls();
+        m_main.Close();
+    }
+
+private:
+    TMemoryData &m_rows;
+    TIBTable &m_main;
+    TBookmark m_mark;
+};
+
+int fieldTypeIn(TDataSet &dataSet, const QString &field)
+{
+    if (!dataSet.Active())
+        dataSet.UpdateFieldDefs();
+    for (TFieldDef *def : dataSet.FieldDefList())
+        if (def->Name().compare(field, Qt::CaseInsensitive) == 0)
+            return int(def->DataType());
+    return 0;
+}
+
+QString numeroSQL(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+} // namespace
+
+TIBFQuerForm::TIBFQuerForm(QObject *Owner, const QString &DirLavoroAlternativa, const QString &BinDir,
+                           const QString &Ditta, int NumeroQuery, const QString &DirLavoro,
+                           const QString &PercorsoTabelle, TIBTable &TabellaPrincipale,
+                           TMemoryData &TabIntTmp, TIBDatabase &Database, TIBDatabase &DatabaseStorico,
+                           int Utente)
+    : QObject(Owner)
+    , m_dirLavoro(DirLavoroAlternativa.isEmpty() ? DirLavoro : DirLavoroAlternativa)
+    , m_binDir(BinDir)
+    , m_ditta(Ditta)
+    , m_percorsoTabelle(PercorsoTabelle)
+    , m_numeroQuery(NumeroQuery)
+    , m_utente(Utente)
+    , m_tabellaPrincipale(&TabellaPrincipale)
+    , m_tabIntTmp(&TabIntTmp)
+    , m_database(&Database)
+    , m_databaseStorico(&DatabaseStorico)
+{
+}
+
+TIBFQuerForm::~TIBFQuerForm() = default;
+
+QString TIBFQuerForm::NomeTabellaCatena(int Indice) const
+{
+    return QStringLiteral("TMP_RSUCC%1_%2")
+        .arg(m_utente, 4, 10, QLatin1Char('0'))
+        .arg(Indice, 4, 10, QLatin1Char('0'));
+}
+
+int TIBFQuerForm::CopiaMemoNegliAppunti()
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(m_memo.join(QLatin1Char('\n')));
+    return 1;
+}
+
+void TIBFQuerForm::RiempiTabIntTmp(TMemoryData &TabIntTmp, TIBTable &TabellaPrincipale)
+{
+    if (!TabellaPrincipale.Active())
+        TabellaPrincipale.UpdateFieldDefs();
+    const QList<TFieldDef *> defs = TabellaPrincipale.FieldDefList();
+    TabIntTmp.DisableControls();
+    try {
+        int numero = 0;
+        for (TFieldDef *def : defs)
+            AggiungiRigaQuery(TabIntTmp, {++numero, def->Name(), tiporiga::CampoMostrato, QString()});
+    } catch (...) {
+        TabIntTmp.EnableControls();
+        throw;
+    }
+    TabIntTmp.First();
+    TabIntTmp.EnableControls();
+}
+
+int TIBFQuerForm::tipoCampoInTabella(const QString &Tabella, const QString &Campo)
+{
+    TIBTable table;
+    table.SetDatabase(m_database);
+    table.SetTableName(Tabella);
+    return fieldTypeIn(table, Campo);
+}
+
+int TIBFQuerForm::DeterminaTipoCampo(const QString &NomeCampo, const QString &PercorsoTabelle)
+{
+    Q_UNUSED(PercorsoTabelle);
+    const qsizetype point = NomeCampo.indexOf(QLatin1Char('.'));
+    if (point >= 0) {
+        const QList<RigaQuery> rows =
+            m_righe.isEmpty() && m_tabIntTmp ? LeggiRigheQuery(*m_tabIntTmp) : m_righe;
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (rows[i].Nome == NomeCampo) {
+                at = i;
+                break;
+            }
+        for (qsizetype i = at; i >= 0; --i) {
+            if (!EUnaTabella(rows[i].Mostra))
+                continue;
+            const qsizetype equals = rows[i].Nome.indexOf(QLatin1Char('='));
+            const QString table = rows[i].Nome.left(qMax<qsizetype>(0, equals - 1)).trimmed();
+            return tipoCampoInTabella(table, NomeCampo.mid(point + 1));
+        }
+        return 0;
+    }
+    if (m_numeroQuery < 1)
+        return m_tabellaPrincipale ? fieldTypeIn(*m_tabellaPrincipale, NomeCampo) : 0;
+    return tipoCampoInTabella(NomeTabellaCatena(m_numeroQuery - 1), NomeCampo);
+}
+
+bool TIBFQuerForm::Interroga(int Da, int A, TIBTable &TabPrincipale, RispostaQuery &TabRisp,
+                             TMemoryData &TabIntTmp, const QString &PercorsoTabelle)
+{
+    const QList<RigaQuery> all = m_righe.isEmpty() ? LeggiRigheQuery(TabIntTmp) : m_righe;
+    const QList<RigaQuery> part = RigheDellaParte(all, Da, A);
+    const SqlParte sql = ComponiSqlParte(part, TabPrincipale.TableName(), [&](const QString &name) {
+        return DeterminaTipoCampo(name, PercorsoTabelle);
+    });
+
+    TabRisp.UsaQuery();
+    TIBQuery &query = TabRisp.Query();
+    query.Close();
+    query.SetDatabase(m_database);
+    query.SetParamCheck(false);
+    query.SetSQL(sql.Linee);
+    if (m_copiaSQL) {
+        m_memo = QStringList{raddoppiaApici(sql.Linee.join(QLatin1Char('\n')))};
+        return true;
+    }
+    try {
+        if (m_soloPreparazione && !sql.SommaProg && !sql.InteroCsd) {
+            query.Prepare();
+            return true;
+        }
+        query.Open();
+    } catch (const std::exception &) {
+        return false;
+    }
+    if (!sql.SommaProg && !sql.InteroCsd)
+        return true;
+    return eseguiColonneProgramma(part, sql.SommaProg, sql.InteroCsd, TabRisp);
+}
+
+bool TIBFQuerForm::eseguiColonneProgramma(const QList<RigaQuery> &Parte, bool SommaProg, bool InteroCsd,
+                                          RispostaQuery &TabRisp)
+{
+    struct Passo
+    {
+        bool attivo;
+        PseudoColonna::Tipo funzione;
+        const char *cartella;
+        const char *tabella;
+    };
+    const Passo passi[] = {
+        {SommaProg, PseudoColonna::Tipo::SommaProgressiva, "QUERY/RISPTMP/SUMPROG", "SUMPROG.DB"},
+        {InteroCsd, PseudoColonna::Tipo::ParteIntera, "QUERY/RISPTMP/INTERO", "INTERO.DB"},
+    };
+    try {
+        for (const Passo &passo : passi) {
+            if (!passo.attivo)
+                continue;
+            const QList<PseudoColonna> columns = PseudoColonneDellaParte(Parte, passo.funzione);
+            QString orderField;
+            for (const PseudoColonna &column : columns)
+                if (!column.CampoOrdine.isEmpty())
+                    orderField = column.CampoOrdine;
+            if (!orderField.isEmpty() && !TabRisp.InMemoria()) {
+                TIBQuery &query = TabRisp.Query();
+                query.Close();
+                const QStringList lines = query.SQL();
+                query.SetSQL(lines + QStringList{QStringLiteral("ORDER BY"), orderField});
+                try {
+                    query.Open();
+                } catch (const std::exception &) {
+                    mostraErrore(kMessaggioOrdinamento);
+                    query.SetSQL(lines);
+                    query.Open();
+                }
+            }
+            auto table = std::make_unique<TMemoryData>();
+            CalcolaColonneProgramma(TabRisp.DataSet(), *table, columns);
+            const QString file = ScriviTabellaLavoro(
+                *table, CartellaLavoro(m_dirLavoro, QString::fromLatin1(passo.cartella)),
+                QString::fromLatin1(passo.tabella));
+            TabRisp.UsaTabella(std::move(table), file);
+        }
+    } catch (const std::exception &e) {
+        mostraErrore(QStringLiteral("Attenzione: ") + testoDiErrore(e));
+        return false;
+    }
+    return true;
+}
+
+bool TIBFQuerForm::EseguiInterrogazione(int NumeroQuery, TMemoryData &TabIntTmp, bool ConParti,
+                                        const QString &PercorsoTabelle, RispostaQuery &TabRisp,
+                                        bool DaStorico, int Codice1, double Codice2, TIBTable &TabStoInt,
+                                        TIBTable &TabStoAsp, double Codice2Collegata,
+                                        const QString &CartellaRispSucc, const QString &CartellaRispTab,
+                                        const QString &Altro, const QString &NomeTabella)
+{
+    Q_UNUSED(TabStoInt);
+    Q_UNUSED(CartellaRispSucc);
+    Q_UNUSED(CartellaRispTab);
+    Q_UNUSED(Altro);
+    TIBTable main;
+    main.SetDatabase(m_database);
+    main.SetTableName(NumeroQuery < 1 ? NomeTabella : NomeTabellaCatena(NumeroQuery - 1));
+    RipristinoEsecuzione restore(TabIntTmp, main);
+    m_righe = LeggiRigheQuery(TabIntTmp);
+    struct ClearRows
+    {
+        QList<RigaQuery> &rows;
+        ~ClearRows() { rows.clear(); }
+    } clearRows{m_righe};
+    main.UpdateFieldDefs(); // the table must be there
+
+    bool ok = false;
+    if (!ConParti) {
+        m_ordineAggiunto = false;
+        ok = Interroga(1, int(m_righe.size()), main, TabRisp, TabIntTmp, PercorsoTabelle);
+    } else {
+        QStringList texts;
+        ok = true;
+        const QList<IntervalloParte> parts = DividiInParti(m_righe);
+        struct Preparazione
+        {
+            bool &flag;
+            ~Preparazione() { flag = false; }
+        } preparazione{m_soloPreparazione};
+        m_soloPreparazione = true;
+        for (const IntervalloParte &part : parts) {
+            m_ordineAggiunto = false;
+            if (!Interroga(part.Da, part.A, main, TabRisp, TabIntTmp, PercorsoTabelle)) {
+                ok = false;
+                break;
+            }
+            texts << TabRisp.Query().SQL().join(QLatin1Char('\n'));
+        }
+        m_soloPreparazione = false;
+        ok = ok && !texts.isEmpty();
+        if (ok) {
+            TabRisp.UsaQuery();
+            TIBQuery &query = TabRisp.Query();
+            query.Close();
+            QStringList lines;
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                if (i > 0)
+                    lines << QStringLiteral("UNION");
+                lines << texts[i];
+            }
+            query.SetSQL(lines);
+            if (m_copiaSQL) {
+                m_memo = QStringList{raddoppiaApici(lines.join(QLatin1Char('\n')))};
+            } else {
+                try {
+                    query.Open();
+                } catch (const std::exception &) {
+                    ok = false;
+                }
+            }
+        }
+    }
+    if (!ok) {
+        mostraErrore(kMessaggioSintassi);
+        return false;
+    }
+    if (DaStorico && !m_copiaSQL) {
+        const int c1 = NumeroQuery == 0 ? Codice1 : 2000;
+        const double c2 = NumeroQuery == 0 ? Codice2 : Codice2Collegata;
+        if (EsisteAspettoCompatibile(c1, TabStoAsp, c2, TabRisp))
+            RecuperaAspettodaStorico(c1, TabStoAsp, c2, TabRisp);
+    }
+    return true;
+}
+
+// --- the answer's aspect
+
+QList<QStringList> TIBFQuerForm::aspettoMemorizzato(TIBTable &TabStoAsp, int Codice1, double Codice2,
+                                                    bool Ordinato)
+{
+    TIBQuery query;
+    query.SetDatabase(m_database);
+    query.SetParamCheck(false);
+    QStringList lines{QStringLiteral("SELECT * FROM \"%1\"").arg(TabStoAsp.TableName()),
+                      QStringLiteral("WHERE (Codice1=%1)AND").arg(Codice1),
+                      QStringLiteral("(Codice2=%1)").arg(numeroSQL(Codice2))};
+    if (Ordinato)
+        lines << QStringLiteral("ORDER BY CODICE1,CODICE2,NCampo");
+    query.SetSQL(lines);
+    query.Open();
+    QList<QStringList> rows;
+    for (; !query.Eof(); query.Next()) {
+        QStringList row;
+        for (const char *name : {"NCAMPO", "NOMECAMPO", "DIM", "VIS", "POS", "RAGGRUPPA"}) {
+            TField *field = query.FindField(QString::fromLatin1(name));
+            row << (field ? field->AsString().trimmed() : QString());
+        }
+        rows << row;
+    }
+    query.Close();
+    return rows;
+}
+
+void TIBFQuerForm::InizializzaRaggruppa(TIBTable &TabStoAsp, int Codice1, double Codice2)
+{
+    m_raggruppa.Azzera(0);
+    for (const QStringList &row : aspettoMemorizzato(TabStoAsp, Codice1, Codice2, false))
+        m_raggruppa.ImpostaCodice(row[0].toInt(), row[5].toInt());
+}
+
+int TIBFQuerForm::EstraiPosizioneOrdinamento(int Codice) const
+{
+    return CodiciColonne::EstraiPosizioneOrdinamento(Codice);
+}
+
+bool TIBFQuerForm::ControlloSuTotali(int Colonna) const
+{
+    return m_raggruppa.ControlloSuTotali(Colonna);
+}
+
+int TIBFQuerForm::TipoRaggruppamento(int Colonna) const
+{
+    return m_raggruppa.TipoRaggruppamento(Colonna);
+}
+
+void TIBFQuerForm::AggTipoRaggruppamento(int Colonna, const QString &Tipo)
+{
+    m_raggruppa.AggTipoRaggruppamento(Colonna, Tipo);
+}
+
+bool TIBFQuerForm::EsisteAspettoCompatibile(int Codice1, TIBTable &TabStoAsp, double Codice2,
+                                            RispostaQuery &TabRisp)
+{
+    const QList<QStringList> rows = aspettoMemorizzato(TabStoAsp, Codice1, Codice2, true);
+    if (rows.isEmpty())
+        return false;
+    QSet<QString> stored;
+    for (const QStringList &row : rows)
+        stored.insert(row[1].toUpper());
+    QSet<QString> answer;
+    for (TFieldDef *def : TabRisp.DataSet().FieldDefList())
+        answer.insert(def->Name().toUpper());
+    return stored == answer;
+}
+
+void TIBFQuerForm::OrdinaSecondoRaggruppa(RispostaQuery &TabRisp)
+{
+    if (!m_raggruppa.HaOrdinamento())
+        return;
+    const QList<int> keys = m_raggruppa.ChiaviOrdinamento();
+    if (keys.isEmpty())
+        return;
+    TabRisp.OrdinaPerColonne(keys, m_raggruppa.Discendente(), m_ordineAggiunto);
+    m_ordineAggiunto = true;
+}
+
+void TIBFQuerForm::RecuperaAspettodaStorico(int Codice1, TIBTable &TabStoAsp, double Codice2,
+                                            RispostaQuery &TabRisp)
+{
+    const QList<QStringList> rows = aspettoMemorizzato(TabStoAsp, Codice1, Codice2, true);
+    // Each stored code goes to the column of its name.
+    TDataSet &answer = TabRisp.DataSet();
+    const QList<TFieldDef *> defs = answer.FieldDefList();
+    m_raggruppa.Azzera(int(defs.size()));
+    for (const QStringList &row : rows)
+        for (qsizetype i = 0; i < defs.size(); ++i)
+            if (defs[i]->Name().compare(row[1], Qt::CaseInsensitive) == 0)
+                m_raggruppa.ImpostaCodice(int(i), row[5].toInt());
+    OrdinaSecondoRaggruppa(TabRisp);
+
+    QList<QPair<int, TField *>> places;
+    for (const QStringList &row : rows) {
+        TField *field = TabRisp.DataSet().FindField(row[1]);
+        if (!field)
+            continue;
+        const int width = row[2].toInt();
+        if (width < row[1].size())
+            field->SetDisplayLabel(row[1].left(width));
+        field->SetDisplayWidth(width);
+        field->SetVisible(row[3].toInt() == 1);
+        places.append({row[4].toInt(), field});
+    }
+    std::stable_sort(places.begin(), places.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[place, field] : places)
+        field->SetIndex(qBound(0, place, TabRisp.DataSet().FieldCount() - 1));
+}
+
+} // namespace korvaf
