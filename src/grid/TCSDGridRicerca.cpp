@@ -12,6 +12,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/TIBDatabase.h"
+#include "platform/firebird/SqlIdentifier.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/firebird/datasets/IBCatalog.h"
@@ -561,7 +562,7 @@ void TCSDGrid::CaricaPosizioneFinestraRicerca(TRCSDGridForm &Finestra)
         sql.SetDatabase(database);
         sql.SetTransaction(&transazione);
         sql.SQL() = QStringList{QStringLiteral("SELECT POSX, POSY, INFO3, INFO4, INFO1 FROM ")
-                                + ibcatalog::quoteIdentifier(TabellaPosizioneFinestre)}
+                                + quoteIdentifier(TabellaPosizioneFinestre)}
             + chiavePosizione();
         impostaChiave(sql, m_situazione, Utente, CodiceProgetto);
         sql.ExecQuery();
@@ -601,7 +602,7 @@ void TCSDGrid::SalvaPosizioneFinestraRicerca(TRCSDGridForm &Finestra)
     attuale.tipo = Finestra.EditTipoRicerca->ItemIndex();
     attuale.upper = Finestra.EditUpper->isChecked() ? 1 : 0;
     attuale.ordinamento = Finestra.EditOrdinamento->ItemIndex();
-    const QString tabella = ibcatalog::quoteIdentifier(TabellaPosizioneFinestre);
+    const QString tabella = quoteIdentifier(TabellaPosizioneFinestre);
 
     TIBTransaction transazione;
     transazione.SetDefaultDatabase(database);

@@ -1,5 +1,6 @@
 #include "copypaste/copia/TabelleCatalogo.h"
 
+#include "platform/firebird/SqlIdentifier.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/datasets/IBCatalog.h"
 
@@ -9,7 +10,7 @@ namespace korvaf {
 
 QString NomeSQL(const QString &NomeCatalogo)
 {
-    return ibcatalog::quoteIdentifier(NomeCatalogo);
+    return quoteIdentifier(NomeCatalogo);
 }
 
 int TabellaCatalogo::IndiceColonna(const QString &NomeRichiesto) const
