@@ -106,11 +106,20 @@ TEST_F(CopioneHostTest, AFailedSaveIsAnsweredBeforeOrAfterTheClickAndTheWindowSt
                                        .arg(lungo));
     EXPECT_EQ(esito.codice, 0) << esito.errori.toStdString();
     EXPECT_EQ(esito.uscita, "0\n0\n");
-    EXPECT_EQ(esito.errori, QStringLiteral("[error] %1\n[error] %1").arg(erroreSalvataggio));
-    // What was saved before the failure stays; the text typed again after
-    // the first failure was saved; the second failure kept the first.
+    // Each failure told once, with the group that failed.
+    const QStringList errori = esito.errori.split(QLatin1Char('\n'));
+    ASSERT_EQ(errori.size(), 2) << esito.errori.toStdString();
+    for (const QString &riga : errori) {
+        EXPECT_TRUE(riga.startsWith(QStringLiteral("[error] %1: errore nel gruppo \"Ricerche "
+                                                   "codici IVA da documenti\"")
+                                        .arg(erroreSalvataggio)))
+            << riga.toStdString();
+    }
+    // A failed save writes no group: the first window saved everything
+    // once the text was typed again; the second, cancelled after its
+    // failure, left the first's values as they were.
     EXPECT_EQ(chiamata(1), QStringList{"0|primo.so|null"});
-    EXPECT_EQ(chiamata(2), QStringList{"0|secondo.so|null"});
+    EXPECT_EQ(chiamata(2), QStringList{"0|null|null"});
     EXPECT_EQ(chiamata(3), QStringList{"0|corto.so|null"});
 }
 
