@@ -13,6 +13,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/TIBDatabase.h"
+#include "platform/firebird/SqlIdentifier.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/firebird/datasets/IBCatalog.h"
