@@ -330,6 +330,7 @@ QList<FiltroDigitato> TCSDRicercheForm::FiltriDigitati()
 
 void TCSDRicercheForm::QueryMainBeforeOpen(TDataSet &)
 {
+    m_fotoMostrata = false;
     // The grid's own searches set the text themselves.
     if (GridMain->Tag == 1)
         return;
@@ -371,11 +372,17 @@ void TCSDRicercheForm::aggiornaCorrenti()
 void TCSDRicercheForm::QueryMainAfterScroll()
 {
     aggiornaCorrenti();
-    ImagePreview->clear();
     const QString campoFoto = m_richiesta ? m_richiesta->CampoFoto() : QString();
-    if (campoFoto.isEmpty() || !QueryMain->Active())
+    QString percorso;
+    if (!campoFoto.isEmpty() && QueryMain->Active())
+        percorso = QueryMain->FieldByName(campoFoto)->AsString();
+    // The grid following the cursor scrolls again onto the same row: the
+    // picture is already right, and a file that failed is told once.
+    if (m_fotoMostrata && percorso == m_ultimaFoto)
         return;
-    const QString percorso = QueryMain->FieldByName(campoFoto)->AsString();
+    m_fotoMostrata = true;
+    m_ultimaFoto = percorso;
+    ImagePreview->clear();
     if (percorso.isEmpty() || !QFileInfo::exists(percorso))
         return;
     const AnteprimaImmagine anteprima = CaricaAnteprima(percorso);

@@ -116,7 +116,8 @@ private:
     QPushButton *ButtonRitorna = nullptr;
     QPushButton *ButtonChiudi = nullptr;
     QPushButton *ButtonRefresh = nullptr;
-    QImage *m_immagine = nullptr;
+    QString m_ultimaFoto;
+    bool m_fotoMostrata = false;
     int m_altezzaGrigliaMargine = 42; // design: 461 - (160 + 259)
 };
 

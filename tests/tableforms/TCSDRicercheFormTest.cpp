@@ -215,3 +215,58 @@ TEST_F(RicercheFormTest, TastiFunzioneEseguonoLeVociDellaGriglia)
         EXPECT_EQ(eseguite, QStringList({"0", "1", "3", "4"}));
     });
 }
+
+TEST_F(RicercheFormTest, AnteprimaSegueLaRiga)
+{
+    QImage img(30, 30, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    const QString foto = dir.file("foto.jpg");
+    ASSERT_TRUE(img.save(foto, "JPG"));
+    runOn(archive(), {"ALTER TABLE CLIENTI ADD FOTO VARCHAR(200)",
+                      QStringLiteral("UPDATE CLIENTI SET FOTO='%1' WHERE CODICE='C1'").arg(foto),
+                      "UPDATE CLIENTI SET FOTO='/non/esiste.jpg' WHERE CODICE='C2'",
+                      "UPDATE CLIENTI SET FOTO='/tmp' WHERE CODICE='C3'"});
+    cerca(richiesta("<CampoFoto>FOTO</CampoFoto>"), [&](TCSDRicercheForm &f) {
+        auto *anteprima = controllo<QLabel>(f, "ImagePreview");
+        f.QueryMain->Locate("CODICE", "C1", {});
+        EXPECT_FALSE(anteprima->pixmap().isNull());
+        f.QueryMain->Locate("CODICE", "C2", {});
+        EXPECT_TRUE(anteprima->pixmap().isNull());
+        f.QueryMain->Locate("CODICE", "C1", {});
+        EXPECT_FALSE(anteprima->pixmap().isNull());
+        // A folder has no picture extension: told, and the window stays.
+        f.QueryMain->Locate("CODICE", "C3", {});
+        EXPECT_TRUE(anteprima->pixmap().isNull());
+        EXPECT_EQ(scripted.messages().size(), 1);
+    });
+    ASSERT_EQ(scripted.messages().size(), 1) << scripted.messages().join('\n').toStdString();
+    EXPECT_EQ(scripted.messages().first(), "Unknown picture file extension (.)");
+}
+
+TEST_F(RicercheFormTest, ListinoNonLeggeNeScriveLaPosizione)
+{
+    const QString listino = dir.file("listino/listino.fdb");
+    createDatabaseFile(listino);
+    runOn(listino, {"CREATE TABLE ARTICOLI (CODICE VARCHAR(10) NOT NULL PRIMARY KEY, "
+                    "DESCRIZIONE VARCHAR(40))",
+                    "INSERT INTO ARTICOLI VALUES ('A1', 'Vite')"});
+    runOn(userDatabase(),
+          {QStringLiteral("INSERT INTO TABKAVRIUM (UTENTE,INTESTAZIONE,PARAMETRO,VALORE,"
+                          "PROGRESSIVO) VALUES (1,'DITTA1','Directory listino','%1',2)")
+               .arg(listino)});
+    const QString r = cerca(QStringLiteral("<DEZForm><NomeTabella>ARTICOLI</NomeTabella>"
+                                           "<IBDatabase>2</IBDatabase><CodiceProgetto>1"
+                                           "</CodiceProgetto><SituazioneDEZGrid>1"
+                                           "</SituazioneDEZGrid><CodiceProgettoForm>1"
+                                           "</CodiceProgettoForm><SituazioneForm>1"
+                                           "</SituazioneForm></DEZForm>"),
+                            [&](TCSDRicercheForm &f) {
+                                f.move(40, 50);
+                                controllo<QPushButton>(f, "ButtonRitorna")->click();
+                            });
+    EXPECT_EQ(r, "A1");
+    EXPECT_TRUE(scripted.messages().isEmpty()) << scripted.messages().join('\n').toStdString();
+    EXPECT_EQ(archiveRows("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME='STOPOS1'"),
+              QStringList{"0"});
+    EXPECT_EQ(rowsOf(listino, "SELECT COUNT(*) FROM STOPOS1"), QStringList{"0"});
+}
