@@ -147,6 +147,12 @@ void TCSDRicercheForm::costruisci()
     connect(ButtonRefresh, &QPushButton::clicked, this, [this] { ButtonRefreshClick(); });
 
     QueryMain->AfterScroll = [this](TDataSet &) { protetto([this] { QueryMainAfterScroll(); }); };
+    // An empty result scrolls nowhere: the current values and the picture
+    // of the rows before go all the same.
+    QueryMain->AfterOpen = [this](TDataSet &ds) {
+        if (ds.IsEmpty())
+            protetto([this] { QueryMainAfterScroll(); });
+    };
     QueryMain->BeforeClose = [this](TDataSet &) { protetto([this] { QueryMainBeforeClose(); }); };
 }
 
@@ -363,7 +369,8 @@ void TCSDRicercheForm::aggiornaCorrenti()
 {
     for (const auto &riga : m_righe) {
         const TField *campo =
-            QueryMain->Active() ? QueryMain->FindField(riga->Campo.Nome) : nullptr;
+            QueryMain->Active() && !QueryMain->IsEmpty() ? QueryMain->FindField(riga->Campo.Nome)
+                                                          : nullptr;
         riga->Corrente->setText(campo && !QueryMain->Eof() && !campo->IsNull() ? campo->AsString()
                                                                               : QString());
     }
@@ -374,7 +381,7 @@ void TCSDRicercheForm::QueryMainAfterScroll()
     aggiornaCorrenti();
     const QString campoFoto = m_richiesta ? m_richiesta->CampoFoto() : QString();
     QString percorso;
-    if (!campoFoto.isEmpty() && QueryMain->Active())
+    if (!campoFoto.isEmpty() && QueryMain->Active() && !QueryMain->IsEmpty())
         percorso = QueryMain->FieldByName(campoFoto)->AsString();
     // The grid following the cursor scrolls again onto the same row: the
     // picture is already right, and a file that failed is told once.

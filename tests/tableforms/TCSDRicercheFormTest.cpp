@@ -238,6 +238,14 @@ TEST_F(RicercheFormTest, AnteprimaSegueLaRiga)
         f.QueryMain->Locate("CODICE", "C3", {});
         EXPECT_TRUE(anteprima->pixmap().isNull());
         EXPECT_EQ(scripted.messages().size(), 1);
+        // A filter that finds nothing empties the current values and the
+        // picture.
+        f.QueryMain->Locate("CODICE", "C1", {});
+        ASSERT_FALSE(anteprima->pixmap().isNull());
+        controllo<QLineEdit>(f, "FBNOME")->setText("nessuno");
+        controllo<QPushButton>(f, "ButtonAttivaSel")->click();
+        EXPECT_TRUE(anteprima->pixmap().isNull());
+        EXPECT_EQ(controllo<QLineEdit>(f, "CBNOME")->text(), "");
     });
     ASSERT_EQ(scripted.messages().size(), 1) << scripted.messages().join('\n').toStdString();
     EXPECT_EQ(scripted.messages().first(), "Unknown picture file extension (.)");
@@ -269,4 +277,21 @@ TEST_F(RicercheFormTest, ListinoNonLeggeNeScriveLaPosizione)
     EXPECT_EQ(archiveRows("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME='STOPOS1'"),
               QStringList{"0"});
     EXPECT_EQ(rowsOf(listino, "SELECT COUNT(*) FROM STOPOS1"), QStringList{"0"});
+}
+
+TEST_F(RicercheFormTest, AggiornaVedeLeRigheScritteDaAltri)
+{
+    int prima = -1, dopoRicerca = -1, dopoAggiorna = -1;
+    cerca(richiesta(), [&](TCSDRicercheForm &f) {
+        prima = f.QueryMain->RecordCount();
+        runOn(archive(), {"INSERT INTO CLIENTI (CODICE, NOME) VALUES ('C4', 'VERDI')"});
+        controllo<QPushButton>(f, "ButtonRefresh")->click();
+        dopoAggiorna = f.QueryMain->RecordCount();
+        controllo<QPushButton>(f, "ButtonAttivaSel")->click();
+        dopoRicerca = f.QueryMain->RecordCount();
+    });
+    EXPECT_EQ(prima, 3);
+    EXPECT_EQ(dopoAggiorna, 4);
+    EXPECT_EQ(dopoRicerca, 4);
+    EXPECT_TRUE(scripted.messages().isEmpty()) << scripted.messages().join('\n').toStdString();
 }
