@@ -295,3 +295,57 @@ TEST_F(RicercheFormTest, AggiornaVedeLeRigheScritteDaAltri)
     EXPECT_EQ(dopoRicerca, 4);
     EXPECT_TRUE(scripted.messages().isEmpty()) << scripted.messages().join('\n').toStdString();
 }
+
+TEST_F(RicercheFormTest, SceltaFileRiempieLaRigaERicerca)
+{
+    scripted.files.enqueue("C2");
+    int righe = -1;
+    QString filtro;
+    cerca(richiesta("<CampoFile>NOME</CampoFile>"), [&](TCSDRicercheForm &f) {
+        EXPECT_EQ(f.findChild<QPushButton *>("BCNATO"), nullptr);
+        controllo<QPushButton>(f, "BCNOME")->click();
+        filtro = controllo<QLineEdit>(f, "FBNOME")->text();
+        righe = f.QueryMain->RecordCount();
+        controllo<QPushButton>(f, "BCNOME")->click(); // cancelled: nothing changes
+        EXPECT_EQ(controllo<QLineEdit>(f, "FBNOME")->text(), "C2");
+    });
+    EXPECT_EQ(filtro, "C2");
+    EXPECT_EQ(righe, 0); // no NOME contains C2
+}
+
+TEST_F(RicercheFormTest, InvioEdEscNonPremonoPulsantiNeChiudono)
+{
+    QString r = cerca(richiesta("<CampiRitorno><C>CODICE</C></CampiRitorno>"),
+                      [&](TCSDRicercheForm &f) {
+                          f.show();
+                          QLineEdit *filtro = controllo<QLineEdit>(f, "FBNOME");
+                          filtro->setText("bian");
+                          QKeyEvent invio(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                          QApplication::sendEvent(filtro, &invio);
+                          EXPECT_EQ(f.QueryMain->RecordCount(), 1);
+                          QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                          QApplication::sendEvent(filtro, &esc);
+                          QApplication::sendEvent(&f, &esc);
+                          EXPECT_TRUE(f.isVisible());
+                          EXPECT_EQ(f.Risultato, "");
+                      });
+    EXPECT_EQ(r, "");
+}
+
+TEST_F(RicercheFormTest, DuranteLaRicercaDellaGrigliaLaQueryNonSiRicostruisce)
+{
+    cerca(richiesta(), [&](TCSDRicercheForm &f) {
+        ASSERT_TRUE(f.GridMain->OnInizioRicerca);
+        f.GridMain->OnInizioRicerca(*f.GridMain);
+        EXPECT_EQ(f.GridMain->Tag, 1);
+        f.QueryMain->Close();
+        f.QueryMain->SQL() = QStringList{"SELECT CODICE FROM CLIENTI WHERE CODICE='C2'"};
+        f.QueryMain->Open();
+        EXPECT_EQ(f.QueryMain->RecordCount(), 1);
+        f.GridMain->OnFineRicerca(*f.GridMain);
+        EXPECT_EQ(f.GridMain->Tag, 0);
+        f.QueryMain->Close();
+        f.QueryMain->Open();
+        EXPECT_EQ(f.QueryMain->RecordCount(), 3);
+    });
+}
