@@ -349,3 +349,17 @@ TEST_F(RicercheFormTest, DuranteLaRicercaDellaGrigliaLaQueryNonSiRicostruisce)
         EXPECT_EQ(f.QueryMain->RecordCount(), 3);
     });
 }
+
+TEST_F(RicercheFormTest, CampoDiRitornoErratoLasciaAperta)
+{
+    bool aperta = false;
+    const QString r = cerca(richiesta("<CampiRitorno><C>CODICE</C><C>NONCE</C></CampiRitorno>"),
+                            [&](TCSDRicercheForm &f) {
+                                f.show();
+                                controllo<QPushButton>(f, "ButtonRitorna")->click();
+                                aperta = f.isVisible();
+                            });
+    EXPECT_TRUE(aperta);
+    EXPECT_EQ(r, "");
+    EXPECT_EQ(scripted.messages(), QStringList{"Field 'NONCE' not found"});
+}
