@@ -1,5 +1,7 @@
 #include "tableforms/SQLRicerca.h"
 
+#include "grid/RicercaGriglia.h"
+
 #include "platform/text/Win1252.h"
 
 #include <QDate>
@@ -48,26 +50,6 @@ QString LetteraleSQL(const QString &Testo)
 {
     QString t = Testo;
     return t.replace(Apostrofo, QLatin1String("''"));
-}
-
-QString MaiuscoloFirebird(const QString &Testo)
-{
-    QString risultato = Testo;
-    for (QChar &c : risultato) {
-        if (c.unicode() < 0x80) {
-            if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                c = QChar(c.unicode() - 0x20);
-            continue;
-        }
-        char byte = 0;
-        if (!win1252Byte(c, &byte))
-            continue;
-        const QChar maiuscola = c.toUpper();
-        char byteMaiuscola = 0;
-        if (maiuscola != c && win1252Byte(maiuscola, &byteMaiuscola))
-            c = maiuscola;
-    }
-    return risultato;
 }
 
 QString ReturnDateSQL(const QString &Data)
@@ -137,7 +119,7 @@ QString PrepareFilterString(const QString &Valore, const QString &Tipo, const QS
             if (c.unicode() >= 0x80)
                 return QStringLiteral(" AND 1=0 ");
     }
-    return " AND UPPER(" + Campo + ") LIKE '%" + MaiuscoloFirebird(valore) + "%' ";
+    return " AND UPPER(" + Campo + ") LIKE '%" + MaiuscoloWin1252(valore) + "%' ";
 }
 
 QString CondizioneFiltro(const FiltroDEZ &Filtro)

@@ -15,10 +15,6 @@ QString PrepareSQLString(const QString &Testo);
 // Every apostrophe of a typed text becomes the acute accent, as the
 // archive stores it.
 QString ApostrofoInAccento(const QString &Testo);
-// Upper case as Firebird's UPPER gives it for Windows-1252 text: every
-// letter whose capital is in the code page (à to À, š to Š, ÿ to Ÿ), the
-// rest as it stands (ß, µ).
-QString MaiuscoloFirebird(const QString &Testo);
 // A date typed as dd/MM/yyyy (day and month of one or two digits, a year of
 // two or four) as "MM-DD-YYYY"; empty when the text is not a date.
 QString ReturnDateSQL(const QString &Data);

@@ -1,5 +1,6 @@
 #include "RicercaFixture.h"
 #include "tableforms/SQLRicerca.h"
+#include "grid/RicercaGriglia.h"
 
 using namespace korvaf;
 using namespace korvaf::test;
@@ -78,7 +79,7 @@ TEST(SQLRicerca, DateEMaiuscole)
     EXPECT_EQ(ReturnDateSQL("29/02/2023"), "");
     EXPECT_EQ(ReturnDateSQL("2024-03-15"), "");
     EXPECT_EQ(ReturnDateSQL(""), "");
-    EXPECT_EQ(MaiuscoloFirebird(QStringLiteral("àèìòùç abc ÿ ž")), QStringLiteral("ÀÈÌÒÙÇ ABC Ÿ Ž"));
+    EXPECT_EQ(MaiuscoloWin1252(QStringLiteral("àèìòùç abc ÿ ž")), QStringLiteral("ÀÈÌÒÙÇ ABC Ÿ Ž"));
     EXPECT_EQ(PrepareSQLString(QStringLiteral("a´b´")), "a'b'");
 }
 
