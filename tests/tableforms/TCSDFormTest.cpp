@@ -2,12 +2,15 @@
 #include "tableforms/TCSDNuovoForm.h"
 
 #include "context/exports/ApritoriFinestre.h"
+#include "context/exports/BufferHost.h"
 #include "grid/TCSDGrid.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/datasets/TIBQuery.h"
 #include "support/HostCallFixture.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -156,6 +159,119 @@ TEST_F(TCSDFormTest, HiddenCommandsMoveTheOthersUpAndEmptyTableIsTold)
     for (const auto &r : scripted.records)
         vuote += r.text == "La tabella è vuota";
     EXPECT_EQ(vuote, 2);
+}
+
+} // namespace
+} // namespace korvaf::test
+
+namespace korvaf::test {
+namespace {
+
+// The routines of the other windows, replaced for a test and put back.
+class ApritoriSostituiti
+{
+public:
+    ApritoriSostituiti() : m_salvati(apritoriFinestre()) {}
+    ~ApritoriSostituiti() { apritoriFinestre() = m_salvati; }
+
+private:
+    ApritoriFinestre m_salvati;
+};
+
+TEST_F(TCSDFormTest, SearchPositionsOnlyWhenTheValuesMatchTheFields)
+{
+    ApritoriSostituiti sostituiti;
+    QStringList risultati{"1", "2;x"};
+    QStringList richieste;
+    apritoriFinestre().ApriDEZRicercheForm = [&](int, int, const QString &Xml) {
+        richieste << Xml;
+        return risultati.takeFirst();
+    };
+    QString richiesta = kRichiesta;
+    richiesta.replace("</DEZForm>", "<Ricerche><NomeTabella>CLIENTI</NomeTabella></Ricerche></DEZForm>");
+    scripted.modalHandlers.enqueue([&](QWidget &w) {
+        auto &f = static_cast<TCSDForm &>(w);
+        EXPECT_EQ(testo(f, "IBCODICE"), "2");
+        clic(f, "ButtonRicerche");
+        EXPECT_EQ(testo(f, "IBCODICE"), "1");
+        // Two values for the one key field: the window stays where it is.
+        clic(f, "ButtonRicerche");
+        EXPECT_EQ(testo(f, "IBCODICE"), "1");
+        return 1;
+    });
+    ApriDEZForm(1, 42, richiesta);
+    EXPECT_EQ(richieste.value(0), "<Ricerche><NomeTabella>CLIENTI</NomeTabella></Ricerche>");
+}
+
+TEST_F(TCSDFormTest, DuplicatePastesOnlyAfterACopy)
+{
+    ApritoriSostituiti sostituiti;
+    QStringList copie, incolla;
+    int esitoCopia = 0;
+    apritoriFinestre().CopiaRecord = [&](int, BufferHost &Buffer, const QString &) {
+        copie << Buffer.Richiesta();
+        return esitoCopia;
+    };
+    apritoriFinestre().IncollaRecord = [&](int, const QString &Xml, const QString &) {
+        incolla << Xml;
+        return 1;
+    };
+    scripted.modalHandlers.enqueue([&](QWidget &w) {
+        auto &f = static_cast<TCSDForm &>(w);
+        clic(f, "ButtonDuplica"); // the copy fails: no paste
+        esitoCopia = 7;
+        clic(f, "ButtonDuplica");
+        return 1;
+    });
+    ApriDEZForm(1, 42, kRichiesta);
+    ASSERT_EQ(copie.size(), 2);
+    EXPECT_TRUE(copie[0].contains("<TabellaMaster>CLIENTI</TabellaMaster><ChiavePrimaria><CampoChiave>"
+                                  "<Nome>CODICE</Nome><Valore>2</Valore></CampoChiave></ChiavePrimaria>"))
+        << copie[0].toStdString();
+    ASSERT_EQ(incolla.size(), 1);
+    EXPECT_TRUE(incolla[0].contains("<Incolla><TabellaMasterI>CLIENTI</TabellaMasterI>"
+                                    "<GeneratoreI>GEN_CLIENTI</GeneratoreI><CampiPersI><CampoPersI>"
+                                    "<CampoI>CODICE</CampoI><EtichettaI>CODICE</EtichettaI>"
+                                    "<RiportoI>RiportaValoreDaGeneratore</RiportoI></CampoPersI>"
+                                    "</CampiPersI></Incolla>"))
+        << incolla[0].toStdString();
+}
+
+TEST_F(TCSDFormTest, DuplicateWithoutCopyAndPasteSaysSo)
+{
+    ApritoriSostituiti sostituiti;
+    apritoriFinestre().CopiaRecord = nullptr;
+    scripted.modalHandlers.enqueue([&](QWidget &w) {
+        clic(static_cast<TCSDForm &>(w), "ButtonDuplica");
+        return 1;
+    });
+    ApriDEZForm(1, 42, kRichiesta);
+    EXPECT_EQ(scripted.records.last().text, "La copia e l'incolla dei record non sono disponibili");
+}
+
+TEST_F(TCSDFormTest, FunctionKeysReleasedInTheGridFireItsPopupEntries)
+{
+    scripted.modalHandlers.enqueue([&](QWidget &w) {
+        auto &f = static_cast<TCSDForm &>(w);
+        const QList<QAction *> voci = f.GridMain().VociGriglia();
+        QList<int> scatti(voci.size(), 0);
+        for (int i = 0; i < voci.size(); ++i) {
+            voci[i]->disconnect();
+            voci[i]->setEnabled(true);
+            QObject::connect(voci[i], &QAction::triggered, [&scatti, i] { ++scatti[i]; });
+        }
+        f.show();
+        QApplication::setActiveWindow(&f);
+        f.GridMain().setFocus();
+        EXPECT_TRUE(f.GridMain().hasFocus());
+        for (int tasto : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9}) {
+            QKeyEvent rilascio(QEvent::KeyRelease, tasto, Qt::NoModifier);
+            QCoreApplication::sendEvent(&f.GridMain(), &rilascio);
+        }
+        EXPECT_EQ(scatti.mid(0, 5), QList<int>({1, 1, 0, 1, 1}));
+        return 1;
+    });
+    ApriDEZForm(1, 42, kRichiesta);
 }
 
 } // namespace
