@@ -65,12 +65,6 @@ QDateTime DataOraDaTesto(const QString &Testo)
     return QDateTime(data, ora);
 }
 
-QString ReturnDateSQL(const QString &Data)
-{
-    const QDate data = DataDaTesto(Data);
-    return data.isValid() ? data.toString(QStringLiteral("MM-dd-yyyy")) : QString();
-}
-
 QString PrepareString(const QString &Valore, const QString &Tipo)
 {
     if (Valore.isEmpty())
@@ -92,12 +86,6 @@ QString PrepareString(const QString &Valore, const QString &Tipo)
     if (tipoNumerico(Tipo))
         return traApostrofi(testo.replace(QLatin1Char(','), QLatin1Char('.')));
     return traApostrofi(testo.replace(QLatin1Char('\''), kAccentoAcuto));
-}
-
-QString PrepareSQLString(const QString &Testo)
-{
-    QString testo = Testo;
-    return testo.replace(kAccentoAcuto, QLatin1Char('\''));
 }
 
 QStringList DividiValori(const QString &Separatore, const QString &Testo)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tableforms/SQLRicerca.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -16,9 +18,8 @@ QDate DataDaTesto(const QString &Testo);
 // fractions optional, the time itself optional); invalid when it is not.
 QDateTime DataOraDaTesto(const QString &Testo);
 
-// The date of Data written month first, "MM-DD-YYYY"; empty when Data is
-// not a valid date.
-QString ReturnDateSQL(const QString &Data);
+// ReturnDateSQL and PrepareSQLString (SQLRicerca.h) serve the table window
+// as they serve the search window.
 
 // A typed value as an SQL literal for a column of type Tipo (as the
 // field-type query names it): NULL when empty; dates and date-times month
@@ -26,9 +27,6 @@ QString ReturnDateSQL(const QString &Data);
 // numbers between apostrophes with the comma made a point; anything else
 // between apostrophes with every apostrophe made an acute accent.
 QString PrepareString(const QString &Valore, const QString &Tipo);
-
-// An SQL fragment of a request: every acute accent back to an apostrophe.
-QString PrepareSQLString(const QString &Testo);
 
 // Testo split at Separatore: "a;b" gives a and b, "a;;b" three values with
 // an empty middle one, an empty text one empty value.

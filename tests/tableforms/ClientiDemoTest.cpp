@@ -1,5 +1,6 @@
 // The demo's customers changed end to end by scripts of the host stand-in:
-// a customer added through the record dialog, edited, found and deleted,
+// a customer added through the record dialog, edited, found by the search
+// window and deleted,
 // the archive read after each step.
 #include "support/SqlRows.h"
 #include "support/TempDir.h"
@@ -18,7 +19,11 @@ const QString kRichiesta = QStringLiteral(
     "<CodiceProgettoForm>1</CodiceProgettoForm><SituazioneForm>1</SituazioneForm><CampiVis>"
     "<Campo><Nome>CODICE</Nome><Etichetta>Codice</Etichetta></Campo>"
     "<Campo><Nome>RAGIONESOCIALE</Nome><Etichetta>Ragione sociale</Etichetta></Campo>"
-    "</CampiVis></DEZForm>");
+    "</CampiVis><Ricerche><NomeTabella>CLIENTI</NomeTabella><CodiceProgetto>1</CodiceProgetto>"
+    "<SituazioneDEZGrid>2</SituazioneDEZGrid><CodiceProgettoForm>1</CodiceProgettoForm>"
+    "<SituazioneForm>2</SituazioneForm><CampiRic><CampoRic><Nome>CODICE</Nome>"
+    "<Etichetta>Codice</Etichetta></CampoRic></CampiRic><CampiRitorno><CampoRitorno>CODICE"
+    "</CampoRitorno></CampiRitorno></Ricerche></DEZForm>");
 
 class ClientiDemoTest : public ::testing::Test
 {
@@ -65,7 +70,10 @@ TEST_F(ClientiDemoTest, AddEditAndDeleteACustomer)
     const QString errori = copione("row CODICE Z99999\nanswer No\nclick ButtonElimina\n");
     EXPECT_TRUE(errori.contains("Eliminare il record selezionato?")) << errori.toStdString();
     EXPECT_EQ(cliente().size(), 1);
-    copione("row CODICE Z99999\nanswer Sì\nclick ButtonElimina\n");
+    // Found through the search window, then deleted: had the search not
+    // moved the window to it, another customer would go.
+    copione("click ButtonRicerche\nwait-window Ricerca\nset FBCODICE Z99999\nkeys Return\n"
+            "click \"&Ritorna\"\nanswer Sì\nclick ButtonElimina\n");
     EXPECT_TRUE(cliente().isEmpty());
     EXPECT_EQ(rowsOf(demo() + "/archivi/demo/archivio.fdb", "SELECT COUNT(*) FROM CLIENTI"),
               QStringList({"600"}));
