@@ -276,3 +276,55 @@ TEST_F(TCSDFormTest, FunctionKeysReleasedInTheGridFireItsPopupEntries)
 
 } // namespace
 } // namespace korvaf::test
+
+namespace korvaf::test {
+namespace {
+
+TEST_F(TCSDFormTest, StaticEntryOpensThePathGivenForUserOne)
+{
+    QString richiesta = kRichiesta;
+    richiesta.replace("</DEZForm>", "<ParametroArchivio>Nessuno</ParametroArchivio>"
+                                    "<PercorsoArchivio>/non/esiste.fdb</PercorsoArchivio></DEZForm>");
+    bool visto = false;
+    scripted.modalHandlers.enqueue([&](QWidget &w) {
+        auto &f = static_cast<TCSDForm &>(w);
+        visto = true;
+        EXPECT_EQ(f.windowTitle(), "Clienti - Utente: ROSSI - Ditta: DITTA1");
+        EXPECT_EQ(testo(f, "IBNOME"), "Bianchi");
+        return 1;
+    });
+    ApriDEZFormStatico(archive(), 43, richiesta);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(archiveRows("SELECT COUNT(*) FROM STOPOS1 WHERE CODICEPROGETTO = 5 AND "
+                          "CODICESITUAZIONE = 6 AND CODICEUTENTE = 1"),
+              QStringList({"1"}));
+}
+
+TEST_F(TCSDFormTest, FailedDeleteAndFailedInsertAreTold)
+{
+    runOn(archive(), {"CREATE TABLE ORDINI (N INTEGER NOT NULL PRIMARY KEY, "
+                      "CLIENTE INTEGER REFERENCES CLIENTI (CODICE))",
+                      "INSERT INTO ORDINI VALUES (1, 2)"});
+    scripted.modalHandlers.enqueue([&](QWidget &w) {
+        auto &f = static_cast<TCSDForm &>(w);
+        scripted.answers.enqueue(ui::Answer::Yes);
+        clic(f, "ButtonElimina"); // customer 2 has an order
+        EXPECT_EQ(scripted.records.last().text,
+                  "Errore interno: impossibile eliminare il record selezionato");
+        dialogo({{"CODICE", "1"}, {"NOME", "Doppio"}}); // the key is taken
+        clic(f, "ButtonNuovo");
+        EXPECT_EQ(scripted.records.last().text,
+                  "E' avvenuto un errore durante l' inserimento del nuovo record. Operazione "
+                  "annullata.");
+        // The window goes on: a later insert is written.
+        dialogo({{"NOME", "Nuovo"}});
+        clic(f, "ButtonNuovo");
+        return 1;
+    });
+    ApriDEZForm(1, 42, kRichiesta);
+    EXPECT_EQ(archiveRows("SELECT CODICE, NOME FROM CLIENTI ORDER BY CODICE"),
+              QStringList({"1|Rossi", "2|Bianchi", "12|Nuovo"}));
+}
+
+} // namespace
+} // namespace korvaf::test
