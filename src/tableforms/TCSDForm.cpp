@@ -162,6 +162,11 @@ void TCSDForm::Inizializzazione()
 void TCSDForm::CheckDEZTables()
 {
     korvaf::CheckDEZTables(*m_database, *m_transazione);
+    // The window's place is kept in the archive also when the rows come
+    // from the price list.
+    TTabXForm &tabX = TabX();
+    if (m_database != tabX.IBDatabase1 && tabX.IBDatabase1->Connected())
+        korvaf::CheckDEZTables(*tabX.IBDatabase1, *tabX.IBTransaction1);
 }
 
 void TCSDForm::InizializzazioneDEZ()

@@ -328,3 +328,36 @@ TEST_F(TCSDFormTest, FailedDeleteAndFailedInsertAreTold)
 
 } // namespace
 } // namespace korvaf::test
+
+namespace korvaf::test {
+namespace {
+
+TEST_F(TCSDFormTest, PriceListDatabaseServesTheRowsAndTheArchiveKeepsThePlace)
+{
+    const QString listino = dir.file("dati/listino.fdb");
+    createDatabaseFile(listino);
+    runOn(listino, {"CREATE TABLE PREZZI (CODICE INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40))",
+                    "INSERT INTO PREZZI VALUES (2, 'Vite')"});
+    runOn(userDatabase(), {QStringLiteral("INSERT INTO TABKAVRIUM (UTENTE,INTESTAZIONE,PARAMETRO,VALORE,"
+                                          "PROGRESSIVO) VALUES (1,'DITTA1','Directory listino','%1',2)")
+                               .arg(listino)});
+    QString richiesta = kRichiesta;
+    richiesta.replace("<NomeTabella>CLIENTI</NomeTabella>",
+                      "<NomeTabella>PREZZI</NomeTabella><IBDatabase>2</IBDatabase>");
+    scripted.modalHandlers.enqueue([&](QWidget &w) {
+        auto &f = static_cast<TCSDForm &>(w);
+        EXPECT_EQ(testo(f, "IBNOME"), "Vite");
+        dialogo({{"CODICE", "3"}, {"NOME", "Dado"}});
+        clic(f, "ButtonNuovo");
+        return 1;
+    });
+    ApriDEZForm(1, 42, richiesta);
+    EXPECT_EQ(rowsOf(listino, "SELECT CODICE, NOME FROM PREZZI ORDER BY CODICE"),
+              QStringList({"2|Vite", "3|Dado"}));
+    EXPECT_EQ(archiveRows("SELECT COUNT(*) FROM STOPOS1 WHERE CODICEPROGETTO = 5 AND "
+                          "CODICESITUAZIONE = 6 AND CODICEUTENTE = 1"),
+              QStringList({"1"}));
+}
+
+} // namespace
+} // namespace korvaf::test
