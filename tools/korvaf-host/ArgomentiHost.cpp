@@ -112,7 +112,7 @@ QString usoHost()
         "                  a ogni messaggio con il pulsante predefinito\n"
         "  --script FILE   esegue i passi del copione (\"-\": lo standard input)\n"
         "  demo [CARTELLA] prepara (una volta) l'installazione dimostrativa e, senza\n"
-        "                  copione, vi apre la finestra delle opzioni\n"
+        "                  copione, vi apre la finestra dei clienti\n"
         "\n"
         "Passi del copione (uno per riga; righe vuote e che iniziano con # saltate;\n"
         "testi con spazi tra virgolette, \\\" e \\\\ dentro):\n"

@@ -145,13 +145,13 @@ int main(int argc, char **argv)
 
     const bool conCopione = !argomenti->copione.isEmpty();
     const bool demo = argomenti->demo();
-    // The demo without a script opens the options window of the external
-    // functions of its installation.
+    // The demo without a script opens the table window on the customers of
+    // its installation; a script reaches every other window.
     QString comando = argomenti->comando;
     QStringList parametri = argomenti->argomenti;
     if (demo && !conCopione) {
-        comando = QStringLiteral("ShowOpzChEstFormX");
-        parametri = {QStringLiteral("1"), QStringLiteral("1")};
+        comando = QStringLiteral("ShowDEZFormY");
+        parametri = {QStringLiteral("1"), QStringLiteral("1"), RichiestaClientiDemo()};
     }
     QList<Passo> passi;
     if (conCopione) {

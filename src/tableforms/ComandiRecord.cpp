@@ -1,0 +1,258 @@
+#include "tableforms/ComandiRecord.h"
+
+#include "tableforms/LiteraliSQL.h"
+
+#include "platform/firebird/Generators.h"
+#include "platform/firebird/TIBSQL.h"
+#include "platform/firebird/TIBTransaction.h"
+
+namespace korvaf {
+
+namespace {
+
+QString nomeParametro(int indice)
+{
+    return QStringLiteral("K%1").arg(indice);
+}
+
+QVariant valoreDi(const RigaTabella &Riga, const QString &Campo)
+{
+    for (const ValoreCampo &valore : Riga)
+        if (valore.Nome.compare(Campo, Qt::CaseInsensitive) == 0)
+            return valore.Valore;
+    return {};
+}
+
+void legaParametri(TIBSQL &sql, const QList<QVariant> &Valori)
+{
+    for (int i = 0; i < Valori.size(); ++i)
+        sql.ParamByName(nomeParametro(i)).SetValue(Valori.at(i));
+}
+
+void preparaSu(TIBSQL &sql, TIBTransaction &Transazione, const QStringList &Righe)
+{
+    if (!Transazione.InTransaction())
+        Transazione.StartTransaction();
+    sql.SetDatabase(Transazione.DefaultDatabase());
+    sql.SetTransaction(&Transazione);
+    sql.SQL() = Righe;
+}
+
+} // namespace
+
+QStringList TestoInsert(const QString &NomeTabella, const QList<CampoTabella> &Campi,
+                        const TestiCampi &Testi)
+{
+    QList<CampoTabella> scritti;
+    for (const CampoTabella &campo : Campi)
+        if (!campo.Calcolato)
+            scritti << campo;
+    QStringList righe;
+    if (scritti.size() == Campi.size()) {
+        righe << QStringLiteral("INSERT INTO ") + sqlIdentifier(NomeTabella) + QStringLiteral(" VALUES(");
+    } else {
+        QStringList colonne;
+        for (const CampoTabella &campo : scritti)
+            colonne << sqlIdentifier(campo.Nome);
+        righe << QStringLiteral("INSERT INTO ") + sqlIdentifier(NomeTabella) + QStringLiteral(" (")
+                     + colonne.join(QLatin1Char(',')) + QStringLiteral(") VALUES(");
+    }
+    for (int i = 0; i < scritti.size(); ++i) {
+        const CampoTabella &campo = scritti.at(i);
+        QString riga = PrepareString(Testi.value(campo.Nome), campo.Tipo);
+        if (i + 1 < scritti.size())
+            riga += QLatin1Char(',');
+        righe << riga;
+    }
+    righe << QStringLiteral(")");
+    return righe;
+}
+
+QStringList TestoUpdate(const QString &NomeTabella, const QList<CampoTabella> &Campi,
+                        const TestiCampi &Prima, const TestiCampi &Dopo)
+{
+    QStringList assegnazioni;
+    for (const CampoTabella &campo : Campi) {
+        if (campo.Calcolato || !Dopo.contains(campo.Nome))
+            continue;
+        const QString testo = Dopo.value(campo.Nome);
+        if (Prima.contains(campo.Nome) && Prima.value(campo.Nome) == testo)
+            continue;
+        assegnazioni << sqlIdentifier(campo.Nome) + QLatin1Char('=') + PrepareString(testo, campo.Tipo);
+    }
+    if (assegnazioni.isEmpty())
+        return {};
+    QStringList righe{QStringLiteral("UPDATE ") + sqlIdentifier(NomeTabella) + QStringLiteral(" SET ")};
+    for (int i = 0; i < assegnazioni.size(); ++i)
+        righe << assegnazioni.at(i) + (i + 1 < assegnazioni.size() ? QStringLiteral(",") : QString());
+    return righe;
+}
+
+CondizioneRiga CondizioneSuCampi(const QStringList &Campi, const RigaTabella &Riga)
+{
+    CondizioneRiga condizione;
+    for (const QString &campo : Campi) {
+        const QVariant valore = valoreDi(Riga, campo);
+        if (valore.isNull()) {
+            condizione.Righe << sqlIdentifier(campo) + QStringLiteral(" IS NULL");
+        } else {
+            condizione.Righe << sqlIdentifier(campo) + QStringLiteral(" = :")
+                                    + nomeParametro(condizione.Valori.size());
+            condizione.Valori << valore;
+        }
+    }
+    return condizione;
+}
+
+ComandiRecord::ComandiRecord(TIBTransaction &Principale, TIBTransaction &NoWait,
+                             const QString &NomeTabella)
+    : m_principale(Principale), m_noWait(NoWait), m_nomeTabella(NomeTabella)
+{
+}
+
+QList<CampoTabella> ComandiRecord::Campi()
+{
+    if (!m_principale.InTransaction())
+        m_principale.StartTransaction();
+    return LeggiCampiTabella(m_principale, m_nomeTabella);
+}
+
+QStringList ComandiRecord::CampiChiave()
+{
+    if (!m_principale.InTransaction())
+        m_principale.StartTransaction();
+    return GetCampiChiavePrimaria(m_principale, m_nomeTabella);
+}
+
+EsitoScrittura ComandiRecord::Condizione(TIBTransaction &Transazione, const RigaTabella &Riga,
+                                         CondizioneRiga &Condizione)
+{
+    if (!Transazione.InTransaction())
+        Transazione.StartTransaction();
+    const QStringList chiave = LeggiChiavePrimaria(Transazione, m_nomeTabella);
+    if (!chiave.isEmpty()) {
+        Condizione = CondizioneSuCampi(chiave, Riga);
+        return EsitoScrittura::Fatto;
+    }
+    // No key: the row is the one whose columns hold the values shown.
+    QStringList confrontabili;
+    bool conBlob = false;
+    for (const CampoTabella &campo : LeggiCampiTabella(Transazione, m_nomeTabella)) {
+        if (campo.Tipo == QLatin1String("BLOB"))
+            conBlob = true;
+        else
+            confrontabili << campo.Nome;
+    }
+    const CondizioneRiga perValori = CondizioneSuCampi(confrontabili, Riga);
+    TIBSQL sql;
+    preparaSu(sql, Transazione,
+              {QStringLiteral("SELECT RDB$DB_KEY FROM ") + sqlIdentifier(m_nomeTabella)
+                   + QStringLiteral(" WHERE ")
+                   + (perValori.Righe.isEmpty() ? QStringLiteral("1=1")
+                                                : perValori.Righe.join(QStringLiteral(" AND ")))});
+    legaParametri(sql, perValori.Valori);
+    QList<QByteArray> chiaviRiga;
+    for (sql.ExecQuery(); !sql.Eof() && chiaviRiga.size() < 2; sql.Next())
+        chiaviRiga << sql.Fields(0).AsBytes();
+    sql.Close();
+    if (chiaviRiga.isEmpty())
+        return EsitoScrittura::NessunaRiga;
+    // Rows equal in every column are one and the same record to the user;
+    // rows that may differ only in a BLOB are not.
+    if (chiaviRiga.size() > 1 && conBlob)
+        return EsitoScrittura::Indistinguibile;
+    Condizione.Righe = {QStringLiteral("RDB$DB_KEY = :K0")};
+    Condizione.Valori = {QVariant(chiaviRiga.first())};
+    return EsitoScrittura::Fatto;
+}
+
+qint64 ComandiRecord::Esegui(const QStringList &Righe, const QList<QVariant> &Valori)
+{
+    TIBSQL sql;
+    preparaSu(sql, m_principale, Righe);
+    legaParametri(sql, Valori);
+    sql.ExecQuery();
+    return sql.RowsAffected();
+}
+
+void ComandiRecord::Inserisci(const TestiCampi &Testi)
+{
+    try {
+        const QStringList righe = TestoInsert(m_nomeTabella, Campi(), Testi);
+        TIBSQL sql;
+        preparaSu(sql, m_principale, righe);
+        sql.SetParamCheck(false);
+        sql.ExecQuery();
+        m_principale.CommitRetaining();
+    } catch (...) {
+        if (m_principale.InTransaction())
+            m_principale.RollbackRetaining();
+        throw;
+    }
+}
+
+EsitoScrittura ComandiRecord::Modifica(const RigaTabella &Riga, const TestiCampi &Prima,
+                                       const TestiCampi &Dopo)
+{
+    try {
+        QStringList righe = TestoUpdate(m_nomeTabella, Campi(), Prima, Dopo);
+        if (righe.isEmpty())
+            return EsitoScrittura::Fatto;
+        CondizioneRiga condizione;
+        const EsitoScrittura esito = Condizione(m_principale, Riga, condizione);
+        if (esito != EsitoScrittura::Fatto)
+            return esito;
+        righe << QStringLiteral(" WHERE ") << condizione.Righe.join(QStringLiteral(" AND "));
+        if (Esegui(righe, condizione.Valori) == 0)
+            return EsitoScrittura::NessunaRiga;
+        m_principale.CommitRetaining();
+        return EsitoScrittura::Fatto;
+    } catch (...) {
+        if (m_principale.InTransaction())
+            m_principale.RollbackRetaining();
+        throw;
+    }
+}
+
+EsitoScrittura ComandiRecord::Rileggi(const RigaTabella &Riga)
+{
+    if (m_noWait.InTransaction())
+        m_noWait.Rollback();
+    m_noWait.StartTransaction();
+    CondizioneRiga condizione;
+    const EsitoScrittura esito = Condizione(m_noWait, Riga, condizione);
+    if (esito != EsitoScrittura::Fatto)
+        return esito;
+    TIBSQL sql;
+    preparaSu(sql, m_noWait,
+              {QStringLiteral("SELECT COUNT(*) FROM ") + sqlIdentifier(m_nomeTabella)
+               + QStringLiteral(" WHERE ") + condizione.Righe.join(QStringLiteral(" AND "))});
+    legaParametri(sql, condizione.Valori);
+    sql.ExecQuery();
+    const qint64 righe = sql.Fields(0).AsInt64();
+    sql.Close();
+    return righe > 0 ? EsitoScrittura::Fatto : EsitoScrittura::NessunaRiga;
+}
+
+EsitoScrittura ComandiRecord::Elimina(const RigaTabella &Riga)
+{
+    try {
+        CondizioneRiga condizione;
+        const EsitoScrittura esito = Condizione(m_principale, Riga, condizione);
+        if (esito != EsitoScrittura::Fatto)
+            return esito;
+        const QStringList righe{QStringLiteral("DELETE FROM ") + sqlIdentifier(m_nomeTabella)
+                                + QStringLiteral(" WHERE ")
+                                + condizione.Righe.join(QStringLiteral(" AND "))};
+        if (Esegui(righe, condizione.Valori) == 0)
+            return EsitoScrittura::NessunaRiga;
+        m_principale.CommitRetaining();
+        return EsitoScrittura::Fatto;
+    } catch (...) {
+        if (m_principale.InTransaction())
+            m_principale.RollbackRetaining();
+        throw;
+    }
+}
+
+} // namespace korvaf

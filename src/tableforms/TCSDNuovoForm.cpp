@@ -1,0 +1,268 @@
+#include "tableforms/TCSDNuovoForm.h"
+
+#include "tableforms/CampiTabella.h"
+#include "tableforms/ControlloPerNome.h"
+#include "tableforms/RigheNuovoForm.h"
+
+#include "context/exports/ApritoriFinestre.h"
+#include "platform/firebird/Generators.h"
+#include "platform/firebird/TIBSQL.h"
+#include "platform/firebird/TIBTransaction.h"
+#include "platform/ui/UiService.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace korvaf {
+
+namespace {
+
+QString testoErrore(const std::exception &e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+// Runs a handler of the dialog: what it raises is shown, the dialog stays.
+template <typename Lavoro>
+void protetto(Lavoro lavoro)
+{
+    try {
+        lavoro();
+    } catch (const std::exception &e) {
+        ui::messageDlg(testoErrore(e), ui::MessageKind::Error, ui::Buttons::Ok);
+    } catch (...) {
+        ui::messageDlg(QStringLiteral("Errore interno"), ui::MessageKind::Error, ui::Buttons::Ok);
+    }
+}
+
+QPushButton *bottone(QWidget *padre, const QString &nome, const QString &testo, int x, int y,
+                     int larghezza)
+{
+    auto *b = new QPushButton(testo, padre);
+    b->setObjectName(nome);
+    b->setGeometry(x, y, larghezza, 25);
+    b->setFocusPolicy(Qt::ClickFocus);
+    return b;
+}
+
+} // namespace
+
+TCSDNuovoForm::TCSDNuovoForm(QWidget *Owner, const OrigineNuovoForm &Origine, Modo Modalita)
+    : QDialog(Owner), m_origine(Origine), m_modo(Modalita)
+{
+    setObjectName(QStringLiteral("CSDNuovoForm"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(568, 479);
+    QFont carattere(QStringLiteral("Tahoma"));
+    carattere.setPixelSize(13);
+    setFont(carattere);
+    const bool nuovo = m_modo == Modo::Nuovo;
+    setWindowTitle(nuovo ? QStringLiteral("Nuovo") : QStringLiteral("Edita"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_panelTop = new QLabel(nuovo ? QStringLiteral("Nuovo record") : QStringLiteral("Edita record"));
+    m_panelTop->setObjectName(QStringLiteral("PanelTop"));
+    m_panelTop->setFixedHeight(41);
+    m_panelTop->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_panelTop);
+
+    auto *scorrimento = new QScrollArea;
+    scorrimento->setObjectName(QStringLiteral("PanelLav"));
+    scorrimento->setFrameShape(QFrame::NoFrame);
+    scorrimento->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lavoro = new QWidget;
+    scorrimento->setWidget(m_lavoro);
+    layout->addWidget(scorrimento, 1);
+
+    auto *basso = new QWidget;
+    basso->setObjectName(QStringLiteral("PanelBottom"));
+    basso->setFixedHeight(41);
+    auto *annulla = new QPushButton(QStringLiteral("Annulla"), basso);
+    annulla->setObjectName(QStringLiteral("BitBtnAnnulla"));
+    annulla->setGeometry(24, 8, 75, 25);
+    auto *ok = new QPushButton(QStringLiteral("OK"), basso);
+    ok->setObjectName(QStringLiteral("BitBtnOk"));
+    ok->setGeometry(460, 8, 75, 25);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(basso);
+
+    CreaRighe();
+}
+
+void TCSDNuovoForm::CreaRighe()
+{
+    const RichiestaDEZ &richiesta = *m_origine.Richiesta;
+    const QList<CampoDEZ> campiVis = richiesta.CampiVis();
+    QStringList catalogo;
+    if (m_origine.Transazione) {
+        if (!m_origine.Transazione->InTransaction())
+            m_origine.Transazione->StartTransaction();
+        for (const CampoTabella &campo : LeggiCampiTabella(*m_origine.Transazione, m_origine.NomeTabella))
+            catalogo << campo.Nome;
+    }
+    m_primoCampo = catalogo.value(0);
+    const QString generatoreCampo = richiesta.GeneratoreCampo();
+    int fondo = 0;
+    for (const RigaNuovoForm &riga : RigheNuovoForm(campiVis, catalogo, richiesta.CampoFile())) {
+        const QString &f = riga.Campo;
+        QPushButton *didascalia = bottone(m_lavoro, QStringLiteral("B") + f, f, 20, riga.Top, 130);
+        connect(didascalia, &QPushButton::clicked, this, [this, didascalia] { IButtonClick(didascalia); });
+
+        QWidget *input = nullptr;
+        if (!riga.Valori.isEmpty()) {
+            auto *combo = new QComboBox(m_lavoro);
+            combo->setEditable(true);
+            combo->addItems(riga.Valori);
+            combo->setCurrentText(QString());
+            combo->setGeometry(150, riga.Top + 2, 280, 24);
+            input = combo;
+        } else {
+            auto *edit = new QLineEdit(m_lavoro);
+            edit->setGeometry(150, riga.Top + (m_modo == Modo::Edita ? 3 : 2), 280, 24);
+            input = edit;
+        }
+        input->setObjectName(QStringLiteral("IB") + f);
+        if (m_modo == Modo::Nuovo && f == generatoreCampo)
+            SetTestoControllo(input, OttieniDaGeneratore(richiesta.GeneratoreNome()));
+
+        if (riga.BottoneFile) {
+            QPushButton *file = bottone(m_lavoro, QStringLiteral("BC") + f, QStringLiteral("..."), 435, riga.Top, 25);
+            connect(file, &QPushButton::clicked, this, [this, file] { IButtonCClick(file); });
+        }
+        if (riga.BottoneRicerca) {
+            QPushButton *ricerca = bottone(m_lavoro, QStringLiteral("BRIC") + f, QStringLiteral("..."), 435, riga.Top, 25);
+            connect(ricerca, &QPushButton::clicked, this, [this, ricerca] { IButtonRicClick(ricerca); });
+        }
+        fondo = riga.Top + 30;
+        if (riga.Decodifica) {
+            auto *etichetta = new QLabel(riga.EtichettaDecodifica, m_lavoro);
+            etichetta->setObjectName(QStringLiteral("C") + f);
+            etichetta->setGeometry(20, riga.TopDecodifica, 130, 25);
+            etichetta->setAlignment(Qt::AlignCenter);
+            auto *decodifica = new QLineEdit(m_lavoro);
+            decodifica->setObjectName(QStringLiteral("DIB") + f);
+            decodifica->setGeometry(150, riga.TopDecodifica + 3, 280, 24);
+            decodifica->setReadOnly(true);
+            decodifica->setFocusPolicy(Qt::NoFocus);
+            // A drop-down list has no decode hook: its value is chosen
+            // from the list.
+            if (auto *edit = qobject_cast<QLineEdit *>(input))
+                connect(edit, &QLineEdit::textChanged, this, [this, edit] { IEditDecod(edit); });
+            fondo = riga.TopDecodifica + 30;
+        }
+    }
+    m_lavoro->resize(470, fondo + 5);
+}
+
+QWidget *TCSDNuovoForm::Input(const QString &Campo) const
+{
+    return ControlloPerNome(*m_lavoro, QStringLiteral("IB") + Campo);
+}
+
+QString TCSDNuovoForm::TestoInput(const QString &Campo) const
+{
+    return TestoControllo(Input(Campo));
+}
+
+void TCSDNuovoForm::SetTestoInput(const QString &Campo, const QString &Testo)
+{
+    SetTestoControllo(Input(Campo), Testo);
+}
+
+QString TCSDNuovoForm::OttieniDaGeneratore(const QString &NomeGeneratore)
+{
+    if (NomeGeneratore.isEmpty() || !m_origine.Transazione)
+        return {};
+    try {
+        if (!m_origine.Transazione->InTransaction())
+            m_origine.Transazione->StartTransaction();
+        return QString::number(GEN_ID(*m_origine.Transazione, NomeGeneratore, 1));
+    } catch (...) {
+        return {};
+    }
+}
+
+void TCSDNuovoForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_primoCampo.isEmpty())
+        if (QWidget *input = Input(m_primoCampo))
+            input->setFocus();
+}
+
+void TCSDNuovoForm::IButtonClick(QWidget *Sender)
+{
+    if (QWidget *input = ControlloPerNome(*m_lavoro, QStringLiteral("I") + Sender->objectName()))
+        input->setFocus();
+}
+
+void TCSDNuovoForm::IButtonCClick(QWidget *Sender)
+{
+    protetto([&] {
+        const QString campo = Sender->objectName().mid(2);
+        ui::FileRequest richiesta;
+        const QString scelto = ui::current().chooseFile(richiesta);
+        if (!scelto.isEmpty())
+            SetTestoInput(campo, scelto);
+    });
+}
+
+void TCSDNuovoForm::IButtonRicClick(QWidget *Sender)
+{
+    protetto([&] {
+        const QString campo = Sender->objectName().mid(4);
+        QString testo;
+        for (const CampoDEZ &voce : m_origine.Richiesta->CampiVis())
+            if (voce.Nome == campo)
+                testo = voce.RicercaSecLiv;
+        if (testo.isEmpty() || !apritoriFinestre().ApriDEZRicercheForm) {
+            ui::showMessage(QStringLiteral("Errore interno. Impossibile avviare la ricerca di secondo livello."));
+            return;
+        }
+        SetTestoInput(campo, apritoriFinestre().ApriDEZRicercheForm(m_origine.NumUtente, 0, testo));
+    });
+}
+
+void TCSDNuovoForm::IEditDecod(QWidget *Sender)
+{
+    protetto([&] {
+        QWidget *decodifica = ControlloPerNome(*m_lavoro, QStringLiteral("D") + Sender->objectName());
+        const QString valore = TestoControllo(Sender);
+        if (valore.isEmpty()) {
+            SetTestoControllo(decodifica, QString());
+            return;
+        }
+        const QString campo = Sender->objectName().mid(2);
+        QString risultato;
+        for (const CampoDEZ &voce : m_origine.Richiesta->CampiVis()) {
+            if (voce.Nome != campo || !voce.Decodifica.Presente)
+                continue;
+            const DecodificaDEZ &d = voce.Decodifica;
+            // The typed value goes as a parameter: an apostrophe in it
+            // cannot break the statement.
+            TIBSQL sql;
+            if (!m_origine.Transazione->InTransaction())
+                m_origine.Transazione->StartTransaction();
+            sql.SetDatabase(m_origine.Transazione->DefaultDatabase());
+            sql.SetTransaction(m_origine.Transazione);
+            sql.SQL() << QStringLiteral("SELECT %1 FROM %2 WHERE %3=:VALORE")
+                             .arg(d.CampoDec, d.TabellaCol, d.CampoCol);
+            sql.ParamByName(QStringLiteral("VALORE")).SetAsString(valore);
+            sql.ExecQuery();
+            risultato = sql.Eof() ? QString() : sql.Fields(0).AsString();
+            sql.Close();
+        }
+        SetTestoControllo(decodifica, risultato);
+    });
+}
+
+} // namespace korvaf
