@@ -1,4 +1,5 @@
 #include "tableforms/ComandiRecord.h"
+#include "platform/firebird/SqlIdentifier.h"
 
 #include "tableforms/LiteraliSQL.h"
 

@@ -1,4 +1,5 @@
 #include "tableforms/TCSDForm.h"
+#include "platform/firebird/SqlIdentifier.h"
 
 #include "tableforms/CampiTabella.h"
 #include "tableforms/ControlloPerNome.h"
