@@ -1,4 +1,4 @@
-// Nirp, the sibling print library (its exports in Nirp.h). This stand-in
+// Nirp, the sibling print library (its exports in src/context/nirp/Nirp.h). This stand-in
 // records each print instead of printing: each call appends to the log
 // file named by the environment variable NIRP_LOG (default: "nirp.log" in
 // the temporary folder) a block, the texts as the caller passed them.
@@ -26,7 +26,7 @@
 //
 // The files are copied while the call lasts, since the caller deletes them
 // as soon as the call returns.
-#include "Nirp.h"
+#include "context/nirp/Nirp.h"
 
 #include <QDir>
 #include <QFile>
