@@ -5,7 +5,11 @@
 //
 // Append and scan, the figures that swing most with the machine's load,
 // run [rounds] times, the dataset and the vector in turn within each round;
-// each prints the median of its rounds and the ratios' spread.
+// each prints the median of its rounds and the ratios' spread. The first
+// round of append warms up and is not counted: freed memory stays with the
+// process, so the later rounds reuse pages already in place and the figure
+// is the work itself, not the kernel clearing fresh pages, whose cost
+// swings with the machine's load.
 #include "memdata/MemoryData.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/Collation.h"
@@ -20,8 +24,10 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <random>
 #include <vector>
 
@@ -235,6 +241,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     forceLibraryFormats();
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int locates = argc > 2 ? std::atoi(argv[2]) : 1000;
     std::printf("Preparing %d records...\n", count);
@@ -254,19 +262,23 @@ int main(int argc, char **argv)
     std::vector<Row> *rows = nullptr;
     long rssDataset = 0;
     long rssPlain = 0;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round <= rounds; ++round) {
         delete md;
         delete rows;
         const long rssBefore = residentKiB();
         md = newDataset(fields);
-        mdAppends.push_back(appendDataset(md, fields, in, count));
+        const double mdAppend = appendDataset(md, fields, in, count);
         if (round == 0)
             rssDataset = residentKiB() - rssBefore;
         const long rssPlainBefore = residentKiB();
         rows = new std::vector<Row>;
-        plainAppends.push_back(appendPlain(*rows, in, count));
-        if (round == 0)
+        const double plainAppend = appendPlain(*rows, in, count);
+        if (round == 0) {
             rssPlain = residentKiB() - rssPlainBefore;
+        } else {
+            mdAppends.push_back(mdAppend);
+            plainAppends.push_back(plainAppend);
+        }
     }
     TField *code = fields.code;
     TField *name = fields.name;
