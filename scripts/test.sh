@@ -12,4 +12,4 @@ export QT_QPA_PLATFORM=offscreen
 trap './scripts/firebird-server.sh stop' EXIT
 KORVAF_TEST_SERVER="$(./scripts/firebird-server.sh address)"
 export KORVAF_TEST_SERVER
-ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
+ctest --test-dir build --output-on-failure -j"${KORVAF_JOBS:-$(nproc)}" "$@"
