@@ -6,10 +6,8 @@
 // Append and scan, the figures that swing most with the machine's load,
 // run [rounds] times, the dataset and the vector in turn within each round;
 // each prints the median of its rounds and the ratios' spread. The first
-// round of append warms up and is not counted: freed memory stays with the
-// process, so the later rounds reuse pages already in place and the figure
-// is the work itself, not the kernel clearing fresh pages, whose cost
-// swings with the machine's load.
+// round of append warms up (the allocator, the conversions) and is not
+// counted.
 #include "memdata/MemoryData.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/Collation.h"
@@ -24,10 +22,8 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstring>
-#include <malloc.h>
 #include <random>
 #include <vector>
 
@@ -241,8 +237,6 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     forceLibraryFormats();
-    mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, INT_MAX);
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int locates = argc > 2 ? std::atoi(argv[2]) : 1000;
     std::printf("Preparing %d records...\n", count);
