@@ -1,7 +1,9 @@
 # korvaf_module(<name> [DEPS <targets...>])
 # Static library made of every .cpp/.h of the calling folder (recursively,
 # less the subfolders that are modules of their own).
-# Registers itself so that libKorvaF.so links it whole.
+# Registers itself so that libKorvaF.so links it whole. The modules among
+# DEPS are the ones it may include (with what they may include in turn):
+# the layer check holds its sources to them.
 function(korvaf_module name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -17,6 +19,9 @@ function(korvaf_module name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     set_property(GLOBAL APPEND PROPERTY KORVAF_MODULES ${name})
+    # What the layer check needs: the module's folder and sources.
+    set_property(GLOBAL PROPERTY KORVAF_MODULE_DIR_${name} ${CMAKE_CURRENT_SOURCE_DIR})
+    set_property(GLOBAL PROPERTY KORVAF_MODULE_SOURCES_${name} ${sources})
 endfunction()
 
 # korvaf_test(<name> SOURCES <files...> DEPS <targets...>)
@@ -40,4 +45,27 @@ function(korvaf_test_folder name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     korvaf_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+endfunction()
+
+# korvaf_parts(<module> PART <part> [<part it may include>...] ...)
+# The inner layers of a module whose subfolders ("parts") have rules of
+# their own: each PART row names a subfolder and the parts it may include
+# (and, through them, what those may include). Every subfolder of the
+# module needs its row; the layer check (cmake/KorvaFLayers.cmake) holds
+# the sources to it.
+function(korvaf_parts module)
+    set(part "")
+    set(parts "")
+    foreach(arg ${ARGN})
+        if(arg STREQUAL "PART")
+            set(part "")
+        elseif(part STREQUAL "")
+            set(part ${arg})
+            list(APPEND parts ${part})
+            set_property(GLOBAL PROPERTY KORVAF_PART_${module}_${part} "")
+        else()
+            set_property(GLOBAL APPEND PROPERTY KORVAF_PART_${module}_${part} ${arg})
+        endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY KORVAF_PARTS_${module} ${parts})
 endfunction()

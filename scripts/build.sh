@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 if [ ! -f build/build.ninja ]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build build -j"$(nproc)" "$@"
+cmake --build build -j"${KORVAF_JOBS:-$(nproc)}" "$@"

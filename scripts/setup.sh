@@ -26,14 +26,4 @@ SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 echo "Installo:$missing"
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-# The server package asks the SYSDBA password of the server it starts at
-# installation (a random one when the question is not answered): it gets
-# the library's default administrator password, as scripts/firebird-server.sh
-# sets it on a server installed before.
-case " $missing " in
-*" firebird3.0-server "*)
-    echo "firebird3.0-server shared/firebird/sysdba_password/first_install password lanternox" |
-        $SUDO debconf-set-selections
-    ;;
-esac
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null

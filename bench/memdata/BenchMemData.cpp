@@ -1,7 +1,13 @@
 // Speed and memory of TMemoryData against a plain std::vector of structs
 // doing the same work: append, sort on two fields, locate, full scan.
 //
-//   bench_memdata [records] [locates]     (default 1000000 and 1000)
+//   bench_memdata [records] [locates] [rounds]   (default 1000000, 1000, 5)
+//
+// Append and scan, the figures that swing most with the machine's load,
+// run [rounds] times, the dataset and the vector in turn within each round;
+// each prints the median of its rounds and the ratios' spread. The first
+// round of append warms up (the allocator, the conversions) and is not
+// counted.
 #include "memdata/MemoryData.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/Collation.h"
@@ -95,6 +101,128 @@ void print(const Figure &f)
                 f.plain > 0 ? f.dataset / f.plain : 0.0);
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The median of each side over the rounds, and the lowest and highest
+// ratio of a round.
+void printRounds(const char *what, const std::vector<double> &dataset,
+                 const std::vector<double> &plain)
+{
+    double low = 0, high = 0;
+    for (size_t i = 0; i < dataset.size(); ++i) {
+        const double ratio = plain[i] > 0 ? dataset[i] / plain[i] : 0.0;
+        low = i == 0 ? ratio : std::min(low, ratio);
+        high = i == 0 ? ratio : std::max(high, ratio);
+    }
+    const double d = median(dataset);
+    const double p = median(plain);
+    std::printf("%-34s %10.1f ms %10.1f ms %8.2fx  (rounds %.2fx-%.2fx)\n", what, d, p,
+                p > 0 ? d / p : 0.0, low, high);
+}
+
+struct DatasetFields
+{
+    TField *code;
+    TField *name;
+    TField *amount;
+    TField *date;
+};
+
+TMemoryData *newDataset(DatasetFields &f)
+{
+    auto *md = new TMemoryData;
+    md->FieldDefs().Add(QStringLiteral("CODICE"), ftInteger);
+    md->FieldDefs().Add(QStringLiteral("NOME"), ftString, 30);
+    md->FieldDefs().Add(QStringLiteral("IMPORTO"), ftFloat);
+    md->FieldDefs().Add(QStringLiteral("DATA"), ftDate);
+    md->Open();
+    f.code = md->FieldByName(QStringLiteral("CODICE"));
+    f.name = md->FieldByName(QStringLiteral("NOME"));
+    f.amount = md->FieldByName(QStringLiteral("IMPORTO"));
+    f.date = md->FieldByName(QStringLiteral("DATA"));
+    return md;
+}
+
+double appendDataset(TMemoryData *md, const DatasetFields &f, const Input &in, int count)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i) {
+        md->Append();
+        f.code->SetAsInteger(in.codes[size_t(i)]);
+        f.name->SetAsString(in.names[i]);
+        f.amount->SetAsFloat(in.amounts[size_t(i)]);
+        f.date->SetValue(in.dates[size_t(i)]);
+        md->Post();
+    }
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double appendPlain(std::vector<Row> &rows, const Input &in, int count)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i) {
+        Row row{};
+        row.code = in.codes[size_t(i)];
+        const QByteArray bytes = toWin1252(in.names[i]);
+        std::memcpy(row.name, bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), 30)));
+        row.amount = in.amounts[size_t(i)];
+        row.date = fieldbuf::dateToNative(in.dates[size_t(i)]);
+        rows.push_back(row);
+    }
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+struct Sums
+{
+    qint64 codes = 0;
+    double amounts = 0;
+    qint64 dates = 0;
+    qint64 initials = 0;
+};
+
+double scanDataset(TMemoryData *md, const DatasetFields &f, Sums &sums)
+{
+    QElapsedTimer timer;
+    timer.start();
+    sums = {};
+    char text[31];
+    for (md->First(); !md->Eof(); md->Next()) {
+        qint32 c = 0;
+        double a = 0;
+        qint32 d = 0;
+        f.code->GetData(&c);
+        f.amount->GetData(&a);
+        f.date->GetData(&d);
+        f.name->GetData(text);
+        sums.codes += c;
+        sums.amounts += a;
+        sums.dates += d;
+        sums.initials += static_cast<unsigned char>(text[0]);
+    }
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double scanPlain(const std::vector<Row> &rows, Sums &sums)
+{
+    QElapsedTimer timer;
+    timer.start();
+    sums = {};
+    for (const Row &row : rows) {
+        sums.codes += row.code;
+        sums.amounts += row.amount;
+        sums.dates += row.date;
+        sums.initials += static_cast<unsigned char>(row.name[0]);
+    }
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 bool lessRow(const Row &a, const Row &b)
 {
     const int c = collation::compareZ(a.name, b.name, 31, false);
@@ -119,31 +247,35 @@ int main(int argc, char **argv)
         targets.push_back(std::uniform_int_distribution<int>(0, count - 1)(random));
 
     QElapsedTimer timer;
-    std::vector<Figure> figures;
 
-    // --- the in-memory dataset
-    const long rssBefore = residentKiB();
-    auto *md = new TMemoryData;
-    md->FieldDefs().Add(QStringLiteral("CODICE"), ftInteger);
-    md->FieldDefs().Add(QStringLiteral("NOME"), ftString, 30);
-    md->FieldDefs().Add(QStringLiteral("IMPORTO"), ftFloat);
-    md->FieldDefs().Add(QStringLiteral("DATA"), ftDate);
-    md->Open();
-    TField *code = md->FieldByName(QStringLiteral("CODICE"));
-    TField *name = md->FieldByName(QStringLiteral("NOME"));
-    TField *amount = md->FieldByName(QStringLiteral("IMPORTO"));
-    TField *date = md->FieldByName(QStringLiteral("DATA"));
-    timer.start();
-    for (int i = 0; i < count; ++i) {
-        md->Append();
-        code->SetAsInteger(in.codes[size_t(i)]);
-        name->SetAsString(in.names[i]);
-        amount->SetAsFloat(in.amounts[size_t(i)]);
-        date->SetValue(in.dates[size_t(i)]);
-        md->Post();
+    // --- append, in rounds; the last round's dataset and vector go on.
+    const int rounds = std::max(1, argc > 3 ? std::atoi(argv[3]) : 5);
+    std::vector<double> mdAppends, plainAppends;
+    DatasetFields fields{};
+    TMemoryData *md = nullptr;
+    std::vector<Row> *rows = nullptr;
+    long rssDataset = 0;
+    long rssPlain = 0;
+    for (int round = 0; round <= rounds; ++round) {
+        delete md;
+        delete rows;
+        const long rssBefore = residentKiB();
+        md = newDataset(fields);
+        const double mdAppend = appendDataset(md, fields, in, count);
+        if (round == 0)
+            rssDataset = residentKiB() - rssBefore;
+        const long rssPlainBefore = residentKiB();
+        rows = new std::vector<Row>;
+        const double plainAppend = appendPlain(*rows, in, count);
+        if (round == 0) {
+            rssPlain = residentKiB() - rssPlainBefore;
+        } else {
+            mdAppends.push_back(mdAppend);
+            plainAppends.push_back(plainAppend);
+        }
     }
-    const double mdAppend = double(timer.nsecsElapsed()) / 1e6;
-    const long rssDataset = residentKiB() - rssBefore;
+    TField *code = fields.code;
+    TField *name = fields.name;
 
     timer.start();
     md->SortOnFields(QStringLiteral("NOME;CODICE"));
@@ -180,43 +312,6 @@ int main(int argc, char **argv)
     const double mdLocate = double(timer.nsecsElapsed()) / 1e6;
 
     timer.start();
-    qint64 mdCodes = 0;
-    double mdAmounts = 0;
-    qint64 mdDates = 0;
-    qint64 mdInitials = 0;
-    char text[31];
-    for (md->First(); !md->Eof(); md->Next()) {
-        qint32 c = 0;
-        double a = 0;
-        qint32 d = 0;
-        code->GetData(&c);
-        amount->GetData(&a);
-        date->GetData(&d);
-        name->GetData(text);
-        mdCodes += c;
-        mdAmounts += a;
-        mdDates += d;
-        mdInitials += static_cast<unsigned char>(text[0]);
-    }
-    const double mdScan = double(timer.nsecsElapsed()) / 1e6;
-
-    // --- the plain vector
-    const long rssPlainBefore = residentKiB();
-    auto *rows = new std::vector<Row>;
-    timer.start();
-    for (int i = 0; i < count; ++i) {
-        Row row{};
-        row.code = in.codes[size_t(i)];
-        const QByteArray bytes = toWin1252(in.names[i]);
-        std::memcpy(row.name, bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), 30)));
-        row.amount = in.amounts[size_t(i)];
-        row.date = fieldbuf::dateToNative(in.dates[size_t(i)]);
-        rows->push_back(row);
-    }
-    const double plainAppend = double(timer.nsecsElapsed()) / 1e6;
-    const long rssPlain = residentKiB() - rssPlainBefore;
-
-    timer.start();
     std::stable_sort(rows->begin(), rows->end(), lessRow);
     const double plainSort = double(timer.nsecsElapsed()) / 1e6;
 
@@ -234,37 +329,39 @@ int main(int argc, char **argv)
     }
     const double plainLocate = double(timer.nsecsElapsed()) / 1e6;
 
-    timer.start();
-    qint64 plainCodes = 0;
-    double plainAmounts = 0;
-    qint64 plainDates = 0;
-    qint64 plainInitials = 0;
-    for (const Row &row : *rows) {
-        plainCodes += row.code;
-        plainAmounts += row.amount;
-        plainDates += row.date;
-        plainInitials += static_cast<unsigned char>(row.name[0]);
+    // --- the forward scan over the sorted records, in rounds.
+    std::vector<double> mdScans, plainScans;
+    Sums mdSums, plainSums;
+    for (int round = 0; round < rounds; ++round) {
+        mdScans.push_back(scanDataset(md, fields, mdSums));
+        plainScans.push_back(scanPlain(*rows, plainSums));
     }
-    const double plainScan = double(timer.nsecsElapsed()) / 1e6;
 
     bool sameOrder = int(sortedCodes.size()) == count;
     for (int i = 0; sameOrder && i < count; ++i)
         sameOrder = sortedCodes[size_t(i)] == (*rows)[size_t(i)].code;
 
-    std::printf("\n%d records, %d locates\n", count, locates);
+    std::printf("\n%d records, %d locates, %d rounds of append and scan\n", count, locates,
+                rounds);
     std::printf("%-34s %13s %13s %9s\n", "", "TMemoryData", "std::vector", "ratio");
-    print({"append", mdAppend, plainAppend});
+    // ns per record of the median scan, the figure the dataset's walk is judged by.
+    const double nsPerRecord = 1e6 / double(count);
+    printRounds("append", mdAppends, plainAppends);
     print({"sort on NOME;CODICE", mdSort, plainSort});
     print({"locate (unindexed string)", mdLocate, plainLocate});
-    print({"full forward scan", mdScan, plainScan});
+    printRounds("full forward scan (4 fields)", mdScans, plainScans);
+    std::printf("%-34s %10.1f ns %10.1f ns\n", "  scan per record", median(mdScans) * nsPerRecord,
+                median(plainScans) * nsPerRecord);
     const double raw = double(count) * (4 + 30 + 8 + 4) / 1024.0;
     std::printf("\nResident memory of the records: dataset %ld KiB, vector %ld KiB, "
                 "raw data %.0f KiB (dataset %.2fx raw)\n",
                 rssDataset, rssPlain, raw, double(rssDataset) / raw);
     std::printf("Checks: same sorted order %s; located %d/%d and %d/%d; sums %s\n",
                 sameOrder ? "yes" : "NO", mdFound, locates, plainFound, locates,
-                (mdCodes == plainCodes && mdDates == plainDates && mdInitials == plainInitials
-                 && std::abs(mdAmounts - plainAmounts) < 1e-3 * std::abs(plainAmounts) + 1)
+                (mdSums.codes == plainSums.codes && mdSums.dates == plainSums.dates
+                 && mdSums.initials == plainSums.initials
+                 && std::abs(mdSums.amounts - plainSums.amounts)
+                        < 1e-3 * std::abs(plainSums.amounts) + 1)
                     ? "equal"
                     : "DIFFERENT");
     delete rows;

@@ -1,4 +1,4 @@
-// Nirp, the sibling print library (its exports in Nirp.h). This stand-in
+// Nirp, the sibling print library (its exports in src/context/nirp/Nirp.h). This stand-in
 // prints a listing from its request and records every call: each call
 // appends to the log file named by the environment variable NIRP_LOG
 // (default: "nirp.log" in the temporary folder) a block, the texts as the
@@ -38,7 +38,7 @@
 //
 // The files are copied while the call lasts, since the caller deletes them
 // as soon as the call returns.
-#include "Nirp.h"
+#include "context/nirp/Nirp.h"
 
 #include "ArchivioNirp.h"
 #include "ListinoNirp.h"

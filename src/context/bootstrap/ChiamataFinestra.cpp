@@ -2,7 +2,7 @@
 
 #include "context/callcontext/TTabXForm.h"
 #include "context/datamodule/TDataModuleKorvaF.h"
-#include "context/exports/EsecuzioneExport.h"
+#include "context/utilities/ErroreInterno.h"
 #include "context/positions/PosizioneFinestra.h"
 #include "platform/firebird/TIBDatabase.h"
 

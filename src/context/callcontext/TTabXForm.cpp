@@ -1,6 +1,6 @@
 #include "context/callcontext/TTabXForm.h"
 
-#include "context/callcontext/Istruzione.h"
+#include "context/utilities/Istruzione.h"
 #include "context/database/ApriCreaDatabase.h"
 #include "context/firebird/ExistenceTests.h"
 #include "context/utilities/FolderRoutines.h"

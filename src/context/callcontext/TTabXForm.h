@@ -292,7 +292,7 @@ public:
     // Hands a print to the print library "Nirp": the call values
     // "TitoloStampa" and "NomeReport" are set, then a query's SQL text goes
     // to its export ShowNirp11FormD and the rows of any other dataset, as
-    // a CSV file, to ShowNirp11MemFormD (tools/nirp/Nirp.h). The library
+    // a CSV file, to ShowNirp11MemFormD (context/nirp/Nirp.h). The library
     // is loaded for the print and freed after it. Any failure is told
     // ("Errore nell'accesso alla DLL Nirp delle stampe"); nothing raises.
     void LanciaStampaConDll(const QString &Titolo, const QString &NomeReport, TDataSet &DataSet);

@@ -1,6 +1,6 @@
 // What the call context does for the host: the window log, the functions
 // of outside libraries, the scripts of the windows.
-#include "context/callcontext/Istruzione.h"
+#include "context/utilities/Istruzione.h"
 #include "context/callcontext/TTabXForm.h"
 #include "context/externallib/LibreriaEsterna.h"
 #include "platform/firebird/EIBError.h"

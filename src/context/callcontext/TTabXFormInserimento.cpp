@@ -1,6 +1,6 @@
 // What the call context does for the data-entry windows: saving, dropping
 // and refreshing their edits, new keys, deletions and the edit lock.
-#include "context/callcontext/Istruzione.h"
+#include "context/utilities/Istruzione.h"
 #include "context/callcontext/PulsanteSalvataggio.h"
 #include "context/callcontext/TTabXForm.h"
 #include "platform/dataset/ApplicationException.h"

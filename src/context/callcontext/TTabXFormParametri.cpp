@@ -1,5 +1,5 @@
 // The user's parameters of the call context.
-#include "context/callcontext/Istruzione.h"
+#include "context/utilities/Istruzione.h"
 #include "context/callcontext/TTabXForm.h"
 #include "context/callcontext/TestoKavrium.h"
 #include "context/utilities/ProgramFolders.h"

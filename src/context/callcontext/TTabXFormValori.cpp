@@ -1,5 +1,5 @@
 // The call values of the call context: the in-memory table MemTabX.
-#include "context/callcontext/Istruzione.h"
+#include "context/utilities/Istruzione.h"
 #include "context/callcontext/TTabXForm.h"
 #include "memdata/MemoryData.h"
 #include "platform/dataset/DatabaseError.h"

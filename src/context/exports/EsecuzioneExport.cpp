@@ -1,24 +1,16 @@
 #include "context/exports/EsecuzioneExport.h"
 
 #include "platform/core/FormatSettings.h"
-#include "platform/ui/UiService.h"
 
 #include <QApplication>
 #include <QThread>
 
-#include <cstdio>
 #include <exception>
 #include <stdexcept>
 
 namespace korvaf {
 
 namespace {
-
-bool puoMostrareFinestre()
-{
-    return qobject_cast<QApplication *>(QCoreApplication::instance())
-           && QThread::currentThread() == QCoreApplication::instance()->thread();
-}
 
 // A host without Qt gets an application of the library's own, kept for the
 // life of the process; a host with a non-graphical one, or a call from
@@ -38,19 +30,6 @@ void assicuraApplicazione()
 }
 
 } // namespace
-
-void MostraErroreInterno(const QString &Motivo) noexcept
-{
-    const QString testo = QStringLiteral("Errore interno: ") + Motivo;
-    try {
-        if (puoMostrareFinestre()) {
-            ui::messageDlg(testo, ui::MessageKind::Error, ui::Buttons::Ok);
-            return;
-        }
-    } catch (...) {
-    }
-    std::fprintf(stderr, "KorvaF: %s\n", testo.toLocal8Bit().constData());
-}
 
 std::int32_t EseguiExport(std::int32_t NienteFatto,
                           const std::function<std::int32_t()> &Corpo) noexcept

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "context/utilities/ErroreInterno.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,10 +14,5 @@ namespace korvaf {
 // NienteFatto, the function's "nothing done" result.
 std::int32_t EseguiExport(std::int32_t NienteFatto,
                           const std::function<std::int32_t()> &Corpo) noexcept;
-
-// Shows "Errore interno: " + Motivo as an error box; where no box can be
-// shown (no graphical application, another thread) it goes to the
-// standard error. Never raises.
-void MostraErroreInterno(const QString &Motivo) noexcept;
 
 } // namespace korvaf

@@ -1,6 +1,6 @@
 #include "context/externalcalls/PonteFunzioniEsterne.h"
 
-#include "context/callcontext/Istruzione.h"
+#include "context/utilities/Istruzione.h"
 #include "context/callcontext/TTabXForm.h"
 #include "context/datamodule/TDataModuleKorvaF.h"
 #include "platform/firebird/TIBSQL.h"

@@ -1,6 +1,6 @@
 #include "context/tabx/ValoriTabX.h"
 
-#include "context/callcontext/Istruzione.h"
+#include "context/utilities/Istruzione.h"
 #include "platform/firebird/EIBError.h"
 #include "platform/firebird/TIBSQL.h"
 

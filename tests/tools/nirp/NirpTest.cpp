@@ -3,7 +3,7 @@
 #include "support/FileBytes.h"
 #include "support/TempDir.h"
 
-#include "Nirp.h"
+#include "context/nirp/Nirp.h"
 
 #include <QFile>
 #include <QLibrary>

@@ -1,4 +1,4 @@
-#include "context/callcontext/Istruzione.h"
+#include "context/utilities/Istruzione.h"
 
 #include "platform/firebird/TIBSQL.h"
 

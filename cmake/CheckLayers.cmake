@@ -1,0 +1,136 @@
+# cmake -DTABLE=<table> -P CheckLayers.cmake
+#
+# Checks every quoted include of the library's sources against the table
+# that cmake/KorvaFLayers.cmake writes. A module may include its own
+# files, the public header folder include/, and the modules among its
+# dependencies, with theirs in turn; nothing else of the project. Inside a
+# module with parts (korvaf_parts), a part may include its own files, the
+# module's top folder, and the parts its row names, with theirs in turn.
+# Every fault is printed; any fault fails the run.
+
+cmake_minimum_required(VERSION 3.25)
+include(${TABLE})
+set(src_root "${KORVAF_SOURCE_DIR}/src")
+set(public_root "${KORVAF_SOURCE_DIR}/include")
+set(faults 0)
+
+# The closure of a relation given by variables <prefix><name>, from start.
+# Counts a fault for a cycle (a name reached again from itself).
+function(closure prefix start out)
+    set(seen "")
+    set(todo ${${prefix}${start}})
+    while(todo)
+        list(POP_FRONT todo name)
+        if(name STREQUAL start)
+            message(NOTICE "cycle: ${start} may include itself (${prefix}*)")
+            math(EXPR faults "${faults} + 1")
+            set(faults ${faults} PARENT_SCOPE)
+            break()
+        endif()
+        if(NOT name IN_LIST seen)
+            list(APPEND seen ${name})
+            list(APPEND todo ${${prefix}${name}})
+        endif()
+    endwhile()
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# The module that owns a file: the one whose folder is the longest prefix
+# of its path.
+function(owner_of path out)
+    set(best "")
+    set(best_length 0)
+    foreach(module ${KORVAF_LAYER_MODULES})
+        set(dir "${KORVAF_LAYER_DIR_${module}}")
+        string(LENGTH "${dir}" length)
+        string(FIND "${path}" "${dir}/" at)
+        if(at EQUAL 0 AND length GREATER best_length)
+            set(best ${module})
+            set(best_length ${length})
+        endif()
+    endforeach()
+    set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+# The part of module a file lies in: its first folder under the module's
+# folder ("" for a file of the module's top folder).
+function(part_of module path out)
+    file(RELATIVE_PATH relative "${KORVAF_LAYER_DIR_${module}}" "${path}")
+    string(FIND "${relative}" "/" slash)
+    if(slash EQUAL -1)
+        set(${out} "" PARENT_SCOPE)
+    else()
+        string(SUBSTRING "${relative}" 0 ${slash} part)
+        set(${out} "${part}" PARENT_SCOPE)
+    endif()
+endfunction()
+
+foreach(module ${KORVAF_LAYER_MODULES})
+    closure(KORVAF_LAYER_DEPS_ ${module} allowed_${module})
+    foreach(part ${KORVAF_LAYER_PARTS_${module}})
+        foreach(other ${KORVAF_LAYER_PART_${module}_${part}})
+            if(NOT other IN_LIST KORVAF_LAYER_PARTS_${module})
+                message(NOTICE "${module}: part ${part} names ${other}, which has no row")
+                math(EXPR faults "${faults} + 1")
+            endif()
+        endforeach()
+        closure(KORVAF_LAYER_PART_${module}_ ${part} allowed_${module}_${part})
+    endforeach()
+endforeach()
+
+foreach(module ${KORVAF_LAYER_MODULES})
+    foreach(source ${KORVAF_LAYER_SOURCES_${module}})
+        set(source_part "")
+        if(KORVAF_LAYER_PARTS_${module})
+            part_of(${module} "${source}" source_part)
+            if(NOT source_part STREQUAL "" AND NOT source_part IN_LIST KORVAF_LAYER_PARTS_${module})
+                message(NOTICE "${source}: folder ${source_part} of ${module} has no row in its korvaf_parts table")
+                math(EXPR faults "${faults} + 1")
+                continue()
+            endif()
+        endif()
+        get_filename_component(source_dir "${source}" DIRECTORY)
+        file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+        foreach(line ${lines})
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" name "${line}")
+            set(target "")
+            foreach(root "${source_dir}" "${src_root}" "${public_root}")
+                if(EXISTS "${root}/${name}")
+                    get_filename_component(target "${root}/${name}" ABSOLUTE)
+                    break()
+                endif()
+            endforeach()
+            # Not a file of the project: the compiler finds it elsewhere,
+            # or fails.
+            if(target STREQUAL "")
+                continue()
+            endif()
+            string(FIND "${target}" "${public_root}/" public)
+            if(public EQUAL 0)
+                continue()
+            endif()
+            owner_of("${target}" target_module)
+            if(target_module STREQUAL "")
+                message(NOTICE "${source}: includes ${name}, which belongs to no module of the library")
+                math(EXPR faults "${faults} + 1")
+            elseif(NOT target_module STREQUAL module)
+                if(NOT target_module IN_LIST allowed_${module})
+                    message(NOTICE "${source}: includes ${name}: ${module} may not include ${target_module} (it may include: ${allowed_${module}})")
+                    math(EXPR faults "${faults} + 1")
+                endif()
+            elseif(KORVAF_LAYER_PARTS_${module})
+                part_of(${module} "${target}" target_part)
+                if(NOT source_part STREQUAL "" AND NOT target_part STREQUAL ""
+                   AND NOT target_part STREQUAL source_part
+                   AND NOT target_part IN_LIST allowed_${module}_${source_part})
+                    message(NOTICE "${source}: includes ${name}: ${source_part} may not include ${target_part} (it may include: ${allowed_${module}_${source_part}})")
+                    math(EXPR faults "${faults} + 1")
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(faults GREATER 0)
+    message(FATAL_ERROR "${faults} include(s) against the layers (ARCHITECTURE.md)")
+endif()
