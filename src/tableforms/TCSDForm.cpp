@@ -26,7 +26,7 @@
 #include "platform/text/Win1252.h"
 #include "platform/ui/UiService.h"
 
-#include "Nirp.h"
+#include "context/nirp/Nirp.h"
 
 #include <QAction>
 #include <QCloseEvent>

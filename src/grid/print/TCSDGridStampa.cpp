@@ -7,7 +7,7 @@
 #include "platform/text/Win1252.h"
 #include "platform/ui/UiService.h"
 
-#include "Nirp.h"
+#include "context/nirp/Nirp.h"
 
 #include <QCoreApplication>
 #include <QDir>
