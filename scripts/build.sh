@@ -3,7 +3,11 @@
 set -e
 cd "$(dirname "$0")/.."
 "$(dirname "$0")/setup.sh"
+# A compiler cache, where the machine has one, makes a second build cheap.
+LAUNCHER=""
+command -v ccache >/dev/null 2>&1 &&
+    LAUNCHER="-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 if [ ! -f build/build.ninja ]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $LAUNCHER >/dev/null
 fi
 cmake --build build -j"${KORVAF_JOBS:-$(nproc)}" "$@"
