@@ -3,6 +3,7 @@
 
 #include "tableforms/CampiTabella.h"
 #include "tableforms/ControlloPerNome.h"
+#include "tableforms/DisegnoCellaFinestra.h"
 #include "tableforms/DocumentiCopiaIncolla.h"
 #include "tableforms/LiteraliSQL.h"
 #include "tableforms/RigaCorrente.h"
@@ -91,6 +92,7 @@ TCSDForm::TCSDForm(QWidget *parent, TDataModuleKorvaF *&DataModuleHolder)
     m_grid->setObjectName(QStringLiteral("GridMain"));
     m_grid->setGeometry(5, 216, 731, 224);
     m_grid->installEventFilter(this);
+    m_grid->setItemDelegate(new DisegnoCellaFinestra(m_grid));
     m_grid->OnInizioRicerca = [](TCSDGrid &g) { g.Tag = 1; };
     m_grid->OnFineRicerca = [](TCSDGrid &g) { g.Tag = 0; };
 

@@ -1,4 +1,5 @@
 #include "tableforms/TCSDRicercheForm.h"
+#include "tableforms/DisegnoCellaFinestra.h"
 
 #include "context/callcontext/TTabXForm.h"
 #include "context/datamodule/TDataModuleKorvaF.h"
@@ -122,6 +123,7 @@ void TCSDRicercheForm::costruisci()
     GridMain->OrderBy = true;
     GridMain->SetDataSource(m_dataSource);
     GridMain->installEventFilter(this);
+    GridMain->setItemDelegate(new DisegnoCellaFinestra(GridMain));
     GridMain->OnInizioRicerca = [](TCSDGrid &g) { g.Tag = 1; };
     GridMain->OnFineRicerca = [](TCSDGrid &g) { g.Tag = 0; };
 

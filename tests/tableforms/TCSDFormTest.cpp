@@ -7,6 +7,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/firebird/datasets/TIBQuery.h"
 #include "support/HostCallFixture.h"
+#include "CellaFinestra.h"
 
 #include <QAction>
 #include <QDialog>
@@ -247,6 +248,24 @@ TEST_F(TCSDFormTest, DuplicateWithoutCopyAndPasteSaysSo)
     });
     ApriDEZForm(1, 42, kRichiesta);
     EXPECT_EQ(scripted.records.last().text, "La copia e l'incolla dei record non sono disponibili");
+}
+
+TEST_F(TCSDFormTest, EveryCellIsPaintedInTheWindowColourTheCurrentRowToo)
+{
+    scripted.modalHandlers.enqueue([&](QWidget &w) {
+        auto &f = static_cast<TCSDForm &>(w);
+        // The request positions on CODICE 2, the second row.
+        const QModelIndex corrente = f.GridMain().currentIndex();
+        EXPECT_EQ(corrente.row(), 1);
+        for (const QModelIndex &i : {corrente, f.GridMain().model()->index(0, 1)}) {
+            const CellaDipinta cella = dipingi(f.GridMain(), i);
+            EXPECT_EQ(cella.fondo, ColoreDaTColor(clWindow)) << i.row() << "," << i.column();
+            EXPECT_GT(cella.puntiNeri, 0) << i.row() << "," << i.column();
+            EXPECT_EQ(cella.puntiEvidenziati, 0) << i.row() << "," << i.column();
+        }
+        return 1;
+    });
+    ApriDEZForm(1, 42, kRichiesta);
 }
 
 TEST_F(TCSDFormTest, FunctionKeysReleasedInTheGridFireItsPopupEntries)

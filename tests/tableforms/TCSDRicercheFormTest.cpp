@@ -3,6 +3,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/firebird/datasets/TIBQuery.h"
 #include "support/HostCallFixture.h"
+#include "CellaFinestra.h"
 #include "tableforms/ApriDEZRicercheForm.h"
 #include "tableforms/RichiestaDEZ.h"
 #include "tableforms/TCSDRicercheForm.h"
@@ -362,4 +363,22 @@ TEST_F(RicercheFormTest, CampoDiRitornoErratoLasciaAperta)
     EXPECT_TRUE(aperta);
     EXPECT_EQ(r, "");
     EXPECT_EQ(scripted.messages(), QStringList{"Field 'NONCE' not found"});
+}
+
+TEST_F(RicercheFormTest, OgniCellaColoreFinestraTestoNeroAncheLaCorrente)
+{
+    cerca(richiesta(), [&](TCSDRicercheForm &f) {
+        f.GridMain->resize(600, 200);
+        f.QueryMain->First();
+        f.QueryMain->Next();
+        const QModelIndex corrente = f.GridMain->currentIndex();
+        ASSERT_TRUE(corrente.isValid());
+        ASSERT_EQ(corrente.row(), 1);
+        for (const QModelIndex &i : {corrente, f.GridMain->model()->index(0, 0)}) {
+            const CellaDipinta cella = dipingi(*f.GridMain, i);
+            EXPECT_EQ(cella.fondo, ColoreDaTColor(clWindow)) << i.row() << "," << i.column();
+            EXPECT_GT(cella.puntiNeri, 0) << i.row() << "," << i.column();
+            EXPECT_EQ(cella.puntiEvidenziati, 0) << i.row() << "," << i.column();
+        }
+    });
 }
