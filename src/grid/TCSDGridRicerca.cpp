@@ -549,6 +549,33 @@ int piccolo(int valore)
     return qBound(-32768, valore, 32767);
 }
 
+// The stored place of the search window, if there is one.
+std::optional<PosizioneRicerca> leggiPosizione(TIBDatabase &database, TIBTransaction &transazione,
+                                               const QString &tabella, int situazione, int utente,
+                                               int progetto)
+{
+    TIBSQL sql;
+    sql.SetDatabase(&database);
+    sql.SetTransaction(&transazione);
+    sql.SQL() = QStringList{QStringLiteral("SELECT POSX, POSY, INFO3, INFO4, INFO1 FROM ")
+                            + tabella}
+        + chiavePosizione();
+    impostaChiave(sql, situazione, utente, progetto);
+    sql.ExecQuery();
+    std::optional<PosizioneRicerca> memorizzata;
+    if (!sql.Eof()) {
+        PosizioneRicerca p;
+        p.x = sql.Fields(0).AsInteger();
+        p.y = sql.Fields(1).AsInteger();
+        p.tipo = sql.Fields(2).AsInteger();
+        p.upper = sql.Fields(3).AsInteger();
+        p.ordinamento = qRound(sql.Fields(4).AsDouble());
+        memorizzata = p;
+    }
+    sql.Close();
+    return memorizzata;
+}
+
 } // namespace
 
 void TCSDGrid::CaricaPosizioneFinestraRicerca(TRCSDGridForm &Finestra)
@@ -559,24 +586,9 @@ void TCSDGrid::CaricaPosizioneFinestraRicerca(TRCSDGridForm &Finestra)
         TIBTransaction transazione;
         transazione.SetDefaultDatabase(database);
         transazione.StartTransaction();
-        TIBSQL sql;
-        sql.SetDatabase(database);
-        sql.SetTransaction(&transazione);
-        sql.SQL() = QStringList{QStringLiteral("SELECT POSX, POSY, INFO3, INFO4, INFO1 FROM ")
-                                + quoteIdentifier(TabellaPosizioneFinestre)}
-            + chiavePosizione();
-        impostaChiave(sql, m_situazione, Utente, CodiceProgetto);
-        sql.ExecQuery();
-        if (!sql.Eof()) {
-            PosizioneRicerca p;
-            p.x = sql.Fields(0).AsInteger();
-            p.y = sql.Fields(1).AsInteger();
-            p.tipo = sql.Fields(2).AsInteger();
-            p.upper = sql.Fields(3).AsInteger();
-            p.ordinamento = qRound(sql.Fields(4).AsDouble());
-            memorizzata = p;
-        }
-        sql.Close();
+        memorizzata = leggiPosizione(*database, transazione,
+                                     quoteIdentifier(TabellaPosizioneFinestre), m_situazione,
+                                     Utente, CodiceProgetto);
         transazione.Rollback();
     }
     if (!memorizzata) {
@@ -609,25 +621,8 @@ void TCSDGrid::SalvaPosizioneFinestraRicerca(TRCSDGridForm &Finestra)
     transazione.SetDefaultDatabase(database);
     transazione.StartTransaction();
     try {
-        TIBSQL sql;
-        sql.SetDatabase(database);
-        sql.SetTransaction(&transazione);
-        sql.SQL() = QStringList{QStringLiteral("SELECT POSX, POSY, INFO3, INFO4, INFO1 FROM ")
-                                + tabella}
-            + chiavePosizione();
-        impostaChiave(sql, m_situazione, Utente, CodiceProgetto);
-        sql.ExecQuery();
-        std::optional<PosizioneRicerca> memorizzata;
-        if (!sql.Eof()) {
-            PosizioneRicerca p;
-            p.x = sql.Fields(0).AsInteger();
-            p.y = sql.Fields(1).AsInteger();
-            p.tipo = sql.Fields(2).AsInteger();
-            p.upper = sql.Fields(3).AsInteger();
-            p.ordinamento = qRound(sql.Fields(4).AsDouble());
-            memorizzata = p;
-        }
-        sql.Close();
+        const std::optional<PosizioneRicerca> memorizzata = leggiPosizione(
+            *database, transazione, tabella, m_situazione, Utente, CodiceProgetto);
         if (memorizzata && *memorizzata == attuale) {
             transazione.Rollback();
             return;
