@@ -34,6 +34,15 @@ QString cartellaProgramma()
 
 } // namespace
 
+void apriComeAmministratore(TIBDatabase &Database, const QString &Percorso)
+{
+    Database.SetDatabaseName(Percorso);
+    Database.SetParams({QStringLiteral("user_name=") + UtenteAmministratore,
+                        QStringLiteral("password=") + PasswordAmministratore});
+    Database.SetLoginPrompt(false);
+    Database.Open();
+}
+
 QString archivioUtente(int Utente)
 {
     const QString utenti = QDir(cartellaProgramma()).filePath(QStringLiteral("user/user.fdb"));
@@ -41,11 +50,7 @@ QString archivioUtente(int Utente)
         manca(QStringLiteral("database utenti non trovato: ") + utenti);
     try {
         TIBDatabase database;
-        database.SetDatabaseName(utenti);
-        database.SetParams({QStringLiteral("user_name=") + UtenteAmministratore,
-                            QStringLiteral("password=") + PasswordAmministratore});
-        database.SetLoginPrompt(false);
-        database.Open();
+        apriComeAmministratore(database, utenti);
         TIBTransaction transazione;
         transazione.SetDefaultDatabase(&database);
         transazione.StartTransaction();

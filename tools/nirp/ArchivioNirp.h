@@ -2,7 +2,15 @@
 
 #include <QString>
 
+namespace korvaf {
+class TIBDatabase;
+}
+
 namespace nirp {
+
+// Opens the Firebird database at Percorso as the administrator, with no
+// login prompt.
+void apriComeAmministratore(korvaf::TIBDatabase &Database, const QString &Percorso);
 
 // The archive a user works on, found as the host's sibling libraries find
 // it: the program folder ($KORVAF_PROGRAM_DIR, else the running program's

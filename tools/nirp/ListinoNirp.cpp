@@ -1,6 +1,7 @@
 #include "ListinoNirp.h"
 
-#include "context/database/DatabaseParams.h"
+#include "ArchivioNirp.h"
+
 #include "platform/firebird/EIBError.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBSQL.h"
@@ -224,11 +225,7 @@ DatiListino leggiDati(const QString &Archivio, const QString &Sql)
 {
     try {
         TIBDatabase database;
-        database.SetDatabaseName(Archivio);
-        database.SetParams({QStringLiteral("user_name=") + UtenteAmministratore,
-                            QStringLiteral("password=") + PasswordAmministratore});
-        database.SetLoginPrompt(false);
-        database.Open();
+        apriComeAmministratore(database, Archivio);
         TIBTransaction transazione;
         transazione.SetDefaultDatabase(&database);
         transazione.StartTransaction();
