@@ -45,6 +45,34 @@ int dimensione(TIBSQL &query, const char *colonna, int predefinita)
     return n > 0 ? n : predefinita;
 }
 
+// Runs a select on the look table in a transaction of its own and returns its
+// rows; with dimensioni, also the lengths of the text columns.
+QList<RigaAspetto> righeDi(TIBDatabase &database, const QStringList &sql,
+                           DimensioniAspetto *dimensioni)
+{
+    TIBTransaction transazione;
+    transazione.SetDefaultDatabase(&database);
+    transazione.StartTransaction();
+    TIBSQL query;
+    query.SetDatabase(&database);
+    query.SetTransaction(&transazione);
+    query.SQL() = sql;
+    query.ExecQuery();
+    if (dimensioni) {
+        dimensioni->NomeCampo = dimensione(query, "NOMECAMPO", 25);
+        dimensioni->NomeColonna = dimensione(query, "NOMECOLONNA", 25);
+        dimensioni->Origine = dimensione(query, "ORIGINE", 50);
+    }
+    QList<RigaAspetto> righe;
+    while (!query.Eof()) {
+        righe.append(rigaCorrente(query));
+        query.Next();
+    }
+    query.Close();
+    transazione.Commit();
+    return righe;
+}
+
 } // namespace
 
 ArchivioAspetto::ArchivioAspetto(TIBDatabase &database, const QString &tabella, int progetto,
@@ -69,52 +97,21 @@ QStringList ArchivioAspetto::RigheChiave() const
 QList<RigaAspetto> ArchivioAspetto::Leggi(const QStringList &altreRighe,
                                           DimensioniAspetto *dimensioni) const
 {
-    TIBTransaction transazione;
-    transazione.SetDefaultDatabase(&m_database);
-    transazione.StartTransaction();
-    TIBSQL query;
-    query.SetDatabase(&m_database);
-    query.SetTransaction(&transazione);
-    query.SQL() << QStringLiteral("SELECT * FROM ") + TabellaTraVirgolette() << RigheChiave()
-                << altreRighe;
-    query.ExecQuery();
-    if (dimensioni) {
-        dimensioni->NomeCampo = dimensione(query, "NOMECAMPO", 25);
-        dimensioni->NomeColonna = dimensione(query, "NOMECOLONNA", 25);
-        dimensioni->Origine = dimensione(query, "ORIGINE", 50);
-    }
-    QList<RigaAspetto> righe;
-    while (!query.Eof()) {
-        righe.append(rigaCorrente(query));
-        query.Next();
-    }
-    query.Close();
-    transazione.Commit();
-    return righe;
+    return righeDi(m_database,
+                   QStringList{QStringLiteral("SELECT * FROM ") + TabellaTraVirgolette()}
+                       + RigheChiave() + altreRighe,
+                   dimensioni);
 }
 
 QList<RigaAspetto> ArchivioAspetto::LeggiChiaviOrdinamento() const
 {
-    TIBTransaction transazione;
-    transazione.SetDefaultDatabase(&m_database);
-    transazione.StartTransaction();
-    TIBSQL query;
-    query.SetDatabase(&m_database);
-    query.SetTransaction(&transazione);
-    query.SQL() << QStringLiteral(
-        "SELECT ABS(Ordinamento) AS ORD,Ordinamento,NomeCampo,Origine,Posizione FROM ")
-            + TabellaTraVirgolette()
-                << RigheChiave()
-                << QStringLiteral("AND (Ordinamento IS NOT NULL) ORDER BY ORD");
-    query.ExecQuery();
-    QList<RigaAspetto> righe;
-    while (!query.Eof()) {
-        righe.append(rigaCorrente(query));
-        query.Next();
-    }
-    query.Close();
-    transazione.Commit();
-    return righe;
+    return righeDi(m_database,
+                   QStringList{QStringLiteral("SELECT ABS(Ordinamento) AS ORD,Ordinamento,"
+                                              "NomeCampo,Origine,Posizione FROM ")
+                               + TabellaTraVirgolette()}
+                       + RigheChiave()
+                       + QStringList{QStringLiteral("AND (Ordinamento IS NOT NULL) ORDER BY ORD")},
+                   nullptr);
 }
 
 void ArchivioAspetto::Riscrivi(const QList<RigaAspetto> &righe) const
