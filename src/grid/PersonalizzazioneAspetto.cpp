@@ -9,6 +9,8 @@
 
 #include <QRegularExpression>
 
+#include <functional>
+
 namespace korvaf {
 
 namespace {
@@ -30,6 +32,26 @@ void parametriChiave(TIBSQL &sql, const ChiaveAspetto &chiave)
 const QStringList kRigheChiave = {QStringLiteral("WHERE (CodiceSituazione=:SITUAZIONE)"),
                                   QStringLiteral("AND (CodiceUtente=:UTENTE)"),
                                   QStringLiteral("AND (CodiceProgetto=:PROGETTO)")};
+
+// Runs lavoro with a statement on a transaction of its own: committed when
+// lavoro returns, rolled back when it raises.
+void inUnaTransazione(TIBDatabase &database, const std::function<void(TIBSQL &)> &lavoro)
+{
+    TIBTransaction transazione;
+    transazione.SetDefaultDatabase(&database);
+    transazione.StartTransaction();
+    try {
+        TIBSQL sql;
+        sql.SetDatabase(&database);
+        sql.SetTransaction(&transazione);
+        lavoro(sql);
+        transazione.Commit();
+    } catch (...) {
+        if (transazione.InTransaction())
+            transazione.Rollback();
+        throw;
+    }
+}
 
 } // namespace
 
@@ -78,13 +100,7 @@ QList<RigaPersonalizzazione> PersonalizzazioneAspetto::Leggi() const
 
 void PersonalizzazioneAspetto::Scrivi(const QList<RigaPersonalizzazione> &righe) const
 {
-    TIBTransaction transazione;
-    transazione.SetDefaultDatabase(&m_database);
-    transazione.StartTransaction();
-    try {
-        TIBSQL sql;
-        sql.SetDatabase(&m_database);
-        sql.SetTransaction(&transazione);
+    inUnaTransazione(m_database, [&](TIBSQL &sql) {
         sql.SQL() << QStringLiteral("UPDATE ") + traVirgolette(m_chiave.TabellaAspetto)
                   << QStringLiteral("SET NOMECOLONNA=:NOMECOLONNA, COLORECOLONNA=:COLORECOLONNA, "
                                     "VISIBILE=:VISIBILE")
@@ -101,23 +117,12 @@ void PersonalizzazioneAspetto::Scrivi(const QList<RigaPersonalizzazione> &righe)
                     QStringLiteral("La colonna %1 non è più nell'aspetto della griglia")
                         .arg(riga.NomeCampo));
         }
-        transazione.Commit();
-    } catch (...) {
-        if (transazione.InTransaction())
-            transazione.Rollback();
-        throw;
-    }
+    });
 }
 
 void PersonalizzazioneAspetto::Azzera() const
 {
-    TIBTransaction transazione;
-    transazione.SetDefaultDatabase(&m_database);
-    transazione.StartTransaction();
-    try {
-        TIBSQL sql;
-        sql.SetDatabase(&m_database);
-        sql.SetTransaction(&transazione);
+    inUnaTransazione(m_database, [&](TIBSQL &sql) {
         sql.SQL() << QStringLiteral("DELETE FROM ") + traVirgolette(m_chiave.TabellaAspetto)
                   << kRigheChiave;
         parametriChiave(sql, m_chiave);
@@ -132,12 +137,7 @@ void PersonalizzazioneAspetto::Azzera() const
                                 QStringLiteral("  CODICEPROGETTO=:PROGETTO")};
         parametriChiave(sql, m_chiave);
         sql.ExecQuery();
-        transazione.Commit();
-    } catch (...) {
-        if (transazione.InTransaction())
-            transazione.Rollback();
-        throw;
-    }
+    });
 }
 
 QList<int> PersonalizzazioneAspetto::AltriUtenti() const
