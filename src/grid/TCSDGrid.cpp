@@ -219,11 +219,7 @@ void TCSDGrid::dopoApertura(TDataSet &dataSet)
         }
     }
     if (m_tipo == SorgenteTabella && m_tabella) {
-        m_tabella->IndexDefs().Update();
-        QStringList campi;
-        for (int i = 0; i < m_tabella->IndexDefs().Count(); ++i)
-            campi << m_tabella->IndexDefs()[i].Fields();
-        CampiIndicizzati = campi.join(QLatin1Char(';'));
+        leggiCampiIndicizzati();
     }
     if (m_tipo == SorgenteQuery || m_tipo == SorgenteTabella)
         ColoraTitoliIndicizzati();
@@ -495,6 +491,16 @@ void TCSDGrid::SetSelectedIndex(int colonna)
 }
 
 // --- title colours
+
+// The fields of the table's indexes, as the host's ';' list.
+void TCSDGrid::leggiCampiIndicizzati()
+{
+    m_tabella->IndexDefs().Update();
+    QStringList campi;
+    for (int i = 0; i < m_tabella->IndexDefs().Count(); ++i)
+        campi << m_tabella->IndexDefs()[i].Fields();
+    CampiIndicizzati = campi.join(QLatin1Char(';'));
+}
 
 void TCSDGrid::ColoraTitoliIndicizzati()
 {

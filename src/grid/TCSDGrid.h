@@ -219,6 +219,7 @@ private:
     QStringList originiSQLIniziale() const;
     QStringList campiChiavePrimaria() const;
     void copiaInTabellaAppoggio();
+    void leggiCampiIndicizzati();
 
     std::unique_ptr<ModelloGriglia> m_modello;
     std::unique_ptr<TDataSource> m_sorgentePropria;

@@ -119,11 +119,7 @@ void TCSDGrid::CaricaAspettoGriglia()
         ColoraTitoliOrdinamento();
     }
     if (m_tipo == SorgenteTabella && m_tabella) {
-        m_tabella->IndexDefs().Update();
-        QStringList campi;
-        for (int i = 0; i < m_tabella->IndexDefs().Count(); ++i)
-            campi << m_tabella->IndexDefs()[i].Fields();
-        CampiIndicizzati = campi.join(QLatin1Char(';'));
+        leggiCampiIndicizzati();
         ColoraTitoliIndicizzati();
         ColoraTitoliOrdinamento();
     }
