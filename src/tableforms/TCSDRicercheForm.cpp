@@ -464,15 +464,19 @@ void TCSDRicercheForm::ButtonRefreshClick()
     });
 }
 
+// The fields whose values go back to the caller: those the request names,
+// else the table's primary key.
+QStringList TCSDRicercheForm::campiRitorno()
+{
+    const QStringList ritorno = m_richiesta->CampiRitorno();
+    return !ritorno.isEmpty() ? ritorno
+                              : CampiChiavePrimaria(*m_database, *m_transazione, m_nomeTabella);
+}
+
 void TCSDRicercheForm::ButtonRitornaFrameClick()
 {
     protetto([this] {
-        const QStringList ritorno = m_richiesta->CampiRitorno();
-        const QStringList campi = !ritorno.isEmpty()
-                                      ? ritorno
-                                      : CampiChiavePrimaria(*m_database, *m_transazione,
-                                                            m_nomeTabella);
-        const QString testo = TestoRigaCorrente(*QueryMain, campi);
+        const QString testo = TestoRigaCorrente(*QueryMain, campiRitorno());
         QList<FiltroDigitato> filtri = FiltriDigitati();
         Risultato = testo;
         CondizioneSQL = CondizioneSelezione(filtri, m_richiesta->Filtro());
@@ -485,12 +489,7 @@ void TCSDRicercheForm::ButtonRitornaDLLClick()
     Risultato.clear();
     bool fatto = false;
     protetto([&] {
-        const QStringList ritorno = m_richiesta->CampiRitorno();
-        const QStringList campi = !ritorno.isEmpty()
-                                      ? ritorno
-                                      : CampiChiavePrimaria(*m_database, *m_transazione,
-                                                            m_nomeTabella);
-        const QString testo = TestoRigaCorrente(*QueryMain, campi);
+        const QString testo = TestoRigaCorrente(*QueryMain, campiRitorno());
         CondizioneSQL = CondizioneSelezione(FiltriDigitati(), m_richiesta->Filtro());
         Risultato = testo;
         fatto = true;

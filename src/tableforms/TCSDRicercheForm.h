@@ -90,6 +90,7 @@ private:
     void sceltaFile(const QString &Nome);
     QString tipoCampo(const QString &Campo);
     QStringList colonneTabella();
+    QStringList campiRitorno();
     void riapri();
     void protetto(const std::function<void()> &Lavoro);
     void disponi();
