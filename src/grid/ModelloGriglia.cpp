@@ -108,6 +108,13 @@ void ModelloGriglia::ricostruisci()
             m_righe = ds->RowPositionCount();
         }
     }
+    fineRicostruzione();
+}
+
+// Ends the reset begun by a rebuild and tells the grid its structure and
+// cursor may have changed.
+void ModelloGriglia::fineRicostruzione()
+{
     m_inRicostruzione = false;
     endResetModel();
     if (StrutturaCambiata)
@@ -479,12 +486,7 @@ void ModelloGriglia::CambiaCampi(const std::function<void()> &modifica)
         endResetModel();
         throw;
     }
-    m_inRicostruzione = false;
-    endResetModel();
-    if (StrutturaCambiata)
-        StrutturaCambiata();
-    if (CursoreSpostato)
-        CursoreSpostato();
+    fineRicostruzione();
 }
 
 } // namespace korvaf

@@ -104,6 +104,7 @@ private:
     void cursoreSpostato();
     void recordCambiato();
     void ricostruisci();
+    void fineRicostruzione();
     // Brings the rows up to what the dataset keeps now; false when the
     // rows must be laid out anew.
     bool estendi();
