@@ -60,6 +60,18 @@ protected:
                  "INSERT INTO DISTART VALUES (8, 1, 'SMALTO')",
                  "INSERT INTO DISTART VALUES (9, 1, 'NO')"});
     }
+
+    // An article copied with one of its detail tables, linked by code and
+    // extension.
+    int copiaArticolo(const QString &codice, const QString &tabellaDettagli)
+    {
+        return copia(richiesta(QStringLiteral("ARTICOLI"), {QStringLiteral("CODICE=") + codice},
+                               QStringLiteral("<TabelleDettagli>")
+                                   + dettagli(tabellaDettagli,
+                                              {QStringLiteral("CODICE>ARTICOLO"),
+                                               QStringLiteral("ESTENSIONE>ESTENSIONE")})
+                                   + QStringLiteral("</TabelleDettagli>")));
+    }
 };
 
 } // namespace
@@ -133,23 +145,13 @@ TEST_F(CollegamentiTest, ACompletedCopiaKeepsWhatTheRequestHeldInItsOrder)
 
 TEST_F(DistinteTest, NoExtensionIsExtensionZeroForDistintAndDistlav)
 {
-    ASSERT_EQ(copia(richiesta(QStringLiteral("ARTICOLI"), {QStringLiteral("CODICE=TAVOLO")},
-                              QStringLiteral("<TabelleDettagli>")
-                                  + dettagli(QStringLiteral("DISTINT"),
-                                             {QStringLiteral("CODICE>ARTICOLO"),
-                                              QStringLiteral("ESTENSIONE>ESTENSIONE")})
-                                  + QStringLiteral("</TabelleDettagli>"))),
+    ASSERT_EQ(copiaArticolo(QStringLiteral("TAVOLO"), QStringLiteral("DISTINT")),
               7);
     EXPECT_EQ(righe(appunti().TabelleDettagli()[0]),
               (QStringList{"#0;ARTICOLO=TAVOLO;ESTENSIONE=;COMPONENTE=GAMBA",
                            "#1;ARTICOLO=TAVOLO;ESTENSIONE=0;COMPONENTE=PIANO"}));
 
-    ASSERT_EQ(copia(richiesta(QStringLiteral("ARTICOLI"), {QStringLiteral("CODICE=SEDIA")},
-                              QStringLiteral("<TabelleDettagli>")
-                                  + dettagli(QStringLiteral("DISTINT"),
-                                             {QStringLiteral("CODICE>ARTICOLO"),
-                                              QStringLiteral("ESTENSIONE>ESTENSIONE")})
-                                  + QStringLiteral("</TabelleDettagli>"))),
+    ASSERT_EQ(copiaArticolo(QStringLiteral("SEDIA"), QStringLiteral("DISTINT")),
               7);
     EXPECT_EQ(righe(appunti().TabelleDettagli()[0]),
               QStringList{"#0;ARTICOLO=SEDIA;ESTENSIONE=B;COMPONENTE=SEDILE"});
@@ -157,12 +159,7 @@ TEST_F(DistinteTest, NoExtensionIsExtensionZeroForDistintAndDistlav)
 
 TEST_F(DistinteTest, WorkRowsTakeNewIdsAndBringTheirArticles)
 {
-    ASSERT_EQ(copia(richiesta(QStringLiteral("ARTICOLI"), {QStringLiteral("CODICE=TAVOLO")},
-                              QStringLiteral("<TabelleDettagli>")
-                                  + dettagli(QStringLiteral("DISTLAV"),
-                                             {QStringLiteral("CODICE>ARTICOLO"),
-                                              QStringLiteral("ESTENSIONE>ESTENSIONE")})
-                                  + QStringLiteral("</TabelleDettagli>"))),
+    ASSERT_EQ(copiaArticolo(QStringLiteral("TAVOLO"), QStringLiteral("DISTLAV")),
               7);
     TXMLTabelleDettagliType tabelle = appunti().TabelleDettagli();
     ASSERT_EQ(tabelle.Count(), 2);
