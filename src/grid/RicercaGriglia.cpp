@@ -1,4 +1,5 @@
 #include "grid/RicercaGriglia.h"
+#include "context/utilities/TextRoutines.h"
 
 #include "context/utilities/DataSQL.h"
 #include "platform/text/Win1252.h"
@@ -28,11 +29,6 @@ ClasseCampoRicerca ClasseDelCampo(TFieldType tipo)
     default:
         return ClasseCampoRicerca::Testo;
     }
-}
-
-QString SenzaApostrofi(QString valore)
-{
-    return valore.replace(QLatin1Char('\''), QChar(0x00B4));
 }
 
 namespace {
@@ -175,7 +171,7 @@ RigheRicerca CostruisciRicerca(const RichiestaRicerca &richiesta, bool sqlHaWher
             valore = MaiuscoloWin1252(valore);
             campo = QStringLiteral("UPPER(") + espressione + QStringLiteral(")");
         }
-        valore = SenzaApostrofi(valore);
+        valore = ConAccentoAcuto(valore);
         switch (richiesta.Tipo) {
         case RicercaContiene:
             righe.Condizione = connettivo + QStringLiteral("(") + campo + QStringLiteral(" LIKE '%")
@@ -235,7 +231,7 @@ QStringList RigheRicercaTuttiICampi(const QStringList &sqlIniziale, const QStrin
                                     const QString &testo)
 {
     QStringList righe;
-    const QString valore = SenzaApostrofi(MaiuscoloWin1252(testo));
+    const QString valore = ConAccentoAcuto(MaiuscoloWin1252(testo));
     for (const QString &origine : origini) {
         if (origine.isEmpty())
             continue;

@@ -26,9 +26,6 @@ enum TipoRicerca { RicercaDaValore = 0, RicercaContiene = 1, RicercaIniziaCon = 
 // Order choices (the items of "Tipo ordinamento").
 enum SceltaOrdinamento { OrdinamentoNo = 0, OrdinamentoCrescente = 1, OrdinamentoDecrescente = 2 };
 
-// A value typed by the user, fit for an SQL literal: every apostrophe
-// becomes the acute accent (U+00B4).
-QString SenzaApostrofi(QString valore);
 
 // Upper case as the database's UPPER gives it for Windows-1252 text: the
 // ASCII letters, the accented letters of the code page (à -> À, š -> Š,

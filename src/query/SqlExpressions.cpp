@@ -164,11 +164,6 @@ QString QualificaCampoInCondizione(const QString &Condizione, const QString &Nom
     return out;
 }
 
-QString TestoRicercaSQL(const QString &Testo)
-{
-    QString text = Testo;
-    return text.replace(QLatin1Char('\''), QChar(0x00B4));
-}
 
 QString SostituisciSet(const QString &Espressione, const QString &Tabella)
 {

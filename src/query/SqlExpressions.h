@@ -36,9 +36,6 @@ bool EUnAggregato(const QString &Espressione);
 // names, not already joined to a point, becomes "XX." + Nome.
 QString QualificaCampoInCondizione(const QString &Condizione, const QString &Nome);
 
-// A user's search text as it goes inside an SQL literal: each apostrophe
-// becomes the acute accent.
-QString TestoRicercaSQL(const QString &Testo);
 
 // "(Set)" (any case) becomes ("TABELLA"."Set").
 QString SostituisciSet(const QString &Espressione, const QString &Tabella);

@@ -20,13 +20,13 @@ QString ricercaTesto(const QString &nome, const QString &testo)
 {
     const QString field = nome.contains(QLatin1Char('.')) ? nome : QStringLiteral("XX.") + nome;
     return QStringLiteral("(UPPER (CAST(") + field + QStringLiteral(" AS CHARACTER(256)) ")
-           + QStringLiteral(") LIKE UPPER('%") + TestoRicercaSQL(testo) + QStringLiteral("%'") + QStringLiteral("))");
+           + QStringLiteral(") LIKE UPPER('%") + ConAccentoAcuto(testo) + QStringLiteral("%'") + QStringLiteral("))");
 }
 
 QString ricercaMemo(const QString &nome, const QString &testo)
 {
     const QString field = nome.contains(QLatin1Char('.')) ? nome : QStringLiteral("XX.") + nome;
-    return QStringLiteral("(UPPER(") + field + QStringLiteral(") LIKE UPPER('%") + TestoRicercaSQL(testo)
+    return QStringLiteral("(UPPER(") + field + QStringLiteral(") LIKE UPPER('%") + ConAccentoAcuto(testo)
            + QStringLiteral("%'") + QStringLiteral("))");
 }
 

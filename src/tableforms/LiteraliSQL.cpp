@@ -1,4 +1,5 @@
 #include "tableforms/LiteraliSQL.h"
+#include "context/utilities/TextRoutines.h"
 
 #include <QRegularExpression>
 
@@ -6,7 +7,6 @@ namespace korvaf {
 
 namespace {
 
-const QChar kAccentoAcuto(0x00B4);
 
 int annoCompleto(const QString &anno)
 {
@@ -85,7 +85,7 @@ QString PrepareString(const QString &Valore, const QString &Tipo)
     QString testo = Valore;
     if (tipoNumerico(Tipo))
         return traApostrofi(testo.replace(QLatin1Char(','), QLatin1Char('.')));
-    return traApostrofi(testo.replace(QLatin1Char('\''), kAccentoAcuto));
+    return traApostrofi(ConAccentoAcuto(testo));
 }
 
 QStringList DividiValori(const QString &Separatore, const QString &Testo)

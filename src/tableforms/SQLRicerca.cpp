@@ -1,4 +1,5 @@
 #include "tableforms/SQLRicerca.h"
+#include "context/utilities/TextRoutines.h"
 
 #include "grid/RicercaGriglia.h"
 
@@ -38,12 +39,6 @@ QString PrepareSQLString(const QString &Testo)
 {
     QString t = Testo;
     return t.replace(Accento, Apostrofo);
-}
-
-QString ApostrofoInAccento(const QString &Testo)
-{
-    QString t = Testo;
-    return t.replace(Apostrofo, Accento);
 }
 
 QString LetteraleSQL(const QString &Testo)
@@ -110,7 +105,7 @@ QString PrepareFilterString(const QString &Valore, const QString &Tipo, const QS
             return {};
         return " AND " + Campo + " = '" + data + "' ";
     }
-    QString valore = ApostrofoInAccento(Valore);
+    QString valore = ConAccentoAcuto(Valore);
     if (tipoNumerico(tipo)) {
         valore.replace(QLatin1Char(','), QLatin1Char('.'));
         // A number's text is ASCII: such a value finds nothing, and the

@@ -12,9 +12,6 @@ namespace korvaf {
 // Every acute accent (U+00B4) of a configured fragment becomes an
 // apostrophe.
 QString PrepareSQLString(const QString &Testo);
-// Every apostrophe of a typed text becomes the acute accent, as the
-// archive stores it.
-QString ApostrofoInAccento(const QString &Testo);
 // A date typed as dd/MM/yyyy (day and month of one or two digits, a year of
 // two or four) as "MM-DD-YYYY"; empty when the text is not a date.
 QString ReturnDateSQL(const QString &Data);

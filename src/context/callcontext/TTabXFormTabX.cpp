@@ -1,5 +1,6 @@
 // The named values of the archive and its generators, for the call context.
 #include "context/utilities/Istruzione.h"
+#include "context/utilities/TextRoutines.h"
 #include "context/callcontext/TTabXForm.h"
 #include "context/tabx/ValoriTabX.h"
 #include "platform/core/FormatSettings.h"

@@ -1,4 +1,5 @@
 #include "context/tabx/ValoriTabX.h"
+#include "context/utilities/TextRoutines.h"
 
 #include "context/utilities/Istruzione.h"
 #include "platform/firebird/EIBError.h"
@@ -14,12 +15,6 @@ QString nomeColonna(ColonnaTabX colonna)
 }
 
 } // namespace
-
-QString ConAccentoAcuto(const QString &Valore)
-{
-    QString testo = Valore;
-    return testo.replace(QLatin1Char('\''), QChar(0x00B4));
-}
 
 QString LeggiValoreTabX(TIBDatabase &Database, TIBTransaction &Transazione, ColonnaTabX Colonna,
                         const QString &Nome, bool PerUtente, int Utente)

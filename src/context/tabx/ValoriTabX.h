@@ -13,8 +13,6 @@ class TIBTransaction;
 
 enum class ColonnaTabX { Testo, Memo };
 
-// A value as TABX keeps it: every apostrophe becomes the acute accent "´".
-QString ConAccentoAcuto(const QString &Valore);
 
 // The value of Nome in Transazione (started when inactive): with PerUtente
 // the row of Utente; otherwise the row of all users, else the row of

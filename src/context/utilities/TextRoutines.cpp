@@ -114,4 +114,10 @@ QString ConvertiDateSQL(const QString &SQL)
     return out;
 }
 
+QString ConAccentoAcuto(const QString &Valore)
+{
+    QString testo = Valore;
+    return testo.replace(QLatin1Char('\''), QChar(0x00B4));
+}
+
 } // namespace korvaf

@@ -17,6 +17,10 @@ QString TogliSpaziFinali(const QString &S);
 // Every CR and every LF replaced by one blank each.
 QString SostituisciACapo(const QString &S);
 
+// Every apostrophe of a value replaced by the acute accent "´" (U+00B4):
+// the rule by which values typed by the user reach SQL texts and the archive.
+QString ConAccentoAcuto(const QString &Valore);
+
 // Rewrites the date literals 'd/m/y' of an SQL text (day and month of one
 // or two digits, year of two or four) as 'm/d/y'; the rest stays as is.
 QString ConvertiDateSQL(const QString &SQL);
