@@ -59,6 +59,21 @@ protected:
                            QStringLiteral("demo"), dir->file(QStringLiteral("demo"))});
     }
 
+    static EsitoHost eseguiConStampa(const QString &copione)
+    {
+        QFile file(dir->file(QStringLiteral("copione.txt")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(copione.toUtf8());
+        file.close();
+        QFile::remove(logStampa());
+        OpzioniHost opzioni;
+        opzioni.ambiente.insert(QStringLiteral("NIRP_LOG"), logStampa());
+        return eseguiHost({QStringLiteral("--script"), dir->file(QStringLiteral("copione.txt")),
+                           QStringLiteral("demo"), dir->file(QStringLiteral("demo"))},
+                          opzioni);
+    }
+    static QString logStampa() { return dir->file(QStringLiteral("nirp.log")); }
+
     static TempDir *dir;
 };
 
@@ -80,6 +95,9 @@ const CasoRicerca casi[] = {
      QStringLiteral("keys F5\nwait-window Ricerca\ntype C00595\nkeys Escape\n"
                     "wait-window Clienti\nrow CODICE C00001\nrow 600\n"),
      0, QString()},
+    // The popup's items are chosen by caption; one it lacks is the step's failure.
+    {"VoceDiMenuInesistente", QStringLiteral("menu Esporta\n"), 3,
+     QStringLiteral("korvaf-host: riga 4: nessuna voce di menu \"Esporta\" nella finestra")},
 };
 
 } // namespace
@@ -94,6 +112,30 @@ TEST_P(RicercaGrigliaHostTest, PassiSullaGriglia)
             << esito.errori.toStdString();
     else
         EXPECT_TRUE(esito.errori.contains(caso.errore)) << esito.errori.toStdString();
+}
+
+// The popup's "Stampa" after a search: its options dialog, the preview
+// asked, one call of the report engine with the grid's query as it
+// stands, the search's condition included.
+TEST_F(RicercaGrigliaHostTest, StampaDopoLaRicercaStampaIlFiltro)
+{
+    const EsitoHost esito = eseguiConStampa(apertura + filtro
+                                            + QStringLiteral("menu Stampa\n"
+                                                             "wait-window \"Stampa CLIENTI\"\n"
+                                                             "click ButtonAnteprima\n"
+                                                             "close\n"));
+    ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString();
+    QFile log(logStampa());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString testo = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(testo.count(QLatin1String("=== utente 1 modo 0")), 1) << testo.toStdString();
+    const qsizetype inizio = testo.indexOf(QLatin1String("<SQLStampa>"));
+    const qsizetype fine = testo.indexOf(QLatin1String("</SQLStampa>"));
+    ASSERT_GE(inizio, 0);
+    ASSERT_GT(fine, inizio);
+    const QString sql = testo.mid(inizio, fine - inizio);
+    EXPECT_TRUE(sql.contains(QLatin1String("C00595"))) << sql.toStdString();
+    EXPECT_TRUE(sql.contains(QLatin1String("&quot;CLIENTI&quot;"))) << sql.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, RicercaGrigliaHostTest, ::testing::ValuesIn(casi),
