@@ -129,6 +129,7 @@ QString usoHost()
         "  screenshot FILE.png          immagine della finestra attiva\n"
         "  close                        chiude la finestra attiva\n"
         "  pause SEC                    attende\n"
+        "  menu VOCE                    sceglie la voce di un menu a comparsa (della griglia)\n"
         "\n"
         "Uscita: 0 riuscito, 1 errore del programma, 2 riga di comando o copione errati,\n"
         "3 un passo non riuscito (con il numero della riga), 130/143 interrotto.\n");

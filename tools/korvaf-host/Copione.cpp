@@ -33,6 +33,7 @@ const QHash<QString, Forma> &forme()
         {QStringLiteral("screenshot"), {Azione::Immagine, 1, 1}},
         {QStringLiteral("close"), {Azione::Chiudi, 0, 0}},
         {QStringLiteral("pause"), {Azione::Pausa, 1, 1}},
+        {QStringLiteral("menu"), {Azione::Menu, 1, 1}},
     };
     return f;
 }
@@ -143,6 +144,7 @@ bool controllaPasso(Passo &p, QString &errore)
     case Azione::VerificaMessaggio:
     case Azione::Immagine:
     case Azione::Chiudi:
+    case Azione::Menu:
         break;
     }
     return true;

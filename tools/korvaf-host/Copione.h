@@ -23,6 +23,7 @@ enum class Azione {
     Immagine,          // screenshot FILE
     Chiudi,            // close
     Pausa,             // pause SECONDS
+    Menu,              // menu CAPTION
 };
 
 struct Passo

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -220,6 +221,9 @@ void EsecutoreCopione::esegui(const Passo &p)
         return;
     case Azione::Immagine:
         immagine(p, *finestra);
+        return;
+    case Azione::Menu:
+        menu(p, *finestra);
         return;
     case Azione::Chiudi:
         continua();
@@ -516,6 +520,33 @@ void EsecutoreCopione::immagine(const Passo &p, QWidget &Finestra)
         return;
     }
     continua();
+}
+
+void EsecutoreCopione::menu(const Passo &p, QWidget &Finestra)
+{
+    // As a user opening a popup menu of the window and choosing an item:
+    // the menu hears it is shown (its items' state is set then).
+    const QString voce = senzaMnemonico(p.argomenti.first());
+    for (QMenu *popup : Finestra.findChildren<QMenu *>()) {
+        QAction *trovata = nullptr;
+        for (QAction *azione : popup->actions()) {
+            if (senzaMnemonico(azione->text()).compare(voce, Qt::CaseInsensitive) == 0)
+                trovata = azione;
+        }
+        if (!trovata)
+            continue;
+        emit popup->aboutToShow();
+        emit popup->aboutToHide();
+        if (!trovata->isVisible() || !trovata->isEnabled()) {
+            fallisci(p.riga, QStringLiteral("la voce di menu \"%1\" è disabilitata").arg(voce));
+            return;
+        }
+        continua();
+        trovata->trigger();
+        return;
+    }
+    fallisci(p.riga, QStringLiteral("nessuna voce di menu \"%1\" nella finestra \"%2\"")
+                         .arg(voce, nomeFinestra(Finestra)));
 }
 
 } // namespace korvafhost

@@ -61,6 +61,7 @@ private:
     void riga(const Passo &p, QWidget &Finestra);
     void verificaMessaggio(const Passo &p);
     void immagine(const Passo &p, QWidget &Finestra);
+    void menu(const Passo &p, QWidget &Finestra);
 
     QList<Passo> m_passi;
     Chiamata m_chiama;
