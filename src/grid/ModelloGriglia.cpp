@@ -1,6 +1,7 @@
 #include "grid/ModelloGriglia.h"
 
 #include "grid/ColoriWindows.h"
+#include "grid/TCSDGrid.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 
@@ -64,6 +65,8 @@ void ModelloGriglia::SetDataSource(TDataSource *source)
     if (source == m_collegamento->DataSource())
         return;
     m_collegamento->SetDataSource(source);
+    m_erroreCellaMostrato = false;
+    m_letturaInterrotta = false;
     ricostruisci();
 }
 
@@ -96,17 +99,25 @@ void ModelloGriglia::ricostruisci()
     TDataSet *ds = DataSet();
     const bool attivo = Attivo();
     m_collegamento->SetBufferCount(attivo && ds->HasRowPositions() ? 1 : kFinestraSenzaPosizioni);
-    if (attivo) {
-        m_colonne = ds->FieldCount();
-        m_filtrato = ds->Filtered() && ds->OnFilterRecord();
-        if (!ds->HasRowPositions()) {
-            m_righe = m_collegamento->RecordCount();
-        } else if (m_filtrato) {
-            esaminaPosizioni(ds->RowPositionCount());
-            m_righe = int(m_accettate.size());
-        } else {
-            m_righe = ds->RowPositionCount();
+    try {
+        if (attivo) {
+            m_colonne = ds->FieldCount();
+            m_filtrato = ds->Filtered() && ds->OnFilterRecord();
+            if (!ds->HasRowPositions()) {
+                m_righe = m_collegamento->RecordCount();
+            } else if (m_filtrato) {
+                esaminaPosizioni(ds->RowPositionCount());
+                m_righe = int(m_accettate.size());
+            } else {
+                m_righe = ds->RowPositionCount();
+            }
         }
+    } catch (...) {
+        // A filter or a fetch that raised: the reset still ends, with the
+        // rows known so far, before the caller hears of it.
+        m_righe = m_filtrato ? int(m_accettate.size()) : 0;
+        fineRicostruzione();
+        throw;
     }
     fineRicostruzione();
 }
@@ -174,6 +185,8 @@ bool ModelloGriglia::estendi()
 
 void ModelloGriglia::aperturaCambiata()
 {
+    m_erroreCellaMostrato = false;
+    m_letturaInterrotta = false;
     ricostruisci();
 }
 
@@ -271,10 +284,16 @@ void ModelloGriglia::LeggiTutto()
     if (!Attivo())
         return;
     TDataSet *ds = DataSet();
-    while (ds->HasRowPositions() && !ds->AllRowPositions() && ds->FetchMoreRowPositions()) {
+    try {
+        while (ds->HasRowPositions() && !ds->AllRowPositions() && ds->FetchMoreRowPositions()) {
+        }
+        if (!estendi())
+            ricostruisci();
+    } catch (...) {
+        // The caller tells it; the view does not ask again.
+        m_letturaInterrotta = true;
+        throw;
     }
-    if (!estendi())
-        ricostruisci();
 }
 
 int ModelloGriglia::rowCount(const QModelIndex &parent) const
@@ -289,15 +308,40 @@ int ModelloGriglia::columnCount(const QModelIndex &parent) const
 
 bool ModelloGriglia::canFetchMore(const QModelIndex &parent) const
 {
-    if (parent.isValid() || !perPosizione() || !Attivo())
+    if (parent.isValid() || m_letturaInterrotta)
         return false;
-    return !DataSet()->AllRowPositions();
+    try {
+        return perPosizione() && Attivo() && !DataSet()->AllRowPositions();
+    } catch (...) {
+        return false;
+    }
 }
 
+// The view asks for more rows while it lays out or scrolls: a fetch that
+// raises stops further fetching until the dataset is opened again, and its
+// message is shown once, after the view is done.
 void ModelloGriglia::fetchMore(const QModelIndex &parent)
 {
     if (!canFetchMore(parent))
         return;
+    try {
+        leggiAltreRighe();
+    } catch (...) {
+        m_letturaInterrotta = true;
+        mostraPiuTardi(std::current_exception());
+    }
+}
+
+void ModelloGriglia::mostraPiuTardi(std::exception_ptr errore) const
+{
+    QMetaObject::invokeMethod(
+        const_cast<ModelloGriglia *>(this),
+        [errore] { TCSDGrid::Protetto([&] { std::rethrow_exception(errore); }); },
+        Qt::QueuedConnection);
+}
+
+void ModelloGriglia::leggiAltreRighe()
+{
     TDataSet *ds = DataSet();
     const int prima = m_righe;
     // A filter may refuse a whole batch: go on until a row shows.
@@ -355,7 +399,12 @@ QVariant ModelloGriglia::data(const QModelIndex &index, int role) const
         try {
             return testoCella(index.row(), index.column());
         } catch (...) {
-            // Painting shows no message: the cell stays empty.
+            // The cell stays empty; the message is shown once, not for
+            // every cell painted, and after the painting.
+            if (!m_erroreCellaMostrato) {
+                m_erroreCellaMostrato = true;
+                mostraPiuTardi(std::current_exception());
+            }
             return QString();
         }
     case Qt::TextAlignmentRole: {

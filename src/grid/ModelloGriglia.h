@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -113,6 +114,9 @@ private:
     int posizioneDiRiga(int riga) const;
     int rigaDiPosizione(int posizione) const;
     QString testoCella(int riga, int colonna) const;
+    void leggiAltreRighe();
+    // Shows the message of an error once control is back in the event loop.
+    void mostraPiuTardi(std::exception_ptr errore) const;
 
     std::unique_ptr<Collegamento> m_collegamento;
     QHash<QString, AspettoColonna> m_aspetti;
@@ -127,6 +131,10 @@ private:
     bool m_inRicostruzione = false;
     // While the model itself moves the cursor: the records did not change.
     bool m_spostamentoProprio = false;
+    // Until the dataset is opened again: a cell that could not be read was
+    // told once; a fetch that raised stopped the fetching.
+    mutable bool m_erroreCellaMostrato = false;
+    bool m_letturaInterrotta = false;
 };
 
 } // namespace korvaf

@@ -39,6 +39,8 @@ void ChiamataFinestra::AllaChiusura(QWidget &Finestra, int CodiceSituazione, int
         }
     } catch (const std::exception &e) {
         MostraErroreInterno(QString::fromUtf8(e.what()));
+    } catch (...) {
+        MostraErroreInterno(QStringLiteral("errore sconosciuto"));
     }
     if (m_liberata)
         return;

@@ -68,6 +68,9 @@ TIncollaForm::TIncollaForm(QWidget *Owner, TDataModuleKorvaF *&DataModule)
         } catch (const std::exception &e) {
             ui::messageDlg(QStringLiteral("Errore interno: ") + messaggio(e),
                            ui::MessageKind::Error, ui::Buttons::Ok);
+        } catch (...) {
+            ui::messageDlg(QStringLiteral("Errore interno: errore sconosciuto"),
+                           ui::MessageKind::Error, ui::Buttons::Ok);
         }
     });
     connect(BitBtnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
