@@ -32,13 +32,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 trap './scripts/firebird-server.sh stop' EXIT
 KORVAF_TEST_SERVER="$(./scripts/firebird-server.sh address)"
 export KORVAF_TEST_SERVER
-# The leak checker crashes at the exit of the external-function tests when
-# other programs load the machine ("Tracer caught signal 11", inside the
-# checker, after every case passed): that program runs on its own
-# afterwards, with the address and undefined-behaviour checks but no leak
-# check. A test that fails is run once more, as the checker also crashes
-# now and then elsewhere; a real report repeats.
+# Every test program stops Firebird's threads before it exits (the test
+# main), as the leak checker crashes when a thread ends while it looks. A
+# test that fails is run once more, as the checker may still crash now and
+# then on a loaded machine; a real report repeats.
 ctest --test-dir build-asan --output-on-failure -j"${KORVAF_JOBS:-$(nproc)}" \
-    --repeat until-pass:2 -E '^test_context_externalcalls$' "$@"
-ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
-    ctest --test-dir build-asan --output-on-failure -R '^test_context_externalcalls$'
+    --repeat until-pass:2 "$@"
