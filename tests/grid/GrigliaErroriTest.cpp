@@ -1,5 +1,9 @@
 #include "GrigliaFixture.h"
 
+#include "memdata/MemoryData.h"
+#include "platform/dataset/NumericFields.h"
+#include "platform/dataset/StringFields.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 
@@ -82,6 +86,68 @@ TEST_F(GrigliaErroriTest, CtrlEndOverAFetchThatRaisesKeepsTheGridOpenAndStopsAsk
     f->griglia.viewport()->repaint();
     QCoreApplication::processEvents();
     EXPECT_EQ(ui.messages("error").size(), detti.size());
+}
+
+// A number field whose text cannot be made for the value 3, as a field
+// whose conversion fails would.
+class CampoCheCede : public TIntegerField
+{
+public:
+    using TIntegerField::TIntegerField;
+    QString DisplayText() const override
+    {
+        if (AsInteger() == 3)
+            throw std::runtime_error("Valore illeggibile");
+        return TIntegerField::DisplayText();
+    }
+};
+
+TEST(GrigliaCellaErrata, ACellThatCannotBeReadStaysEmptyIsToldOnceAndTheCursorStays)
+{
+    ui::ScriptedUiService ui;
+    ui::install(&ui);
+    TMemoryData md;
+    auto *codice = new CampoCheCede(&md);
+    codice->SetFieldName("CODICE");
+    auto *nome = new TStringField(&md, 10);
+    nome->SetFieldName("NOME");
+    md.Open();
+    for (int i = 1; i <= 5; ++i) {
+        md.Append();
+        md.FieldByName("CODICE")->SetAsInteger(i);
+        md.FieldByName("NOME")->SetAsString(QString("n%1").arg(i));
+        md.Post();
+    }
+    md.SetRecNo(5);
+    {
+        TCSDGrid griglia;
+        griglia.Loaded();
+        griglia.SetSorgenteDati(&md);
+        griglia.resize(400, 300);
+        griglia.show();
+        QAbstractItemModel *m = griglia.model();
+        ASSERT_EQ(m->rowCount(), 5);
+
+        // Row 3's number is empty and the failed read leaves the cursor's
+        // record in place; the rest of the row and the others read.
+        EXPECT_EQ(m->data(m->index(2, 0)).toString(), QString());
+        EXPECT_EQ(md.RecNo(), 5);
+        EXPECT_EQ(md.FieldByName("NOME")->AsString(), "n5");
+        EXPECT_EQ(m->data(m->index(2, 1)).toString(), "n3");
+        EXPECT_EQ(m->data(m->index(3, 0)).toString(), "4");
+
+        // Painting it again and again tells the failure once, after the
+        // painting, and the grid stays.
+        EXPECT_NO_THROW(m->data(m->index(2, 0)));
+        griglia.viewport()->repaint();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui.messages("error"), QStringList{"Valore illeggibile"});
+        EXPECT_TRUE(griglia.isVisible());
+        EXPECT_EQ(md.RecNo(), 5);
+        md.First();
+        EXPECT_EQ(griglia.currentIndex().row(), 0);
+    }
+    ui::install(nullptr);
 }
 
 } // namespace
