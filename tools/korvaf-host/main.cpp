@@ -18,6 +18,7 @@
 #include "TerminazioneHost.h"
 
 #include "context/utilities/ProgramFolders.h"
+#include "platform/firebird/ClientShutdown.h"
 
 #include <QApplication>
 #include <QDir>
@@ -188,6 +189,12 @@ int main(int argc, char **argv)
     }
 
     scegliPiattaforma();
+    // Last of all, after the application and its windows: the database
+    // engine ends its work and its threads before the process exits.
+    struct ChiusuraMotore
+    {
+        ~ChiusuraMotore() { korvaf::firebird::shutdownClient(); }
+    } chiusuraMotore;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvaf-host"));
     QApplication::setQuitOnLastWindowClosed(false);
