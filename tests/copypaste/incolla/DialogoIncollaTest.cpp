@@ -2,10 +2,16 @@
 
 #include "IncollaFixture.h"
 
+#include "context/gridtables/CheckDEZTables.h"
 #include "copypaste/incolla/RiportoIncolla.h"
+#include "platform/firebird/TIBTransaction.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <optional>
 
 using namespace korvaf;
 using namespace korvaf::test;
@@ -118,4 +124,109 @@ TEST_F(IncollaTest, EveryCarryOverKind)
         EXPECT_EQ(valore, QString::fromLatin1(m.atteso));
     }
     OggiIncolla = nullptr;
+}
+
+namespace {
+
+// The dialog as the user sees it: shown, with its place on the screen.
+struct Visto
+{
+    QPoint posto;
+    QSize dimensione;
+    QPoint centro;
+};
+
+Visto mostra(TIncollaForm &d)
+{
+    d.show();
+    QCoreApplication::processEvents();
+    Visto v{d.pos(), d.size(), d.frameGeometry().center()};
+    // Moved by the user before closing: the paste keeps no place of its own.
+    d.move(d.pos() + QPoint(13, 17));
+    d.hide();
+    return v;
+}
+
+} // namespace
+
+TEST_F(IncollaTest, TheDialogOpensWhereTheSharedRowOfItsUserSaysElseAtTheCentre)
+{
+    copiaCliente();
+    {
+        TIBDatabase b;
+        connectAsAdmin(b, archivioB());
+        TIBTransaction t;
+        t.SetDefaultDatabase(&b);
+        CheckDEZTables(b, t);
+    }
+    const QString xml = richiestaIncolla(QStringLiteral("CLIENTI"), QString(),
+                                         {QStringLiteral("NOME|Nome|RiportaUguale")});
+    const QPoint centro = QGuiApplication::primaryScreen()->availableGeometry().center();
+    const QString stopos = QStringLiteral(
+        "SELECT CODICEPROGETTO, CODICESITUAZIONE, CODICEUTENTE, POSX, POSY, DIMX, DIMY "
+        "FROM STOPOS1");
+    struct Caso
+    {
+        const char *nome;
+        const char *riga; // project, situation, user, POSX, POSY, DIMX, DIMY
+        std::optional<QPoint> posto; // none: the centre of the screen
+    } casi[] = {
+        // The row is shared with a window of another size: only the place counts.
+        {"the user's row", "203|1|1|37|54|900|700", QPoint(37, 54)},
+        {"the user's row without a size", "203|1|1|120|90|null|null", QPoint(120, 90)},
+        {"no row", nullptr, std::nullopt},
+        {"another user's row", "203|1|2|37|54|900|700", std::nullopt},
+        {"another project's row", "5|1|1|37|54|900|700", std::nullopt},
+        {"another situation's row", "203|2|1|37|54|900|700", std::nullopt},
+        {"the very corner", "203|1|1|0|0|900|700", QPoint(0, 0)},
+    };
+    for (const Caso &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        QStringList righe;
+        runOn(archivioB(), {"DELETE FROM STOPOS1"});
+        if (caso.riga) {
+            righe << QString::fromLatin1(caso.riga);
+            runOn(archivioB(), {QStringLiteral("INSERT INTO STOPOS1 (CODICEPROGETTO, "
+                                               "CODICESITUAZIONE, CODICEUTENTE, POSX, POSY, "
+                                               "DIMX, DIMY) VALUES (%1)")
+                                    .arg(righe.first().split(QLatin1Char('|')).join(
+                                        QLatin1Char(',')))});
+        }
+        scripted.records.clear();
+        Visto visto;
+        EXPECT_EQ(incolla(xml,
+                          [&](TIncollaForm &d) {
+                              visto = mostra(d);
+                              return 0;
+                          }),
+                  0);
+        EXPECT_EQ(visto.dimensione, QSize(561, 312));
+        if (caso.posto) {
+            EXPECT_EQ(visto.posto, *caso.posto);
+        } else {
+            EXPECT_LE((visto.centro - centro).manhattanLength(), 2)
+                << visto.centro.x() << "," << visto.centro.y();
+        }
+        EXPECT_EQ(scripted.messages(), QStringList());
+        EXPECT_EQ(righeB(stopos), righe);
+    }
+}
+
+TEST_F(IncollaTest, WithoutTheTableOfPlacesTheDialogOpensAtTheCentre)
+{
+    copiaCliente();
+    Visto visto;
+    EXPECT_EQ(incolla(richiestaIncolla(QStringLiteral("CLIENTI"), QString(),
+                                       {QStringLiteral("NOME|Nome|RiportaUguale")}),
+                      [&](TIncollaForm &d) {
+                          visto = mostra(d);
+                          return 0;
+                      }),
+              0);
+    const QPoint centro = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((visto.centro - centro).manhattanLength(), 2);
+    EXPECT_EQ(scripted.messages(), QStringList());
+    EXPECT_EQ(righeB(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS "
+                                    "WHERE RDB$RELATION_NAME='STOPOS1'")),
+              QStringList{"0"});
 }
