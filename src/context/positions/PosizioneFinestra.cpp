@@ -75,6 +75,26 @@ void CaricaPosizioneFinestra(QWidget &Form, int CodiceUtente, int CodiceSituazio
     Form.resize(posizione->size());
 }
 
+std::optional<QPoint> PostoMemorizzato(int CodiceUtente, int CodiceSituazione,
+                                       int CodiceProgetto, TIBDatabase &Database)
+{
+    TIBTransaction transazione;
+    transazione.SetDefaultDatabase(&Database);
+    transazione.StartTransaction();
+    TIBSQL sql;
+    sql.SetDatabase(&Database);
+    sql.SetTransaction(&transazione);
+    sql.SQL() = QStringList{QStringLiteral("SELECT POSX, POSY FROM \"STOPOS1\"")} + kChiave;
+    impostaChiave(sql, {CodiceUtente, CodiceSituazione, CodiceProgetto});
+    sql.ExecQuery();
+    std::optional<QPoint> posto;
+    if (!sql.Eof() && !sql.Fields(0).IsNull() && !sql.Fields(1).IsNull())
+        posto = QPoint(sql.Fields(0).AsInteger(), sql.Fields(1).AsInteger());
+    sql.Close();
+    transazione.Rollback();
+    return posto;
+}
+
 void SalvaPosizioneFinestra(QWidget &Form, int CodiceUtente, int CodiceSituazione,
                             int CodiceProgetto, TIBDatabase &Database)
 {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QPoint>
+
+#include <optional>
+
 class QWidget;
 
 namespace korvaf {
@@ -15,6 +19,11 @@ class TIBDatabase;
 // keeps its own geometry.
 void CaricaPosizioneFinestra(QWidget &Form, int CodiceUtente, int CodiceSituazione,
                              int CodiceProgetto, TIBDatabase &Database);
+// The place alone (POSX, POSY) of the row, for a window that shares the
+// row with others of another size; none without a row or with a row that
+// lacks either coordinate.
+std::optional<QPoint> PostoMemorizzato(int CodiceUtente, int CodiceSituazione,
+                                       int CodiceProgetto, TIBDatabase &Database);
 // Writes the window's geometry: a new row the first time, a rewrite of the
 // row when the window moved or changed size, nothing when it did not.
 void SalvaPosizioneFinestra(QWidget &Form, int CodiceUtente, int CodiceSituazione,

@@ -10,9 +10,11 @@
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/ui/UiService.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 
 #include <exception>
@@ -79,18 +81,29 @@ TIncollaForm::TIncollaForm(QWidget *Owner, TDataModuleKorvaF *&DataModule)
 
 void TIncollaForm::Inizializzazione()
 {
-    // Only the position: the row is shared with windows of another size.
+    // Only the place: the row is shared with windows of another size. Where
+    // there is none, or it would leave the dialog on no screen (a window
+    // closed minimised stores one far off), Qt centres the dialog when it
+    // is shown.
     TIBDatabase *db = m_tabX->IBDatabase1;
     if (!db->Connected())
         return;
+    std::optional<QPoint> posto;
     try {
-        CaricaPosizioneFinestra(*this, m_tabX->GetNumUser(), m_dataModule->CodiceSituazione,
-                                m_dataModule->CodiceProgetto, *db);
+        posto = PostoMemorizzato(m_tabX->GetNumUser(), m_dataModule->CodiceSituazione,
+                                 m_dataModule->CodiceProgetto, *db);
     } catch (const std::exception &) {
-        // No stored position (or no table of them): the dialog stays where
-        // it is.
+        // No table of places: the default place.
     }
-    setFixedSize(larghezza, altezza);
+    if (!posto)
+        return;
+    const QRect rettangolo(*posto, size());
+    for (const QScreen *schermo : QGuiApplication::screens()) {
+        if (schermo->availableGeometry().intersects(rettangolo)) {
+            move(*posto);
+            return;
+        }
+    }
 }
 
 void TIncollaForm::Costruisci(const QString &Titolo, const TXMLCopiaType &Copia,

@@ -126,4 +126,34 @@ TEST_F(PosizioneFinestraTest, AMissingTableRaises)
     EXPECT_THROW(SalvaPosizioneFinestra(form, 1, 1, 203, empty), EIBError);
 }
 
+TEST_F(PosizioneFinestraTest, ThePlaceAloneIsReadOnlyFromAWholeRow)
+{
+    runOn(path(), {"INSERT INTO STOPOS1 (CODICEPROGETTO, CODICESITUAZIONE, CODICEUTENTE, POSX, "
+                   "POSY, DIMX, DIMY) VALUES (203, 1, 1, 37, 54, 900, 700)",
+                   "INSERT INTO STOPOS1 (CODICEPROGETTO, CODICESITUAZIONE, CODICEUTENTE, POSX, "
+                   "POSY) VALUES (203, 1, 2, 0, 0)",
+                   "INSERT INTO STOPOS1 (CODICEPROGETTO, CODICESITUAZIONE, CODICEUTENTE, POSY, "
+                   "DIMX, DIMY) VALUES (203, 1, 3, 54, 900, 700)",
+                   "INSERT INTO STOPOS1 (CODICEPROGETTO, CODICESITUAZIONE, CODICEUTENTE, POSX) "
+                   "VALUES (203, 1, 4, 37)"});
+    struct Caso
+    {
+        int utente, situazione, progetto;
+        std::optional<QPoint> posto;
+    } casi[] = {
+        {1, 1, 203, QPoint(37, 54)}, {2, 1, 203, QPoint(0, 0)}, {3, 1, 203, std::nullopt},
+        {4, 1, 203, std::nullopt},   {5, 1, 203, std::nullopt}, {1, 2, 203, std::nullopt},
+        {1, 1, 204, std::nullopt},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(testing::Message() << c.utente << "/" << c.situazione << "/" << c.progetto);
+        EXPECT_EQ(PostoMemorizzato(c.utente, c.situazione, c.progetto, db), c.posto);
+    }
+    TempDir other;
+    createDatabaseFile(other.file("vuoto.fdb"));
+    TIBDatabase empty;
+    connectAsAdmin(empty, other.file("vuoto.fdb"));
+    EXPECT_THROW(PostoMemorizzato(1, 1, 203, empty), EIBError);
+}
+
 } // namespace

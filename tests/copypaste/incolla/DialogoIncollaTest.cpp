@@ -179,6 +179,13 @@ TEST_F(IncollaTest, TheDialogOpensWhereTheSharedRowOfItsUserSaysElseAtTheCentre)
         {"another project's row", "5|1|1|37|54|900|700", std::nullopt},
         {"another situation's row", "203|2|1|37|54|900|700", std::nullopt},
         {"the very corner", "203|1|1|0|0|900|700", QPoint(0, 0)},
+        // Odd rows: the dialog would stand nowhere the user can reach it.
+        {"a row without its place across", "203|1|1|null|54|900|700", std::nullopt},
+        {"a row without its place down", "203|1|1|37|null|null|null", std::nullopt},
+        {"a place far up and left, as a window closed minimised leaves it",
+         "203|1|1|-32000|-32000|160|28", std::nullopt},
+        {"a place past the screen's right and bottom edges", "203|1|1|5000|4000|900|700",
+         std::nullopt},
     };
     for (const Caso &caso : casi) {
         SCOPED_TRACE(caso.nome);
