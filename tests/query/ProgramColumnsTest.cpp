@@ -198,9 +198,16 @@ void PrintTo(const UnionCase &c, std::ostream *out)
 
 class UnionProgramColumns : public ProgramColumnsTest, public ::testing::WithParamInterface<UnionCase>
 {
+protected:
+    void runCase();
 };
 
 TEST_P(UnionProgramColumns, EachPartIsComputedAndThePartsAreJoined)
+{
+    runCase();
+}
+
+void UnionProgramColumns::runCase()
 {
     const UnionCase &c = GetParam();
     const QString table = QString::fromLatin1(c.table);
@@ -222,9 +229,9 @@ TEST_P(UnionProgramColumns, EachPartIsComputedAndThePartsAreJoined)
     EXPECT_FALSE(sql().contains(QStringLiteral("INTEROCSD"), Qt::CaseInsensitive));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casi, UnionProgramColumns,
-    ::testing::Values(
+std::vector<UnionCase> casiUnion()
+{
+    return {
         // The running sum starts again in each part.
         UnionCase{"SommaNellOrdineDellaRisposta",
                   "MOVIMENTI",
@@ -272,8 +279,48 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, "ID", 0, "(ID >= 2)"}},
                   {"1|12,75|1|12", "2|-3,5|3|-3", "2|-3,5|2|-3", "3|null|5|null"},
                   "QUERY/RISPTMP/INTERO/INTERO.DB",
-                  "I"}),
-    [](const ::testing::TestParamInfo<UnionCase> &info) { return std::string(info.param.name); });
+                  "I"}};
+}
+
+std::string nomeCaso(const ::testing::TestParamInfo<UnionCase> &info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, UnionProgramColumns, ::testing::ValuesIn(casiUnion()), nomeCaso);
+
+// The same queries through the test server.
+class UnionProgramColumnsOnServer : public UnionProgramColumns
+{
+protected:
+    test::FirebirdTarget target() const override { return test::FirebirdTarget::Server; }
+};
+
+TEST_P(UnionProgramColumnsOnServer, EachPartIsComputedAndThePartsAreJoined)
+{
+    runCase();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, UnionProgramColumnsOnServer, ::testing::ValuesIn(casiUnion()), nomeCaso);
+
+class ProgramColumnsOnServer : public ProgramColumnsTest
+{
+protected:
+    test::FirebirdTarget target() const override { return test::FirebirdTarget::Server; }
+};
+
+TEST_F(ProgramColumnsOnServer, RunningSumsByAnOrderFieldAndIntegerParts)
+{
+    righe({{1, "ID", 1, ""}, {2, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO, DATA)) AS PROG TOT)"}});
+    ASSERT_TRUE(esegui(QStringLiteral("MOVIMENTI")));
+    EXPECT_EQ(risposta(), (QStringList{"1|10|10", "2|20|30", "4|7,25|37,25", "3|5|42,25"}));
+    EXPECT_EQ(rowsOfFile(sumTable()), (QStringList{"1|10|10", "2|20|30", "4|7.25|37.25", "3|5|42.25"}));
+
+    righe({{1, "ID", 1, ""}, {2, "PREZZO", 1, "(CALC (INTEROCSD(PREZZO)) AS INTERO)"}});
+    ASSERT_TRUE(esegui(QStringLiteral("PREZZI")));
+    EXPECT_EQ(risposta(), (QStringList{"1|12,75|12", "2|-3,5|-3", "3|null|null"}));
+    EXPECT_TRUE(m_ui.records.isEmpty());
+}
 
 TEST_F(ProgramColumnsTest, AUnionWhosePartsDifferInTheirComputedColumnsFails)
 {
