@@ -299,7 +299,9 @@ bool TIBFQuerForm::eseguiUnionConColonneProgramma(const QList<QList<RigaQuery>> 
             parts << answer.get();
         std::unique_ptr<TMemoryData> joined = UnisciRisposteParti(shape.FieldDefList(), parts);
         answers.clear();
-        const QString folder = integerParts ? QStringLiteral("QUERY/RISPTMP/INTERO") : QStringLiteral("QUERY/RISPTMP/SUMPROG");
+        // The table of the last step, as when one part computes both.
+        const QString folder =
+            integerParts ? QStringLiteral("QUERY/RISPTMP/INTERO") : QStringLiteral("QUERY/RISPTMP/SUMPROG");
         const QString name = integerParts ? QStringLiteral("INTERO.DB") : QStringLiteral("SUMPROG.DB");
         const QString file = ScriviTabellaLavoro(*joined, CartellaLavoro(m_dirLavoro, folder), name);
         TabRisp.UsaTabella(std::move(joined), file);

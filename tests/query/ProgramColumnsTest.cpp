@@ -322,6 +322,22 @@ TEST_F(ProgramColumnsOnServer, RunningSumsByAnOrderFieldAndIntegerParts)
     EXPECT_TRUE(m_ui.records.isEmpty());
 }
 
+TEST_F(ProgramColumnsTest, TheJoinedColumnsAreAsWideAsTheWidestPart)
+{
+    // The first part's text column is two characters wide, the second's
+    // twenty-six: the joined answer keeps the longer text whole.
+    righe(dueParti(QStringLiteral("MOVIMENTI"),
+                   {{0, "ID", 1, "(ID = 1)"},
+                    {0, "DESCR", 0, "(CALC ('ab') AS T)"},
+                    {0, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO)) AS S)"}},
+                   {{0, "ID", 6, "(ID = 2)"},
+                    {0, "DESCR", 0, "(CALC ('abcdefghijklmnopqrstuvwxyz') AS T)"},
+                    {0, "IMPORTO", 6, "(CALC (SOMMAPROG(IMPORTO)) AS S)"}}));
+    ASSERT_TRUE(esegui(QStringLiteral("MOVIMENTI"), true)) << m_ui.messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(risposta(), (QStringList{"1|ab|10|10", "2|abcdefghijklmnopqrstuvwxyz|20|20"}));
+    EXPECT_GE(m_risposta.DataSet().FieldByName(QStringLiteral("T"))->Size(), 26);
+}
+
 TEST_F(ProgramColumnsTest, AUnionWhosePartsDifferInTheirComputedColumnsFails)
 {
     righe(dueParti(QStringLiteral("MOVIMENTI"),
@@ -377,7 +393,9 @@ TEST_F(ProgramColumnsTest, AMissingFieldOrABadConditionInTheSecondPartFailsTheRu
 TEST_F(ProgramColumnsTest, CopyingTheSqlOfAUnionWithComputedColumnsRunsNothing)
 {
     righe(dueParti(QStringLiteral("MOVIMENTI"),
-                   {{0, "ID", 1, ""}, {0, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO)) AS P)"}, {0, "DESCR", 0, "(DESCR = 'a')"}},
+                   {{0, "ID", 1, ""},
+                    {0, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO)) AS P)"},
+                    {0, "DESCR", 0, "(DESCR = 'a')"}},
                    {{0, "ID", 6, ""}, {0, "IMPORTO", 6, "(CALC (SOMMAPROG(IMPORTO)) AS P)"}}));
     m_engine->SetCopiaSQL(true);
     ASSERT_TRUE(esegui(QStringLiteral("MOVIMENTI"), true));
