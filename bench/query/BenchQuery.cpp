@@ -4,12 +4,16 @@
 //
 // For each query, run through EseguiInterrogazione: the time to the first
 // 100 rows and to all rows, on both movement tables, against isql-fb
-// printing the same statement to /dev/null; the running sum of the
+// printing the same statement to /dev/null (with its own default
+// connection character set, NONE, and with the engine's, UTF8: the
+// server's work on a text condition depends on it); the running sum of the
 // program over 100,000 and 1,000,000 rows against SUM() OVER (ORDER BY)
 // run by the server. Peak memory at the end.
 //
-// bench_query [folder]: the archive is made in the folder (default: a
-// folder in the temporary directory) the first time and reused after.
+// bench_query [folder [what]]: the archive is made in the folder (default:
+// a folder in the temporary directory) the first time and reused after;
+// "sommaprog" measures only the running sums, any other text only the
+// queries whose name holds it.
 
 #include "memdata/MemoryData.h"
 #include "platform/dataset/Field.h"
@@ -182,11 +186,15 @@ struct Engine
     TIBFQuerForm engine;
 };
 
-double isqlMs(const QString &isql, const QString &database, const QString &script)
+// charset: the connection character set, or empty for isql-fb's default.
+double isqlMs(const QString &isql, const QString &database, const QString &script, const QString &charset)
 {
     QProcess process;
     process.setProgram(isql);
-    process.setArguments({"-user", "SYSDBA", "-password", test::testServerPassword(), "-q", "-i", script, database});
+    QStringList arguments{"-user", "SYSDBA", "-password", test::testServerPassword(), "-q"};
+    if (!charset.isEmpty())
+        arguments << "-ch" << charset;
+    process.setArguments(arguments << "-i" << script << database);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer timer;
@@ -205,6 +213,7 @@ struct Measure
     double allMs = 0;
     QString sql;
     double isqlMs = -1;
+    double isqlUtf8Ms = -1;
 };
 
 } // namespace
@@ -237,11 +246,16 @@ int main(int argc, char **argv)
         Engine engine(db, work.path());
 
         // "sommaprog" as the second argument measures only the running sums.
-        const bool onlySums = argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("sommaprog");
+        // Any other text measures only the queries whose name holds it (and
+        // no running sums).
+        const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+        const bool onlySums = only == QLatin1String("sommaprog");
         for (const QString &table : {QStringLiteral("MOV1K"), QStringLiteral("MOV1M")}) {
             if (onlySums)
                 break;
             for (const Scenario &s : scenarios()) {
+                if (!only.isEmpty() && !QString::fromLatin1(s.name).contains(only))
+                    continue;
                 Measure m;
                 m.name = QStringLiteral("%1 (%2)").arg(QString::fromLatin1(s.name), table);
                 const QList<RigaQuery> rows = s.rows(table);
@@ -269,6 +283,7 @@ int main(int argc, char **argv)
         }
 
         // The running sum of the program against the server's window sum.
+        const bool sums = only.isEmpty() || onlySums;
         auto serverSum = [&](int limit) {
             TIBSQL sql;
             sql.SetDatabase(&db);
@@ -287,9 +302,10 @@ int main(int argc, char **argv)
                                            {2, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO, ID)) AS PROG)"}};
         const QList<RigaQuery> sumRows1m{{1, "ID", 1, ""},
                                          {2, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO, ID)) AS PROG)"}};
-        serverSum(100000);
+        if (sums)
+            serverSum(100000);
         std::vector<double> s100, s1m, e100, e1m;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; sums && i < 3; ++i) {
             s100.push_back(timeMs([&] { serverSum(100000); }));
             s1m.push_back(timeMs([&] { serverSum(kBig); }));
             e100.push_back(timeMs([&] {
@@ -299,7 +315,7 @@ int main(int argc, char **argv)
             engine.answer.Chiudi();
             transaction.Commit();
         }
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; sums && i < 2; ++i) {
             e1m.push_back(timeMs([&] { engine.run(QStringLiteral("MOV1M"), sumRows1m, false); }));
             engine.answer.Chiudi();
             transaction.Commit();
@@ -317,10 +333,14 @@ int main(int argc, char **argv)
                 f.open(QIODevice::WriteOnly | QIODevice::Truncate);
                 f.write((m.sql + QStringLiteral(";\n")).toUtf8());
                 f.close();
-                std::vector<double> runs;
-                for (int i = 0; i < 3; ++i)
-                    runs.push_back(isqlMs(isql, path, script));
+                std::vector<double> runs, runsUtf8;
+                for (int i = 0; i < 3; ++i) {
+                    runs.push_back(isqlMs(isql, path, script, QString()));
+                    // The character set the engine's connection uses.
+                    runsUtf8.push_back(isqlMs(isql, path, script, QStringLiteral("UTF8")));
+                }
                 m.isqlMs = median(runs);
+                m.isqlUtf8Ms = median(runsUtf8);
             }
         }
     } catch (const std::exception &e) {
@@ -328,13 +348,15 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::printf("\n%-34s %9s %12s %12s %12s %8s %8s\n", "query", "righe", "prime 100 ms", "tutte ms", "isql-fb ms",
-                "100/isql", "tutte/isql");
+    std::printf("\n%-34s %9s %12s %12s %12s %12s %8s %8s %8s\n", "query", "righe", "prime 100 ms", "tutte ms",
+                "isql-fb ms", "isql UTF8 ms", "100/isql", "tutte/isql", "tutte/UTF8");
     for (const Measure &m : measures) {
         const double ratioFirst = m.isqlMs > 0 ? m.firstMs / m.isqlMs : 0;
         const double ratioAll = m.isqlMs > 0 ? m.allMs / m.isqlMs : 0;
-        std::printf("%-34s %9lld %12.2f %12.2f %12.2f %8.2f %8.2f\n", qPrintable(m.name),
-                    static_cast<long long>(m.rows), m.firstMs, m.allMs, m.isqlMs, ratioFirst, ratioAll);
+        const double ratioUtf8 = m.isqlUtf8Ms > 0 ? m.allMs / m.isqlUtf8Ms : 0;
+        std::printf("%-34s %9lld %12.2f %12.2f %12.2f %12.2f %8.2f %8.2f %8.2f\n", qPrintable(m.name),
+                    static_cast<long long>(m.rows), m.firstMs, m.allMs, m.isqlMs, m.isqlUtf8Ms, ratioFirst,
+                    ratioAll, ratioUtf8);
     }
     const size_t n = measures.size() / 2;
     if (n > 0)
@@ -342,7 +364,8 @@ int main(int argc, char **argv)
     for (size_t i = 0; i < n; ++i)
         std::printf("  %-20s %.2fx\n", qPrintable(measures[i].name.section(QLatin1Char(' '), 0, -2)),
                     measures[n + i].firstMs / measures[i].firstMs);
-    std::printf("\nSOMMAPROG: 100.000 righe %.0f ms (server SUM OVER %.0f ms, %.2fx);"
+    if (sumEngine1m > 0)
+        std::printf("\nSOMMAPROG: 100.000 righe %.0f ms (server SUM OVER %.0f ms, %.2fx);"
                 " 1.000.000 righe %.0f ms (server %.0f ms, %.2fx); 1M/100k %.2f\n",
                 sumEngine100k, sumServer100k, sumEngine100k / sumServer100k, sumEngine1m, sumServer1m,
                 sumEngine1m / sumServer1m, sumEngine1m / sumEngine100k);

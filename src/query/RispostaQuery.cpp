@@ -81,6 +81,10 @@ std::unique_ptr<TMemoryData> sortedCopy(TMemoryData &table, const QList<TField *
 RispostaQuery::RispostaQuery() : m_table(std::make_unique<TMemoryData>())
 {
     m_query.SetParamCheck(false);
+    // The first screen shows as soon as its rows are read: a condition
+    // that few rows meet would otherwise have the server read many more
+    // before the answer opens.
+    m_query.SetBufferChunks(kRigheLettePerVolta);
 }
 
 TDataSet &RispostaQuery::DataSet()

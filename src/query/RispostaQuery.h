@@ -15,6 +15,10 @@ namespace korvaf {
 class RispostaQuery
 {
 public:
+    // Rows the Firebird query reads at a time (the first of them when it
+    // opens).
+    static constexpr int kRigheLettePerVolta = 100;
+
     RispostaQuery();
     RispostaQuery(const RispostaQuery &) = delete;
     RispostaQuery &operator=(const RispostaQuery &) = delete;

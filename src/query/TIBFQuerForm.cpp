@@ -12,6 +12,7 @@
 #include "query/QueryParts.h"
 #include "query/RispostaQuery.h"
 #include "query/SqlParte.h"
+#include "query/UnionParti.h"
 #include "query/WorkTable.h"
 
 #include <QClipboard>
@@ -200,8 +201,9 @@ bool TIBFQuerForm::Interroga(int Da, int A, TIBTable &TabPrincipale, RispostaQue
         return true;
     }
     try {
-        if (m_soloPreparazione && !sql.SommaProg && !sql.InteroCsd) {
+        if (m_soloPreparazione) {
             query.Prepare();
+            m_parteConColonneProgramma = sql.SommaProg || sql.InteroCsd;
             return true;
         }
         query.Open();
@@ -211,6 +213,105 @@ bool TIBFQuerForm::Interroga(int Da, int A, TIBTable &TabPrincipale, RispostaQue
     if (!sql.SommaProg && !sql.InteroCsd)
         return true;
     return eseguiColonneProgramma(part, sql.SommaProg, sql.InteroCsd, TabRisp);
+}
+
+namespace {
+
+// The order field of the running sums of a part (the last one given), or
+// an empty text.
+QString campoOrdineSomme(const QList<PseudoColonna> &columns)
+{
+    QString orderField;
+    for (const PseudoColonna &column : columns)
+        if (column.Funzione == PseudoColonna::Tipo::SommaProgressiva && !column.CampoOrdine.isEmpty())
+            orderField = column.CampoOrdine;
+    return orderField;
+}
+
+} // namespace
+
+void TIBFQuerForm::riapriOrdinata(TIBQuery &Query, const QString &CampoOrdine)
+{
+    Query.Close();
+    const QStringList lines = Query.SQL();
+    Query.SetSQL(lines + QStringList{QStringLiteral("ORDER BY"), CampoOrdine});
+    try {
+        Query.Open();
+    } catch (const std::exception &) {
+        mostraErrore(kMessaggioOrdinamento);
+        Query.SetSQL(lines);
+        Query.Open();
+    }
+}
+
+bool TIBFQuerForm::eseguiUnionConColonneProgramma(const QList<QList<RigaQuery>> &Parti,
+                                                  const QList<QStringList> &Testi,
+                                                  const QStringList &TestoUnion, RispostaQuery &TabRisp)
+{
+    // Each part gets its own columns, computed over its own rows; the
+    // parts must then have as many columns as UNION asks.
+    QList<QList<PseudoColonna>> columns;
+    bool integerParts = false;
+    for (const QList<RigaQuery> &part : Parti) {
+        const QList<PseudoColonna> sums = PseudoColonneDellaParte(part, PseudoColonna::Tipo::SommaProgressiva);
+        const QList<PseudoColonna> integers = PseudoColonneDellaParte(part, PseudoColonna::Tipo::ParteIntera);
+        integerParts = integerParts || !integers.isEmpty();
+        columns << sums + integers;
+        if (columns.last().size() != columns.first().size())
+            return false;
+    }
+
+    TabRisp.UsaQuery();
+    TIBQuery &query = TabRisp.Query();
+    query.Close();
+    query.SetSQL(TestoUnion);
+    // The server says whether the parts' columns match, and how wide each
+    // column of the whole answer is.
+    TMemoryData shape;
+    try {
+        query.UpdateFieldDefs();
+        for (TFieldDef *def : query.FieldDefList())
+            shape.FieldDefs().Add(def->Name(), def->DataType(), def->Size(), false)->SetPrecision(def->Precision());
+    } catch (const std::exception &) {
+        return false;
+    }
+
+    std::vector<std::unique_ptr<TMemoryData>> answers;
+    try {
+        for (qsizetype i = 0; i < Parti.size(); ++i) {
+            query.Close();
+            query.SetSQL(Testi[i]);
+            try {
+                query.Open();
+            } catch (const std::exception &) {
+                return false;
+            }
+            const QString orderField = campoOrdineSomme(columns[i]);
+            if (!orderField.isEmpty())
+                riapriOrdinata(query, orderField);
+            answers.push_back(std::make_unique<TMemoryData>());
+            CalcolaColonneProgramma(query, *answers.back(), columns[i]);
+            query.Close();
+        }
+        query.SetSQL(TestoUnion);
+        QList<TMemoryData *> parts;
+        for (const auto &answer : answers)
+            parts << answer.get();
+        std::unique_ptr<TMemoryData> joined = UnisciRisposteParti(shape.FieldDefList(), parts);
+        answers.clear();
+        // The table of the last step, as when one part computes both.
+        const QString folder =
+            integerParts ? QStringLiteral("QUERY/RISPTMP/INTERO") : QStringLiteral("QUERY/RISPTMP/SUMPROG");
+        const QString name = integerParts ? QStringLiteral("INTERO.DB") : QStringLiteral("SUMPROG.DB");
+        const QString file = ScriviTabellaLavoro(*joined, CartellaLavoro(m_dirLavoro, folder), name);
+        TabRisp.UsaTabella(std::move(joined), file);
+    } catch (const std::exception &e) {
+        query.Close();
+        query.SetSQL(TestoUnion);
+        mostraErrore(QStringLiteral("Attenzione: ") + testoDiErrore(e));
+        return false;
+    }
+    return true;
 }
 
 bool TIBFQuerForm::eseguiColonneProgramma(const QList<RigaQuery> &Parte, bool SommaProg, bool InteroCsd,
@@ -236,19 +337,8 @@ bool TIBFQuerForm::eseguiColonneProgramma(const QList<RigaQuery> &Parte, bool So
             for (const PseudoColonna &column : columns)
                 if (!column.CampoOrdine.isEmpty())
                     orderField = column.CampoOrdine;
-            if (!orderField.isEmpty() && !TabRisp.InMemoria()) {
-                TIBQuery &query = TabRisp.Query();
-                query.Close();
-                const QStringList lines = query.SQL();
-                query.SetSQL(lines + QStringList{QStringLiteral("ORDER BY"), orderField});
-                try {
-                    query.Open();
-                } catch (const std::exception &) {
-                    mostraErrore(kMessaggioOrdinamento);
-                    query.SetSQL(lines);
-                    query.Open();
-                }
-            }
+            if (!orderField.isEmpty() && !TabRisp.InMemoria())
+                riapriOrdinata(TabRisp.Query(), orderField);
             auto table = std::make_unique<TMemoryData>();
             CalcolaColonneProgramma(TabRisp.DataSet(), *table, columns);
             const QString file = ScriviTabellaLavoro(
@@ -292,6 +382,9 @@ bool TIBFQuerForm::EseguiInterrogazione(int NumeroQuery, TMemoryData &TabIntTmp,
         ok = Interroga(1, int(m_righe.size()), main, TabRisp, TabIntTmp, PercorsoTabelle);
     } else {
         QStringList texts;
+        QList<QStringList> partTexts;
+        QList<QList<RigaQuery>> partRows;
+        bool programColumns = false;
         ok = true;
         const QList<IntervalloParte> parts = DividiInParti(m_righe);
         struct Preparazione
@@ -307,6 +400,9 @@ bool TIBFQuerForm::EseguiInterrogazione(int NumeroQuery, TMemoryData &TabIntTmp,
                 break;
             }
             texts << TabRisp.Query().SQL().join(QLatin1Char('\n'));
+            partTexts << TabRisp.Query().SQL();
+            partRows << RigheDellaParte(m_righe, part.Da, part.A);
+            programColumns = programColumns || m_parteConColonneProgramma;
         }
         m_soloPreparazione = false;
         ok = ok && !texts.isEmpty();
@@ -323,6 +419,8 @@ bool TIBFQuerForm::EseguiInterrogazione(int NumeroQuery, TMemoryData &TabIntTmp,
             query.SetSQL(lines);
             if (m_copiaSQL) {
                 m_memo = QStringList{raddoppiaApici(lines.join(QLatin1Char('\n')))};
+            } else if (programColumns) {
+                ok = eseguiUnionConColonneProgramma(partRows, partTexts, lines, TabRisp);
             } else {
                 try {
                     query.Open();

@@ -11,6 +11,7 @@ namespace korvaf {
 
 class RispostaQuery;
 class TIBDatabase;
+class TIBQuery;
 class TIBTable;
 class TMemoryData;
 
@@ -83,6 +84,13 @@ public:
 private:
     bool eseguiColonneProgramma(const QList<RigaQuery> &Parte, bool SommaProg, bool InteroCsd,
                                 RispostaQuery &TabRisp);
+    // A UNION whose parts have columns the program computes: each part is
+    // read and computed on its own, the parts joined in memory.
+    bool eseguiUnionConColonneProgramma(const QList<QList<RigaQuery>> &Parti, const QList<QStringList> &Testi,
+                                        const QStringList &TestoUnion, RispostaQuery &TabRisp);
+    // Opens the query again ordered by a field; when the server refuses it,
+    // tells so and opens it as it was.
+    void riapriOrdinata(TIBQuery &Query, const QString &CampoOrdine);
     QList<QStringList> aspettoMemorizzato(TIBTable &TabStoAsp, int Codice1, double Codice2, bool Ordinato);
     int tipoCampoInTabella(const QString &Tabella, const QString &Campo);
 
@@ -100,9 +108,11 @@ private:
     bool m_ordineAggiunto = false;
     bool m_copiaSQL = false;
     QStringList m_memo;
-    // While the parts of a UNION are checked: a part without program
-    // columns is prepared, not opened (the whole UNION opens after).
+    // While the parts of a UNION are checked: each part is prepared, not
+    // opened (the whole UNION opens after), and says whether it has
+    // columns the program computes.
     bool m_soloPreparazione = false;
+    bool m_parteConColonneProgramma = false;
     // The query rows while a run lasts (for the field types).
     QList<RigaQuery> m_righe;
 };

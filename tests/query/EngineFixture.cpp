@@ -12,27 +12,14 @@ struct Shared
 };
 
 Shared *shared = nullptr;
+Shared *sharedServer = nullptr;
 
-} // namespace
-
-QString EngineTest::databasePath()
+// Makes the archive on name and leaves it connected, with its default
+// transaction.
+void createArchive(Shared &archive, const QString &name)
 {
-    return shared->dir.file(QStringLiteral("ARCHIVIO.FDB"));
-}
-
-TIBDatabase &EngineTest::database()
-{
-    return shared->database;
-}
-
-void EngineTest::SetUpTestSuite()
-{
-    // One archive for the whole program, closed when the program ends.
-    if (shared)
-        return;
-    shared = new Shared;
-    createScratchDatabase(shared->database, databasePath());
-    runStatements(shared->database, {
+    createScratchDatabase(archive.database, name);
+    runStatements(archive.database, {
         "CREATE TABLE CLIENTI (CODICE INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), CODZONA INTEGER, "
         "DATANASCITA DATE, NOTE BLOB SUB_TYPE TEXT, IMPORTO NUMERIC(15,2), ATTIVO INTEGER)",
         "CREATE TABLE ZONE (CODICE INTEGER NOT NULL PRIMARY KEY, DESCR VARCHAR(30), DATAINIZIO DATE)",
@@ -67,8 +54,35 @@ void EngineTest::SetUpTestSuite()
         "INSERT INTO PREZZI VALUES (3, NULL, 'z')",
         "INSERT INTO TMP_RSUCC0007_0000 VALUES ('DALLA CATENA', 3)",
     });
-    shared->transaction.SetDefaultDatabase(&shared->database);
-    shared->database.SetDefaultTransaction(&shared->transaction);
+    archive.transaction.SetDefaultDatabase(&archive.database);
+    archive.database.SetDefaultTransaction(&archive.transaction);
+}
+
+void closeArchive(Shared *&archive)
+{
+    if (!archive)
+        return;
+    if (archive->transaction.InTransaction())
+        archive->transaction.Commit();
+    archive->database.Close();
+    delete archive;
+    archive = nullptr;
+}
+
+} // namespace
+
+TIBDatabase &EngineTest::database()
+{
+    return target() == FirebirdTarget::Server ? sharedServer->database : shared->database;
+}
+
+void EngineTest::SetUpTestSuite()
+{
+    // One archive for the whole program, closed when the program ends.
+    if (shared)
+        return;
+    shared = new Shared;
+    createArchive(*shared, shared->dir.file(QStringLiteral("ARCHIVIO.FDB")));
 }
 
 void EngineTest::TearDownTestSuite()
@@ -77,17 +91,18 @@ void EngineTest::TearDownTestSuite()
 
 void EngineTest::CloseArchive()
 {
-    if (!shared)
-        return;
-    if (shared->transaction.InTransaction())
-        shared->transaction.Commit();
-    shared->database.Close();
-    delete shared;
-    shared = nullptr;
+    closeArchive(shared);
+    closeArchive(sharedServer);
 }
 
 void EngineTest::SetUp()
 {
+    KORVAF_SKIP_WITHOUT_SERVER(target());
+    if (target() == FirebirdTarget::Server && !sharedServer) {
+        auto archive = std::make_unique<Shared>();
+        createArchive(*archive, databaseName(FirebirdTarget::Server, archive->dir, QStringLiteral("ARCHIVIO.FDB")));
+        sharedServer = archive.release();
+    }
     ui::install(&m_ui);
     m_work = std::make_unique<TempDir>();
     PreparaTabIntTmp(m_tabIntTmp);
@@ -102,10 +117,12 @@ void EngineTest::SetUp()
 
 void EngineTest::TearDown()
 {
+    if (!m_engine)
+        return; // skipped
     m_risposta.Chiudi();
     // The next test sees what this one wrote.
-    if (shared->transaction.InTransaction())
-        shared->transaction.Commit();
+    if (database().DefaultTransaction()->InTransaction())
+        database().DefaultTransaction()->Commit();
     m_engine.reset();
     ui::install(nullptr);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // A small archive for the engine tests: customers, zones, agents and
-// movements, made once per test program on the embedded engine.
+// movements, made once per test program on the embedded engine, and once
+// on the test server for the fixtures that run there.
 
 #include "memdata/MemoryData.h"
 #include "platform/dataset/Field.h"
@@ -13,6 +14,7 @@
 #include "query/RispostaQuery.h"
 #include "query/TIBFQuerForm.h"
 
+#include "support/FirebirdTestTarget.h"
 #include "support/ScratchDatabase.h"
 #include "support/SqlStatements.h"
 #include "support/TempDir.h"
@@ -35,6 +37,10 @@ public:
     static void CloseArchive();
 
 protected:
+    // Where the test runs: a fixture that answers Server runs on the test
+    // server's archive (skipped when no server is configured).
+    virtual FirebirdTarget target() const { return FirebirdTarget::Embedded; }
+
     void SetUp() override;
     void TearDown() override;
 
@@ -47,8 +53,8 @@ protected:
     // The answer's SQL as one text.
     QString sql() { return m_risposta.Query().SQL().join(QLatin1Char('\n')); }
 
-    static QString databasePath();
-    static TIBDatabase &database();
+    // The archive of the test's target.
+    TIBDatabase &database();
 
     std::unique_ptr<TempDir> m_work;
     TMemoryData m_tabIntTmp;

@@ -19,11 +19,23 @@ struct RunCase
     bool conParti = false;
 };
 
+void PrintTo(const RunCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class EngineRunCases : public EngineTest, public ::testing::WithParamInterface<RunCase>
 {
+protected:
+    void runCase();
 };
 
 TEST_P(EngineRunCases, TheStatementRunsAndGivesTheRows)
+{
+    runCase();
+}
+
+void EngineRunCases::runCase()
 {
     const RunCase &c = GetParam();
     righe(c.rows);
@@ -38,9 +50,9 @@ TEST_P(EngineRunCases, TheStatementRunsAndGivesTheRows)
 
 const QString kAcute = QString(QChar(0x00B4));
 
-INSTANTIATE_TEST_SUITE_P(
-    Casi, EngineRunCases,
-    ::testing::Values(
+std::vector<RunCase> casiEsecuzione()
+{
+    return {
         RunCase{"Ricerca", "CLIENTI", {{1, "NOME", 1, "ross"}}, {"ROSSI", "ROSSINI"}},
         RunCase{"RicercaSuNumeroEData",
                 "CLIENTI",
@@ -130,8 +142,29 @@ INSTANTIATE_TEST_SUITE_P(
                  {10, "IMPORTO", 6, ""},
                  {11, "QUERY BLOCCATA", 7, "UNION"}},
                 {"ROSSI|100,5", "BIANCHI|0", "D" + kAcute + "ANGELO|20"},
-                true}),
-    [](const ::testing::TestParamInfo<RunCase> &info) { return std::string(info.param.name); });
+                true}};
+}
+
+std::string nomeCaso(const ::testing::TestParamInfo<RunCase> &info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, EngineRunCases, ::testing::ValuesIn(casiEsecuzione()), nomeCaso);
+
+// The same statements through the test server.
+class EngineRunCasesOnServer : public EngineRunCases
+{
+protected:
+    test::FirebirdTarget target() const override { return test::FirebirdTarget::Server; }
+};
+
+TEST_P(EngineRunCasesOnServer, TheStatementRunsAndGivesTheRows)
+{
+    runCase();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, EngineRunCasesOnServer, ::testing::ValuesIn(casiEsecuzione()), nomeCaso);
 
 TEST_F(EngineTest, ANewQueryShowsEveryFieldOfTheTable)
 {

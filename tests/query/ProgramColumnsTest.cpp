@@ -162,4 +162,251 @@ TEST_F(ProgramColumnsTest, AFieldTheWorkTableCannotHoldStopsTheStepNamingIt)
     EXPECT_TRUE(m_ui.messages().at(0).contains(QStringLiteral("\"NOTE\"")));
 }
 
+// Query rows of two UNION parts on one table: each part's shown fields
+// and conditions, in order.
+QList<RigaQuery> dueParti(const QString &table, const QList<RigaQuery> &first, const QList<RigaQuery> &second)
+{
+    QList<RigaQuery> rows;
+    auto add = [&](const QString &name, int kind, const QString &condition) {
+        rows.append({int(rows.size()) + 1, name, kind, condition});
+    };
+    for (const RigaQuery &row : first)
+        add(row.Nome, row.Mostra, row.Condizione);
+    add(QStringLiteral("QUERY BLOCCATA"), tiporiga::FineParte, QStringLiteral("UNION"));
+    add(table + QStringLiteral(" = X"), 9, QStringLiteral("UNION"));
+    for (const RigaQuery &row : second)
+        add(row.Nome, row.Mostra, row.Condizione);
+    add(QStringLiteral("QUERY BLOCCATA"), tiporiga::FineParte, QStringLiteral("UNION"));
+    return rows;
+}
+
+struct UnionCase
+{
+    const char *name;
+    const char *table;
+    QList<RigaQuery> first;
+    QList<RigaQuery> second;
+    QStringList expected; // in answer order
+    const char *file;     // the work table, below the work folder
+    const char *lastColumn;
+};
+
+void PrintTo(const UnionCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class UnionProgramColumns : public ProgramColumnsTest, public ::testing::WithParamInterface<UnionCase>
+{
+protected:
+    void runCase();
+};
+
+TEST_P(UnionProgramColumns, EachPartIsComputedAndThePartsAreJoined)
+{
+    runCase();
+}
+
+void UnionProgramColumns::runCase()
+{
+    const UnionCase &c = GetParam();
+    const QString table = QString::fromLatin1(c.table);
+    righe(dueParti(table, c.first, c.second));
+    ASSERT_TRUE(esegui(table, true)) << m_ui.messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(m_ui.records.isEmpty());
+    ASSERT_TRUE(m_risposta.InMemoria());
+    EXPECT_EQ(risposta(), c.expected);
+    EXPECT_EQ(m_risposta.DataSet().FieldList().last()->FieldName(), QString::fromLatin1(c.lastColumn));
+    // The work table holds the rows of the whole answer.
+    const QString file = m_work->file(QString::fromLatin1(c.file));
+    EXPECT_EQ(m_risposta.FileTabellaLavoro(), file);
+    QStringList expectedInFile = c.expected;
+    expectedInFile.replaceInStrings(QStringLiteral(","), QStringLiteral("."));
+    EXPECT_EQ(rowsOfFile(file), expectedInFile);
+    // The answer's SQL is the UNION of the parts, without the functions.
+    EXPECT_TRUE(sql().contains(QStringLiteral("\nUNION\n")));
+    EXPECT_FALSE(sql().contains(QStringLiteral("SOMMAPROG"), Qt::CaseInsensitive));
+    EXPECT_FALSE(sql().contains(QStringLiteral("INTEROCSD"), Qt::CaseInsensitive));
+}
+
+std::vector<UnionCase> casiUnion()
+{
+    return {
+        // The running sum starts again in each part.
+        UnionCase{"SommaNellOrdineDellaRisposta",
+                  "MOVIMENTI",
+                  {{0, "ID", 1, "(ID <= 2)"}, {0, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO)) AS PROG)"}},
+                  {{0, "ID", 6, "(ID >= 3)"}, {0, "IMPORTO", 6, "(CALC (SOMMAPROG(IMPORTO)) AS PROG)"}},
+                  {"1|10|10", "2|20|30", "3|5|5", "4|7,25|12,25"},
+                  "QUERY/RISPTMP/SUMPROG/SUMPROG.DB",
+                  "PROG"},
+        // Each part in the order of its order field; a row of both parts
+        // with different sums stays twice.
+        UnionCase{"SommaPerCampoOrdine",
+                  "MOVIMENTI",
+                  {{0, "ID", 1, ""}, {0, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO, DATA)) AS PROG)"}},
+                  {{0, "ID", 6, ""},
+                   {0, "IMPORTO", 6, "(CALC (SOMMAPROG(IMPORTO, DATA)) AS PROG)"},
+                   {0, "CLIENTE", 0, "(CLIENTE = 2)"}},
+                  {"1|10|10", "2|20|30", "4|7,25|37,25", "3|5|42,25", "3|5|5"},
+                  "QUERY/RISPTMP/SUMPROG/SUMPROG.DB",
+                  "PROG"},
+        UnionCase{"ParteIntera",
+                  "PREZZI",
+                  {{0, "ID", 1, "(ID = 1)"}, {0, "PREZZO", 1, "(CALC (INTEROCSD(PREZZO)) AS INTERO)"}},
+                  {{0, "ID", 6, "(ID >= 2)"}, {0, "PREZZO", 6, "(CALC (INTEROCSD(PREZZO)) AS INTERO)"}},
+                  {"1|12,75|12", "2|-3,5|-3", "3|null|null"},
+                  "QUERY/RISPTMP/INTERO/INTERO.DB",
+                  "INTERO"},
+        // Rows equal in every column, nulls included, are taken once, as
+        // UNION takes them.
+        UnionCase{"RigheUgualiUnaVolta",
+                  "PREZZI",
+                  {{0, "ID", 1, "(ID <= 3)"}, {0, "PREZZO", 1, "(CALC (INTEROCSD(PREZZO)) AS I)"}},
+                  {{0, "ID", 6, "(ID >= 2)"}, {0, "PREZZO", 6, "(CALC (INTEROCSD(PREZZO)) AS I)"}},
+                  {"1|12,75|12", "2|-3,5|-3", "3|null|null"},
+                  "QUERY/RISPTMP/INTERO/INTERO.DB",
+                  "I"},
+        // Both functions: the sums, then the integer parts; the second
+        // part's names give way to the first's.
+        UnionCase{"EntrambeLeFunzioni",
+                  "PREZZI",
+                  {{0, "ID", 1, "(CALC (SOMMAPROG(ID)) AS S)"},
+                   {0, "PREZZO", 1, "(CALC (INTEROCSD(PREZZO)) AS I)"},
+                   {0, "ID", 0, "(ID <= 2)"}},
+                  {{0, "ID", 6, "(CALC (SOMMAPROG(ID)) AS S2)"},
+                   {0, "PREZZO", 6, "(CALC (INTEROCSD(PREZZO)) AS I2)"},
+                   {0, "ID", 0, "(ID >= 2)"}},
+                  {"1|12,75|1|12", "2|-3,5|3|-3", "2|-3,5|2|-3", "3|null|5|null"},
+                  "QUERY/RISPTMP/INTERO/INTERO.DB",
+                  "I"}};
+}
+
+std::string nomeCaso(const ::testing::TestParamInfo<UnionCase> &info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, UnionProgramColumns, ::testing::ValuesIn(casiUnion()), nomeCaso);
+
+// The same queries through the test server.
+class UnionProgramColumnsOnServer : public UnionProgramColumns
+{
+protected:
+    test::FirebirdTarget target() const override { return test::FirebirdTarget::Server; }
+};
+
+TEST_P(UnionProgramColumnsOnServer, EachPartIsComputedAndThePartsAreJoined)
+{
+    runCase();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, UnionProgramColumnsOnServer, ::testing::ValuesIn(casiUnion()), nomeCaso);
+
+class ProgramColumnsOnServer : public ProgramColumnsTest
+{
+protected:
+    test::FirebirdTarget target() const override { return test::FirebirdTarget::Server; }
+};
+
+TEST_F(ProgramColumnsOnServer, RunningSumsByAnOrderFieldAndIntegerParts)
+{
+    righe({{1, "ID", 1, ""}, {2, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO, DATA)) AS PROG TOT)"}});
+    ASSERT_TRUE(esegui(QStringLiteral("MOVIMENTI")));
+    EXPECT_EQ(risposta(), (QStringList{"1|10|10", "2|20|30", "4|7,25|37,25", "3|5|42,25"}));
+    EXPECT_EQ(rowsOfFile(sumTable()), (QStringList{"1|10|10", "2|20|30", "4|7.25|37.25", "3|5|42.25"}));
+
+    righe({{1, "ID", 1, ""}, {2, "PREZZO", 1, "(CALC (INTEROCSD(PREZZO)) AS INTERO)"}});
+    ASSERT_TRUE(esegui(QStringLiteral("PREZZI")));
+    EXPECT_EQ(risposta(), (QStringList{"1|12,75|12", "2|-3,5|-3", "3|null|null"}));
+    EXPECT_TRUE(m_ui.records.isEmpty());
+}
+
+TEST_F(ProgramColumnsTest, TheJoinedColumnsAreAsWideAsTheWidestPart)
+{
+    // The first part's text column is two characters wide, the second's
+    // twenty-six: the joined answer keeps the longer text whole.
+    righe(dueParti(QStringLiteral("MOVIMENTI"),
+                   {{0, "ID", 1, "(ID = 1)"},
+                    {0, "DESCR", 0, "(CALC ('ab') AS T)"},
+                    {0, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO)) AS S)"}},
+                   {{0, "ID", 6, "(ID = 2)"},
+                    {0, "DESCR", 0, "(CALC ('abcdefghijklmnopqrstuvwxyz') AS T)"},
+                    {0, "IMPORTO", 6, "(CALC (SOMMAPROG(IMPORTO)) AS S)"}}));
+    ASSERT_TRUE(esegui(QStringLiteral("MOVIMENTI"), true)) << m_ui.messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(risposta(), (QStringList{"1|ab|10|10", "2|abcdefghijklmnopqrstuvwxyz|20|20"}));
+    EXPECT_GE(m_risposta.DataSet().FieldByName(QStringLiteral("T"))->Size(), 26);
+}
+
+TEST_F(ProgramColumnsTest, AUnionWhosePartsDifferInTheirComputedColumnsFails)
+{
+    righe(dueParti(QStringLiteral("MOVIMENTI"),
+                   {{0, "ID", 1, ""}, {0, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO)) AS PROG)"}},
+                   {{0, "ID", 6, ""}, {0, "IMPORTO", 6, ""}}));
+    EXPECT_FALSE(esegui(QStringLiteral("MOVIMENTI"), true));
+    EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi});
+    EXPECT_FALSE(m_risposta.Attiva());
+}
+
+TEST_F(ProgramColumnsTest, AUnionWhosePartsDifferInTheirSqlColumnsFails)
+{
+    righe(dueParti(QStringLiteral("MOVIMENTI"),
+                   {{0, "ID", 1, ""}, {0, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO)) AS PROG)"}},
+                   {{0, "ID", 6, ""}, {0, "DATA", 6, ""}, {0, "IMPORTO", 6, "(CALC (SOMMAPROG(IMPORTO)) AS PROG)"}}));
+    EXPECT_FALSE(esegui(QStringLiteral("MOVIMENTI"), true));
+    EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi});
+    EXPECT_FALSE(m_risposta.Attiva());
+}
+
+TEST_F(ProgramColumnsTest, AWrongOrderFieldInOnePartIsToldAndThatPartKeepsItsOrder)
+{
+    righe(dueParti(QStringLiteral("MOVIMENTI"),
+                   {{0, "ID", 1, "(ID <= 2)"}, {0, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO, NONCE)) AS PROG)"}},
+                   {{0, "ID", 6, "(ID >= 3)"}, {0, "IMPORTO", 6, "(CALC (SOMMAPROG(IMPORTO, IMPORTO)) AS PROG)"}}));
+    ASSERT_TRUE(esegui(QStringLiteral("MOVIMENTI"), true));
+    EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioOrdinamento});
+    EXPECT_EQ(risposta(), (QStringList{"1|10|10", "2|20|30", "3|5|5", "4|7,25|12,25"}));
+}
+
+TEST_F(ProgramColumnsTest, AMissingFieldOrABadConditionInTheSecondPartFailsTheRun)
+{
+    // The field of the sum is not in the second part's answer.
+    righe(dueParti(QStringLiteral("MOVIMENTI"),
+                   {{0, "ID", 1, ""}, {0, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO)) AS P)"}},
+                   {{0, "ID", 6, ""}, {0, "IMPORTO", 6, "(CALC (SOMMAPROG(MINUTI)) AS P)"}}));
+    EXPECT_FALSE(esegui(QStringLiteral("MOVIMENTI"), true));
+    ASSERT_EQ(m_ui.messages().size(), 2);
+    EXPECT_TRUE(m_ui.messages().at(0).startsWith(QStringLiteral("Attenzione: ")));
+    EXPECT_TRUE(m_ui.messages().at(0).contains(QStringLiteral("MINUTI")));
+    EXPECT_EQ(m_ui.messages().at(1), kMessaggioSintassi);
+    EXPECT_FALSE(m_risposta.Attiva());
+
+    m_ui.records.clear();
+    righe(dueParti(QStringLiteral("MOVIMENTI"),
+                   {{0, "ID", 1, ""}, {0, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO)) AS P)"}},
+                   {{0, "ID", 6, "(ID >>> 3)"}, {0, "IMPORTO", 6, "(CALC (SOMMAPROG(IMPORTO)) AS P)"}}));
+    EXPECT_FALSE(esegui(QStringLiteral("MOVIMENTI"), true));
+    EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi});
+    EXPECT_FALSE(m_risposta.Attiva());
+}
+
+TEST_F(ProgramColumnsTest, CopyingTheSqlOfAUnionWithComputedColumnsRunsNothing)
+{
+    righe(dueParti(QStringLiteral("MOVIMENTI"),
+                   {{0, "ID", 1, ""},
+                    {0, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO)) AS P)"},
+                    {0, "DESCR", 0, "(DESCR = 'a')"}},
+                   {{0, "ID", 6, ""}, {0, "IMPORTO", 6, "(CALC (SOMMAPROG(IMPORTO)) AS P)"}}));
+    m_engine->SetCopiaSQL(true);
+    ASSERT_TRUE(esegui(QStringLiteral("MOVIMENTI"), true));
+    m_engine->SetCopiaSQL(false);
+    EXPECT_FALSE(m_risposta.Attiva());
+    ASSERT_EQ(m_engine->MemoPerClipboard().size(), 1);
+    const QString memo = m_engine->MemoPerClipboard().first();
+    EXPECT_TRUE(memo.contains(QStringLiteral("\nUNION\n")));
+    EXPECT_TRUE(memo.contains(QStringLiteral("(XX.DESCR = ''a'')")));
+    EXPECT_FALSE(memo.contains(QStringLiteral("SOMMAPROG")));
+    EXPECT_FALSE(QFileInfo::exists(sumTable()));
+}
+
 } // namespace
