@@ -3,13 +3,13 @@
 
 #include "grid/TCSDGrid.h"
 
+#include "context/positions/PosizioneFinestra.h"
 #include "context/utilities/EditData.h"
 #include "grid/RicercaGriglia.h"
 #include "grid/RigheAspetto.h"
 #include "grid/TRCSDGridForm.h"
 #include "grid/TRadioGroup.h"
 #include "memdata/MemoryData.h"
-#include "platform/firebird/SqlIdentifier.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/TIBDatabase.h"
@@ -591,14 +591,18 @@ void TCSDGrid::CaricaPosizioneFinestraRicerca(TRCSDGridForm &Finestra)
                                      Utente, CodiceProgetto);
         transazione.Rollback();
     }
-    if (!memorizzata) {
+    if (!memorizzata
+        || !PostoRaggiungibile(QRect(memorizzata->x, memorizzata->y, Finestra.width(),
+                                     Finestra.height()))) {
         if (QScreen *schermo = QGuiApplication::primaryScreen()) {
             const QRect area = schermo->availableGeometry();
             Finestra.move(area.center() - QPoint(Finestra.width() / 2, Finestra.height() / 2));
         }
-        return;
+        if (!memorizzata)
+            return;
+    } else {
+        Finestra.move(memorizzata->x, memorizzata->y);
     }
-    Finestra.move(memorizzata->x, memorizzata->y);
     Finestra.EditTipoRicerca->SetItemIndex(memorizzata->tipo);
     Finestra.EditUpper->setChecked(memorizzata->upper == 1);
     Finestra.EditOrdinamento->SetItemIndex(memorizzata->ordinamento);

@@ -6,7 +6,9 @@
 #include "platform/firebird/datasets/TIBQuery.h"
 #include "platform/firebird/datasets/TIBUpdateSQL.h"
 
+#include <QGuiApplication>
 #include <QRect>
+#include <QScreen>
 #include <QWidget>
 
 #include <optional>
@@ -34,7 +36,8 @@ void impostaChiave(Istruzione &sql, const Chiave &chiave)
     sql.ParamByName(QStringLiteral("PROGETTO")).SetAsInteger(chiave.progetto);
 }
 
-// Left, top, width and height of the stored row, when there is one.
+// Left, top, width and height of the stored row, when there is one with
+// a place.
 std::optional<QRect> leggiPosizione(TIBDatabase &database, TIBTransaction &transazione,
                                     const Chiave &chiave)
 {
@@ -45,8 +48,9 @@ std::optional<QRect> leggiPosizione(TIBDatabase &database, TIBTransaction &trans
                 + kChiave;
     impostaChiave(sql, chiave);
     sql.ExecQuery();
-    if (sql.Eof())
+    if (sql.Eof() || sql.Fields(0).IsNull() || sql.Fields(1).IsNull())
         return std::nullopt;
+    // A size left empty reads 0: the window keeps its own.
     return QRect(sql.Fields(0).AsInteger(), sql.Fields(1).AsInteger(), sql.Fields(2).AsInteger(),
                  sql.Fields(3).AsInteger());
 }
@@ -71,8 +75,22 @@ void CaricaPosizioneFinestra(QWidget &Form, int CodiceUtente, int CodiceSituazio
     transazione.Rollback();
     if (!posizione)
         return;
+    const QSize dimensioni = posizione->width() > 0 && posizione->height() > 0
+                                 ? posizione->size()
+                                 : Form.size();
+    if (!PostoRaggiungibile(QRect(posizione->topLeft(), dimensioni)))
+        return;
     Form.move(posizione->topLeft());
-    Form.resize(posizione->size());
+    Form.resize(dimensioni);
+}
+
+bool PostoRaggiungibile(const QRect &Posto)
+{
+    for (const QScreen *schermo : QGuiApplication::screens()) {
+        if (schermo->availableGeometry().intersects(Posto))
+            return true;
+    }
+    return false;
 }
 
 std::optional<QPoint> PostoMemorizzato(int CodiceUtente, int CodiceSituazione,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 
 #include <optional>
 
@@ -24,6 +25,10 @@ void CaricaPosizioneFinestra(QWidget &Form, int CodiceUtente, int CodiceSituazio
 // lacks either coordinate.
 std::optional<QPoint> PostoMemorizzato(int CodiceUtente, int CodiceSituazione,
                                        int CodiceProgetto, TIBDatabase &Database);
+// Whether a window at this place and size would show on a screen: a
+// window closed minimised stores a place far off (-32000), and one stored
+// on a screen no longer attached would open out of reach.
+bool PostoRaggiungibile(const QRect &Posto);
 // Writes the window's geometry: a new row the first time, a rewrite of the
 // row when the window moved or changed size, nothing when it did not.
 void SalvaPosizioneFinestra(QWidget &Form, int CodiceUtente, int CodiceSituazione,

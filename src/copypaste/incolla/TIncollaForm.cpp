@@ -10,11 +10,9 @@
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/ui/UiService.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 
 #include <exception>
@@ -95,15 +93,8 @@ void TIncollaForm::Inizializzazione()
     } catch (const std::exception &) {
         // No table of places: the default place.
     }
-    if (!posto)
-        return;
-    const QRect rettangolo(*posto, size());
-    for (const QScreen *schermo : QGuiApplication::screens()) {
-        if (schermo->availableGeometry().intersects(rettangolo)) {
-            move(*posto);
-            return;
-        }
-    }
+    if (posto && PostoRaggiungibile(QRect(*posto, size())))
+        move(*posto);
 }
 
 void TIncollaForm::Costruisci(const QString &Titolo, const TXMLCopiaType &Copia,

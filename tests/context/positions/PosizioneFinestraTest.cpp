@@ -156,4 +156,39 @@ TEST_F(PosizioneFinestraTest, ThePlaceAloneIsReadOnlyFromAWholeRow)
     EXPECT_THROW(PostoMemorizzato(1, 1, 203, empty), EIBError);
 }
 
+TEST_F(PosizioneFinestraTest, AStoredPlaceOutOfReachOrIncompleteLeavesTheWindowWhereItIs)
+{
+    struct Caso
+    {
+        const char *valori; // POSX, POSY, DIMX, DIMY
+        QPoint posto;
+        QSize dimensioni;
+    } casi[] = {
+        // A window closed minimised, and one left on a screen now gone.
+        {"-32000, -32000, 160, 28", {10, 20}, {300, 200}},
+        {"5000, 4000, 640, 480", {10, 20}, {300, 200}},
+        // Without a place: nothing; without a size: the place alone.
+        {"NULL, 80, 640, 480", {10, 20}, {300, 200}},
+        {"120, NULL, 640, 480", {10, 20}, {300, 200}},
+        {"120, 80, NULL, NULL", {120, 80}, {300, 200}},
+        {"120, 80, 0, 480", {120, 80}, {300, 200}},
+        // Partly on the screen: reachable, restored as stored.
+        {"-100, 40, 640, 480", {-100, 40}, {640, 480}},
+    };
+    int utente = 0;
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.valori);
+        ++utente;
+        runOn(path(), {QStringLiteral("INSERT INTO STOPOS1 (CODICEPROGETTO, CODICESITUAZIONE, "
+                                      "CODICEUTENTE, POSX, POSY, DIMX, DIMY) VALUES (203, 1, %1, %2)")
+                           .arg(utente)
+                           .arg(QString::fromLatin1(c.valori))});
+        QWidget form;
+        form.setGeometry(10, 20, 300, 200);
+        CaricaPosizioneFinestra(form, utente, 1, 203, db);
+        EXPECT_EQ(form.pos(), c.posto);
+        EXPECT_EQ(form.size(), c.dimensioni);
+    }
+}
+
 } // namespace

@@ -14,6 +14,8 @@
 #include "platform/firebird/datasets/TIBTable.h"
 #include "platform/ui/ScriptedUiService.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -418,6 +420,24 @@ TEST_F(GrigliaRicerca, TheWindowsPlaceAndChoicesAreKept)
     griglia.TabellaPiccola = true;
     f5("IMPORTO", [&](TRCSDGridForm &f) {
         EXPECT_EQ(f.EditTipoRicerca->ItemIndex(), RicercaDaValore);
+        f.close();
+    });
+}
+
+TEST_F(GrigliaRicerca, APlaceOutOfReachOpensTheWindowCentredWithItsChoices)
+{
+    apriQuery();
+    f5("COGNOME", [&](TRCSDGridForm &f) {
+        f.EditTipoRicerca->SetItemIndex(RicercaIniziaCon);
+        f.move(40, 50);
+        f.close();
+    });
+    // What a window closed minimised leaves.
+    runStatements(db, {"UPDATE STOPOS1 SET POSX = -32000, POSY = -32000 WHERE CODICEPROGETTO=7"});
+    f5("COGNOME", [&](TRCSDGridForm &f) {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(area.contains(f.geometry().center())) << f.x() << "," << f.y();
+        EXPECT_EQ(f.EditTipoRicerca->ItemIndex(), RicercaIniziaCon);
         f.close();
     });
 }
