@@ -1,7 +1,12 @@
 // Speed and memory of TMemoryData against a plain std::vector of structs
 // doing the same work: append, sort on two fields, locate, full scan.
 //
-//   bench_memdata [records] [locates] [rounds]   (default 1000000, 1000, 5)
+//   bench_memdata [records] [locates] [rounds]   (default 1000000, 1000, 7)
+//
+// Times are the CPU time of the benchmark's thread (its own work and the
+// kernel's work for it, page faults included), not the wall clock: on a
+// loaded machine the wall clock also counts the time the thread waits for
+// a processor, which swung the figures from run to run.
 //
 // Append and scan, the figures that swing most with the machine's load,
 // run [rounds] times, the dataset and the vector in turn within each round;
@@ -17,7 +22,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 
@@ -27,9 +31,28 @@
 #include <random>
 #include <vector>
 
+#include <time.h>
+
 using namespace korvaf;
 
 namespace {
+
+// The CPU time of the calling thread.
+class CpuTimer
+{
+public:
+    void start() { m_start = now(); }
+    qint64 nsecsElapsed() const { return now() - m_start; }
+
+private:
+    static qint64 now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+    qint64 m_start = 0;
+};
 
 struct Input
 {
@@ -150,7 +173,7 @@ TMemoryData *newDataset(DatasetFields &f)
 
 double appendDataset(TMemoryData *md, const DatasetFields &f, const Input &in, int count)
 {
-    QElapsedTimer timer;
+    CpuTimer timer;
     timer.start();
     for (int i = 0; i < count; ++i) {
         md->Append();
@@ -165,7 +188,7 @@ double appendDataset(TMemoryData *md, const DatasetFields &f, const Input &in, i
 
 double appendPlain(std::vector<Row> &rows, const Input &in, int count)
 {
-    QElapsedTimer timer;
+    CpuTimer timer;
     timer.start();
     for (int i = 0; i < count; ++i) {
         Row row{};
@@ -189,7 +212,7 @@ struct Sums
 
 double scanDataset(TMemoryData *md, const DatasetFields &f, Sums &sums)
 {
-    QElapsedTimer timer;
+    CpuTimer timer;
     timer.start();
     sums = {};
     char text[31];
@@ -211,7 +234,7 @@ double scanDataset(TMemoryData *md, const DatasetFields &f, Sums &sums)
 
 double scanPlain(const std::vector<Row> &rows, Sums &sums)
 {
-    QElapsedTimer timer;
+    CpuTimer timer;
     timer.start();
     sums = {};
     for (const Row &row : rows) {
@@ -246,10 +269,10 @@ int main(int argc, char **argv)
     for (int i = 0; i < locates; ++i)
         targets.push_back(std::uniform_int_distribution<int>(0, count - 1)(random));
 
-    QElapsedTimer timer;
+    CpuTimer timer;
 
     // --- append, in rounds; the last round's dataset and vector go on.
-    const int rounds = std::max(1, argc > 3 ? std::atoi(argv[3]) : 5);
+    const int rounds = std::max(1, argc > 3 ? std::atoi(argv[3]) : 7);
     std::vector<double> mdAppends, plainAppends;
     DatasetFields fields{};
     TMemoryData *md = nullptr;

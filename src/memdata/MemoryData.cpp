@@ -52,6 +52,21 @@ void copyValue(void *to, const char *from, int length)
     }
 }
 
+// A record's data area of up to 64 bytes is copied as two blocks of 16 or
+// 32 that overlap, in place of a call.
+inline void copyRecordData(char *to, const char *from, int length)
+{
+    if (length >= 32 && length <= 64) {
+        std::memcpy(to, from, 32);
+        std::memcpy(to + length - 32, from + length - 32, 32);
+    } else if (length >= 16 && length < 32) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + length - 16, from + length - 16, 16);
+    } else {
+        std::memcpy(to, from, size_t(length));
+    }
+}
+
 } // namespace
 
 TMemoryData::TMemoryData(QObject *owner) : TDataSet(owner) {}
@@ -187,6 +202,7 @@ void TMemoryData::InternalOpen()
     BindFields(true);
     BuildSlots();
     m_ownActiveBufferRule = typeid(*this) == typeid(TMemoryData);
+    SetDirectReads(m_ownActiveBufferRule);
     m_blobCount = BlobFieldCount();
     m_autoIncOffsets.clear();
     for (TField *field : FieldList()) {
@@ -194,7 +210,7 @@ void TMemoryData::InternalOpen()
         // Field reads find a data field's value at once; a variant value
         // lives beside the data area and is looked up.
         if (slot && slot->variant < 0)
-            SetFieldBuffer(field, slot->offset, slot->length);
+            SetFieldBuffer(field, slot->offset, slot->length, emptyTextBytes(slot->type));
         if (slot && field->FieldKind() == fkData && field->DataType() == ftAutoInc)
             m_autoIncOffsets.push_back(slot->offset);
     }
@@ -460,6 +476,28 @@ void TMemoryData::InternalLast()
 
 TGetResult TMemoryData::GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCheck)
 {
+    // A step forward with no filter, no calculated field and no value kept
+    // apart from the data area, as a walk takes it record after record:
+    // the record is copied and nothing else.
+    if (mode == gmNext && !Filtered() && !HasCalcFields() && m_blobCount == 0
+        && m_variantCount == 0) [[likely]] {
+        const int count = int(m_records.size());
+        if (m_recordPos >= count - 1)
+            return grEOF;
+        ++m_recordPos;
+        const TMemoryRecord *record = m_records[size_t(m_recordPos)];
+        if (m_recordPos + 8 < count)
+            __builtin_prefetch(m_records[size_t(m_recordPos + 8)]->Data());
+        copyRecordData(buffer, record->Data(), m_recordSize);
+        std::memcpy(buffer + m_bookmarkOfs, &record->m_id, sizeof(qint32));
+        buffer[m_bookmarkOfs + sizeof(qint32)] = char(bfCurrent);
+        return grOK;
+    }
+    return GetRecordAnyWay(buffer, mode, doCheck);
+}
+
+TGetResult TMemoryData::GetRecordAnyWay(TRecordBuffer buffer, TGetMode mode, bool doCheck)
+{
     const int count = int(m_records.size());
     TGetResult result = grOK;
     bool accept = true;
@@ -688,21 +726,6 @@ bool TMemoryData::GetActiveRecBuf(TRecordBuffer &buffer) const
     return buffer != nullptr;
 }
 
-namespace {
-
-// A data field's value at the place its dataset noted on it.
-inline bool readNotedValue(const TField *field, const char *recBuf, void *buffer)
-{
-    const char *data = recBuf + field->BufferOffset();
-    if (data[0] == 0 || isEmptyText(data + 1, emptyTextBytes(field->DataType())))
-        return false;
-    if (buffer)
-        copyValue(buffer, data + 1, field->BufferLength());
-    return true;
-}
-
-} // namespace
-
 bool TMemoryData::GetFieldData(TField *field, void *buffer)
 {
     // Walks read data fields while browsing, record after record: on a
@@ -710,7 +733,7 @@ bool TMemoryData::GetFieldData(TField *field, void *buffer)
     // rule of its own) that read is done here at once, the rest apart.
     if (m_ownActiveBufferRule && State() == dsBrowse && field->BufferOffset() >= 0) {
         const TRecordBuffer recBuf = BrowseBuffer();
-        return recBuf && readNotedValue(field, recBuf, buffer);
+        return recBuf && field->ReadNotedValue(recBuf, buffer);
     }
     return ReadFieldData(field, buffer);
 }
@@ -722,7 +745,7 @@ bool TMemoryData::ReadFieldData(TField *field, void *buffer)
     if (!GetActiveRecBuf(recBuf) || !recBuf)
         return false;
     if (field->BufferOffset() >= 0)
-        return readNotedValue(field, recBuf, buffer);
+        return field->ReadNotedValue(recBuf, buffer);
     if (field->FieldNo() > 0) {
         const Slot *slot = SlotOf(field);
         if (!slot)

@@ -154,6 +154,9 @@ private:
     // GetFieldData in any state, for any field.
     bool ReadFieldData(TField *field, void *buffer);
     bool FilterRecord();
+    // GetRecord for every mode, filter and kind of record.
+    [[gnu::noinline]] TGetResult GetRecordAnyWay(TRecordBuffer buffer, TGetMode mode,
+                                                 bool doCheck);
     void RecordToBuffer(TMemoryRecord *record, TRecordBuffer buffer);
     TMemoryRecord *NewRecord(int index);
     void ClearRecords();

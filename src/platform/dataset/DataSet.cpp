@@ -65,6 +65,7 @@ void TDataSet::SetActive(bool active)
             else
                 FreeBuffers();
             m_state = dsInactive;
+            UpdateDirectReads();
             throw;
         }
         SetState(dsBrowse);
@@ -130,6 +131,7 @@ void TDataSet::SetState(TDataSetState state)
     if (m_state == state)
         return;
     m_state = state;
+    UpdateDirectReads();
     m_modified = false;
     DataEvent(deUpdateState);
 }
@@ -138,12 +140,20 @@ TDataSetState TDataSet::SetTempState(TDataSetState state)
 {
     const TDataSetState saved = m_state;
     m_state = state;
+    UpdateDirectReads();
     return saved;
 }
 
 void TDataSet::RestoreState(TDataSetState state)
 {
     m_state = state;
+    UpdateDirectReads();
+}
+
+void TDataSet::SetDirectReads(bool allowed)
+{
+    m_directReads = allowed;
+    UpdateDirectReads();
 }
 
 int TDataSet::RecordCount() const
@@ -217,10 +227,11 @@ void TDataSet::MarkPersistent(TField *field)
         dataSet->m_defaultFields = false;
 }
 
-void TDataSet::SetFieldBuffer(TField *field, int offset, int length)
+void TDataSet::SetFieldBuffer(TField *field, int offset, int length, int emptyText)
 {
     field->m_bufferOffset = offset;
     field->m_bufferLength = length;
+    field->m_bufferEmptyText = emptyText;
 }
 
 void TDataSet::DestroyFields()
@@ -268,6 +279,7 @@ void TDataSet::BindFields(bool binding)
     for (TField *field : FieldList()) {
         field->m_bufferOffset = -1;
         field->m_bufferLength = 0;
+        field->m_bufferEmptyText = 0;
         if (!binding) {
             field->m_fieldNo = 0;
             field->m_offset = 0;

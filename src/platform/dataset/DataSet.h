@@ -65,7 +65,11 @@ public:
     // --- navigation
     void First();
     void Last();
-    void Next() { MoveBy(1); }
+    void Next()
+    {
+        if (!StepQuietly())
+            MoveBy(1);
+    }
     void Prior() { MoveBy(-1); }
     int MoveBy(int distance);
     bool Eof() const { return m_eof; }
@@ -191,6 +195,14 @@ public:
     virtual bool GetIsIndexField(TField *field) const;
 
     // --- field data (the fields' access to the current buffer)
+    // The buffer a field whose place the dataset noted (TField::BufferOffset)
+    // reads its value from at once, with no call of GetFieldData; nullptr
+    // when the read must go through GetFieldData.
+    TRecordBuffer DirectReadBuffer() const
+    {
+        return m_directReadable && m_recordCount > 0 ? m_buffers[size_t(m_activeRecord)]
+                                                     : nullptr;
+    }
     virtual bool GetFieldData(TField *field, void *buffer) = 0;
     virtual void SetFieldData(TField *field, const void *buffer) = 0;
     virtual TStream *CreateBlobStream(TField *field, TBlobStreamMode mode);
@@ -256,9 +268,15 @@ protected:
     void DestroyFields();
     // The field stays when the dataset closes, as a persistent field does.
     static void MarkPersistent(TField *field);
-    // Notes where the field's value lies in the record buffers (see
-    // TField::BufferOffset); binding the fields forgets it.
-    static void SetFieldBuffer(TField *field, int offset, int length);
+    // Notes where the field's value lies in the record buffers and the zero
+    // bytes that make it an empty text (see TField::BufferOffset); binding
+    // the fields forgets it.
+    static void SetFieldBuffer(TField *field, int offset, int length, int emptyText = 0);
+    // The descendant's promise that while browsing, GetFieldData of a field
+    // with a noted place reads the active buffer there and nothing else:
+    // a flag byte, then the value, an empty text reading as null. Fields
+    // then read in place while the dataset browses.
+    void SetDirectReads(bool allowed);
     // Finds every data field's definition, numbers the fields and lays out
     // the calculated area; unbinding forgets it.
     void BindFields(bool binding);
@@ -300,6 +318,11 @@ private:
     void MoveCursorToBuffer(int index);
     void EndEditForBrowse();
     bool GetNextRecord();
+    // MoveBy(1) when nothing watches the step (no data source, no scroll
+    // handler, one buffer holding the current record): the same move
+    // without the notices. False when the step needs MoveBy.
+    bool StepQuietly();
+    void UpdateDirectReads() { m_directReadable = m_directReads && m_state == dsBrowse; }
     bool GetPriorRecord();
     int GetNextRecords();
     int GetPriorRecords();
@@ -359,6 +382,8 @@ private:
     bool m_objectView = false;
     bool m_destroying = false;
     bool m_internalOpenComplete = false;
+    bool m_directReads = false;    // SetDirectReads
+    bool m_directReadable = false; // direct reads allowed and browsing
     int m_rowReadSaved = -1; // the active record while BeginRowRead lasts
 };
 

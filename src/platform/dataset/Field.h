@@ -61,9 +61,16 @@ public:
     // Where the dataset keeps the field's value in its record buffers, as
     // it noted when it bound its fields: a flag byte (non-zero: the field
     // has a value) at BufferOffset(), then BufferLength() bytes of value.
+    // An empty text at that place reads as null (BufferEmptyText: the zero
+    // bytes that make a text empty, 0 for values that are not texts).
     // -1 when the dataset noted nothing; only that dataset reads them.
     int BufferOffset() const { return m_bufferOffset; }
     int BufferLength() const { return m_bufferLength; }
+    int BufferEmptyText() const { return m_bufferEmptyText; }
+    // The value noted at BufferOffset in the record buffer, read as
+    // GetData reads it (when the dataset allows it: see
+    // TDataSet::DirectReadBuffer).
+    inline bool ReadNotedValue(const char *record, void *buffer) const;
     // "RELATION.FIELD" for the columns of a Firebird table.
     const QString &Origin() const { return m_origin; }
     void SetOrigin(const QString &origin) { m_origin = origin; }
@@ -151,6 +158,7 @@ private:
     int m_offset = 0;
     int m_bufferOffset = -1;
     int m_bufferLength = 0;
+    int m_bufferEmptyText = 0;
     bool m_visible = true;
     bool m_readOnly = false;
     bool m_required = false;
@@ -166,13 +174,46 @@ private:
 // walk over a dataset reads fields for every record.
 #include "platform/dataset/DataSet.h"
 
+#include <cstring>
+
 namespace korvaf {
 
 inline bool TField::GetData(void *buffer) const
 {
-    if (m_dataSet && !m_isValidating) [[likely]]
+    if (m_dataSet && !m_isValidating) [[likely]] {
+        if (m_bufferOffset >= 0) {
+            if (const char *record = m_dataSet->DirectReadBuffer())
+                return ReadNotedValue(record, buffer);
+        }
         return m_dataSet->GetFieldData(const_cast<TField *>(this), buffer);
+    }
     return GetDataOutsideRecord(buffer);
+}
+
+inline bool TField::ReadNotedValue(const char *record, void *buffer) const
+{
+    const char *data = record + m_bufferOffset;
+    if (data[0] == 0)
+        return false;
+    // An empty text reads as null: one zero byte for 8-bit texts, two for
+    // wide ones.
+    if (m_bufferEmptyText > 0 && data[1] == 0 && (m_bufferEmptyText == 1 || data[2] == 0))
+        return false;
+    if (buffer) {
+        // The width is the field's own: GCC, which inlines this into reads
+        // of narrower values, cannot tell and warns of the wider copies.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+        switch (m_bufferLength) {
+        case 2: std::memcpy(buffer, data + 1, 2); break;
+        case 4: std::memcpy(buffer, data + 1, 4); break;
+        case 8: std::memcpy(buffer, data + 1, 8); break;
+        default: std::memcpy(buffer, data + 1, size_t(m_bufferLength)); break;
+        }
+#pragma GCC diagnostic pop
+    }
+    return true;
 }
 
 } // namespace korvaf
