@@ -209,8 +209,9 @@ TEST_F(GrigliaOrdinamentoTest, QueryTitleClicksOrderStoreAndColour)
         EXPECT_EQ(f->query.SQL().mid(1), caso.orderBy);
         EXPECT_EQ(codiciMemorizzati().join(' '), caso.codici);
         EXPECT_EQ(colori(f->griglia), caso.colori);
-        if (!caso.righe.isEmpty())
+        if (!caso.righe.isEmpty()) {
             EXPECT_EQ(primi(f->query, "CODICE"), caso.righe);
+        }
         // The clicked column is the selected one.
         EXPECT_EQ(f->griglia.NomeCampoColonna(f->griglia.SelectedIndex()),
                   QString(caso.clic.last().campo));

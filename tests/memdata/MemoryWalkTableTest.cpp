@@ -157,8 +157,9 @@ TEST(MemoryWalk, ScrollHandlersAndLinksHearEveryStep)
         const auto heard = [&](int before, int after, int link) {
             EXPECT_EQ(l.beforeScroll, c.before ? before : 0);
             EXPECT_EQ(l.afterScroll, c.after ? after : 0);
-            if (c.link)
+            if (c.link) {
                 EXPECT_EQ(l.link->scrolled + l.link->changed, link);
+            }
         };
         for (int i = 1; i < n; ++i)
             md.Next();
