@@ -1,4 +1,8 @@
 #include "grid/RicercaGriglia.h"
+
+#include <QVarLengthArray>
+
+#include <string_view>
 #include "context/utilities/TextRoutines.h"
 
 #include "context/utilities/DataSQL.h"
@@ -207,16 +211,29 @@ bool FiltroRicerca::Accetta(const QString &valore) const
 {
     // Compared as the archive's bytes, so that the order is the code
     // page's.
-    QByteArray v = toWin1252(valore);
-    if (m_upper)
-        maiuscoloBytes(v);
+    return AccettaByte(toWin1252(valore));
+}
+
+bool FiltroRicerca::AccettaByte(QByteArrayView valore) const
+{
+    QVarLengthArray<char, 256> maiuscolo;
+    std::string_view v(valore.data(), size_t(valore.size()));
+    if (m_upper) {
+        maiuscolo.resize(valore.size());
+        for (qsizetype i = 0; i < valore.size(); ++i)
+            maiuscolo[i] = static_cast<char>(
+                kMaiuscole.byte[static_cast<unsigned char>(valore[i])]);
+        v = std::string_view(maiuscolo.data(), size_t(maiuscolo.size()));
+    }
+    // Bytes compare unsigned, as the code page orders them.
+    const std::string_view cercato(m_cercato.constData(), size_t(m_cercato.size()));
     switch (m_tipo) {
     case RicercaDaValore:
-        return !(v < m_cercato);
+        return !(v < cercato);
     case RicercaContiene:
-        return !m_cercato.isEmpty() && v.contains(m_cercato);
+        return !cercato.empty() && v.find(cercato) != std::string_view::npos;
     case RicercaIniziaCon:
-        return v.startsWith(m_cercato);
+        return v.starts_with(cercato);
     default:
         return false;
     }

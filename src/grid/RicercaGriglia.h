@@ -94,6 +94,8 @@ public:
         return m_pronto && testo == m_testo && upper == m_upper && tipo == m_tipo;
     }
     bool Accetta(const QString &valore) const;
+    // The same test on a value already in the archive's bytes.
+    bool AccettaByte(QByteArrayView valore) const;
 
 private:
     bool m_pronto = false;

@@ -12,6 +12,7 @@
 #include "memdata/MemoryData.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/StringFields.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/SqlIdentifier.h"
 #include "platform/firebird/TIBSQL.h"
@@ -31,8 +32,11 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <QVarLengthArray>
 
+#include <cstring>
 #include <optional>
+#include <typeinfo>
 
 namespace korvaf {
 
@@ -407,6 +411,23 @@ void TCSDGrid::EseguiRicerca()
     }
 }
 
+namespace {
+
+// An 8-bit text field holds the archive's bytes: they are tested as they
+// are, without the trip through Unicode that AsString makes.
+bool AccettaCampo(const FiltroRicerca &filtro, const TField &campo)
+{
+    if (typeid(campo) != typeid(TStringField))
+        return filtro.Accetta(campo.AsString());
+    QVarLengthArray<char, 256> dati(campo.DataSize());
+    if (!campo.GetData(dati.data()))
+        return filtro.AccettaByte({});
+    return filtro.AccettaByte(
+        QByteArrayView(dati.data(), qsizetype(::strnlen(dati.data(), size_t(dati.size())))));
+}
+
+} // namespace
+
 void TCSDGrid::SorgenteFilterRecord(TDataSet &DataSet, bool &Accept)
 {
     Accept = false;
@@ -416,10 +437,12 @@ void TCSDGrid::SorgenteFilterRecord(TDataSet &DataSet, bool &Accept)
             return;
         TField *campo = nullptr;
         const int indice = Ricerca.IndiceCampo;
-        if (indice >= 0 && indice < DataSet.FieldCount()
-            && DataSet.Fields()[indice]->FieldName().compare(CampoRicerca, Qt::CaseInsensitive)
-                == 0)
-            campo = DataSet.Fields()[indice];
+        if (indice >= 0 && indice < DataSet.FieldCount()) {
+            TField *noto = DataSet.Fields()[indice];
+            const QString &nome = noto->FieldName();
+            if (nome == CampoRicerca || nome.compare(CampoRicerca, Qt::CaseInsensitive) == 0)
+                campo = noto;
+        }
         if (!campo) {
             campo = DataSet.FindField(CampoRicerca);
             if (!campo)
@@ -428,7 +451,7 @@ void TCSDGrid::SorgenteFilterRecord(TDataSet &DataSet, bool &Accept)
         }
         if (!Ricerca.Filtro.PerTesto(Ricerca.Testo, Ricerca.Upper, Ricerca.Tipo))
             Ricerca.Filtro = FiltroRicerca(Ricerca.Testo, Ricerca.Upper, Ricerca.Tipo);
-        Accept = Ricerca.Filtro.Accetta(campo->AsString());
+        Accept = AccettaCampo(Ricerca.Filtro, *campo);
     } catch (...) {
         // A record that cannot be read is not shown.
         Accept = false;
