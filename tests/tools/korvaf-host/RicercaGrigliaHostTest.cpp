@@ -68,6 +68,8 @@ protected:
         QFile::remove(logStampa());
         OpzioniHost opzioni;
         opzioni.ambiente.insert(QStringLiteral("NIRP_LOG"), logStampa());
+        // The listing's PDF stays in the test's folder.
+        opzioni.ambiente.insert(QStringLiteral("NIRP_PDF_DIR"), dir->path());
         return eseguiHost({QStringLiteral("--script"), dir->file(QStringLiteral("copione.txt")),
                            QStringLiteral("demo"), dir->file(QStringLiteral("demo"))},
                           opzioni);
