@@ -64,15 +64,26 @@ QRect geometria(const QWidget &form)
 
 } // namespace
 
+namespace {
+
+// The stored row of the key, read in a transaction of its own.
+std::optional<QRect> posizioneMemorizzata(const Chiave &chiave, TIBDatabase &database)
+{
+    TIBTransaction transazione;
+    transazione.SetDefaultDatabase(&database);
+    transazione.StartTransaction();
+    const std::optional<QRect> posizione = leggiPosizione(database, transazione, chiave);
+    transazione.Rollback();
+    return posizione;
+}
+
+} // namespace
+
 void CaricaPosizioneFinestra(QWidget &Form, int CodiceUtente, int CodiceSituazione,
                              int CodiceProgetto, TIBDatabase &Database)
 {
-    TIBTransaction transazione;
-    transazione.SetDefaultDatabase(&Database);
-    transazione.StartTransaction();
     const std::optional<QRect> posizione =
-        leggiPosizione(Database, transazione, {CodiceUtente, CodiceSituazione, CodiceProgetto});
-    transazione.Rollback();
+        posizioneMemorizzata({CodiceUtente, CodiceSituazione, CodiceProgetto}, Database);
     if (!posizione)
         return;
     const QSize dimensioni = posizione->width() > 0 && posizione->height() > 0
@@ -96,21 +107,11 @@ bool PostoRaggiungibile(const QRect &Posto)
 std::optional<QPoint> PostoMemorizzato(int CodiceUtente, int CodiceSituazione,
                                        int CodiceProgetto, TIBDatabase &Database)
 {
-    TIBTransaction transazione;
-    transazione.SetDefaultDatabase(&Database);
-    transazione.StartTransaction();
-    TIBSQL sql;
-    sql.SetDatabase(&Database);
-    sql.SetTransaction(&transazione);
-    sql.SQL() = QStringList{QStringLiteral("SELECT POSX, POSY FROM \"STOPOS1\"")} + kChiave;
-    impostaChiave(sql, {CodiceUtente, CodiceSituazione, CodiceProgetto});
-    sql.ExecQuery();
-    std::optional<QPoint> posto;
-    if (!sql.Eof() && !sql.Fields(0).IsNull() && !sql.Fields(1).IsNull())
-        posto = QPoint(sql.Fields(0).AsInteger(), sql.Fields(1).AsInteger());
-    sql.Close();
-    transazione.Rollback();
-    return posto;
+    const std::optional<QRect> posizione =
+        posizioneMemorizzata({CodiceUtente, CodiceSituazione, CodiceProgetto}, Database);
+    if (!posizione)
+        return std::nullopt;
+    return posizione->topLeft();
 }
 
 void SalvaPosizioneFinestra(QWidget &Form, int CodiceUtente, int CodiceSituazione,
