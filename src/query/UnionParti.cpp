@@ -98,17 +98,22 @@ std::unique_ptr<TMemoryData> UnisciRisposteParti(const QList<TFieldDef *> &Colon
                                   .arg(from.size()));
             ControlliSpenti quiet(*part);
             for (part->First(); !part->Eof(); part->Next()) {
-                QString key;
-                for (const TField *field : from) {
-                    key += keyOf(field);
-                    key += QChar(0);
-                }
-                if (taken.contains(key))
-                    continue;
-                taken.insert(key);
                 joined->Append();
                 for (qsizetype i = 0; i < from.size(); ++i)
                     copyValue(from[i], to[i]);
+                // Compared as the answer's columns hold them, so that parts
+                // of other types (1.5 and 1.50, 2 and 2.00) meet as UNION
+                // makes them meet.
+                QString key;
+                for (const TField *field : to) {
+                    key += keyOf(field);
+                    key += QChar(0);
+                }
+                if (taken.contains(key)) {
+                    joined->Cancel();
+                    continue;
+                }
+                taken.insert(key);
                 joined->Post();
             }
         }
