@@ -191,3 +191,58 @@ TEST(MemoryWalk, AnEmptyDatasetWalksNowhere)
     md.Close();
     EXPECT_EQ(errorOf([&] { md.Next(); }), QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
+
+// A bookmark whose record is gone or hidden by the filter leaves the
+// current record current, as it does with nothing listening; a grid's
+// window, which reads rows past the current one, must not show through.
+TEST(MemoryWalk, ABookmarkThatLeadsNowhereLeavesTheCurrentRecordWhateverListens)
+{
+    forceLibraryFormats();
+    struct Case
+    {
+        const char *what;
+        int gridRows; // 0: no grid
+        bool afterScroll;
+    };
+    const Case cases[] = {
+        {"nothing listening", 0, false},
+        {"an AfterScroll handler", 0, true},
+        {"a grid of four rows", 4, false},
+        {"a grid of more rows than records", 10, false},
+    };
+    for (const Case &c : cases) {
+        for (const bool hidden : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (hidden ? ", hidden by the filter" : ", deleted"));
+            TMemoryData md;
+            Listeners l;
+            const WalkFields fields = addWalkFields(md);
+            md.Open();
+            appendWalkRows(md, fields);
+            if (c.gridRows > 0)
+                l.attach(md, c.gridRows);
+            if (c.afterScroll)
+                md.AfterScroll = [&l](TDataSet &) { ++l.afterScroll; };
+            // The bookmark of the fifth record (code 0), then gone.
+            md.SetRecNo(5);
+            const TBookmark fifth = md.GetBookmark();
+            ASSERT_FALSE(fifth.isEmpty());
+            if (hidden) {
+                md.SetOnFilterRecord([&fields](TDataSet &, bool &accept) {
+                    accept = fields.code->IsNull() || fields.code->AsInteger() != 0;
+                });
+                md.SetFiltered(true);
+            } else {
+                md.Delete();
+            }
+            md.First();
+            md.Next();
+            ASSERT_EQ(shownValues(fields), expectedValues(walkRows()[1]));
+            md.GotoBookmark(fifth);
+            EXPECT_EQ(shownValues(fields), expectedValues(walkRows()[1]));
+            EXPECT_EQ(md.RecNo(), 2);
+            // The walk goes on from there.
+            md.Next();
+            EXPECT_EQ(shownValues(fields), expectedValues(walkRows()[2]));
+        }
+    }
+}

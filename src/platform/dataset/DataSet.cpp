@@ -435,6 +435,10 @@ void TDataSet::GotoBookmark(const TBookmark &bookmark)
         return;
     CheckBrowseMode();
     DoBeforeScroll();
+    // A bookmark that leads nowhere (its record deleted or filtered out)
+    // leaves the cursor where it was: on the current record, not on the
+    // last row a window of several read.
+    UpdateCursorPos();
     InternalGotoBookmark(bookmark.constData());
     Resync(TResyncMode(rmExact) | rmCenter);
     DoAfterScroll();
