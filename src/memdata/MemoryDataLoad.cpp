@@ -195,6 +195,12 @@ bool TMemoryData::FastLocate(const QList<TField *> &fields, const QVariant &keyV
         if (i + kAhead < count)
             __builtin_prefetch(m_records[size_t(i + kAhead)]->Data());
         if (matches(m_records[size_t(i)]->Data())) {
+            // The first record is where the record scan starts: it is
+            // left there as First leaves it, Bof set.
+            if (i == 0) {
+                First();
+                return true;
+            }
             m_recordPos = i;
             ResyncAt(i);
             DataEvent(deDataSetChange);

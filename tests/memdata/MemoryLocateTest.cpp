@@ -147,3 +147,31 @@ TEST(MemoryLocate, BothScansLeaveAGridTheSameRows)
         EXPECT_EQ(windows[0], windows[1]) << key;
     }
 }
+
+TEST(MemoryLocate, BothScansLeaveTheSameEndFlags)
+{
+    // A match on the first record leaves Bof set, as First left it for the
+    // record scan; one on the last leaves Eof clear.
+    for (const char *key : {"n1", "n4", "n8"}) {
+        for (const int gridRows : {0, 3}) {
+            QStringList shown;
+            for (bool recordScan : {false, true}) {
+                TMemoryData md;
+                openNames(md, numberedNames(8));
+                std::unique_ptr<GridWindow> grid;
+                if (gridRows > 0)
+                    grid = std::make_unique<GridWindow>(md, gridRows);
+                md.SetRecNo(6);
+                if (recordScan)
+                    md.AfterScroll = [](TDataSet &) {};
+                EXPECT_TRUE(md.Locate(QStringLiteral("NOME"), QString::fromLatin1(key), {}));
+                shown.append(QStringLiteral("%1 %2 %3 %4")
+                                 .arg(md.FieldByName(QStringLiteral("NOME"))->AsString())
+                                 .arg(md.RecNo())
+                                 .arg(md.Bof())
+                                 .arg(md.Eof()));
+            }
+            EXPECT_EQ(shown[0].toStdString(), shown[1].toStdString()) << key << " grid " << gridRows;
+        }
+    }
+}
