@@ -462,6 +462,11 @@ protected:
             "INSERT INTO NOMICI VALUES (1, 'Rossi', 'Perché', 2.5)",
             "INSERT INTO NOMICI VALUES (2, 'ROSSI', 'PERCHE', 2.5)",
             "INSERT INTO NOMICI VALUES (3, 'Rossì', 'perche', 2.5)",
+            "CREATE TABLE DECIMI (ID INTEGER NOT NULL PRIMARY KEY, IMPORTO NUMERIC(18,4))",
+            "INSERT INTO DECIMI VALUES (1, 0.1)",
+            "INSERT INTO DECIMI VALUES (2, 0.2)",
+            "INSERT INTO DECIMI VALUES (3, 0.3)",
+            "INSERT INTO DECIMI VALUES (4, 0.0001)",
         });
     }
 
@@ -615,4 +620,14 @@ TEST_F(UnionValoriTest, TextsEqualByTheirColumnsCollationAreOneRowAsTheServerGiv
         ASSERT_TRUE(esegui(QStringLiteral("NOMICI"), true)) << m_ui.messages().join('\n').toStdString();
         EXPECT_EQ(m_risposta.DataSet().RecordCount(), server) << risposta().join(" / ").toStdString();
     }
+}
+
+TEST_F(UnionValoriTest, RunningSumsOfExactDecimalsAreTheExactSums)
+{
+    const QString somma = QStringLiteral("(CALC (SOMMAPROG(IMPORTO)) AS S)");
+    righe({{1, "ID", 1, ""}, {2, "IMPORTO", 1, somma}});
+    ASSERT_TRUE(esegui(QStringLiteral("DECIMI")));
+    EXPECT_EQ(risposta(), (QStringList{"1|0,1|0,1", "2|0,2|0,3", "3|0,3|0,6", "4|0,0001|0,6001"}));
+    EXPECT_EQ(rowsOfFile(m_risposta.FileTabellaLavoro()),
+              (QStringList{"1|0.1|0.1", "2|0.2|0.3", "3|0.3|0.6", "4|1e-04|0.6001"}));
 }
