@@ -631,3 +631,26 @@ TEST_F(UnionValoriTest, RunningSumsOfExactDecimalsAreTheExactSums)
     EXPECT_EQ(rowsOfFile(m_risposta.FileTabellaLavoro()),
               (QStringList{"1|0.1|0.1", "2|0.2|0.3", "3|0.3|0.6", "4|1e-04|0.6001"}));
 }
+
+TEST_F(UnionValoriTest, AUnionGivesWayToTheNextNameWhenItsWorkTableIsHeld)
+{
+    const QString somma = QStringLiteral("(CALC (SOMMAPROG(IMPORTO)) AS S)");
+    auto campi = [](const QString &condition, const QString &sum) {
+        return QList<RigaQuery>{{0, "ID", 1, condition}, {0, "IMPORTO", 1, sum}};
+    };
+    righe(parti(QStringLiteral("DECIMI"), {campi("(ID <= 2)", somma), campi("(ID >= 3)", somma)}));
+    ASSERT_TRUE(esegui(QStringLiteral("DECIMI"), true));
+    TTable holder;
+    holder.SetDatabaseName(QFileInfo(sumTable()).absolutePath());
+    holder.SetTableName(QStringLiteral("SUMPROG.DB"));
+    holder.SetExclusive(true);
+    holder.Open();
+
+    righe(parti(QStringLiteral("DECIMI"), {campi("(ID = 1)", somma), campi("(ID = 4)", somma)}));
+    ASSERT_TRUE(esegui(QStringLiteral("DECIMI"), true)) << m_ui.messages().join('\n').toStdString();
+    const QString next = m_work->file(QStringLiteral("QUERY/RISPTMP/SUMPROG/SUMPR01.DB"));
+    EXPECT_EQ(m_risposta.FileTabellaLavoro(), next);
+    EXPECT_EQ(rowsOfFile(next), (QStringList{"1|0.1|0.1", "4|1e-04|1e-04"}));
+    EXPECT_EQ(holder.RecordCount(), 4);
+    holder.Close();
+}
