@@ -22,8 +22,7 @@ bool isText(TFieldType type)
            || type == ftFmtMemo;
 }
 
-// The value of a field as the key of a row: equal for the values UNION
-// takes for one.
+// The text with its accents taken off (e with an accent is e).
 QString senzaAccenti(const QString &text)
 {
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
@@ -35,6 +34,8 @@ QString senzaAccenti(const QString &text)
     return out;
 }
 
+// The value of a field as the key of a row: equal for the values UNION
+// takes for one.
 QString keyOf(const TField *field, ConfrontoTesti confronto)
 {
     if (field->IsNull())
