@@ -58,6 +58,69 @@ QList<PseudoColonna> PseudoColonneDellaParte(const QList<RigaQuery> &Righe, Pseu
     return columns;
 }
 
+namespace {
+
+// An exact decimal in ten-thousandths, when it has at most four places.
+bool diecimillesimi(const TField &field, __int128 *value)
+{
+    QString text = field.AsString();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        text.remove(0, 1);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? text : text.left(point);
+    QString fraction = point < 0 ? QString() : text.mid(point + 1);
+    if (fraction.size() > 4 || whole.size() > 18)
+        return false;
+    fraction = fraction.leftJustified(4, QLatin1Char('0'));
+    bool okWhole = whole.isEmpty(), okFraction = false;
+    const qint64 w = whole.isEmpty() ? 0 : whole.toLongLong(&okWhole);
+    const qint64 f = fraction.toLongLong(&okFraction);
+    if (!okWhole || !okFraction || w < 0 || f < 0)
+        return false;
+    const __int128 v = __int128(w) * 10000 + f;
+    *value = negative ? -v : v;
+    return true;
+}
+
+// A running sum: exact while its values are exact decimals (so that 0.1
+// and 0.2 make the double nearest to 0.3), else in extended precision.
+class Totale
+{
+public:
+    void aggiungi(const TField &field)
+    {
+        __int128 v = 0;
+        const bool decimal = field.DataType() == ftBCD || field.DataType() == ftFMTBcd;
+        if (m_exact && decimal && diecimillesimi(field, &v)) {
+            m_scaled += v;
+            return;
+        }
+        if (m_exact) {
+            m_extended = static_cast<long double>(m_scaled) / 10000.0L;
+            m_exact = false;
+        }
+        m_extended += static_cast<long double>(field.AsFloat());
+    }
+    double valore() const
+    {
+        if (!m_exact)
+            return double(m_extended);
+        constexpr __int128 exactInDouble = __int128(1) << 53;
+        if (m_scaled > -exactInDouble && m_scaled < exactInDouble)
+            return double(m_scaled) / 10000.0; // one correctly rounded division
+        return double(static_cast<long double>(m_scaled) / 10000.0L);
+    }
+
+private:
+    bool m_exact = true;
+    __int128 m_scaled = 0;
+    long double m_extended = 0.0L;
+};
+
+} // namespace
+
 void CalcolaColonneProgramma(TDataSet &Sorgente, TMemoryData &Destinazione,
                              const QList<PseudoColonna> &Colonne)
 {
@@ -85,7 +148,7 @@ void CalcolaColonneProgramma(TDataSet &Sorgente, TMemoryData &Destinazione,
     std::vector<bool> bcd;
     for (TField *field : from)
         bcd.push_back(field->DataType() == ftBCD || field->DataType() == ftFMTBcd);
-    std::vector<long double> totals(size_t(Colonne.size()), 0.0L);
+    std::vector<Totale> totals(size_t(Colonne.size()));
     Sorgente.DisableControls();
     Destinazione.DisableControls();
     try {
@@ -103,8 +166,8 @@ void CalcolaColonneProgramma(TDataSet &Sorgente, TMemoryData &Destinazione,
                 TField *in = inputs[c];
                 if (Colonne[c].Funzione == PseudoColonna::Tipo::SommaProgressiva) {
                     if (!in->IsNull())
-                        totals[size_t(c)] += static_cast<long double>(in->AsFloat());
-                    out->SetAsFloat(double(totals[size_t(c)]));
+                        totals[size_t(c)].aggiungi(*in);
+                    out->SetAsFloat(totals[size_t(c)].valore());
                 } else if (!in->IsNull()) {
                     out->SetAsFloat(std::trunc(in->AsFloat()));
                 }

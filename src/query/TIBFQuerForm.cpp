@@ -5,6 +5,8 @@
 #include "platform/dataset/Field.h"
 #include "platform/firebird/EIBError.h"
 #include "platform/firebird/TIBDatabase.h"
+#include "platform/firebird/TIBSQL.h"
+#include "platform/firebird/TIBTransaction.h"
 #include "platform/firebird/datasets/TIBTable.h"
 #include "platform/localtables/ELocalTableError.h"
 #include "platform/ui/UiService.h"
@@ -230,6 +232,41 @@ QString campoOrdineSomme(const QList<PseudoColonna> &columns)
 
 } // namespace
 
+ConfrontoTesti TIBFQuerForm::confrontoTestiDi(const TField &Campo)
+{
+    const TFieldType type = Campo.DataType();
+    if (type != ftString && type != ftFixedChar && type != ftWideString)
+        return ConfrontoTesti::Esatto;
+    const qsizetype point = Campo.Origin().indexOf(QLatin1Char('.'));
+    if (point <= 0)
+        return ConfrontoTesti::Esatto;
+    // The collation of the column, else of its domain, else the default of
+    // its character set.
+    TIBSQL sql;
+    sql.SetDatabase(m_database);
+    sql.SetTransaction(m_database->DefaultTransaction());
+    sql.SQL() << QStringLiteral(
+        "SELECT C.RDB$COLLATION_ATTRIBUTES FROM RDB$RELATION_FIELDS RF "
+        "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "JOIN RDB$CHARACTER_SETS CS ON CS.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
+        "JOIN RDB$COLLATIONS C ON C.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
+        "AND ((COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID, 0) <> 0 "
+        "AND C.RDB$COLLATION_ID = COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID)) "
+        "OR (COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID, 0) = 0 "
+        "AND C.RDB$COLLATION_NAME = CS.RDB$DEFAULT_COLLATE_NAME)) "
+        "WHERE RF.RDB$RELATION_NAME = :RELAZIONE AND RF.RDB$FIELD_NAME = :CAMPO");
+    sql.ParamByName(QStringLiteral("RELAZIONE")).SetAsString(Campo.Origin().left(point));
+    sql.ParamByName(QStringLiteral("CAMPO")).SetAsString(Campo.Origin().mid(point + 1));
+    sql.ExecQuery();
+    if (sql.Eof())
+        return ConfrontoTesti::Esatto;
+    // Attribute bits of a collation: 2 case-insensitive, 4 accent-insensitive.
+    const int attributes = sql.Fields(0).AsInteger();
+    if ((attributes & 2) == 0)
+        return ConfrontoTesti::Esatto;
+    return (attributes & 4) != 0 ? ConfrontoTesti::SenzaMaiuscoleNeAccenti : ConfrontoTesti::SenzaMaiuscole;
+}
+
 void TIBFQuerForm::riapriOrdinata(TIBQuery &Query, const QString &CampoOrdine)
 {
     Query.Close();
@@ -277,6 +314,7 @@ bool TIBFQuerForm::eseguiUnionConColonneProgramma(const QList<QList<RigaQuery>> 
     }
 
     std::vector<std::unique_ptr<TMemoryData>> answers;
+    QList<ConfrontoTesti> comparisons;
     try {
         for (qsizetype i = 0; i < Parti.size(); ++i) {
             query.Close();
@@ -286,6 +324,10 @@ bool TIBFQuerForm::eseguiUnionConColonneProgramma(const QList<QList<RigaQuery>> 
             } catch (const std::exception &) {
                 return false;
             }
+            // The answer's columns take the first part's collations.
+            if (i == 0)
+                for (TField *field : query.FieldList())
+                    comparisons << confrontoTestiDi(*field);
             const QString orderField = campoOrdineSomme(columns[i]);
             if (!orderField.isEmpty())
                 riapriOrdinata(query, orderField);
@@ -297,7 +339,7 @@ bool TIBFQuerForm::eseguiUnionConColonneProgramma(const QList<QList<RigaQuery>> 
         QList<TMemoryData *> parts;
         for (const auto &answer : answers)
             parts << answer.get();
-        std::unique_ptr<TMemoryData> joined = UnisciRisposteParti(shape.FieldDefList(), parts);
+        std::unique_ptr<TMemoryData> joined = UnisciRisposteParti(shape.FieldDefList(), parts, comparisons);
         answers.clear();
         // The table of the last step, as when one part computes both.
         const QString folder =

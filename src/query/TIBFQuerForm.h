@@ -2,6 +2,7 @@
 
 #include "query/ColumnCodes.h"
 #include "query/QueryRows.h"
+#include "query/UnionParti.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,6 +13,7 @@ namespace korvaf {
 class RispostaQuery;
 class TIBDatabase;
 class TIBQuery;
+class TField;
 class TIBTable;
 class TMemoryData;
 
@@ -91,6 +93,8 @@ private:
     // Opens the query again ordered by a field; when the server refuses it,
     // tells so and opens it as it was.
     void riapriOrdinata(TIBQuery &Query, const QString &CampoOrdine);
+    // How the server compares the texts of a column read from a table.
+    ConfrontoTesti confrontoTestiDi(const TField &Campo);
     QList<QStringList> aspettoMemorizzato(TIBTable &TabStoAsp, int Codice1, double Codice2, bool Ordinato);
     int tipoCampoInTabella(const QString &Tabella, const QString &Campo);
 

@@ -22,9 +22,21 @@ bool isText(TFieldType type)
            || type == ftFmtMemo;
 }
 
+// The text with its accents taken off (e with an accent is e).
+QString senzaAccenti(const QString &text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing)
+            out += c;
+    return out;
+}
+
 // The value of a field as the key of a row: equal for the values UNION
 // takes for one.
-QString keyOf(const TField *field)
+QString keyOf(const TField *field, ConfrontoTesti confronto)
 {
     if (field->IsNull())
         return QStringLiteral("\x01");
@@ -35,6 +47,10 @@ QString keyOf(const TField *field)
         while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
             --end;
         text.truncate(end);
+        if (confronto == ConfrontoTesti::SenzaMaiuscoleNeAccenti)
+            text = senzaAccenti(text);
+        if (confronto != ConfrontoTesti::Esatto)
+            text = text.toCaseFolded();
         return QLatin1Char('s') + text;
     }
     if (isDecimal(type))
@@ -70,7 +86,8 @@ private:
 } // namespace
 
 std::unique_ptr<TMemoryData> UnisciRisposteParti(const QList<TFieldDef *> &ColonneSql,
-                                                 const QList<TMemoryData *> &Parti)
+                                                 const QList<TMemoryData *> &Parti,
+                                                 const QList<ConfrontoTesti> &Confronti)
 {
     auto joined = std::make_unique<TMemoryData>();
     for (TFieldDef *def : ColonneSql)
@@ -105,8 +122,8 @@ std::unique_ptr<TMemoryData> UnisciRisposteParti(const QList<TFieldDef *> &Colon
                 // of other types (1.5 and 1.50, 2 and 2.00) meet as UNION
                 // makes them meet.
                 QString key;
-                for (const TField *field : to) {
-                    key += keyOf(field);
+                for (qsizetype i = 0; i < to.size(); ++i) {
+                    key += keyOf(to[i], i < Confronti.size() ? Confronti[i] : ConfrontoTesti::Esatto);
                     key += QChar(0);
                 }
                 if (taken.contains(key)) {

@@ -410,3 +410,247 @@ TEST_F(ProgramColumnsTest, CopyingTheSqlOfAUnionWithComputedColumnsRunsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Query rows of any number of UNION parts on one table.
+QList<RigaQuery> parti(const QString &table, const QList<QList<RigaQuery>> &parts)
+{
+    QList<RigaQuery> rows;
+    auto add = [&](const QString &name, int kind, const QString &condition) {
+        rows.append({int(rows.size()) + 1, name, kind, condition});
+    };
+    for (qsizetype p = 0; p < parts.size(); ++p) {
+        if (p > 0)
+            add(table + QStringLiteral(" = X"), 9, QStringLiteral("UNION"));
+        for (const RigaQuery &row : parts[p])
+            add(row.Nome, p == 0 ? row.Mostra : (row.Mostra == 1 ? 6 : row.Mostra), row.Condizione);
+        add(QStringLiteral("QUERY BLOCCATA"), tiporiga::FineParte, QStringLiteral("UNION"));
+    }
+    return rows;
+}
+
+// Values of many kinds: exact decimals with four places, nulls, texts
+// that differ by trailing blanks or case, dates, and rows repeated.
+class UnionValoriTest : public ProgramColumnsTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramColumnsTest::SetUp();
+        static bool made = false;
+        if (made)
+            return;
+        made = true;
+        test::runStatements(database(), {
+            "CREATE TABLE VALORI (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), "
+            "IMPORTO NUMERIC(18,4), GIORNO DATE, PREZZO DOUBLE PRECISION)",
+            "INSERT INTO VALORI VALUES (1, 'ALFA', 12345678.1234, '2024-01-01', 1.5)",
+            "INSERT INTO VALORI VALUES (2, 'ALFA  ', 12345678.1234, '2024-01-01', 1.5)",
+            "INSERT INTO VALORI VALUES (3, 'BETA', NULL, '2024-02-29', -2.75)",
+            "INSERT INTO VALORI VALUES (4, 'beta', -0.0001, NULL, NULL)",
+            "INSERT INTO VALORI VALUES (5, 'GAMMA', 0.0003, '1999-12-31', 7)",
+            "INSERT INTO VALORI VALUES (6, 'ALFA', 12345678.1234, '2024-01-01', 1.5)",
+            "INSERT INTO VALORI VALUES (7, 'DELTA', NULL, NULL, -0.25)",
+            "CREATE TABLE ISTANTI (ID INTEGER NOT NULL PRIMARY KEY, MOMENTO TIMESTAMP, ORA TIME, PREZZO FLOAT)",
+            "INSERT INTO ISTANTI VALUES (1, '2024-03-01 10:00:00.1000', '10:00:00.1000', 2.5)",
+            "INSERT INTO ISTANTI VALUES (2, '2024-03-01 10:00:00.2000', '10:00:00.2000', 2.5)",
+            "INSERT INTO ISTANTI VALUES (3, '2024-03-01 10:00:00.2000', '10:00:00.2000', 2.5)",
+            "CREATE TABLE NOMICI (ID INTEGER NOT NULL PRIMARY KEY, "
+            "NOME VARCHAR(20) CHARACTER SET UTF8 COLLATE UNICODE_CI, "
+            "NOMEAI VARCHAR(20) CHARACTER SET UTF8 COLLATE UNICODE_CI_AI, PREZZO FLOAT)",
+            "INSERT INTO NOMICI VALUES (1, 'Rossi', 'Perché', 2.5)",
+            "INSERT INTO NOMICI VALUES (2, 'ROSSI', 'PERCHE', 2.5)",
+            "INSERT INTO NOMICI VALUES (3, 'Rossì', 'perche', 2.5)",
+            "CREATE TABLE DECIMI (ID INTEGER NOT NULL PRIMARY KEY, IMPORTO NUMERIC(18,4))",
+            "INSERT INTO DECIMI VALUES (1, 0.1)",
+            "INSERT INTO DECIMI VALUES (2, 0.2)",
+            "INSERT INTO DECIMI VALUES (3, 0.3)",
+            "INSERT INTO DECIMI VALUES (4, 0.0001)",
+        });
+    }
+
+    QStringList sorted(QStringList rows)
+    {
+        rows.sort();
+        return rows;
+    }
+};
+
+QList<RigaQuery> campiValori(const QString &condition, const QString &prezzo)
+{
+    return {{0, "NOME", 1, ""},
+            {0, "IMPORTO", 1, ""},
+            {0, "GIORNO", 1, ""},
+            {0, "PREZZO", 1, prezzo},
+            {0, "ID", 0, condition}};
+}
+
+} // namespace
+
+TEST_F(UnionValoriTest, IntegerPartsOfThreePartsKeepTheRowsTheServersUnionGives)
+{
+    const QString intero = QStringLiteral("(CALC (INTEROCSD(PREZZO)) AS I)");
+    // The same parts without the computed column: the server's UNION.
+    righe(parti(QStringLiteral("VALORI"), {campiValori("(ID <= 3)", ""), campiValori("(ID BETWEEN 2 AND 6)", ""),
+                                           campiValori("(ID > 100)", "")}));
+    ASSERT_TRUE(esegui(QStringLiteral("VALORI"), true));
+    ASSERT_FALSE(m_risposta.InMemoria());
+    const QStringList server = sorted(risposta());
+    ASSERT_EQ(server.size(), 4) << server.join(" / ").toStdString();
+
+    righe(parti(QStringLiteral("VALORI"), {campiValori("(ID <= 3)", intero), campiValori("(ID BETWEEN 2 AND 6)", intero),
+                                           campiValori("(ID > 100)", intero)}));
+    ASSERT_TRUE(esegui(QStringLiteral("VALORI"), true)) << m_ui.messages().join('\n').toStdString();
+    ASSERT_TRUE(m_risposta.InMemoria());
+    const QStringList computed = risposta();
+    // The integer part depends on the row alone, so the rows are the
+    // server's, each with its integer part.
+    QStringList withoutComputed;
+    for (const QString &row : computed)
+        withoutComputed << row.section(QLatin1Char('|'), 0, -2);
+    EXPECT_EQ(sorted(withoutComputed), server);
+    EXPECT_EQ(sorted(computed), (QStringList{"ALFA|12345678,1234|01/01/2024|1,5|1",
+                                             "BETA|null|29/02/2024|-2,75|-2",
+                                             "GAMMA|0,0003|31/12/1999|7|7",
+                                             "beta|-0,0001|null|null|null"}))
+        << computed.join(" / ").toStdString();
+    EXPECT_EQ(sorted(rowsOfFile(m_risposta.FileTabellaLavoro())).size(), 4);
+}
+
+TEST_F(UnionValoriTest, RunningSumsOfThreePartsWithAnEmptyPartNullsAndAnOrderFieldInOnePart)
+{
+    const QString somma = QStringLiteral("(CALC (SOMMAPROG(IMPORTO)) AS S)");
+    const QString sommaPerNome = QStringLiteral("(CALC (SOMMAPROG(IMPORTO, NOME)) AS S)");
+    auto campi = [](const QString &condition, const QString &sum) {
+        return QList<RigaQuery>{{0, "ID", 1, condition}, {0, "IMPORTO", 1, sum}};
+    };
+    righe(parti(QStringLiteral("VALORI"),
+                {campi("(ID > 100)", somma), campi("(ID BETWEEN 3 AND 5)", sommaPerNome), campi("(ID >= 5)", somma)}));
+    ASSERT_TRUE(esegui(QStringLiteral("VALORI"), true)) << m_ui.messages().join('\n').toStdString();
+    EXPECT_TRUE(m_ui.records.isEmpty());
+    // The empty part adds nothing; a null adds nothing to its part's sum;
+    // the middle part goes by name (BETA, GAMMA, beta), the last by the
+    // answer's order, each from zero; the last part's row 5 equals the
+    // middle part's in every column and is taken once.
+    EXPECT_EQ(risposta(), (QStringList{"3|null|0", "5|0,0003|0,0003", "4|-0,0001|0,0002",
+                                       "6|12345678,1234|12345678,1237", "7|null|12345678,1237"}));
+}
+
+TEST_F(UnionValoriTest, APartThatFailsWhileItsRowsAreReadLeavesTheEarlierWorkTableAndGivesEverythingBack)
+{
+    const QString somma = QStringLiteral("(CALC (SOMMAPROG(IMPORTO)) AS S)");
+    auto campi = [](const QString &condition, const QString &sum) {
+        return QList<RigaQuery>{{0, "ID", 1, condition}, {0, "IMPORTO", 1, sum}};
+    };
+    righe(parti(QStringLiteral("VALORI"), {campi("(ID <= 1)", somma), campi("(ID = 5)", somma)}));
+    ASSERT_TRUE(esegui(QStringLiteral("VALORI"), true)) << m_ui.messages().join('\n').toStdString();
+    const QStringList earlier{"1|12345678.1234|12345678.1234", "5|3e-04|3e-04"};
+    ASSERT_EQ(rowsOfFile(sumTable()), earlier);
+
+    // The second part is sound SQL that the server refuses only when it
+    // reaches row 4 (a division by zero).
+    righe(parti(QStringLiteral("VALORI"),
+                {campi("(ID <= 2)", somma), campi("(1/(ID-4) = 0)", somma), campi("(ID = 6)", somma)}));
+    EXPECT_FALSE(esegui(QStringLiteral("VALORI"), true));
+    ASSERT_FALSE(m_ui.messages().isEmpty());
+    EXPECT_EQ(m_ui.messages().last(), kMessaggioSintassi);
+    EXPECT_FALSE(m_risposta.Attiva());
+    EXPECT_EQ(rowsOfFile(sumTable()), earlier);
+    EXPECT_FALSE(QFileInfo::exists(m_work->file(QStringLiteral("QUERY/RISPTMP/SUMPROG/SUMPR01.DB"))));
+    EXPECT_FALSE(m_main.Active());
+    EXPECT_FALSE(m_tabIntTmp.ControlsDisabled());
+    EXPECT_EQ(m_tabIntTmp.FieldByName(QStringLiteral("Numero"))->AsInteger(), 1);
+
+    // The next run works on the same objects.
+    m_ui.records.clear();
+    righe(parti(QStringLiteral("VALORI"), {campi("(ID = 5)", somma), campi("(ID = 3)", somma)}));
+    ASSERT_TRUE(esegui(QStringLiteral("VALORI"), true)) << m_ui.messages().join('\n').toStdString();
+    EXPECT_EQ(risposta(), (QStringList{"5|0,0003|0,0003", "3|null|0"}));
+}
+
+TEST_F(UnionValoriTest, TheIntegerPartOfASmallNegativeNumberIsZero)
+{
+    const QString intero = QStringLiteral("(CALC (INTEROCSD(PREZZO)) AS I)");
+    righe({{1, "ID", 1, "(ID = 7)"}, {2, "PREZZO", 1, intero}});
+    ASSERT_TRUE(esegui(QStringLiteral("VALORI")));
+    EXPECT_EQ(risposta(), QStringList{"7|-0,25|0"});
+    EXPECT_EQ(rowsOfFile(m_risposta.FileTabellaLavoro()), QStringList{"7|-0.25|0"});
+}
+
+TEST_F(UnionValoriTest, TimesThatDifferInTheirMillisecondsAreTwoRowsAsTheServerGivesThem)
+{
+    for (const char *campo : {"MOMENTO", "ORA"}) {
+        SCOPED_TRACE(campo);
+        m_ui.records.clear();
+        auto campi = [&](const QString &intero) {
+            return QList<RigaQuery>{{0, campo, 1, ""}, {0, "PREZZO", 1, intero}};
+        };
+        righe(parti(QStringLiteral("ISTANTI"), {campi(""), campi("")}));
+        ASSERT_TRUE(esegui(QStringLiteral("ISTANTI"), true));
+        const int server = m_risposta.DataSet().RecordCount();
+        EXPECT_EQ(server, 2);
+
+        const QString intero = QStringLiteral("(CALC (INTEROCSD(PREZZO)) AS I)");
+        righe(parti(QStringLiteral("ISTANTI"), {campi(intero), campi(intero)}));
+        ASSERT_TRUE(esegui(QStringLiteral("ISTANTI"), true)) << m_ui.messages().join('\n').toStdString();
+        ASSERT_TRUE(m_risposta.InMemoria());
+        EXPECT_EQ(m_risposta.DataSet().RecordCount(), server) << risposta().join(" / ").toStdString();
+    }
+}
+
+TEST_F(UnionValoriTest, TextsEqualByTheirColumnsCollationAreOneRowAsTheServerGivesThem)
+{
+    // NOME ignores case only (Rossi = ROSSI, not Rossì); NOMEAI ignores
+    // case and accents (all three meet).
+    const std::pair<const char *, int> casi[] = {{"NOME", 2}, {"NOMEAI", 1}};
+    for (const auto &[campo, righeAttese] : casi) {
+        SCOPED_TRACE(campo);
+        m_ui.records.clear();
+        auto campi = [&](const QString &condition, const QString &intero) {
+            return QList<RigaQuery>{{0, campo, 1, ""}, {0, "PREZZO", 1, intero}, {0, "ID", 0, condition}};
+        };
+        righe(parti(QStringLiteral("NOMICI"), {campi("(ID = 1)", ""), campi("(ID >= 2)", "")}));
+        ASSERT_TRUE(esegui(QStringLiteral("NOMICI"), true));
+        const int server = m_risposta.DataSet().RecordCount();
+        EXPECT_EQ(server, righeAttese);
+
+        const QString intero = QStringLiteral("(CALC (INTEROCSD(PREZZO)) AS I)");
+        righe(parti(QStringLiteral("NOMICI"), {campi("(ID = 1)", intero), campi("(ID >= 2)", intero)}));
+        ASSERT_TRUE(esegui(QStringLiteral("NOMICI"), true)) << m_ui.messages().join('\n').toStdString();
+        EXPECT_EQ(m_risposta.DataSet().RecordCount(), server) << risposta().join(" / ").toStdString();
+    }
+}
+
+TEST_F(UnionValoriTest, RunningSumsOfExactDecimalsAreTheExactSums)
+{
+    const QString somma = QStringLiteral("(CALC (SOMMAPROG(IMPORTO)) AS S)");
+    righe({{1, "ID", 1, ""}, {2, "IMPORTO", 1, somma}});
+    ASSERT_TRUE(esegui(QStringLiteral("DECIMI")));
+    EXPECT_EQ(risposta(), (QStringList{"1|0,1|0,1", "2|0,2|0,3", "3|0,3|0,6", "4|0,0001|0,6001"}));
+    EXPECT_EQ(rowsOfFile(m_risposta.FileTabellaLavoro()),
+              (QStringList{"1|0.1|0.1", "2|0.2|0.3", "3|0.3|0.6", "4|1e-04|0.6001"}));
+}
+
+TEST_F(UnionValoriTest, AUnionGivesWayToTheNextNameWhenItsWorkTableIsHeld)
+{
+    const QString somma = QStringLiteral("(CALC (SOMMAPROG(IMPORTO)) AS S)");
+    auto campi = [](const QString &condition, const QString &sum) {
+        return QList<RigaQuery>{{0, "ID", 1, condition}, {0, "IMPORTO", 1, sum}};
+    };
+    righe(parti(QStringLiteral("DECIMI"), {campi("(ID <= 2)", somma), campi("(ID >= 3)", somma)}));
+    ASSERT_TRUE(esegui(QStringLiteral("DECIMI"), true));
+    TTable holder;
+    holder.SetDatabaseName(QFileInfo(sumTable()).absolutePath());
+    holder.SetTableName(QStringLiteral("SUMPROG.DB"));
+    holder.SetExclusive(true);
+    holder.Open();
+
+    righe(parti(QStringLiteral("DECIMI"), {campi("(ID = 1)", somma), campi("(ID = 4)", somma)}));
+    ASSERT_TRUE(esegui(QStringLiteral("DECIMI"), true)) << m_ui.messages().join('\n').toStdString();
+    const QString next = m_work->file(QStringLiteral("QUERY/RISPTMP/SUMPROG/SUMPR01.DB"));
+    EXPECT_EQ(m_risposta.FileTabellaLavoro(), next);
+    EXPECT_EQ(rowsOfFile(next), (QStringList{"1|0.1|0.1", "4|1e-04|1e-04"}));
+    EXPECT_EQ(holder.RecordCount(), 4);
+    holder.Close();
+}
