@@ -167,24 +167,11 @@ EsitoScrittura ComandiRecord::Condizione(TIBTransaction &Transazione, const Riga
     return EsitoScrittura::Fatto;
 }
 
-qint64 ComandiRecord::Esegui(const QStringList &Righe, const QList<QVariant> &Valori)
-{
-    TIBSQL sql;
-    preparaSu(sql, m_principale, Righe);
-    legaParametri(sql, Valori);
-    sql.ExecQuery();
-    return sql.RowsAffected();
-}
-
-void ComandiRecord::Inserisci(const TestiCampi &Testi)
+template <typename Lavoro>
+auto ComandiRecord::AnnullaSeFallisce(Lavoro lavoro)
 {
     try {
-        const QStringList righe = TestoInsert(m_nomeTabella, Campi(), Testi);
-        TIBSQL sql;
-        preparaSu(sql, m_principale, righe);
-        sql.SetParamCheck(false);
-        sql.ExecQuery();
-        m_principale.CommitRetaining();
+        return lavoro();
     } catch (...) {
         if (m_principale.InTransaction())
             m_principale.RollbackRetaining();
@@ -192,10 +179,34 @@ void ComandiRecord::Inserisci(const TestiCampi &Testi)
     }
 }
 
+EsitoScrittura ComandiRecord::Scrivi(const QStringList &Righe, const QList<QVariant> &Valori)
+{
+    TIBSQL sql;
+    preparaSu(sql, m_principale, Righe);
+    legaParametri(sql, Valori);
+    sql.ExecQuery();
+    if (sql.RowsAffected() == 0)
+        return EsitoScrittura::NessunaRiga;
+    m_principale.CommitRetaining();
+    return EsitoScrittura::Fatto;
+}
+
+void ComandiRecord::Inserisci(const TestiCampi &Testi)
+{
+    AnnullaSeFallisce([&] {
+        const QStringList righe = TestoInsert(m_nomeTabella, Campi(), Testi);
+        TIBSQL sql;
+        preparaSu(sql, m_principale, righe);
+        sql.SetParamCheck(false);
+        sql.ExecQuery();
+        m_principale.CommitRetaining();
+    });
+}
+
 EsitoScrittura ComandiRecord::Modifica(const RigaTabella &Riga, const TestiCampi &Prima,
                                        const TestiCampi &Dopo)
 {
-    try {
+    return AnnullaSeFallisce([&] {
         QStringList righe = TestoUpdate(m_nomeTabella, Campi(), Prima, Dopo);
         if (righe.isEmpty())
             return EsitoScrittura::Fatto;
@@ -204,15 +215,8 @@ EsitoScrittura ComandiRecord::Modifica(const RigaTabella &Riga, const TestiCampi
         if (esito != EsitoScrittura::Fatto)
             return esito;
         righe << QStringLiteral(" WHERE ") << condizione.Righe.join(QStringLiteral(" AND "));
-        if (Esegui(righe, condizione.Valori) == 0)
-            return EsitoScrittura::NessunaRiga;
-        m_principale.CommitRetaining();
-        return EsitoScrittura::Fatto;
-    } catch (...) {
-        if (m_principale.InTransaction())
-            m_principale.RollbackRetaining();
-        throw;
-    }
+        return Scrivi(righe, condizione.Valori);
+    });
 }
 
 EsitoScrittura ComandiRecord::Rileggi(const RigaTabella &Riga)
@@ -237,23 +241,16 @@ EsitoScrittura ComandiRecord::Rileggi(const RigaTabella &Riga)
 
 EsitoScrittura ComandiRecord::Elimina(const RigaTabella &Riga)
 {
-    try {
+    return AnnullaSeFallisce([&] {
         CondizioneRiga condizione;
         const EsitoScrittura esito = Condizione(m_principale, Riga, condizione);
         if (esito != EsitoScrittura::Fatto)
             return esito;
-        const QStringList righe{QStringLiteral("DELETE FROM ") + sqlIdentifier(m_nomeTabella)
-                                + QStringLiteral(" WHERE ")
-                                + condizione.Righe.join(QStringLiteral(" AND "))};
-        if (Esegui(righe, condizione.Valori) == 0)
-            return EsitoScrittura::NessunaRiga;
-        m_principale.CommitRetaining();
-        return EsitoScrittura::Fatto;
-    } catch (...) {
-        if (m_principale.InTransaction())
-            m_principale.RollbackRetaining();
-        throw;
-    }
+        return Scrivi({QStringLiteral("DELETE FROM ") + sqlIdentifier(m_nomeTabella)
+                           + QStringLiteral(" WHERE ")
+                           + condizione.Righe.join(QStringLiteral(" AND "))},
+                      condizione.Valori);
+    });
 }
 
 } // namespace korvaf

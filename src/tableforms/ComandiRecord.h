@@ -81,7 +81,12 @@ private:
     // is none.
     EsitoScrittura Condizione(TIBTransaction &Transazione, const RigaTabella &Riga,
                               CondizioneRiga &Condizione);
-    qint64 Esegui(const QStringList &Righe, const QList<QVariant> &Valori);
+    // Runs a change of the main transaction's rows and commits it; a
+    // change that touched no row is told as such.
+    EsitoScrittura Scrivi(const QStringList &Righe, const QList<QVariant> &Valori);
+    // Runs Lavoro; what it raises first rolls the main transaction back.
+    template <typename Lavoro>
+    auto AnnullaSeFallisce(Lavoro lavoro);
 
     TIBTransaction &m_principale;
     TIBTransaction &m_noWait;
