@@ -2,7 +2,7 @@
 
 #include "context/firebird/TransactionOptions.h"
 #include "platform/dataset/DatabaseError.h"
-#include "platform/firebird/EIBError.h"
+#include "platform/firebird/SqlIdentifier.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
@@ -14,12 +14,6 @@
 namespace korvaf {
 
 namespace {
-
-QString traVirgolette(const QString &tabella)
-{
-    return QLatin1Char('"') + QString(tabella).replace(QLatin1Char('"'), QLatin1String("\"\""))
-        + QLatin1Char('"');
-}
 
 // The key's three conditions, as parameters.
 void parametriChiave(TIBSQL &sql, const ChiaveAspetto &chiave)
@@ -78,7 +72,7 @@ QList<RigaPersonalizzazione> PersonalizzazioneAspetto::Leggi() const
     sql.SetTransaction(&transazione);
     sql.SQL() << QStringLiteral("SELECT NomeCampo, NomeColonna, ColoreColonna, Visibile, "
                                 "Posizione FROM ")
-                     + traVirgolette(m_chiave.TabellaAspetto)
+                     + quoteIdentifier(m_chiave.TabellaAspetto)
               << kRigheChiave << QStringLiteral("ORDER BY Posizione");
     parametriChiave(sql, m_chiave);
     sql.ExecQuery();
@@ -101,7 +95,7 @@ QList<RigaPersonalizzazione> PersonalizzazioneAspetto::Leggi() const
 void PersonalizzazioneAspetto::Scrivi(const QList<RigaPersonalizzazione> &righe) const
 {
     inUnaTransazione(m_database, [&](TIBSQL &sql) {
-        sql.SQL() << QStringLiteral("UPDATE ") + traVirgolette(m_chiave.TabellaAspetto)
+        sql.SQL() << QStringLiteral("UPDATE ") + quoteIdentifier(m_chiave.TabellaAspetto)
                   << QStringLiteral("SET NOMECOLONNA=:NOMECOLONNA, COLORECOLONNA=:COLORECOLONNA, "
                                     "VISIBILE=:VISIBILE")
                   << kRigheChiave << QStringLiteral("AND (Posizione=:POSIZIONE)");
@@ -123,12 +117,12 @@ void PersonalizzazioneAspetto::Scrivi(const QList<RigaPersonalizzazione> &righe)
 void PersonalizzazioneAspetto::Azzera() const
 {
     inUnaTransazione(m_database, [&](TIBSQL &sql) {
-        sql.SQL() << QStringLiteral("DELETE FROM ") + traVirgolette(m_chiave.TabellaAspetto)
+        sql.SQL() << QStringLiteral("DELETE FROM ") + quoteIdentifier(m_chiave.TabellaAspetto)
                   << kRigheChiave;
         parametriChiave(sql, m_chiave);
         sql.ExecQuery();
         sql.SQL() = QStringList{QStringLiteral("DELETE FROM ")
-                                    + traVirgolette(m_chiave.TabellaPosizioni),
+                                    + quoteIdentifier(m_chiave.TabellaPosizioni),
                                 QStringLiteral("WHERE"),
                                 QStringLiteral("  CODICESITUAZIONE=:SITUAZIONE"),
                                 QStringLiteral("  AND"),
@@ -150,7 +144,7 @@ QList<int> PersonalizzazioneAspetto::AltriUtenti() const
     sql.SetTransaction(transazione.get());
     sql.SQL() = QStringList{QStringLiteral("SELECT DISTINCT"), QStringLiteral("  CODICEUTENTE"),
                             QStringLiteral("FROM"),
-                            QStringLiteral("  ") + traVirgolette(m_chiave.TabellaAspetto),
+                            QStringLiteral("  ") + quoteIdentifier(m_chiave.TabellaAspetto),
                             QStringLiteral("WHERE"), QStringLiteral("  CODICEPROGETTO=:PROGETTO"),
                             QStringLiteral("  AND"), QStringLiteral("  CODICESITUAZIONE=:SITUAZIONE"),
                             QStringLiteral("  AND"), QStringLiteral("  CODICEUTENTE<>:UTENTE"),
@@ -176,7 +170,7 @@ PersonalizzazioneAspetto::EsitoCopia PersonalizzazioneAspetto::CopiaDa(int utent
     TIBSQL sql;
     sql.SetDatabase(&m_database);
     sql.SetTransaction(transazione.get());
-    const QString tabella = traVirgolette(m_chiave.TabellaAspetto);
+    const QString tabella = quoteIdentifier(m_chiave.TabellaAspetto);
     auto fallita = [&](EsitoCopia esito, const QString &messaggio) {
         if (errore)
             *errore = messaggio;
@@ -193,8 +187,6 @@ PersonalizzazioneAspetto::EsitoCopia PersonalizzazioneAspetto::CopiaDa(int utent
         parametriChiave(sql, m_chiave);
         sql.ExecQuery();
     } catch (const EDatabaseError &e) {
-        return fallita(EsitoCopia::AzzeramentoFallito, e.Message());
-    } catch (const EIBError &e) {
         return fallita(EsitoCopia::AzzeramentoFallito, e.Message());
     }
     try {
@@ -221,8 +213,6 @@ PersonalizzazioneAspetto::EsitoCopia PersonalizzazioneAspetto::CopiaDa(int utent
         sql.ExecQuery();
         transazione->Commit();
     } catch (const EDatabaseError &e) {
-        return fallita(EsitoCopia::CopiaFallita, e.Message());
-    } catch (const EIBError &e) {
         return fallita(EsitoCopia::CopiaFallita, e.Message());
     }
     return EsitoCopia::Copiata;

@@ -1,6 +1,7 @@
 #include "query/SqlParte.h"
 
 #include "context/utilities/TextRoutines.h"
+#include "platform/firebird/SqlIdentifier.h"
 #include "query/SqlExpressions.h"
 
 namespace korvaf {
@@ -9,11 +10,6 @@ namespace {
 
 constexpr int kTipoBlob = 15;
 constexpr int kTipoMemo = 16;
-
-QString quoted(const QString &name)
-{
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
 
 // The search of a text inside any field, through a cast to 256 characters.
 QString ricercaTesto(const QString &nome, const QString &testo)
@@ -95,7 +91,7 @@ SqlParte ComponiSqlParte(const QList<RigaQuery> &Righe, const QString &TabellaPr
 
     // FROM and the joins.
     sql << QStringLiteral("FROM ");
-    QStringList from{quoted(TabellaPrincipale) + QStringLiteral(" XX ")};
+    QStringList from{quoteIdentifier(TabellaPrincipale) + QStringLiteral(" XX ")};
     int tables = 0;
     QList<bool> inPBlock(Righe.size(), false);
     for (qsizetype t = 0; t < Righe.size(); ++t) {
@@ -107,7 +103,7 @@ SqlParte ComponiSqlParte(const QList<RigaQuery> &Righe, const QString &TabellaPr
         const QString tableName = table.Nome.left(qMax<qsizetype>(0, table.Nome.size() - 4));
         const QString join = (table.Mostra == tiporiga::TabellaSinistra ? QStringLiteral("LEFT JOIN ")
                                                                          : QStringLiteral("RIGHT JOIN "))
-                             + QLatin1Char('"') + prefix + tableName + QLatin1Char('"') + QLatin1Char(' ')
+                             + quoteIdentifier(prefix + tableName) + QLatin1Char(' ')
                              + table.Nome.right(2);
         QString on = QStringLiteral("(");
         bool first = true;
