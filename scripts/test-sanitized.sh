@@ -32,9 +32,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 trap './scripts/firebird-server.sh stop' EXIT
 KORVAF_TEST_SERVER="$(./scripts/firebird-server.sh address)"
 export KORVAF_TEST_SERVER
-# Every test program stops Firebird's threads before it exits (the test
-# main), as the leak checker crashes when a thread ends while it looks. A
-# test that fails is run once more, as the checker may still crash now and
-# then on a loaded machine; a real report repeats.
+# Every test program (the test main) and the host stand-in stop Firebird's
+# threads at their end and run the leak check there, with every thread at
+# rest: the leak checker crashes when a thread ends while it looks. A test
+# that fails is run once more, as the checker may still crash now and then
+# on a loaded machine; a real report repeats.
 ctest --test-dir build-asan --output-on-failure -j"${KORVAF_JOBS:-$(nproc)}" \
     --repeat until-pass:2 "$@"

@@ -1,27 +1,14 @@
 // main() of every test program: a QApplication on the offscreen platform,
 // so that windows can be created and driven without a display.
-#include <QApplication>
+#include "platform/firebird/ClientShutdown.h"
 
-#include <dlfcn.h>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// Programs that reached Firebird leave the client's and the embedded
-// engine's threads running; they are stopped here, before exit, so that no
-// exit handler (the leak checker's among them) runs while they end.
-void stopFirebirdThreads()
-{
-    using Shutdown = int (*)(unsigned int timeout, const int reason);
-    auto shutdown = reinterpret_cast<Shutdown>(dlsym(RTLD_DEFAULT, "fb_shutdown"));
-    if (shutdown) {
-        constexpr int appStopped = -3; // fb_shutrsn_app_stopped
-        shutdown(10000, appStopped);
-    }
-}
-
-} // namespace
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 int main(int argc, char **argv)
 {
@@ -34,6 +21,12 @@ int main(int argc, char **argv)
         ::testing::InitGoogleTest(&argc, argv);
         result = RUN_ALL_TESTS();
     }
-    stopFirebirdThreads();
+    korvaf::firebird::shutdownClient();
+#ifdef __SANITIZE_ADDRESS__
+    // The leak check runs here, with every thread at rest, and not again at
+    // exit: the Firebird client's exit handlers end its last threads, and
+    // the leak checker crashes when a thread ends while it looks.
+    __lsan_do_leak_check();
+#endif
     return result;
 }
