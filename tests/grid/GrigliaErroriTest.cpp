@@ -12,10 +12,6 @@
 namespace korvaf::test {
 namespace {
 
-class GrigliaErroriTest : public GrigliaFixture
-{
-};
-
 // A filter that raises on the records past `oltre`: the first batch reads,
 // the next one fails as a fetch from the server would.
 void filtroCheCede(TDataSet &ds, int oltre)
@@ -28,14 +24,26 @@ void filtroCheCede(TDataSet &ds, int oltre)
     ds.SetFiltered(true);
 }
 
+class GrigliaErroriTest : public GrigliaFixture
+{
+protected:
+    // The grid shown over 500 rows fetched 100 at a time, whose reading
+    // fails past the row `oltre`.
+    auto grigliaConLetturaCheCede(int oltre)
+    {
+        riempi(500);
+        auto f = finestra();
+        f->query.SetBufferChunks(100);
+        filtroCheCede(f->query, oltre);
+        f->query.Open();
+        f->griglia.show();
+        return f;
+    }
+};
+
 TEST_F(GrigliaErroriTest, AFetchThatRaisesIsToldOnceAndStopsTheFetchingWithTheGridOpen)
 {
-    riempi(500);
-    auto f = finestra();
-    f->query.SetBufferChunks(100);
-    filtroCheCede(f->query, 150);
-    f->query.Open();
-    f->griglia.show();
+    auto f = grigliaConLetturaCheCede(150);
     QCoreApplication::processEvents();
     ASSERT_EQ(f->griglia.model()->rowCount(), 100);
     ASSERT_TRUE(f->griglia.model()->canFetchMore({}));
@@ -64,12 +72,7 @@ TEST_F(GrigliaErroriTest, AFetchThatRaisesIsToldOnceAndStopsTheFetchingWithTheGr
 
 TEST_F(GrigliaErroriTest, CtrlEndOverAFetchThatRaisesKeepsTheGridOpenAndStopsAsking)
 {
-    riempi(500);
-    auto f = finestra();
-    f->query.SetBufferChunks(100);
-    filtroCheCede(f->query, 250);
-    f->query.Open();
-    f->griglia.show();
+    auto f = grigliaConLetturaCheCede(250);
     f->griglia.setFocus();
     QKeyEvent fine(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
     EXPECT_NO_THROW(QCoreApplication::sendEvent(&f->griglia, &fine));

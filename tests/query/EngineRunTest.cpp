@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "support/CaseName.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -145,12 +146,7 @@ std::vector<RunCase> casiEsecuzione()
                 true}};
 }
 
-std::string nomeCaso(const ::testing::TestParamInfo<RunCase> &info)
-{
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Casi, EngineRunCases, ::testing::ValuesIn(casiEsecuzione()), nomeCaso);
+INSTANTIATE_TEST_SUITE_P(Casi, EngineRunCases, ::testing::ValuesIn(casiEsecuzione()), test::caseName<RunCase>);
 
 // The same statements through the test server.
 class EngineRunCasesOnServer : public EngineRunCases
@@ -164,7 +160,7 @@ TEST_P(EngineRunCasesOnServer, TheStatementRunsAndGivesTheRows)
     runCase();
 }
 
-INSTANTIATE_TEST_SUITE_P(Casi, EngineRunCasesOnServer, ::testing::ValuesIn(casiEsecuzione()), nomeCaso);
+INSTANTIATE_TEST_SUITE_P(Casi, EngineRunCasesOnServer, ::testing::ValuesIn(casiEsecuzione()), test::caseName<RunCase>);
 
 TEST_F(EngineTest, ANewQueryShowsEveryFieldOfTheTable)
 {

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "support/CaseName.h"
 
 #include "platform/localtables/TTable.h"
 #include "query/ProgramColumns.h"
@@ -282,12 +283,7 @@ std::vector<UnionCase> casiUnion()
                   "I"}};
 }
 
-std::string nomeCaso(const ::testing::TestParamInfo<UnionCase> &info)
-{
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Casi, UnionProgramColumns, ::testing::ValuesIn(casiUnion()), nomeCaso);
+INSTANTIATE_TEST_SUITE_P(Casi, UnionProgramColumns, ::testing::ValuesIn(casiUnion()), test::caseName<UnionCase>);
 
 // The same queries through the test server.
 class UnionProgramColumnsOnServer : public UnionProgramColumns
@@ -301,7 +297,7 @@ TEST_P(UnionProgramColumnsOnServer, EachPartIsComputedAndThePartsAreJoined)
     runCase();
 }
 
-INSTANTIATE_TEST_SUITE_P(Casi, UnionProgramColumnsOnServer, ::testing::ValuesIn(casiUnion()), nomeCaso);
+INSTANTIATE_TEST_SUITE_P(Casi, UnionProgramColumnsOnServer, ::testing::ValuesIn(casiUnion()), test::caseName<UnionCase>);
 
 class ProgramColumnsOnServer : public ProgramColumnsTest
 {

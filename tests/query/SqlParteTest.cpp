@@ -1,6 +1,7 @@
 #include "query/QueryParts.h"
 #include "query/SqlExpressions.h"
 #include "query/SqlParte.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         SqlCase{"PrimaRigaDiUnaParteUnion",
                 {{1, "CLIENTI = X", 9, "UNION"}, {2, "NOME", 6, ""}},
                 {"SELECT", "XX.NOME", "FROM ", "\"CLIENTI\" XX "}}),
-    [](const ::testing::TestParamInfo<SqlCase> &info) { return std::string(info.param.name); });
+    test::caseName<SqlCase>);
 
 TEST(ComponiSqlParte, ALongCalcExpressionStaysWhole)
 {

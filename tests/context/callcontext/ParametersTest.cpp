@@ -1,6 +1,7 @@
 #include "support/CallContextFixture.h"
 
 #include "context/callcontext/TestoKavrium.h"
+#include "support/CaseName.h"
 
 using namespace korvaf;
 using namespace korvaf::test;
@@ -168,6 +169,6 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty heading after a section is left out.
         TextCase{"EmptyHeadingAfterASection", {{"D", "A", "1"}, {"", "G", "g"}}, "[D]\nA=1\n"},
         TextCase{"ValuesKeepEquals", {{"D", "A", "x=y"}}, "[D]\nA=x=y\n"}),
-    [](const ::testing::TestParamInfo<TextCase> &info) { return info.param.name; });
+    test::caseName<TextCase>);
 
 } // namespace
