@@ -25,17 +25,18 @@ fi
 cmake --build build-asan -j"${KORVAF_JOBS:-$(nproc)}"
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0
+# intercept_tls_get_addr=0: the leak checker's record of each thread's
+# dynamic TLS guesses a block's bounds from the 16 bytes before it when the
+# block starts 16 bytes into a page; with ASan's allocator those bytes are
+# a chunk header, and the checker then scans from a small bogus address and
+# crashes ("Tracer caught signal 11"), in whichever program's allocations
+# happen to fall that way. Without the record the blocks are still found,
+# as the heap blocks the thread's DTV points to, so no leak goes unseen.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ./scripts/firebird-server.sh start
 trap './scripts/firebird-server.sh stop' EXIT
 KORVAF_TEST_SERVER="$(./scripts/firebird-server.sh address)"
 export KORVAF_TEST_SERVER
-# Every test program (the test main) and the host stand-in stop Firebird's
-# threads at their end and run the leak check there, with every thread at
-# rest: the leak checker crashes when a thread ends while it looks. A test
-# that fails is run once more, as the checker may still crash now and then
-# on a loaded machine; a real report repeats.
-ctest --test-dir build-asan --output-on-failure -j"${KORVAF_JOBS:-$(nproc)}" \
-    --repeat until-pass:2 "$@"
+ctest --test-dir build-asan --output-on-failure -j"${KORVAF_JOBS:-$(nproc)}" "$@"

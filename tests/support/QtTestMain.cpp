@@ -6,10 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -21,12 +17,8 @@ int main(int argc, char **argv)
         ::testing::InitGoogleTest(&argc, argv);
         result = RUN_ALL_TESTS();
     }
+    // The client's and the embedded engine's threads end here, before the
+    // exit handlers run.
     korvaf::firebird::shutdownClient();
-#ifdef __SANITIZE_ADDRESS__
-    // The leak check runs here, with every thread at rest, and not again at
-    // exit: the Firebird client's exit handlers end its last threads, and
-    // the leak checker crashes when a thread ends while it looks.
-    __lsan_do_leak_check();
-#endif
     return result;
 }

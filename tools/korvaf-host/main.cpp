@@ -32,10 +32,6 @@
 #include <exception>
 #include <memory>
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 using namespace korvafhost;
 
 namespace {
@@ -197,17 +193,7 @@ int main(int argc, char **argv)
     // engine ends its work and its threads before the process exits.
     struct ChiusuraMotore
     {
-        ~ChiusuraMotore()
-        {
-            korvaf::firebird::shutdownClient();
-#ifdef __SANITIZE_ADDRESS__
-            // The leak check runs now, with every thread at rest, and not
-            // again at exit: the Firebird client's exit handlers end its last
-            // threads, and the leak checker crashes when a thread ends while
-            // it looks.
-            __lsan_do_leak_check();
-#endif
-        }
+        ~ChiusuraMotore() { korvaf::firebird::shutdownClient(); }
     } chiusuraMotore;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvaf-host"));
