@@ -1,6 +1,7 @@
 #include "platform/ui/QtUiService.h"
 
 #include <QColorDialog>
+#include <QFontDialog>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
@@ -122,6 +123,15 @@ std::optional<QColor> QtUiService::chooseColor(const QColor &initial, const QStr
     if (!color.isValid())
         return std::nullopt;
     return color;
+}
+
+std::optional<QFont> QtUiService::chooseFont(const QFont &initial, const QString &caption)
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, initial, nullptr, caption);
+    if (!ok)
+        return std::nullopt;
+    return font;
 }
 
 int QtUiService::runModal(QWidget &window)

@@ -13,6 +13,7 @@ public:
                                      const QString &value) override;
     QString chooseFile(const FileRequest &request) override;
     std::optional<QColor> chooseColor(const QColor &initial, const QString &caption) override;
+    std::optional<QFont> chooseFont(const QFont &initial, const QString &caption) override;
     int runModal(QWidget &window) override;
 };
 

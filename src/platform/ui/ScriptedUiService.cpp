@@ -29,6 +29,12 @@ std::optional<QColor> ScriptedUiService::chooseColor(const QColor &, const QStri
     return colors.isEmpty() ? std::nullopt : colors.dequeue();
 }
 
+std::optional<QFont> ScriptedUiService::chooseFont(const QFont &, const QString &caption)
+{
+    records.append({QStringLiteral("font"), caption});
+    return fonts.isEmpty() ? std::nullopt : fonts.dequeue();
+}
+
 int ScriptedUiService::runModal(QWidget &window)
 {
     records.append({QStringLiteral("modal"), window.windowTitle()});
@@ -40,7 +46,8 @@ int ScriptedUiService::runModal(QWidget &window)
 QStringList ScriptedUiService::messages(const QString &kind) const
 {
     static const QStringList nonMessages = {QStringLiteral("input"), QStringLiteral("file"),
-                                            QStringLiteral("color"), QStringLiteral("modal")};
+                                            QStringLiteral("color"), QStringLiteral("font"),
+                                            QStringLiteral("modal")};
     QStringList out;
     for (const Record &r : records) {
         if (kind.isEmpty() ? !nonMessages.contains(r.kind) : r.kind == kind)

@@ -18,7 +18,7 @@ class ScriptedUiService : public UiService
 public:
     struct Record
     {
-        QString kind; // kindName() of a message, or "input", "file", "color", "modal"
+        QString kind; // kindName() of a message, or "input", "file", "color", "font", "modal"
         QString text; // message text, prompt, caption or window title
     };
 
@@ -29,6 +29,7 @@ public:
     QQueue<std::optional<QString>> inputs;
     QQueue<QString> files;
     QQueue<std::optional<QColor>> colors;
+    QQueue<std::optional<QFont>> fonts;
     // Each modal run takes the next handler; it may drive the window's
     // controls and returns the modal result. Without one the run returns 0.
     QQueue<std::function<int(QWidget &)>> modalHandlers;
@@ -38,6 +39,7 @@ public:
                                      const QString &value) override;
     QString chooseFile(const FileRequest &request) override;
     std::optional<QColor> chooseColor(const QColor &initial, const QString &caption) override;
+    std::optional<QFont> chooseFont(const QFont &initial, const QString &caption) override;
     int runModal(QWidget &window) override;
 
     // The texts of the recorded messages of one kind ("error", ...), or of

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 #include <optional>
@@ -47,6 +48,8 @@ public:
     // The path chosen, or an empty text when cancelled.
     virtual QString chooseFile(const FileRequest &request) = 0;
     virtual std::optional<QColor> chooseColor(const QColor &initial, const QString &caption) = 0;
+    // The font chosen, or nothing when cancelled.
+    virtual std::optional<QFont> chooseFont(const QFont &initial, const QString &caption) = 0;
     // Runs the window modally and returns its modal result (for a QDialog the
     // value exec() returns, otherwise the window's modalResult(); see
     // setModalResult).

@@ -33,6 +33,12 @@ TEST(ScriptedUiService, PickersAndInputsAreCancelledWhenNotScripted)
     EXPECT_FALSE(current().inputText(QStringLiteral("t"), QStringLiteral("Nome"), {}).has_value());
     EXPECT_TRUE(current().chooseFile({FileRequest::Mode::Open, QStringLiteral("Apri"), {}, {}}).isEmpty());
     EXPECT_FALSE(current().chooseColor(Qt::red, QStringLiteral("Colore")).has_value());
+    EXPECT_FALSE(current().chooseFont(QFont(), QStringLiteral("Carattere")).has_value());
+
+    scripted.fonts.enqueue(QFont(QStringLiteral("Courier New"), 12));
+    EXPECT_EQ(current().chooseFont(QFont(), QStringLiteral("Carattere"))->pointSize(), 12);
+    EXPECT_EQ(scripted.records.last().kind, QStringLiteral("font"));
+    EXPECT_TRUE(scripted.messages().isEmpty());
 
     scripted.inputs.enqueue(QStringLiteral("Rossi"));
     EXPECT_EQ(current().inputText(QStringLiteral("t"), QStringLiteral("Nome"), {}), QStringLiteral("Rossi"));
