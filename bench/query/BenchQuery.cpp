@@ -3,10 +3,13 @@
 // one of 1,000 movements of the same shape and 1,000 customers.
 //
 // For each query, run through EseguiInterrogazione: the time to the first
-// 100 rows and to all rows, on both movement tables, against isql-fb
-// printing the same statement to /dev/null (with its own default
-// connection character set, NONE, and with the engine's, UTF8: the
-// server's work on a text condition depends on it); the running sum of the
+// 100 rows and to all rows (wall and CPU, min/median/max of five runs), on
+// both movement tables, against the same statement through the client API
+// (one attachment in the engine's connection character set, rows fetched
+// into the statement's buffer); isql-fb printing the statement to
+// /dev/null is a second line, start-up included. The text search is also
+// timed through the API in the form it had before (every value cast to
+// CHARACTER(256)). The running sum of the
 // program over 100,000 and 1,000,000 rows against SUM() OVER (ORDER BY)
 // run by the server. Peak memory at the end.
 //
@@ -26,6 +29,7 @@
 #include "query/RispostaQuery.h"
 #include "query/TIBFQuerForm.h"
 
+#include "ApiBaseline.h"
 #include "support/ScratchDatabase.h"
 #include "support/SqlStatements.h"
 
@@ -211,10 +215,24 @@ struct Measure
     qint64 rows = 0;
     double firstMs = 0;
     double allMs = 0;
+    bench::Statistiche all;
+    bench::Statistiche allCpu;
     QString sql;
+    bench::Statistiche apiFirst;
+    bench::Statistiche apiAll;
     double isqlMs = -1;
     double isqlUtf8Ms = -1;
+    double apiOldFormMs = -1; // the text search as it was written before
 };
+
+// The text search as the engine wrote it before: every value padded to
+// 256 characters before it is upper-cased.
+QString oldTextSearch(const QString &sql)
+{
+    QString old = sql;
+    old.replace(QStringLiteral("(UPPER(XX.DESCR) LIKE"), QStringLiteral("(UPPER (CAST(XX.DESCR AS CHARACTER(256)) ) LIKE"));
+    return old;
+}
 
 } // namespace
 
@@ -261,20 +279,25 @@ int main(int argc, char **argv)
                 const QList<RigaQuery> rows = s.rows(table);
                 engine.run(table, rows, s.parts); // warms the page cache
                 engine.walk(-1);
-                std::vector<double> first, all;
+                std::vector<double> first, all, allCpu;
                 for (int i = 0; i < 5; ++i)
                     first.push_back(timeMs([&] {
                         if (!engine.run(table, rows, s.parts))
                             std::fprintf(stderr, "%s: la query non parte\n", s.name);
                         engine.walk(100);
                     }));
-                for (int i = 0; i < 3; ++i)
-                    all.push_back(timeMs([&] {
+                for (int i = 0; i < 5; ++i) {
+                    const bench::Tempi t = bench::misura([&] {
                         engine.run(table, rows, s.parts);
                         m.rows = engine.walk(-1);
-                    }));
+                    });
+                    all.push_back(t.wallMs);
+                    allCpu.push_back(t.cpuMs);
+                }
                 m.firstMs = median(first);
                 m.allMs = median(all);
+                m.all = bench::statistiche(all);
+                m.allCpu = bench::statistiche(allCpu);
                 m.sql = engine.answer.Query().SQL().join(QLatin1Char('\n'));
                 measures.push_back(m);
                 engine.answer.Chiudi();
@@ -324,7 +347,31 @@ int main(int argc, char **argv)
         sumServer1m = median(s1m);
         sumEngine100k = median(e100);
         sumEngine1m = median(e1m);
-        db.Close(); // the embedded engine opens a database for one process at a time
+        engine.answer.Chiudi();
+        if (transaction.InTransaction())
+            transaction.Commit();
+
+        // The same statements through the client API.
+        {
+            bench::ApiBaseline api(path);
+            for (Measure &m : measures) {
+                api.fetch(m.sql); // warms the page cache
+                std::vector<double> first, all;
+                for (int i = 0; i < 5; ++i) {
+                    first.push_back(timeMs([&] { api.fetch(m.sql, 100); }));
+                    all.push_back(timeMs([&] { api.fetch(m.sql); }));
+                }
+                m.apiFirst = bench::statistiche(first);
+                m.apiAll = bench::statistiche(all);
+                if (m.name.startsWith(QLatin1String("ricerca testo"))) {
+                    std::vector<double> old;
+                    for (int i = 0; i < 3; ++i)
+                        old.push_back(timeMs([&] { api.fetch(oldTextSearch(m.sql)); }));
+                    m.apiOldFormMs = median(old);
+                }
+            }
+        }
+        db.Close();
 
         if (!isql.isEmpty()) {
             for (Measure &m : measures) {
@@ -348,15 +395,21 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::printf("\n%-34s %9s %12s %12s %12s %12s %8s %8s %8s\n", "query", "righe", "prime 100 ms", "tutte ms",
-                "isql-fb ms", "isql UTF8 ms", "100/isql", "tutte/isql", "tutte/UTF8");
+    std::printf("\n%s\n", qPrintable(bench::caricoMacchina()));
+    std::printf("\n%-34s %8s %10s %10s %22s %10s %22s %8s %8s %10s\n", "query", "righe", "100 ms", "API 100",
+                "tutte ms (min/med/max)", "CPU med", "API tutte (min/med/max)", "100/API", "tutte/API",
+                "isql-fb ms");
     for (const Measure &m : measures) {
-        const double ratioFirst = m.isqlMs > 0 ? m.firstMs / m.isqlMs : 0;
-        const double ratioAll = m.isqlMs > 0 ? m.allMs / m.isqlMs : 0;
-        const double ratioUtf8 = m.isqlUtf8Ms > 0 ? m.allMs / m.isqlUtf8Ms : 0;
-        std::printf("%-34s %9lld %12.2f %12.2f %12.2f %12.2f %8.2f %8.2f %8.2f\n", qPrintable(m.name),
-                    static_cast<long long>(m.rows), m.firstMs, m.allMs, m.isqlMs, m.isqlUtf8Ms, ratioFirst,
-                    ratioAll, ratioUtf8);
+        const double ratioFirst = m.apiFirst.mediana > 0 ? m.firstMs / m.apiFirst.mediana : 0;
+        const double ratioAll = m.apiAll.mediana > 0 ? m.all.mediana / m.apiAll.mediana : 0;
+        std::printf("%-34s %8lld %10.2f %10.2f %6.0f/%7.0f/%7.0f %10.0f %6.0f/%7.0f/%7.0f %8.2f %8.2f %10.0f\n",
+                    qPrintable(m.name), static_cast<long long>(m.rows), m.firstMs, m.apiFirst.mediana, m.all.min,
+                    m.all.mediana, m.all.max, m.allCpu.mediana, m.apiAll.min, m.apiAll.mediana, m.apiAll.max,
+                    ratioFirst, ratioAll, m.isqlUtf8Ms);
+        if (m.apiOldFormMs > 0)
+            std::printf("  %s: la stessa ricerca nella forma di prima (CAST a CHARACTER(256)) costa all'API %.0f ms:"
+                        " %.1fx la forma nuova\n",
+                        qPrintable(m.name), m.apiOldFormMs, m.apiOldFormMs / m.all.mediana);
     }
     const size_t n = measures.size() / 2;
     if (n > 0)

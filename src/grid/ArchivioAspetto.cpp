@@ -103,17 +103,6 @@ QList<RigaAspetto> ArchivioAspetto::Leggi(const QStringList &altreRighe,
                    dimensioni);
 }
 
-QList<RigaAspetto> ArchivioAspetto::LeggiChiaviOrdinamento() const
-{
-    return righeDi(m_database,
-                   QStringList{QStringLiteral("SELECT ABS(Ordinamento) AS ORD,Ordinamento,"
-                                              "NomeCampo,Origine,Posizione FROM ")
-                               + TabellaTraVirgolette()}
-                       + RigheChiave()
-                       + QStringList{QStringLiteral("AND (Ordinamento IS NOT NULL) ORDER BY ORD")},
-                   nullptr);
-}
-
 void ArchivioAspetto::Riscrivi(const QList<RigaAspetto> &righe) const
 {
     TIBTransaction transazione;

@@ -24,9 +24,6 @@ public:
     // sizes of the text columns go to `dimensioni` when given.
     QList<RigaAspetto> Leggi(const QStringList &altreRighe = {},
                              DimensioniAspetto *dimensioni = nullptr) const;
-    // The rows of the stored sort keys (Ordinamento not NULL), in key
-    // order (ABS(Ordinamento)).
-    QList<RigaAspetto> LeggiChiaviOrdinamento() const;
     // Deletes the layout's rows and inserts `righe`, committing after the
     // last insert; a failure rolls everything back and raises.
     void Riscrivi(const QList<RigaAspetto> &righe) const;

@@ -101,6 +101,7 @@ void AzzeraAspettoGriglia(TCSDGrid &griglia, TPCSDGridForm &editor)
     FlagAzzeramento flag(griglia);
     editor.ScartaModifiche();
     PersonalizzazioneAspetto(*database, chiaveDi(griglia)).Azzera();
+    griglia.DimenticaAspettoMemorizzato();
     riapriDati(griglia);
     aspettoPredefinito(griglia);
     griglia.SalvaAspettoGriglia();
@@ -127,7 +128,9 @@ void AcquisisciAspettoGriglia(TCSDGrid &griglia, TPCSDGridForm &editor)
     FlagAzzeramento flag(griglia);
     editor.ScartaModifiche();
     QString errore;
-    switch (archivio.CopiaDa(*utente, &errore)) {
+    const auto esito = archivio.CopiaDa(*utente, &errore);
+    griglia.DimenticaAspettoMemorizzato();
+    switch (esito) {
     case PersonalizzazioneAspetto::EsitoCopia::AzzeramentoFallito:
         editor.CaricaGriglia();
         ui::messageDlg(QStringLiteral("Fallito azzeramento aspetto griglia:\r") + errore,
@@ -159,6 +162,9 @@ void EseguiPersonalizzaGriglia(TCSDGrid &griglia)
     editor.OnAspettoBase = [&] { AzzeraAspettoGriglia(griglia, editor); };
     editor.OnAcqAspettoDa = [&] { AcquisisciAspettoGriglia(griglia, editor); };
     ui::current().runModal(editor);
+    // The editor writes captions, colours and visibility straight into the
+    // stored layout.
+    griglia.DimenticaAspettoMemorizzato();
     griglia.CaricaAspettoGriglia();
 }
 

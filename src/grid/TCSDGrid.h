@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/ModelloGriglia.h"
+#include "grid/RigheAspetto.h"
 #include "grid/StatoRicerca.h"
 #include "grid/StatoOrdinamento.h"
 #include "platform/dataset/DataSet.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -146,6 +148,10 @@ public:
     // --- layouts
     void SalvaAspettoGriglia();
     void CaricaAspettoGriglia();
+    // The stored layout is read once and kept until the grid writes it or
+    // its keys change; whoever writes it by other ways (the layout editor,
+    // a reset, a copy from another user) tells the grid to read it again.
+    void DimenticaAspettoMemorizzato() { m_aspettoLetto.reset(); }
     // The before-open hook: the stored sort becomes the ORDER BY of a query.
     void RipristinaOrdinamento(TDataSet &dataSet);
     void ColoraTitoliIndicizzati();
@@ -220,6 +226,22 @@ private:
     QStringList campiChiavePrimaria() const;
     void copiaInTabellaAppoggio();
     void leggiCampiIndicizzati();
+
+    struct AspettoLetto
+    {
+        QString database;
+        QString tabella;
+        int progetto = 0;
+        int situazione = 0;
+        int utente = 0;
+        QList<RigaAspetto> righe; // by Posizione
+        DimensioniAspetto dimensioni;
+    };
+    const AspettoLetto &aspettoMemorizzato(TIBDatabase &database);
+    std::optional<AspettoLetto> m_aspettoLetto;
+    // The primary key's fields of NomeTabella, read once per table.
+    QString m_tabellaChiavePrimaria;
+    QStringList m_chiavePrimaria;
 
     std::unique_ptr<ModelloGriglia> m_modello;
     std::unique_ptr<TDataSource> m_sorgentePropria;

@@ -14,6 +14,9 @@
 #include "platform/firebird/datasets/TIBQuery.h"
 #include "platform/firebird/datasets/TIBTable.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace korvaf {
 
 namespace {
@@ -65,8 +68,30 @@ void TCSDGrid::SalvaAspettoGriglia()
         colonne.append(colonna);
     }
     const QList<RigaAspetto> attuali = RigheDaSalvare(colonne, Ordinamento, dimensioni);
-    if (AspettoCambiato(memorizzate, attuali))
+    if (AspettoCambiato(memorizzate, attuali)) {
+        DimenticaAspettoMemorizzato();
         archivio.Riscrivi(attuali);
+    }
+}
+
+const TCSDGrid::AspettoLetto &TCSDGrid::aspettoMemorizzato(TIBDatabase &database)
+{
+    const bool stesso = m_aspettoLetto && m_aspettoLetto->database == database.DatabaseName()
+                        && m_aspettoLetto->tabella == TabellaAspettoGriglia
+                        && m_aspettoLetto->progetto == CodiceProgetto
+                        && m_aspettoLetto->situazione == m_situazione && m_aspettoLetto->utente == Utente;
+    if (!stesso) {
+        AspettoLetto letto;
+        letto.database = database.DatabaseName();
+        letto.tabella = TabellaAspettoGriglia;
+        letto.progetto = CodiceProgetto;
+        letto.situazione = m_situazione;
+        letto.utente = Utente;
+        ArchivioAspetto archivio(database, TabellaAspettoGriglia, CodiceProgetto, m_situazione, Utente);
+        letto.righe = archivio.Leggi({QStringLiteral("ORDER BY Posizione")}, &letto.dimensioni);
+        m_aspettoLetto = std::move(letto);
+    }
+    return *m_aspettoLetto;
 }
 
 void TCSDGrid::CaricaAspettoGriglia()
@@ -88,11 +113,9 @@ void TCSDGrid::CaricaAspettoGriglia()
     TIBDatabase *database = GetDatabaseImpostazioni();
     if (!database)
         return;
-    ArchivioAspetto archivio(*database, TabellaAspettoGriglia, CodiceProgetto, m_situazione,
-                             Utente);
-    DimensioniAspetto dimensioni;
-    const QList<RigaAspetto> righe =
-        archivio.Leggi({QStringLiteral("ORDER BY Posizione")}, &dimensioni);
+    const AspettoLetto &letto = aspettoMemorizzato(*database);
+    const QList<RigaAspetto> righe = letto.righe;
+    const DimensioniAspetto dimensioni = letto.dimensioni;
     // First the order of the fields, then each column's look; a row whose
     // field is gone is left out.
     m_modello->CambiaCampi([&] {
@@ -184,13 +207,19 @@ void TCSDGrid::RipristinaOrdinamento(TDataSet &dataSet)
     Q_UNUSED(dataSet);
     TIBDatabase *database = GetDatabaseImpostazioni();
     if (database) {
-        ArchivioAspetto archivio(*database, TabellaAspettoGriglia, CodiceProgetto, m_situazione,
-                                 Utente);
+        // The rows of the stored sort keys, in key order (ABS(Ordinamento)).
+        QList<RigaAspetto> chiavi;
+        for (const RigaAspetto &riga : aspettoMemorizzato(*database).righe)
+            if (riga.Ordinamento)
+                chiavi << riga;
+        std::stable_sort(chiavi.begin(), chiavi.end(), [](const RigaAspetto &a, const RigaAspetto &b) {
+            return std::abs(*a.Ordinamento) < std::abs(*b.Ordinamento);
+        });
         if (Ordinamento.ModoOrdinamento == 0) {
-            const QList<RigaAspetto> multiple =
-                archivio.Leggi({QStringLiteral("AND (Ordinamento IS NOT NULL)"),
-                                QStringLiteral("AND (ABS(Ordinamento)>'2')")});
-            Ordinamento.ModoOrdinamento = multiple.isEmpty() ? 1 : 2;
+            const bool multiple = std::any_of(chiavi.cbegin(), chiavi.cend(), [](const RigaAspetto &riga) {
+                return std::abs(*riga.Ordinamento) > 2;
+            });
+            Ordinamento.ModoOrdinamento = multiple ? 2 : 1;
         }
         // The base SQL's columns and their origins, learnt once for this
         // open when a stored key needs them.
@@ -221,7 +250,7 @@ void TCSDGrid::RipristinaOrdinamento(TDataSet &dataSet)
         };
         if (Ordinamento.ModoOrdinamento == 2) {
             Ordinamento.ChiaviOrdinamento.clear();
-            for (const RigaAspetto &riga : archivio.LeggiChiaviOrdinamento()) {
+            for (const RigaAspetto &riga : chiavi) {
                 if (!riga.Ordinamento || *riga.Ordinamento == 0)
                     continue;
                 if (Ordinamento.NumeroChiavi() >= StatoOrdinamento::kMassimoChiavi)
@@ -234,12 +263,10 @@ void TCSDGrid::RipristinaOrdinamento(TDataSet &dataSet)
                 Ordinamento.ChiaviOrdinamento.push_back(chiave);
             }
         } else {
-            const QList<RigaAspetto> righe =
-                archivio.Leggi({QStringLiteral("AND (Ordinamento IS NOT NULL)")});
-            if (righe.isEmpty()) {
+            if (chiavi.isEmpty()) {
                 Ordinamento.Singola = ChiaveOrdinamento();
-            } else if (righe.first().Ordinamento && *righe.first().Ordinamento != 0) {
-                const RigaAspetto &riga = righe.first();
+            } else if (*chiavi.first().Ordinamento != 0) {
+                const RigaAspetto &riga = chiavi.first();
                 Ordinamento.Singola.Direzione = *riga.Ordinamento;
                 Ordinamento.Singola.Campo = riga.NomeCampo;
                 Ordinamento.Singola.Espressione = espressione(riga);
@@ -266,8 +293,13 @@ void TCSDGrid::RipristinaOrdinamento(TDataSet &dataSet)
                || haOrderBy(m_query->SQL())) {
         return;
     }
-    if (OrdinaPerChiavePrimaria && !NomeTabella.isEmpty() && m_query->Database())
-        m_query->SQL() << RigheOrderByChiavePrimaria(NomeTabella, campiChiavePrimaria());
+    if (OrdinaPerChiavePrimaria && !NomeTabella.isEmpty() && m_query->Database()) {
+        if (m_tabellaChiavePrimaria != NomeTabella) {
+            m_chiavePrimaria = campiChiavePrimaria();
+            m_tabellaChiavePrimaria = NomeTabella;
+        }
+        m_query->SQL() << RigheOrderByChiavePrimaria(NomeTabella, m_chiavePrimaria);
+    }
 }
 
 } // namespace korvaf

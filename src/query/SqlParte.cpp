@@ -1,6 +1,7 @@
 #include "query/SqlParte.h"
 
 #include "context/utilities/TextRoutines.h"
+#include "platform/dataset/DataSetTypes.h"
 #include "platform/firebird/SqlIdentifier.h"
 #include "query/SqlExpressions.h"
 
@@ -11,12 +12,24 @@ namespace {
 constexpr int kTipoBlob = 15;
 constexpr int kTipoMemo = 16;
 
-// The search of a text inside any field, through a cast to 256 characters.
-QString ricercaTesto(const QString &nome, const QString &testo)
+bool eUnTesto(int tipo)
+{
+    return tipo == ftString || tipo == ftFixedChar || tipo == ftWideString;
+}
+
+// The search of a text inside any field. A text column is searched as it
+// is, so that the server neither pads nor cuts it; any other column is
+// searched in its text form, wide enough for every number, date and time
+// (an unknown type gets room for the longest text a column may hold).
+QString ricercaTesto(const QString &nome, const QString &testo, int tipo)
 {
     const QString field = nome.contains(QLatin1Char('.')) ? nome : QStringLiteral("XX.") + nome;
-    return QStringLiteral("(UPPER (CAST(") + field + QStringLiteral(" AS CHARACTER(256)) ")
-           + QStringLiteral(") LIKE UPPER('%") + ConAccentoAcuto(testo) + QStringLiteral("%'") + QStringLiteral("))");
+    const QString valore = eUnTesto(tipo) ? field
+                           : QStringLiteral("CAST(") + field
+                                 + (tipo == ftUnknown ? QStringLiteral(" AS VARCHAR(8191))")
+                                                      : QStringLiteral(" AS VARCHAR(64))"));
+    return QStringLiteral("(UPPER(") + valore + QStringLiteral(") LIKE UPPER('%") + ConAccentoAcuto(testo)
+           + QStringLiteral("%'))");
 }
 
 QString ricercaMemo(const QString &nome, const QString &testo)
@@ -126,8 +139,9 @@ SqlParte ComponiSqlParte(const QList<RigaQuery> &Righe, const QString &TabellaPr
                 if (!first)
                     on += QStringLiteral(") AND (");
                 first = false;
-                on += row.Condizione.startsWith(QLatin1Char('(')) ? ConvertiDateSQL(row.Condizione)
-                                                                   : ricercaTesto(row.Nome, row.Condizione);
+                on += row.Condizione.startsWith(QLatin1Char('('))
+                          ? ConvertiDateSQL(row.Condizione)
+                          : ricercaTesto(row.Nome, row.Condizione, TipoCampo ? TipoCampo(row.Nome) : 0);
             }
         }
         on += QLatin1Char(')');
@@ -154,7 +168,7 @@ SqlParte ComponiSqlParte(const QList<RigaQuery> &Righe, const QString &TabellaPr
         } else {
             const int type = TipoCampo ? TipoCampo(row.Nome) : 0;
             terms << (type == kTipoBlob || type == kTipoMemo ? ricercaMemo(row.Nome, row.Condizione)
-                                                             : ricercaTesto(row.Nome, row.Condizione));
+                                                             : ricercaTesto(row.Nome, row.Condizione, type));
         }
     }
     if (!terms.isEmpty()) {

@@ -282,3 +282,52 @@ TEST(RigheAspettoTest, TabellaDaSQL)
 }
 
 } // namespace
+
+// Every reopen (a search, its cancel, a sort) applies the layout: it is read
+// from the archive once and again only after the grid wrote it or was told
+// that someone else did.
+TEST_F(GrigliaAspettoTest, TheStoredLayoutIsReadOnceAndAgainAfterItIsWritten)
+{
+    run({"INSERT INTO STOASP1 VALUES (3, 5, 7, 'NOME', 77, 1, 'Nome', NULL, 1, 0, 'CLIENTI.NOME')"});
+    auto f = finestra();
+    f->query.Open();
+    EXPECT_EQ(f->griglia.LarghezzaColonna(1), 77);
+
+    auto riapri = [&] {
+        f->query.Close();
+        f->query.SQL() = f->griglia.SQLIniziale;
+        f->query.Open();
+    };
+    // A change the grid was not told of stays unread across reopens.
+    run({"UPDATE STOASP1 SET LARGHEZZA=88"});
+    riapri();
+    EXPECT_EQ(f->griglia.LarghezzaColonna(1), 77);
+
+    f->griglia.DimenticaAspettoMemorizzato();
+    riapri();
+    EXPECT_EQ(f->griglia.LarghezzaColonna(1), 88);
+
+    // What the grid writes is what the next reopen applies.
+    f->griglia.SetLarghezzaColonna(1, 99);
+    f->griglia.SalvaAspettoGriglia();
+    f->griglia.SetLarghezzaColonna(1, 10);
+    riapri();
+    EXPECT_EQ(f->griglia.LarghezzaColonna(1), 99);
+}
+
+// The stored sort keys come from the same read: the sort survives reopens.
+TEST_F(GrigliaAspettoTest, TheStoredSortKeysComeBackInKeyOrderAfterReopens)
+{
+    run({"INSERT INTO STOASP1 VALUES (3, 5, 7, 'CITTA', 90, 2, 'Citta', -10, 1, 0, 'CLIENTI.CITTA')",
+         "INSERT INTO STOASP1 VALUES (3, 5, 7, 'NOME', 90, 1, 'Nome', 20, 1, 0, 'CLIENTI.NOME')",
+         "INSERT INTO STOASP1 VALUES (3, 5, 7, 'CODICE', 90, 0, 'Codice', NULL, 1, 0, 'CLIENTI.CODICE')"});
+    auto f = finestra();
+    f->query.Open();
+    for (int volta = 0; volta < 2; ++volta) {
+        SCOPED_TRACE(volta);
+        EXPECT_EQ(f->query.SQL().mid(1), (QStringList{"ORDER BY CLIENTI.CITTA DESC", ",CLIENTI.NOME"}));
+        f->query.Close();
+        f->query.SQL() = f->griglia.SQLIniziale;
+        f->query.Open();
+    }
+}

@@ -59,6 +59,11 @@ std::vector<RunCase> casiEsecuzione()
                 "CLIENTI",
                 {{1, "NOME", 1, ""}, {2, "IMPORTO", 0, "100"}, {3, "DATANASCITA", 0, "1980"}},
                 {"ROSSI"}},
+        // A text is searched whole, also past the 256th character.
+        RunCase{"RicercaInUnTestoLungo", "NOTELUNGHE", {{1, "ID", 1, ""}, {2, "TESTO", 0, "ultima RIGA"}},
+                {"1", "2"}},
+        RunCase{"RicercaSuUnCodiceNumerico", "CLIENTI", {{1, "NOME", 1, ""}, {2, "CODICE", 0, "3"}}, {"ROSSINI"}},
+        RunCase{"RicercaConSottolineatoComeJolly", "CLIENTI", {{1, "NOME", 1, "ROSS_N"}}, {"ROSSINI"}},
         RunCase{"ApostrofoNellaRicerca", "CLIENTI", {{1, "NOME", 1, "d'ang"}}, {"D" + kAcute + "ANGELO"}},
         RunCase{"RicercaMemoSenzaMaiuscole", "CLIENTI", {{1, "NOME", 1, ""}, {2, "NOTE", 0, "ROSSO"}}, {"BIANCHI"}},
         RunCase{"RicercaMemoConApostrofo", "CLIENTI", {{1, "NOME", 1, ""}, {2, "NOTE", 0, "L'APO"}},
@@ -217,8 +222,7 @@ TEST_F(EngineTest, TheCopySqlModeFillsTheMemoAndOpensNothing)
     ASSERT_TRUE(esegui(QStringLiteral("CLIENTI")));
     EXPECT_FALSE(m_risposta.Attiva());
     EXPECT_EQ(m_engine->MemoPerClipboard(),
-              QStringList{"SELECT\nXX.NOME\nFROM \n\"CLIENTI\" XX \nWHERE \n((UPPER (CAST(XX.NOME AS CHARACTER(256)) "
-                          ") LIKE UPPER(''%d" + kAcute + "a%''))) and\n((XX.DATANASCITA > ''1/1/1970''))"});
+              QStringList{"SELECT\nXX.NOME\nFROM \n\"CLIENTI\" XX \nWHERE \n((UPPER(XX.NOME) LIKE UPPER(''%d" + kAcute + "a%''))) and\n((XX.DATANASCITA > ''1/1/1970''))"});
 
     EXPECT_EQ(m_engine->CopiaMemoNegliAppunti(), 1);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), m_engine->MemoPerClipboard().join(QLatin1Char('\n')));

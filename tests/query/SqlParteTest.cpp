@@ -1,3 +1,4 @@
+#include "platform/dataset/DataSetTypes.h"
 #include "query/QueryParts.h"
 #include "query/SqlExpressions.h"
 #include "query/SqlParte.h"
@@ -11,10 +12,22 @@ namespace {
 
 const QString kAcute = QString(QChar(0x00B4));
 
-// Types the builder asks for: NOTE is a memo, the rest are texts.
+// Types the builder asks for: NOTE is a memo, CODICE an integer, DATANASCITA
+// a date, CODICEFISSO a CHAR column, IGNOTO a name no table holds; the rest are
+// texts.
 int tipi(const QString &name)
 {
-    return name == QLatin1String("NOTE") || name == QLatin1String("B.NOTE") ? 16 : 1;
+    if (name == QLatin1String("NOTE") || name == QLatin1String("B.NOTE"))
+        return ftMemo;
+    if (name == QLatin1String("CODICE") || name == QLatin1String("B.CODICE"))
+        return ftInteger;
+    if (name == QLatin1String("DATANASCITA"))
+        return ftDate;
+    if (name == QLatin1String("CODICEFISSO"))
+        return ftFixedChar;
+    if (name == QLatin1String("IGNOTO"))
+        return ftUnknown;
+    return ftString;
 }
 
 QStringList linesOf(const QList<RigaQuery> &rows, const QString &table = QStringLiteral("CLIENTI"))
@@ -31,7 +44,7 @@ TEST(ComponiSqlParte, TheJoinExampleLineByLine)
     EXPECT_EQ(linesOf(rows),
               (QStringList{"SELECT", "XX.NOME,", "B.DESCR", "FROM ", "\"CLIENTI\" XX ", "LEFT JOIN \"ZONE\"  B",
                            "ON ((B.CODICE=XX.CODZONA))", "WHERE ",
-                           "((UPPER (CAST(XX.NOME AS CHARACTER(256)) ) LIKE UPPER('%ros%')))"}));
+                           "((UPPER(XX.NOME) LIKE UPPER('%ros%')))"}));
 }
 
 struct SqlCase
@@ -50,7 +63,7 @@ TEST_P(ComponiSqlParteCases, WritesThePartsLines)
     EXPECT_EQ(linesOf(GetParam().rows), GetParam().expected);
 }
 
-const QString kSearchRossi = "(UPPER (CAST(XX.NOME AS CHARACTER(256)) ) LIKE UPPER('%ROSSI%'))";
+const QString kSearchRossi = "(UPPER(XX.NOME) LIKE UPPER('%ROSSI%'))";
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, ComponiSqlParteCases,
@@ -62,7 +75,22 @@ INSTANTIATE_TEST_SUITE_P(
         SqlCase{"ApostrofoNellaRicerca",
                 {{1, "NOME", 1, "d'ang"}},
                 {"SELECT", "XX.NOME", "FROM ", "\"CLIENTI\" XX ", "WHERE ",
-                 "((UPPER (CAST(XX.NOME AS CHARACTER(256)) ) LIKE UPPER('%d" + kAcute + "ang%')))"}},
+                 "((UPPER(XX.NOME) LIKE UPPER('%d" + kAcute + "ang%')))"}},
+        SqlCase{"RicercaInUnNumeroNellaSuaFormaDiTesto",
+                {{1, "CODICE", 0, "12"}},
+                {"SELECT", "FROM ", "\"CLIENTI\" XX ", "WHERE ",
+                 "((UPPER(CAST(XX.CODICE AS VARCHAR(64))) LIKE UPPER('%12%')))"}},
+        SqlCase{"RicercaInUnaData",
+                {{1, "DATANASCITA", 0, "1980"}},
+                {"SELECT", "FROM ", "\"CLIENTI\" XX ", "WHERE ",
+                 "((UPPER(CAST(XX.DATANASCITA AS VARCHAR(64))) LIKE UPPER('%1980%')))"}},
+        SqlCase{"RicercaInUnTestoFissoSenzaConversione",
+                {{1, "CODICEFISSO", 0, "a_b"}},
+                {"SELECT", "FROM ", "\"CLIENTI\" XX ", "WHERE ", "((UPPER(XX.CODICEFISSO) LIKE UPPER('%a_b%')))"}},
+        SqlCase{"RicercaInUnCampoDiTipoIgnoto",
+                {{1, "IGNOTO", 0, "x"}},
+                {"SELECT", "FROM ", "\"CLIENTI\" XX ", "WHERE ",
+                 "((UPPER(CAST(XX.IGNOTO AS VARCHAR(8191))) LIKE UPPER('%x%')))"}},
         SqlCase{"RicercaMemo",
                 {{1, "NOTE", 0, "rosso"}},
                 {"SELECT", "FROM ", "\"CLIENTI\" XX ", "WHERE ", "((UPPER(XX.NOTE) LIKE UPPER('%rosso%')))"}},
@@ -73,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         SqlCase{"EstrattoNellaRicerca",
                 {{1, "NOME", 1, "extraction"}},
                 {"SELECT", "XX.NOME", "FROM ", "\"CLIENTI\" XX ", "WHERE ",
-                 "((UPPER (CAST(XX.NOME AS CHARACTER(256)) ) LIKE UPPER('%extraction%')))"}},
+                 "((UPPER(XX.NOME) LIKE UPPER('%extraction%')))"}},
         SqlCase{"CondizioneLetteraleEDate",
                 {{1, "NOME", 1, ""}, {2, "DATANASCITA", 0, "(DATANASCITA = '5/3/1980')"}, {3, "NOME", 0, "ROSSI"}},
                 {"SELECT", "XX.NOME", "FROM ", "\"CLIENTI\" XX ", "WHERE ", "((XX.DATANASCITA = '3/5/1980')) and",
@@ -124,10 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {3, "ZONE = B", 9, "P"},
                  {4, "B.CODICE", 8, "CODZONA"},
                  {5, "B.DATAINIZIO", 0, "(B.DATAINIZIO = '01/02/2020')"},
-                 {6, "B.DESCR", 1, "nor"}},
+                 {6, "B.DESCR", 1, "nor"},
+                 {7, "B.CODICE", 0, "7"}},
                 {"SELECT", "XX.NOME,", "B.DESCR", "FROM ", "\"CLIENTI\" XX ", "LEFT JOIN \"ZONE\"  B",
-                 "ON ((B.CODICE=XX.CODZONA) AND ((B.DATAINIZIO = '02/01/2020')) AND ((UPPER (CAST(B.DESCR AS "
-                 "CHARACTER(256)) ) LIKE UPPER('%nor%'))))",
+                 "ON ((B.CODICE=XX.CODZONA) AND ((B.DATAINIZIO = '02/01/2020')) AND ((UPPER(B.DESCR) LIKE UPPER('%nor%'))) AND "
+                 "((UPPER(CAST(B.CODICE AS VARCHAR(64))) LIKE UPPER('%7%'))))",
                  "WHERE ", "(" + kSearchRossi + ")"}},
         SqlCase{"PercorsoDellaTabella",
                 {{1, "ZONE = B", 9, "ARC_"}, {2, "B.CODICE", 8, "CODZONA"}},

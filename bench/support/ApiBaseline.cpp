@@ -1,0 +1,231 @@
+#include "ApiBaseline.h"
+
+#include "platform/firebird/EmbeddedEngineConfig.h"
+#include "support/AdminLogin.h"
+
+#include <QFile>
+
+#include <firebird/Interface.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace korvaf::bench {
+
+namespace {
+
+using namespace Firebird;
+
+constexpr unsigned kDialect = 3;
+
+class Status
+{
+public:
+    explicit Status(IMaster *master)
+        : m_status(master->getStatus())
+        , m_wrapper(m_status)
+    {
+    }
+    ~Status() { m_status->dispose(); }
+    CheckStatusWrapper *operator&() { return &m_wrapper; }
+    void check(const char *what)
+    {
+        if (!(m_wrapper.getState() & IStatus::STATE_ERRORS))
+            return;
+        char text[1024];
+        fb_get_master_interface()->getUtilInterface()->formatStatus(text, sizeof text, &m_wrapper);
+        m_wrapper.init();
+        throw std::runtime_error(std::string(what) + ": " + text);
+    }
+
+private:
+    IStatus *m_status;
+    CheckStatusWrapper m_wrapper;
+};
+
+} // namespace
+
+struct ApiBaseline::Impl
+{
+    IMaster *master = nullptr;
+    IProvider *provider = nullptr;
+    IAttachment *attachment = nullptr;
+    IMessageMetadata *input = nullptr;
+
+    ITransaction *begin(Status &status)
+    {
+        ITransaction *t = attachment->startTransaction(&status, 0, nullptr);
+        status.check("startTransaction");
+        return t;
+    }
+};
+
+ApiBaseline::ApiBaseline(const QString &database, const QString &charset)
+    : d(std::make_unique<Impl>())
+{
+    firebird::prepareSharedEmbeddedEngine();
+    d->master = fb_get_master_interface();
+    d->provider = d->master->getDispatcher();
+    Status status(d->master);
+    IXpbBuilder *dpb = d->master->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
+    dpb->insertString(&status, isc_dpb_password, test::testServerPassword().toUtf8().constData());
+    dpb->insertString(&status, isc_dpb_lc_ctype, charset.toUtf8().constData());
+    status.check("dpb");
+    const QByteArray name = QFile::encodeName(database);
+    d->attachment = d->provider->attachDatabase(&status, name.constData(), dpb->getBufferLength(&status),
+                                                dpb->getBuffer(&status));
+    dpb->dispose();
+    status.check("attachDatabase");
+}
+
+ApiBaseline::~ApiBaseline()
+{
+    Status status(d->master);
+    if (d->input)
+        d->input->release();
+    if (d->attachment) {
+        d->attachment->detach(&status);
+        if (d->attachment)
+            d->attachment->release();
+    }
+    d->provider->release();
+}
+
+qint64 ApiBaseline::fetch(const QString &sql, qint64 limit)
+{
+    Status status(d->master);
+    ITransaction *transaction = d->begin(status);
+    const QByteArray text = sql.toUtf8();
+    IStatement *statement = d->attachment->prepare(&status, transaction, 0, text.constData(), kDialect,
+                                                   IStatement::PREPARE_PREFETCH_METADATA);
+    status.check("prepare");
+    IMessageMetadata *output = statement->getOutputMetadata(&status);
+    std::vector<unsigned char> buffer(output->getMessageLength(&status));
+    IResultSet *cursor = statement->openCursor(&status, transaction, nullptr, nullptr, output, 0);
+    status.check("openCursor");
+    qint64 rows = 0;
+    while ((limit < 0 || rows < limit) && cursor->fetchNext(&status, buffer.data()) == IStatus::RESULT_OK)
+        ++rows;
+    status.check("fetchNext");
+    cursor->close(&status);
+    output->release();
+    statement->free(&status);
+    transaction->commit(&status);
+    status.check("commit");
+    return rows;
+}
+
+QString ApiBaseline::scalar(const QString &sql)
+{
+    Status status(d->master);
+    ITransaction *transaction = d->begin(status);
+    // The value as the server writes it as text: the same conversion a
+    // program would ask for to show it.
+    const QByteArray text = QStringLiteral("SELECT CAST((%1) AS VARCHAR(64)) FROM RDB$DATABASE").arg(sql).toUtf8();
+    IStatement *statement = d->attachment->prepare(&status, transaction, 0, text.constData(), kDialect,
+                                                   IStatement::PREPARE_PREFETCH_METADATA);
+    status.check("prepare");
+    IMessageMetadata *output = statement->getOutputMetadata(&status);
+    std::vector<unsigned char> buffer(output->getMessageLength(&status));
+    const unsigned offset = output->getOffset(&status, 0);
+    const unsigned nullOffset = output->getNullOffset(&status, 0);
+    IResultSet *cursor = statement->openCursor(&status, transaction, nullptr, nullptr, output, 0);
+    status.check("openCursor");
+    QString value;
+    if (cursor->fetchNext(&status, buffer.data()) == IStatus::RESULT_OK
+        && !*reinterpret_cast<short *>(buffer.data() + nullOffset)) {
+        const auto length = *reinterpret_cast<unsigned short *>(buffer.data() + offset);
+        value = QString::fromUtf8(reinterpret_cast<const char *>(buffer.data() + offset + 2), length);
+    }
+    status.check("fetchNext");
+    cursor->close(&status);
+    output->release();
+    statement->free(&status);
+    transaction->commit(&status);
+    return value;
+}
+
+void ApiBaseline::insertRows(const QString &sql, qint64 rows,
+                             const std::function<void(qint64, unsigned char *)> &fill)
+{
+    Status status(d->master);
+    ITransaction *transaction = d->begin(status);
+    const QByteArray text = sql.toUtf8();
+    IStatement *statement = d->attachment->prepare(&status, transaction, 0, text.constData(), kDialect,
+                                                   IStatement::PREPARE_PREFETCH_METADATA);
+    status.check("prepare");
+    if (d->input)
+        d->input->release();
+    d->input = statement->getInputMetadata(&status);
+    std::vector<unsigned char> buffer(d->input->getMessageLength(&status));
+    for (qint64 row = 0; row < rows; ++row) {
+        std::fill(buffer.begin(), buffer.end(), 0);
+        fill(row, buffer.data());
+        statement->execute(&status, transaction, d->input, buffer.data(), nullptr, nullptr);
+        status.check("execute");
+    }
+    statement->free(&status);
+    transaction->commit(&status);
+    status.check("commit");
+}
+
+unsigned ApiBaseline::inputOffset(unsigned i) const
+{
+    Status status(d->master);
+    return d->input->getOffset(&status, i);
+}
+
+unsigned ApiBaseline::inputNullOffset(unsigned i) const
+{
+    Status status(d->master);
+    return d->input->getNullOffset(&status, i);
+}
+
+void ApiBaseline::execute(const QString &sql)
+{
+    Status status(d->master);
+    ITransaction *transaction = d->begin(status);
+    const QByteArray text = sql.toUtf8();
+    d->attachment->execute(&status, transaction, 0, text.constData(), kDialect, nullptr, nullptr, nullptr,
+                           nullptr);
+    status.check("execute");
+    transaction->commit(&status);
+    status.check("commit");
+}
+
+Tempi misura(const std::function<void()> &work)
+{
+    timespec wall0{}, cpu0{}, wall1{}, cpu1{};
+    clock_gettime(CLOCK_MONOTONIC, &wall0);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
+    work();
+    clock_gettime(CLOCK_MONOTONIC, &wall1);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
+    auto ms = [](const timespec &a, const timespec &b) {
+        return double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6;
+    };
+    return {ms(wall0, wall1), ms(cpu0, cpu1)};
+}
+
+Statistiche statistiche(std::vector<double> values)
+{
+    if (values.empty())
+        return {};
+    std::sort(values.begin(), values.end());
+    return {values.front(), values[values.size() / 2], values.back()};
+}
+
+QString caricoMacchina()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("carico sconosciuto");
+    const QStringList parts = QString::fromLatin1(file.readLine()).split(QLatin1Char(' '));
+    return QStringLiteral("carico %1 %2 %3").arg(parts.value(0), parts.value(1), parts.value(2));
+}
+
+} // namespace korvaf::bench

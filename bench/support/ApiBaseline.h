@@ -1,0 +1,71 @@
+#pragma once
+
+// The same work done straight through the Firebird client's object
+// interface, as a program of its own would do it: one attachment, one
+// prepared statement, rows fetched into the statement's own buffer, a
+// prepared INSERT run row by row in one transaction. The benchmarks compare
+// the library with it.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace korvaf::bench {
+
+class ApiBaseline
+{
+public:
+    // Attaches to database as the administrator of the test databases, in
+    // the connection character set given.
+    explicit ApiBaseline(const QString &database, const QString &charset = QStringLiteral("UTF8"));
+    ~ApiBaseline();
+    ApiBaseline(const ApiBaseline &) = delete;
+    ApiBaseline &operator=(const ApiBaseline &) = delete;
+
+    // Runs the SELECT and fetches at most limit rows (every row when limit
+    // is negative) into the output buffer; the number of rows fetched.
+    qint64 fetch(const QString &sql, qint64 limit = -1);
+
+    // The first column of the first row, as text (COUNT(*), SUM(...)).
+    QString scalar(const QString &sql);
+
+    // Prepares the INSERT once and runs it rows times in one transaction;
+    // fill(row, buffer) writes the row's values into the input message
+    // (laid out as the server describes it: see inputOffset).
+    void insertRows(const QString &sql, qint64 rows, const std::function<void(qint64, unsigned char *)> &fill);
+    // Offset of the value and of the null flag of input parameter i, valid
+    // inside fill.
+    unsigned inputOffset(unsigned i) const;
+    unsigned inputNullOffset(unsigned i) const;
+
+    // Runs a statement that returns nothing, in a transaction of its own.
+    void execute(const QString &sql);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Wall and CPU time of one piece of work, in milliseconds.
+struct Tempi
+{
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+Tempi misura(const std::function<void()> &work);
+
+// min, median and max of a set of figures.
+struct Statistiche
+{
+    double min = 0;
+    double mediana = 0;
+    double max = 0;
+};
+Statistiche statistiche(std::vector<double> values);
+
+// "carico 1.23 0.98 0.76": the machine's load averages, for the figures'
+// header.
+QString caricoMacchina();
+
+} // namespace korvaf::bench
