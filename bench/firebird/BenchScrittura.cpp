@@ -162,6 +162,14 @@ int main(int argc, char **argv)
     }
     std::printf("%s; %lld righe in una transazione, %d prove (min/mediana/max)\n",
                 qPrintable(bench::caricoMacchina()), static_cast<long long>(rows), runs);
+    try {
+        const QString path = newDatabase(dir, 2 * runs);
+        bench::ApiBaseline api(path);
+        std::printf("pagine di cache di una connessione: %s\n",
+                    qPrintable(api.scalar(QStringLiteral("SELECT MON$PAGE_BUFFERS FROM MON$DATABASE"))));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "errore: %s\n", e.what());
+    }
     print("libreria", library);
     print("API", api);
     std::vector<double> lw, aw;

@@ -232,16 +232,22 @@ double scanDataset(TMemoryData *md, const DatasetFields &f, Sums &sums)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// The same reads as the dataset's walk: the text is copied out of the row
+// into a buffer of its own, as a field's GetData gives it.
 double scanPlain(const std::vector<Row> &rows, Sums &sums)
 {
     CpuTimer timer;
     timer.start();
     sums = {};
+    char text[31];
     for (const Row &row : rows) {
+        std::memcpy(text, row.name, sizeof text);
+        // The copy is used as the dataset's is: the compiler may not drop it.
+        asm volatile("" : : "r"(text) : "memory");
         sums.codes += row.code;
         sums.amounts += row.amount;
         sums.dates += row.date;
-        sums.initials += static_cast<unsigned char>(row.name[0]);
+        sums.initials += static_cast<unsigned char>(text[0]);
     }
     return double(timer.nsecsElapsed()) / 1e6;
 }

@@ -110,6 +110,10 @@ QString prepare()
     const QByteArray conf = "# Written by the KorvaF library: the embedded engine shares\n"
                             "# database files between the programs of an installation.\n"
                             "ServerMode = SuperClassic\n"
+                            "# Each attachment keeps its own page cache in this mode; the\n"
+                            "# default of 256 pages rewrites the same pages over and over\n"
+                            "# on long writes.\n"
+                            "DefaultDbCachePages = 2048\n"
                             "include " + QFile::encodeName(systemConf) + "\n";
     if (!writeIfChanged(folder + QStringLiteral("/firebird.conf"), conf))
         return QString();
