@@ -186,15 +186,21 @@ double appendDataset(TMemoryData *md, const DatasetFields &f, const Input &in, i
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// The same conversions as the dataset's field writes, straight into a
+// vector that knows how many rows will come.
 double appendPlain(std::vector<Row> &rows, const Input &in, int count)
 {
     CpuTimer timer;
     timer.start();
+    rows.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         Row row{};
         row.code = in.codes[size_t(i)];
-        const QByteArray bytes = toWin1252(in.names[i]);
-        std::memcpy(row.name, bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), 30)));
+        const QString &name = in.names[i];
+        const qsizetype length = std::min<qsizetype>(name.size(), 30);
+        for (qsizetype c = 0; c < length; ++c)
+            if (!win1252Byte(name.at(c), row.name + c))
+                row.name[c] = '?';
         row.amount = in.amounts[size_t(i)];
         row.date = fieldbuf::dateToNative(in.dates[size_t(i)]);
         rows.push_back(row);
