@@ -123,6 +123,12 @@ std::vector<Scenario> scenarios()
         {"semplice", plainRows},
         {"ricerca testo",
          [](const QString &) { return QList<RigaQuery>{{1, "ID", 1, ""}, {2, "DESCR", 1, "ricerca"}, {3, "IMPORTO", 1, ""}}; }},
+        // Matches at least 100 of the first rows of either table, so that
+        // the first screen holds as many rows on both.
+        {"ricerca testo frequente",
+         [](const QString &) {
+             return QList<RigaQuery>{{1, "ID", 1, ""}, {2, "DESCR", 1, "movimento 1"}, {3, "IMPORTO", 1, ""}};
+         }},
         {"intervallo date",
          [](const QString &) {
              return QList<RigaQuery>{{1, "ID", 1, ""}, {2, "DATA", 1, "(DATA BETWEEN '1/3/2023' AND '31/3/2023')"},
