@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace korvaf {
+
+class TIBDatabase;
+class TIBTransaction;
+
+// One row of PERCORSIPROGRAMMI as the insert/edit page gives it.
+struct DatiPercorsoProgramma
+{
+    QString IDUtente;
+    QString Programma;
+    QString NomeContenuto;
+    QString PercorsoProgramma; // empty: stored as NULL
+    QString PercorsoContenuto;
+};
+
+// The rules and writes of the program paths editor: the checks of a row,
+// the duplicate test of a new one, the UPDATE OR INSERT that stores it
+// (matched on user, program and content name: the later save wins) and
+// the delete. Every value goes as a statement parameter, so a text with
+// an apostrophe is stored as typed.
+namespace ArchivioPercorsiProgrammi {
+
+// "EXCEL", "WORD", "NOTEPAD", "NOTEPADPLUS".
+const QStringList &Programmi();
+// "STPARTITARIO", "ARC_PALLET".
+const QStringList &NomiContenuto();
+
+// The folder of a content file: its path up to the last "/" included;
+// empty when it has none.
+QString CartellaContenuto(const QString &PercorsoContenuto);
+
+// The seven checks in their order; the message of the first that fails,
+// empty when the row passes.
+QString Controllo(const DatiPercorsoProgramma &Dati);
+
+// Whether the key is already stored (a short transaction of its own).
+bool Duplicato(TIBDatabase &Database, const DatiPercorsoProgramma &Dati);
+
+// The row stored and Transazione committed; on a failure Transazione is
+// rolled back and the error raises.
+void Memorizza(TIBDatabase &Database, TIBTransaction &Transazione,
+               const DatiPercorsoProgramma &Dati);
+// The row of the key deleted and Transazione committed; false when no row
+// had the key (deleted meanwhile). Raises (rolled back) on a failure.
+bool Elimina(TIBDatabase &Database, TIBTransaction &Transazione,
+             const DatiPercorsoProgramma &Chiave);
+
+QStringList IstruzioneMemorizza();
+
+} // namespace ArchivioPercorsiProgrammi
+
+} // namespace korvaf
