@@ -20,6 +20,16 @@ void chiave(TIBSQL &Sql, const DatiPercorsoProgramma &Dati)
     Sql.ParamByName(QStringLiteral("NOMECONTENUTO")).SetAsString(Dati.NomeContenuto);
 }
 
+// A write that does not wait for a row another user holds and sees what
+// others committed.
+void transazioneScrittura(TIBTransaction &Transazione, TIBDatabase &Database)
+{
+    Transazione.SetDefaultDatabase(&Database);
+    Transazione.SetParams({QStringLiteral("isc_tpb_read_committed"),
+                           QStringLiteral("isc_tpb_rec_version"),
+                           QStringLiteral("isc_tpb_nowait")});
+}
+
 } // namespace
 
 const QStringList &Programmi()
@@ -95,9 +105,10 @@ QStringList IstruzioneMemorizza()
             QStringLiteral(")")};
 }
 
-void Memorizza(TIBDatabase &Database, TIBTransaction &Transazione,
-               const DatiPercorsoProgramma &Dati)
+void Memorizza(TIBDatabase &Database, const DatiPercorsoProgramma &Dati)
 {
+    TIBTransaction Transazione;
+    transazioneScrittura(Transazione, Database);
     try {
         TIBSQL sql;
         preparaIstruzione(sql, Database, Transazione, IstruzioneMemorizza());
@@ -115,9 +126,10 @@ void Memorizza(TIBDatabase &Database, TIBTransaction &Transazione,
     }
 }
 
-bool Elimina(TIBDatabase &Database, TIBTransaction &Transazione,
-             const DatiPercorsoProgramma &Chiave)
+bool Elimina(TIBDatabase &Database, const DatiPercorsoProgramma &Chiave)
 {
+    TIBTransaction Transazione;
+    transazioneScrittura(Transazione, Database);
     try {
         TIBSQL sql;
         preparaIstruzione(sql, Database, Transazione,

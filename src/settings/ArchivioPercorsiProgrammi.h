@@ -41,14 +41,13 @@ QString Controllo(const DatiPercorsoProgramma &Dati);
 // Whether the key is already stored (a short transaction of its own).
 bool Duplicato(TIBDatabase &Database, const DatiPercorsoProgramma &Dati);
 
-// The row stored and Transazione committed; on a failure Transazione is
-// rolled back and the error raises.
-void Memorizza(TIBDatabase &Database, TIBTransaction &Transazione,
-               const DatiPercorsoProgramma &Dati);
-// The row of the key deleted and Transazione committed; false when no row
-// had the key (deleted meanwhile). Raises (rolled back) on a failure.
-bool Elimina(TIBDatabase &Database, TIBTransaction &Transazione,
-             const DatiPercorsoProgramma &Chiave);
+// The row stored, in a short read-committed transaction of its own that
+// sees what others committed meanwhile (so the later save wins, never an
+// update conflict with an older view). Raises (rolled back) on a failure.
+void Memorizza(TIBDatabase &Database, const DatiPercorsoProgramma &Dati);
+// The row of the key deleted, in a transaction of the same kind; false
+// when no row had the key (deleted meanwhile). Raises on a failure.
+bool Elimina(TIBDatabase &Database, const DatiPercorsoProgramma &Chiave);
 
 QStringList IstruzioneMemorizza();
 

@@ -152,11 +152,12 @@ TMemoryData &TPercorsiBaseDettaglioSituazioniForm::ListaDi(QTableView &Griglia) 
 void TPercorsiBaseDettaglioSituazioniForm::allineaCursore(QTableView &Griglia)
 {
     TMemoryData &lista = ListaDi(Griglia);
-    const int riga = Griglia.currentIndex().isValid() ? Griglia.currentIndex().row() : 0;
-    if (!lista.Active() || lista.IsEmpty())
+    const QModelIndex corrente = Griglia.currentIndex();
+    if (!lista.Active() || lista.IsEmpty() || !corrente.isValid())
         return;
-    lista.First();
-    lista.MoveBy(riga);
+    // The row the user sees, found by its name (the names of a list differ).
+    const QString nome = corrente.sibling(corrente.row(), 0).data().toString();
+    lista.Locate(QStringLiteral("Nome"), nome, TLocateOptions());
 }
 
 void TPercorsiBaseDettaglioSituazioniForm::SegnaRiga(QTableView &Griglia)

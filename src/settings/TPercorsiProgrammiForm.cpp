@@ -203,9 +203,11 @@ void TPercorsiProgrammiForm::MostraRighe(const DatiPercorsoProgramma *Chiave)
     const int posto = m_query->Active() ? m_query->RecNo() : 0;
     if (m_query->Active())
         m_query->Close();
+    // A fresh view: what this window and others stored.
     TIBTransaction &principale = *TabX().IBTransaction1;
-    if (!principale.InTransaction())
-        principale.StartTransaction();
+    if (principale.InTransaction())
+        principale.Commit();
+    principale.StartTransaction();
     m_query->Open();
     if (Chiave
         && m_query->Locate(QStringLiteral("IDUTENTE;PROGRAMMA;NOMECONTENUTO"),
@@ -255,11 +257,10 @@ bool TPercorsiProgrammiForm::Memorizzazione()
             avviso(QStringLiteral("Programma e nome contenuto già definiti per questo ID utente"));
             return false;
         }
-        ArchivioPercorsiProgrammi::Memorizza(*tabX.IBDatabase1, *tabX.IBTransaction1, dati);
+        ArchivioPercorsiProgrammi::Memorizza(*tabX.IBDatabase1, dati);
     } catch (const std::exception &e) {
         ui::messageDlg(ConCausa(QStringLiteral("Errore interno durante il salvataggio dei dati:"), e),
                        ui::MessageKind::Error, ui::Buttons::Ok);
-        MostraRighe(nullptr);
         return false;
     }
     m_chiaveCorrente = dati;
@@ -282,8 +283,7 @@ void TPercorsiProgrammiForm::ButtonEliminaClick()
     TTabXForm &tabX = TabX();
     bool cancellato = false;
     try {
-        cancellato = ArchivioPercorsiProgrammi::Elimina(*tabX.IBDatabase1, *tabX.IBTransaction1,
-                                                        m_chiaveCorrente);
+        cancellato = ArchivioPercorsiProgrammi::Elimina(*tabX.IBDatabase1, m_chiaveCorrente);
     } catch (const std::exception &e) {
         ui::messageDlg(ConCausa(QStringLiteral("Errore interno durante l'eliminazione:"), e),
                        ui::MessageKind::Error, ui::Buttons::Ok);
