@@ -20,12 +20,12 @@ QLineEdit *casella(QWidget *w, const char *nome, int y, int larghezza = 450)
 {
     auto *e = new QLineEdit(w);
     e->setObjectName(QString::fromLatin1(nome));
-    e->setGeometry(120, y, larghezza, 24);
+    e->setGeometry(124, y, larghezza, 24);
     return e;
 }
 
 QPushButton *pulsante(QWidget *w, const char *nome, const QString &testo, int x, int y,
-                      int larghezza = 105)
+                      int larghezza = 112)
 {
     auto *b = new QPushButton(testo, w);
     b->setObjectName(QString::fromLatin1(nome));
@@ -63,7 +63,7 @@ TFramePercorsiProgrammiEdit1::TFramePercorsiProgrammiEdit1(QWidget *parent) : QW
         y += 28;
     }
     DBEditIDUtente = casella(this, "DBEditIDUtente", 8, 80);
-    nota(this, 210, 8);
+    nota(this, 214, 8);
     DBEditProgramma = casella(this, "DBEditProgramma", 36, 200);
     DBEditNomeContenuto = casella(this, "DBEditNomeContenuto", 64, 300);
     DBEditPercorsoProgramma = casella(this, "DBEditPercorsoProgramma", 92);
@@ -99,16 +99,16 @@ TFramePercorsiProgrammiEdit2::TFramePercorsiProgrammiEdit2(QWidget *parent) : QW
     PanelChiave->setGeometry(0, 0, 590, 92);
     ButtonIDUtente = pulsante(PanelChiave, "ButtonIDUtente", QStringLiteral("ID Utente"), 8, 8);
     EditIDUtente = casella(PanelChiave, "EditIDUtente", 8, 80);
-    nota(PanelChiave, 210, 8);
+    nota(PanelChiave, 214, 8);
     auto *bp = pulsante(PanelChiave, "ButtonProgramma", QStringLiteral("Programma"), 8, 36);
     ComboProgramma = new QComboBox(PanelChiave);
     ComboProgramma->setObjectName(QStringLiteral("ComboProgramma"));
-    ComboProgramma->setGeometry(120, 36, 200, 24);
+    ComboProgramma->setGeometry(124, 36, 200, 24);
     ComboProgramma->addItems(ArchivioPercorsiProgrammi::Programmi());
     auto *bn = pulsante(PanelChiave, "ButtonNomeContenuto", QStringLiteral("Nome contenuto"), 8, 64);
     ComboNomeContenuto = new QComboBox(PanelChiave);
     ComboNomeContenuto->setObjectName(QStringLiteral("ComboNomeContenuto"));
-    ComboNomeContenuto->setGeometry(120, 64, 300, 24);
+    ComboNomeContenuto->setGeometry(124, 64, 300, 24);
     ComboNomeContenuto->setEditable(true);
     ComboNomeContenuto->addItems(ArchivioPercorsiProgrammi::NomiContenuto());
     ButtonPercorsoProgramma =

@@ -91,10 +91,12 @@ TPercorsiBaseDettaglioSituazioniForm::TPercorsiBaseDettaglioSituazioniForm(
 
     auto *aggiungi = pulsante(pannello, "ButtonAddEscludi", QStringLiteral(">"), 214, 100, 40);
     auto *togli = pulsante(pannello, "ButtonDelEscludi", QStringLiteral("<"), 214, 135, 40);
-    auto *selU = pulsante(pannello, "ButtonSelUtenti", QStringLiteral("Selez. tutto"), 8, 266);
-    auto *deselU = pulsante(pannello, "ButtonDeselUtenti", QStringLiteral("Deselez. tutto"), 108, 266);
-    auto *selE = pulsante(pannello, "ButtonSelEsclusi", QStringLiteral("Selez. tutto"), 262, 266);
-    auto *deselE = pulsante(pannello, "ButtonDeselEsclusi", QStringLiteral("Deselez. tutto"), 362, 266);
+    auto *selU = pulsante(pannello, "ButtonSelUtenti", QStringLiteral("Selez. tutto"), 8, 266, 96);
+    auto *deselU =
+        pulsante(pannello, "ButtonDeselUtenti", QStringLiteral("Deselez. tutto"), 108, 266, 100);
+    auto *selE = pulsante(pannello, "ButtonSelEsclusi", QStringLiteral("Selez. tutto"), 262, 266, 96);
+    auto *deselE =
+        pulsante(pannello, "ButtonDeselEsclusi", QStringLiteral("Deselez. tutto"), 362, 266, 100);
     auto *ok = pulsante(this, "ButtonOk", QStringLiteral("Ok"), 290, 306, 80);
     ok->setDefault(true);
     auto *annulla = pulsante(this, "ButtonCancel", QStringLiteral("Cancel"), 380, 306, 80);
@@ -135,6 +137,7 @@ QTableView *TPercorsiBaseDettaglioSituazioniForm::creaGriglia(QWidget *Padre, co
     vista->setSelectionBehavior(QAbstractItemView::SelectRows);
     vista->setSelectionMode(QAbstractItemView::SingleSelection);
     vista->verticalHeader()->hide();
+    vista->verticalHeader()->setDefaultSectionSize(20);
     vista->horizontalHeader()->setStretchLastSection(true);
     // The flag is shown by the colour of its row.
     vista->setColumnHidden(1, true);

@@ -142,7 +142,7 @@ bool TSelDirForm::ImpostaCartella(const QString &Percorso)
         voce = figlio;
     }
     m_cartelle->setCurrentItem(voce);
-    m_cartelle->scrollToItem(voce);
+    m_cartelle->scrollToItem(voce, QAbstractItemView::PositionAtCenter);
     return true;
 }
 
