@@ -333,15 +333,17 @@ void TPercorsiBaseForm::ButtonAnnullaClick()
 {
     if (m_stato != Inserimento && m_stato != Modifica)
         return;
+    const bool inserimento = m_stato == Inserimento;
     try {
-        m_archivio->Annulla(m_idCorrente, m_stato == Inserimento);
+        m_archivio->Annulla(m_idCorrente, inserimento);
     } catch (const std::exception &e) {
         errore(ConCausa(QStringLiteral("Errore interno: cancellare manualmente il record con ID ")
                             + m_idCorrente,
                         e));
     }
     SettaggioInterfaccia(Consultazione);
-    MostraRighe(m_stato == Modifica ? m_idCorrente : IDRigaCorrente());
+    // After an insert the provisional row is gone: the list stays where it was.
+    MostraRighe(inserimento ? QString() : m_idCorrente);
 }
 
 void TPercorsiBaseForm::ButtonEliminaClick()
