@@ -1,11 +1,15 @@
 // The checks of a base path and of a program path, as tables of cases.
 #include "settings/ArchivioPercorsiProgrammi.h"
+#include "settings/CausaErroreArchivio.h"
 #include "settings/ControlliPercorsiBase.h"
+#include "platform/firebird/EIBError.h"
 #include "support/CaseName.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +131,56 @@ TEST(CartellaContenuto, EndsAtTheLastSlash)
     EXPECT_EQ(ArchivioPercorsiProgrammi::CartellaContenuto("/a/b/c"), "/a/b/");
     EXPECT_EQ(ArchivioPercorsiProgrammi::CartellaContenuto("a.xls"), "");
     EXPECT_EQ(ArchivioPercorsiProgrammi::CartellaContenuto("/"), "/");
+}
+
+} // namespace
+} // namespace korvaf::test
+
+namespace korvaf::test {
+namespace {
+
+struct CasoCausa
+{
+    const char *name;
+    QList<qint64> codici;
+    const char *inizio; // how the cause begins
+};
+
+const CasoCausa casiCausa[] = {
+    {"SolaLettura", {335544765}, "l'archivio è aperto in sola lettura"},
+    {"InUso", {335544345, 335544336}, "il record è in uso"},
+    {"ModificatoDaAltri", {335544451}, "il record è in uso o è stato modificato"},
+    {"Caratteri", {335544321, 335544565}, "il testo contiene caratteri"},
+    {"TroppoLungo", {335544321, 335544914}, "un valore è troppo lungo"},
+    {"ChiaveDoppia", {335544665}, "un record con la stessa chiave"},
+    {"Permessi", {335544352}, "l'utente non ha i permessi"},
+    {"Connessione", {335544721}, "la connessione all'archivio si è interrotta"},
+    {"Altro", {335544580}, "errore del database: Table unknown"},
+};
+
+class CausaErroreArchivioTest : public ::testing::TestWithParam<CasoCausa>
+{
+};
+
+TEST_P(CausaErroreArchivioTest, WordsTheDatabasesCodes)
+{
+    const CasoCausa &c = GetParam();
+    const QString causa = CausaErroreArchivio(c.codici, QStringLiteral("Table unknown"));
+    EXPECT_TRUE(causa.startsWith(QString::fromUtf8(c.inizio))) << causa.toStdString();
+    EXPECT_EQ(CausaErroreArchivio(EIBError(QStringLiteral("Table unknown"), c.codici, 0, 0, {})),
+              causa);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, CausaErroreArchivioTest, ::testing::ValuesIn(casiCausa),
+                         caseName<CasoCausa>);
+
+TEST(CausaErroreArchivio, AnErrorOfThisProgramAndALineBreakBeforeTheCause)
+{
+    EXPECT_EQ(CausaErroreArchivio(std::runtime_error("guasto")), "errore imprevisto: guasto");
+    EXPECT_EQ(ConCausa("Errore interno: impossibile memorizzare le modifiche",
+                       EIBError("x", {335544765}, 0, 0, {})),
+              "Errore interno: impossibile memorizzare le modifiche\r"
+              "l'archivio è aperto in sola lettura: non è possibile modificarlo.");
 }
 
 } // namespace
