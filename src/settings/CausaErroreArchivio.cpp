@@ -1,6 +1,8 @@
 #include "settings/CausaErroreArchivio.h"
 
+#include "context/gridtables/CheckDEZTables.h"
 #include "platform/firebird/EIBError.h"
+#include "platform/firebird/TIBTransaction.h"
 
 #include <ibase.h>
 #include <iberror.h>
@@ -37,6 +39,22 @@ QString CausaErroreArchivio(const std::exception &Errore)
 QString ConCausa(const QString &Testo, const std::exception &Errore)
 {
     return Testo + QLatin1Char('\r') + CausaErroreArchivio(Errore);
+}
+
+void PreparaTabelleGriglia(TIBDatabase &Database, TIBTransaction &Transazione)
+{
+    try {
+        CheckDEZTables(Database, Transazione);
+    } catch (const std::exception &e) {
+        if (Transazione.InTransaction())
+            Transazione.Rollback();
+        throw EIBError(ConCausa(QStringLiteral("la finestra non può essere aperta: le tabelle delle "
+                                               "posizioni e delle griglie non possono essere "
+                                               "create nell'archivio."),
+                                e));
+    }
+    if (!Transazione.InTransaction())
+        Transazione.StartTransaction();
 }
 
 } // namespace korvaf

@@ -19,4 +19,13 @@ QString CausaErroreArchivio(const QList<qint64> &Codici, const QString &Testo);
 // Testo, a line break and the cause of Errore.
 QString ConCausa(const QString &Testo, const std::exception &Errore);
 
+class TIBDatabase;
+class TIBTransaction;
+
+// The grid settings tables made where missing (CheckDEZTables) before a
+// window reads its position and layout; when they cannot be made (an
+// archive opened read-only that never had them) the window cannot open:
+// raises EIBError saying so, with the cause.
+void PreparaTabelleGriglia(TIBDatabase &Database, TIBTransaction &Transazione);
+
 } // namespace korvaf

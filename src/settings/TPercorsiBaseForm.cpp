@@ -150,7 +150,7 @@ void TPercorsiBaseForm::Inizializzazione()
     if (!principale.InTransaction())
         principale.StartTransaction();
     // The position and the layout are read from tables that may be missing.
-    CheckDEZTables(database, principale);
+    PreparaTabelleGriglia(database, principale);
 
     m_query->SetDatabase(&database);
     m_query->SetTransaction(&principale);

@@ -2,6 +2,8 @@
 #include "PercorsiBaseFixture.h"
 #include "ArchivioSolaLettura.h"
 
+#include "KorvaF.h"
+
 #include "platform/firebird/datasets/TIBQuery.h"
 #include "settings/TPercorsiBaseDettaglioSituazioniForm.h"
 #include "settings/TSelDirForm.h"
@@ -270,6 +272,21 @@ TEST_F(PercorsiBaseTest, AReadOnlyArchiveSaysSoAndChangesNothing)
     EXPECT_EQ(righe().size(), 2);
     EXPECT_EQ(rowsOf(archive(), "SELECT GEN_ID(IDPERCORSIBASECOUNTER,0) FROM RDB$DATABASE"),
               QStringList{"2"});
+}
+
+TEST_F(PercorsiBaseTest, AReadOnlyArchiveWithoutLayoutTablesOpensNoWindowAndSaysWhy)
+{
+    impostaSolaLettura(archive(), true);
+    EXPECT_EQ(ShowPercorsiBaseFormX(1, 42), 0);
+    liberaChiuse();
+    EXPECT_TRUE(finestre("PercorsiBaseForm").isEmpty());
+    const QStringList errori = scripted.messages("error");
+    ASSERT_EQ(errori.size(), 1) << errori.join("; ").toStdString();
+    EXPECT_TRUE(errori.at(0).startsWith("Errore interno: la finestra non può essere aperta"))
+        << errori.at(0).toStdString();
+    EXPECT_TRUE(errori.at(0).contains("sola lettura")) << errori.at(0).toStdString();
+    impostaSolaLettura(archive(), false);
+    EXPECT_EQ(righe().size(), 2);
 }
 
 TEST_F(PercorsiBaseTest, ClosingWhileInsertingIsRefused)
