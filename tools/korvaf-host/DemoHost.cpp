@@ -4,6 +4,7 @@
 
 #include "context/database/DatabaseParams.h"
 #include "context/firebird/ExistenceTests.h"
+#include "context/schema/SchemaHost.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
@@ -302,6 +303,90 @@ void copiaLibrerie(const QString &Da, const QString &A)
     }
 }
 
+// The folders of the demo's base paths, below its program folder.
+QStringList cartelleBaseDemo(const QString &Cartella)
+{
+    return {QDir(Cartella).filePath(QStringLiteral("archivi/demo")),
+            QDir(Cartella).filePath(QStringLiteral("documenti"))};
+}
+
+// The base paths and program paths of the demo: the archive's tables made
+// where missing (also in a demo made before they existed) and, while no
+// base path was ever made (the generator has not moved), two base paths on
+// the demo's folders with their situations, and a program path of user 1.
+void preparaPercorsiDemo(const QString &Cartella, TIBDatabase &Archivio)
+{
+    CreaSchemaHost(Archivio, SchemaHostArchivio());
+    const QStringList cartelle = cartelleBaseDemo(Cartella);
+    for (const QString &c : cartelle)
+        QDir().mkpath(c);
+    TIBTransaction transazione;
+    transazione.SetDefaultDatabase(&Archivio);
+    transazione.StartTransaction();
+    TIBSQL generatore;
+    generatore.SetDatabase(&Archivio);
+    generatore.SetTransaction(&transazione);
+    generatore.SQL() << QStringLiteral("SELECT GEN_ID(IDPERCORSIBASECOUNTER,0) FROM RDB$DATABASE");
+    generatore.ExecQuery();
+    const bool maiUsata = generatore.Fields(0).AsInt64() == 0;
+    generatore.Close();
+    Scrittura s(Archivio, transazione);
+    if (maiUsata) {
+        s.esegui({"INSERT INTO PERCORSIBASE (ID,DESCRIZIONE,PERCORSO,SCANNER,STORICOIMMDOC)",
+                  "VALUES (GEN_ID(IDPERCORSIBASECOUNTER,1),:DESCRIZIONE,:PERCORSO,:SCANNER,",
+                  ":STORICO)"},
+                 {QStringLiteral("Archivio demo"), cartelle.at(0), 0, 1});
+        s.esegui({"INSERT INTO PERCORSIBASE (ID,DESCRIZIONE,PERCORSO,SCANNER,STORICOIMMDOC)",
+                  "VALUES (GEN_ID(IDPERCORSIBASECOUNTER,1),:DESCRIZIONE,:PERCORSO,:SCANNER,",
+                  ":STORICO)"},
+                 {QStringLiteral("Documenti"), cartelle.at(1), 1, 0});
+        const QList<QPair<int, const char *>> situazioni = {
+            {1, "Fatture"}, {1, "DDT"}, {2, "OrdC"}, {2, "CONTATTI"}};
+        for (const auto &[id, nome] : situazioni) {
+            s.esegui({"INSERT INTO PERCORSIBASESITUAZIONI (IDPERCORSO,NOMESITUAZIONE)",
+                      "VALUES (:ID,:NOME)"},
+                     {id, QString::fromLatin1(nome)});
+        }
+    }
+    if (maiUsata) {
+        s.esegui({"INSERT INTO PERCORSIPROGRAMMI (IDUTENTE,PROGRAMMA,NOMECONTENUTO,",
+                  "PERCORSOPROGRAMMA,PERCORSOCONTENUTO) VALUES (1,'EXCEL','STPARTITARIO',NULL,",
+                  ":CONTENUTO)"},
+                 {QDir(cartelle.at(1)).filePath(QStringLiteral("partitario.xls"))});
+    }
+    transazione.Commit();
+}
+
+// User 1's parameter "Directory bin" (the program folder), where missing.
+void preparaDirectoryBinDemo(const Installazione &Demo)
+{
+    TIBDatabase utenti;
+    utenti.SetDatabaseName(Demo.databaseUtenti());
+    utenti.SetParams(ParametriConnessione(QString(), QString()));
+    utenti.SetLoginPrompt(false);
+    utenti.Open();
+    TIBTransaction transazione;
+    transazione.SetDefaultDatabase(&utenti);
+    transazione.StartTransaction();
+    TIBSQL conta;
+    conta.SetDatabase(&utenti);
+    conta.SetTransaction(&transazione);
+    conta.SQL() << QStringLiteral("SELECT COUNT(*) FROM TABKAVRIUM WHERE UTENTE=1 AND "
+                                  "INTESTAZIONE=:DITTA AND PARAMETRO='Directory bin'");
+    conta.ParamByName(QStringLiteral("DITTA")).SetAsString(Demo.ditta);
+    conta.ExecQuery();
+    const bool manca = conta.Fields(0).AsInteger() == 0;
+    conta.Close();
+    if (manca) {
+        Scrittura s(utenti, transazione);
+        s.esegui({"INSERT INTO TABKAVRIUM (UTENTE,INTESTAZIONE,PARAMETRO,VALORE,PROGRESSIVO)",
+                  "SELECT 1,:DITTA,'Directory bin',:VALORE,COALESCE(MAX(PROGRESSIVO),0)+1",
+                  "FROM TABKAVRIUM WHERE UTENTE=1"},
+                 {Demo.ditta, QDir(Demo.cartella).absolutePath()});
+    }
+    transazione.Commit();
+}
+
 } // namespace
 
 bool preparaDemo(const QString &Cartella, const QString &CartellaLibrerie)
@@ -319,8 +404,10 @@ bool preparaDemo(const QString &Cartella, const QString &CartellaLibrerie)
     TIBTransaction transazione;
     transazione.SetDefaultDatabase(&archivio);
     transazione.StartTransaction();
+    preparaDirectoryBinDemo(demo);
     if (EsisteTabella(QStringLiteral("CLIENTI"), &archivio, &transazione)) {
         transazione.Commit();
+        preparaPercorsiDemo(Cartella, archivio);
         return false;
     }
     Scrittura s(archivio, transazione);
@@ -333,6 +420,7 @@ bool preparaDemo(const QString &Cartella, const QString &CartellaLibrerie)
     riempiOrdini(s, caso, 1200, clienti, articoli);
     configuraChiamateEsterne(s);
     transazione.Commit();
+    preparaPercorsiDemo(Cartella, archivio);
     return true;
 }
 

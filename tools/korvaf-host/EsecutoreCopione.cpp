@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeView>
 
 #include <exception>
 
@@ -73,6 +74,35 @@ void digitaCarattere(QWidget *w, QChar c)
         tasto = Qt::Key(maiuscola.unicode());
     QTest::sendKeyEvent(QTest::Press, w, tasto, QString(c), Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Release, w, tasto, QString(c), Qt::NoModifier);
+}
+
+// The item of a folder tree that stands for Percorso (an absolute path):
+// from the root item "/" down, one item per folder, each opened on the
+// way so that its subfolders are there. Invalid when a folder is missing.
+QModelIndex cartellaNellAlbero(QTreeView &Albero, const QString &Percorso)
+{
+    QAbstractItemModel *modello = Albero.model();
+    if (!modello || !Percorso.startsWith(QLatin1Char('/')))
+        return {};
+    QModelIndex corrente;
+    for (int r = 0; r < modello->rowCount(); ++r) {
+        if (modello->index(r, 0).data().toString() == QLatin1String("/"))
+            corrente = modello->index(r, 0);
+    }
+    for (const QString &parte : Percorso.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (!corrente.isValid())
+            return {};
+        Albero.expand(corrente);
+        while (modello->canFetchMore(corrente))
+            modello->fetchMore(corrente);
+        QModelIndex figlio;
+        for (int r = 0; r < modello->rowCount(corrente) && !figlio.isValid(); ++r) {
+            if (modello->index(r, 0, corrente).data().toString() == parte)
+                figlio = modello->index(r, 0, corrente);
+        }
+        corrente = figlio;
+    }
+    return corrente;
 }
 
 } // namespace
@@ -339,6 +369,18 @@ void EsecutoreCopione::imposta(const Passo &p, QWidget &Finestra)
         continua();
         testoSemplice->setFocus(Qt::OtherFocusReason);
         testoSemplice->setPlainText(testo);
+        return;
+    }
+    if (auto *albero = qobject_cast<QTreeView *>(controllo)) {
+        const QModelIndex cartella = cartellaNellAlbero(*albero, testo);
+        if (!cartella.isValid()) {
+            fallisci(p.riga, QStringLiteral("nessuna cartella \"%1\" in %2").arg(testo, nome));
+            return;
+        }
+        continua();
+        albero->setFocus(Qt::OtherFocusReason);
+        albero->setCurrentIndex(cartella);
+        albero->scrollTo(cartella);
         return;
     }
     fallisci(p.riga, QStringLiteral("il controllo %1 non è un campo di testo (%2)")

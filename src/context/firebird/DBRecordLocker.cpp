@@ -81,6 +81,7 @@ TIBSQLParam &TDBRecordLocker::ParamByName(const QString &Nome)
 int TDBRecordLocker::Lock()
 {
     m_ultimoErrore.clear();
+    m_codiciErrore.clear();
     try {
         PreparaBlocco();
         if (m_transazione && !m_transazione->InTransaction())
@@ -91,6 +92,7 @@ int TDBRecordLocker::Lock()
         if (e.IsLockConflict())
             return Occupato;
         m_ultimoErrore = e.Message();
+        m_codiciErrore = e.ErrorCodes();
     } catch (const std::exception &e) {
         m_ultimoErrore = QString::fromUtf8(e.what());
     }

@@ -66,6 +66,9 @@ public:
     // The message of the last failure that was not a lock conflict (empty
     // after a Lock that did not end in Errore).
     const QString &UltimoErrore() const { return m_ultimoErrore; }
+    // The database's error codes of that failure (empty for none, or for a
+    // failure of this program's own).
+    const QList<qint64> &UltimiCodiciErrore() const { return m_codiciErrore; }
 
 private:
     void PreparaBlocco();
@@ -77,6 +80,7 @@ private:
     QStringList m_campiChiave;
     std::unique_ptr<TIBSQL> m_sqlBlocco;
     QString m_ultimoErrore;
+    QList<qint64> m_codiciErrore;
 };
 
 } // namespace korvaf

@@ -59,6 +59,32 @@ const QList<OggettoSchemaHost> &SchemaHostArchivio()
           QStringLiteral("STATUS Char(1),"), QStringLiteral("NOMEDLL Varchar(255),"),
           QStringLiteral("NOMEFUNZIONE Varchar(100),"),
           QStringLiteral("CONSTRAINT CHIAMATEESTERNE_CHIAVEPRIMARIA PRIMARY KEY (ID));")}},
+        {Tipo::Tabella,
+         QStringLiteral("PERCORSIBASE"),
+         {QStringLiteral("CREATE TABLE PERCORSIBASE("), QStringLiteral("ID Integer NOT NULL,"),
+          QStringLiteral("DESCRIZIONE Varchar(64),"), QStringLiteral("PERCORSO Varchar(200),"),
+          QStringLiteral("SCANNER Smallint,"), QStringLiteral("STORICOIMMDOC Smallint,"),
+          QStringLiteral("CONSTRAINT PERCORSIBASE_CHIAVEPRIMARIA PRIMARY KEY (ID));")}},
+        {Tipo::Generatore,
+         QStringLiteral("IDPERCORSIBASECOUNTER"),
+         {QStringLiteral("CREATE GENERATOR IDPERCORSIBASECOUNTER;")}},
+        {Tipo::Tabella,
+         QStringLiteral("PERCORSIBASESITUAZIONI"),
+         {QStringLiteral("CREATE TABLE PERCORSIBASESITUAZIONI("),
+          QStringLiteral("IDPERCORSO Integer NOT NULL,"),
+          QStringLiteral("NOMESITUAZIONE Varchar(20) NOT NULL,"),
+          QStringLiteral("CONSTRAINT PERCORSIBASESITUAZIONI_CHIAVE "
+                         "PRIMARY KEY (IDPERCORSO,NOMESITUAZIONE));")}},
+        {Tipo::Tabella,
+         QStringLiteral("PERCORSIPROGRAMMI"),
+         {QStringLiteral("CREATE TABLE PERCORSIPROGRAMMI("),
+          QStringLiteral("IDUTENTE Integer NOT NULL,"),
+          QStringLiteral("PROGRAMMA Varchar(20) NOT NULL,"),
+          QStringLiteral("NOMECONTENUTO Varchar(100) NOT NULL,"),
+          QStringLiteral("PERCORSOPROGRAMMA Varchar(255),"),
+          QStringLiteral("PERCORSOCONTENUTO Varchar(255),"),
+          QStringLiteral("CONSTRAINT PERCORSIPROGRAMMI_CHIAVE "
+                         "PRIMARY KEY (IDUTENTE,PROGRAMMA,NOMECONTENUTO));")}},
     };
     return oggetti;
 }

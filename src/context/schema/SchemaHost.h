@@ -25,7 +25,10 @@ struct OggettoSchemaHost
 // (their parameters) and DRAVOLOGFUNZ (the host's window log).
 const QList<OggettoSchemaHost> &SchemaHostDatabaseUtenti();
 // The company archive: TABX (named values) with its generator
-// CODICETABXCOUNTER, and CHIAMATEESTERNE (the external functions).
+// CODICETABXCOUNTER, CHIAMATEESTERNE (the external functions), the base
+// paths PERCORSIBASE with their generator IDPERCORSIBASECOUNTER and their
+// situations PERCORSIBASESITUAZIONI, and the program paths
+// PERCORSIPROGRAMMI (keyed by user, program and content name).
 const QList<OggettoSchemaHost> &SchemaHostArchivio();
 
 // Creates the objects of the list that the database lacks, each committed

@@ -5,6 +5,9 @@
 #include "context/firebird/TransactionOptions.h"
 #include "platform/firebird/TIBSQLParam.h"
 
+#include <ibase.h>
+#include <iberror.h>
+
 using namespace korvaf;
 using namespace korvaf::test;
 
@@ -192,6 +195,8 @@ TEST_P(DBRecordLockerTest, AFailingStatementIsAnErrorNotABusyRowAndDoesNotRaise)
     locker.ParamByName("ID").SetAsInteger(1);
     EXPECT_EQ(locker.Lock(), TDBRecordLocker::Errore);
     EXPECT_TRUE(locker.UltimoErrore().contains("MANCANTE")) << locker.UltimoErrore().toStdString();
+    // The database's codes of the failure, for callers that word it.
+    EXPECT_TRUE(locker.UltimiCodiciErrore().contains(isc_dsql_relation_err));
 
     TDBRecordLocker unbound;
     unbound.SetNomeTabella("PERCORSIBASE");
@@ -208,6 +213,7 @@ TEST_P(DBRecordLockerTest, AFailingStatementIsAnErrorNotABusyRowAndDoesNotRaise)
     rival.locker.SetNomeTabella("PERCORSIBASE");
     EXPECT_EQ(rival.locker.Lock(), TDBRecordLocker::Occupato);
     EXPECT_TRUE(rival.locker.UltimoErrore().isEmpty());
+    EXPECT_TRUE(rival.locker.UltimiCodiciErrore().isEmpty());
 }
 
 TEST_P(DBRecordLockerTest, AnInactiveTransactionIsStartedToLock)

@@ -46,13 +46,28 @@ TEST_F(SchemaHostTest, TheArchiveTablesAndGenerator)
 {
     runOn(path(), {"CREATE TABLE TABX (CODICE INTEGER)"});
     EXPECT_EQ(CreaSchemaHost(db, SchemaHostArchivio()),
-              QStringList({"CODICETABXCOUNTER", "CHIAMATEESTERNE"}))
+              QStringList({"CODICETABXCOUNTER", "CHIAMATEESTERNE", "PERCORSIBASE",
+                           "IDPERCORSIBASECOUNTER", "PERCORSIBASESITUAZIONI",
+                           "PERCORSIPROGRAMMI"}))
         << "an existing table is left as it is";
     EXPECT_EQ(columns("TABX"), QStringList{"CODICE"});
     EXPECT_EQ(columns("CHIAMATEESTERNE"),
               QStringList({"ID", "NOMEOPZIONE", "STATUS", "NOMEDLL", "NOMEFUNZIONE"}));
     EXPECT_EQ(rowsOf(path(), "SELECT GEN_ID(CODICETABXCOUNTER, 1) FROM RDB$DATABASE"),
               QStringList{"1"});
+    EXPECT_EQ(columns("PERCORSIBASE"),
+              QStringList({"ID", "DESCRIZIONE", "PERCORSO", "SCANNER", "STORICOIMMDOC"}));
+    EXPECT_EQ(columns("PERCORSIBASESITUAZIONI"), QStringList({"IDPERCORSO", "NOMESITUAZIONE"}));
+    EXPECT_EQ(columns("PERCORSIPROGRAMMI"),
+              QStringList({"IDUTENTE", "PROGRAMMA", "NOMECONTENUTO", "PERCORSOPROGRAMMA",
+                           "PERCORSOCONTENUTO"}));
+    // UPDATE OR INSERT matches on the key of user, program and content name.
+    runOn(path(), {"UPDATE OR INSERT INTO PERCORSIPROGRAMMI VALUES (1,'EXCEL','A',NULL,'/a')",
+                   "UPDATE OR INSERT INTO PERCORSIPROGRAMMI VALUES (1,'EXCEL','A',NULL,'/b')",
+                   "UPDATE OR INSERT INTO PERCORSIPROGRAMMI VALUES (2,'EXCEL','A',NULL,'/c')"});
+    EXPECT_EQ(rowsOf(path(), "SELECT IDUTENTE,PERCORSOCONTENUTO FROM PERCORSIPROGRAMMI "
+                             "ORDER BY IDUTENTE"),
+              QStringList({"1|/b", "2|/c"}));
 }
 
 TEST_F(SchemaHostTest, TabXInTableOrder)

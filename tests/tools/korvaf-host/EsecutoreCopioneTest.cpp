@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -94,6 +95,17 @@ public:
         spenta->setEnabled(false);
         griglia = aggiungi(new QTableView, "Griglia");
         griglia->setModel(&modello);
+        // A folder tree as the folder picker shows it: the root, then one
+        // item per folder.
+        albero = aggiungi(new QTreeView, "AlberoCartelle");
+        auto *radice = new QStandardItem(QStringLiteral("/"));
+        auto *dati = new QStandardItem(QStringLiteral("dati"));
+        dati->appendRow(new QStandardItem(QStringLiteral("fatture")));
+        dati->appendRow(new QStandardItem(QStringLiteral("pdf")));
+        radice->appendRow(dati);
+        radice->appendRow(new QStandardItem(QStringLiteral("pdf")));
+        cartelle.appendRow(radice);
+        albero->setModel(&cartelle);
         auto *chiedi = aggiungi(new QPushButton(QStringLiteral("&Chiedi")), "ButtonChiedi");
         connect(chiedi, &QPushButton::clicked, this, [this] {
             risposte << korvaf::ui::messageDlg(QStringLiteral("Salvare il cliente?"),
@@ -132,6 +144,8 @@ public:
     QLineEdit *spenta;
     QTableView *griglia;
     TabellaAPezzi modello;
+    QTreeView *albero;
+    QStandardItemModel cartelle;
     QList<korvaf::ui::Answer> risposte;
     std::optional<QString> nuovoNome;
     int aggiornamenti = 0;
@@ -234,6 +248,25 @@ TEST_F(EsecutoreCopioneTest, SetsTextsClicksSendsKeysAndMovesTheGrid)
     EXPECT_EQ(finestra.risposte, QList<korvaf::ui::Answer>{korvaf::ui::Answer::No});
     EXPECT_EQ(esito.errori, QStringList{"[confirmation] Salvare il cliente?"});
     EXPECT_FALSE(finestra.isVisible());
+}
+
+TEST_F(EsecutoreCopioneTest, SetChoosesAFolderOfAFolderTreeByItsPath)
+{
+    const Esito esito = esegui(QStringLiteral("call ShowOpzChEstFormX 1 1\n"
+                                              "wait-window \"anagrafica clienti\"\n"
+                                              "set AlberoCartelle /dati/pdf\n"));
+    EXPECT_EQ(esito.codice, 0) << esito.errori.join('\n').toStdString();
+    const QModelIndex scelta = finestra.albero->currentIndex();
+    EXPECT_EQ(scelta.data().toString(), "pdf");
+    EXPECT_EQ(scelta.parent().data().toString(), "dati") << "not the /pdf beside it";
+    EXPECT_TRUE(finestra.albero->isExpanded(scelta.parent()));
+
+    const Esito manca = esegui(QStringLiteral("call ShowOpzChEstFormX 1 1\n"
+                                              "wait-window \"anagrafica clienti\"\n"
+                                              "set AlberoCartelle /dati/2024\n"));
+    EXPECT_EQ(manca.codice, 3);
+    EXPECT_EQ(manca.errori.value(0),
+              "korvaf-host: riga 3: nessuna cartella \"/dati/2024\" in AlberoCartelle");
 }
 
 TEST_F(EsecutoreCopioneTest, AnswersAMessageBothWaysBeforeOrAfterTheClick)

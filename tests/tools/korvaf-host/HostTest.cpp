@@ -192,6 +192,39 @@ TEST_F(HostTest, TheDemoIsMadeOnceAndOpensItsWindow)
     EXPECT_EQ(rowsOf(archivioDemo, conteggi), dati);
 }
 
+TEST_F(HostTest, ADemoMadeBeforeItsPathTablesGetsThemOnItsNextRun)
+{
+    const QString demo = dir.file(QStringLiteral("demo"));
+    const QString archivioDemo = demo + QStringLiteral("/archivi/demo/archivio.fdb");
+    const QString utentiDemo = demo + QStringLiteral("/user/user.fdb");
+    const QStringList riga = {QStringLiteral("--auto-close"), QStringLiteral("200"),
+                              QStringLiteral("demo"), demo};
+    ASSERT_EQ(eseguiHost(riga).codice, 0);
+    const QString percorsi = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM PERCORSIBASE), (SELECT COUNT(*) FROM "
+        "PERCORSIBASESITUAZIONI), (SELECT COUNT(*) FROM PERCORSIPROGRAMMI), "
+        "GEN_ID(IDPERCORSIBASECOUNTER,0) FROM RDB$DATABASE");
+    EXPECT_EQ(rowsOf(archivioDemo, percorsi), QStringList{"2|4|1|2"});
+    EXPECT_EQ(rowsOf(archivioDemo, "SELECT PERCORSO FROM PERCORSIBASE ORDER BY ID"),
+              (QStringList{demo + "/archivi/demo", demo + "/documenti"}));
+    const QString directoryBin = QStringLiteral(
+        "SELECT VALORE FROM TABKAVRIUM WHERE UTENTE=1 AND PARAMETRO='Directory bin'");
+    EXPECT_EQ(rowsOf(utentiDemo, directoryBin), QStringList{demo});
+
+    // As a demo made before: none of them.
+    runOn(archivioDemo, {"DROP TABLE PERCORSIBASESITUAZIONI", "DROP TABLE PERCORSIBASE",
+                         "DROP TABLE PERCORSIPROGRAMMI", "DROP GENERATOR IDPERCORSIBASECOUNTER"});
+    runOn(utentiDemo, {"DELETE FROM TABKAVRIUM WHERE PARAMETRO='Directory bin'"});
+    ASSERT_EQ(eseguiHost(riga).codice, 0);
+    EXPECT_EQ(rowsOf(archivioDemo, percorsi), QStringList{"2|4|1|2"});
+    EXPECT_EQ(rowsOf(utentiDemo, directoryBin), QStringList{demo});
+    // A third run adds nothing, also once the paths were all deleted.
+    runOn(archivioDemo, {"DELETE FROM PERCORSIBASESITUAZIONI", "DELETE FROM PERCORSIBASE"});
+    ASSERT_EQ(eseguiHost(riga).codice, 0);
+    EXPECT_EQ(rowsOf(archivioDemo, percorsi), QStringList{"0|0|1|2"});
+    EXPECT_EQ(rowsOf(utentiDemo, directoryBin), QStringList{demo});
+}
+
 TEST_F(HostTest, WithoutADisplayTheWindowsRunOffscreenAndTheHostSaysSo)
 {
     OpzioniHost opzioni;

@@ -1,0 +1,170 @@
+#include "settings/TFramePercorsiBaseEdit1.h"
+#include "settings/TFramePercorsiBaseEdit2.h"
+
+#include "grid/TCSDGrid.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/Field.h"
+#include "platform/ui/UiService.h"
+#include "settings/TSelDirForm.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace korvaf {
+
+namespace {
+
+QLineEdit *casella(QWidget *frame, const char *nome, int y, int larghezza)
+{
+    auto *e = new QLineEdit(frame);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setGeometry(112, y, larghezza, 24);
+    return e;
+}
+
+QPushButton *pulsante(QWidget *frame, const char *nome, const QString &testo, int x, int y,
+                      int larghezza = 100)
+{
+    auto *b = new QPushButton(testo, frame);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setGeometry(x, y, larghezza, 25);
+    return b;
+}
+
+void etichetta(QWidget *frame, const QString &testo, int y)
+{
+    auto *l = new QLabel(testo, frame);
+    l->setGeometry(8, y, 100, 24);
+}
+
+QCheckBox *spunta(QWidget *frame, const char *nome, const QString &testo, int x, int y)
+{
+    auto *c = new QCheckBox(testo, frame);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setGeometry(x, y, 200, 22);
+    return c;
+}
+
+QString testoCampo(TDataSet *Righe, const char *Nome)
+{
+    if (!Righe || !Righe->Active() || Righe->IsEmpty())
+        return QString();
+    TField *campo = Righe->FindField(QString::fromLatin1(Nome));
+    return campo && !campo->IsNull() ? campo->AsString() : QString();
+}
+
+} // namespace
+
+TFramePercorsiBaseEdit1::TFramePercorsiBaseEdit1(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FramePercorsiBaseEdit1_1"));
+    etichetta(this, QStringLiteral("ID"), 10);
+    EditID = casella(this, "EditID", 10, 80);
+    etichetta(this, QStringLiteral("Descrizione"), 40);
+    EditDescrizione = casella(this, "EditDescrizione", 40, 450);
+    etichetta(this, QStringLiteral("Percorso"), 70);
+    EditPercorso = casella(this, "EditPercorso", 70, 450);
+    CheckBoxScanner = spunta(this, "CheckBoxScanner", QStringLiteral("Scanner - foto - ftp"), 112, 102);
+    CheckBoxStoImmDoc = spunta(this, "CheckBoxStoImmDoc", QStringLiteral("Sto. imm. doc."), 330, 102);
+    for (QLineEdit *e : {EditID, EditDescrizione, EditPercorso})
+        e->setReadOnly(true);
+    for (QCheckBox *c : {CheckBoxScanner, CheckBoxStoImmDoc}) {
+        // Shows the row's value; a click changes nothing.
+        c->setAttribute(Qt::WA_TransparentForMouseEvents);
+        c->setFocusPolicy(Qt::NoFocus);
+    }
+    ButtonNuovo = pulsante(this, "ButtonNuovo", QStringLiteral("&Nuovo"), 600, 8);
+    ButtonElimina = pulsante(this, "ButtonElimina", QStringLiteral("&Elimina"), 600, 38);
+    ButtonEdit = pulsante(this, "ButtonEdit", QStringLiteral("Edit &X"), 706, 8);
+    ButtonChiudi = pulsante(this, "ButtonChiudi", QStringLiteral("Ch&iudi"), 706, 38);
+    ButtonRefresh = pulsante(this, "ButtonRefresh", QString(), 706, 68, 31);
+    ButtonRefresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    ButtonRefresh->setToolTip(QStringLiteral("Aggiorna"));
+    SpeedButton1 = pulsante(this, "SpeedButton1", QStringLiteral("&Dettaglio Situazioni"), 600, 98, 206);
+}
+
+void TFramePercorsiBaseEdit1::Mostra(TDataSet *Righe)
+{
+    EditID->setText(testoCampo(Righe, "ID"));
+    EditDescrizione->setText(testoCampo(Righe, "DESCRIZIONE"));
+    EditPercorso->setText(testoCampo(Righe, "PERCORSO"));
+    CheckBoxScanner->setChecked(testoCampo(Righe, "SCANNER") == QLatin1String("1"));
+    CheckBoxStoImmDoc->setChecked(testoCampo(Righe, "STORICOIMMDOC") == QLatin1String("1"));
+}
+
+void TFramePercorsiBaseEdit1::AbilitaControlli(bool Abilita)
+{
+    for (QPushButton *b : {ButtonNuovo, ButtonEdit, ButtonElimina, ButtonChiudi})
+        b->setEnabled(Abilita);
+}
+
+TFramePercorsiBaseEdit2::TFramePercorsiBaseEdit2(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FramePercorsiBaseEdit2_1"));
+    etichetta(this, QStringLiteral("ID"), 10);
+    EditID = casella(this, "EditID", 10, 80);
+    EditID->setReadOnly(true);
+    ButtonDescrizione = pulsante(this, "ButtonDescrizione", QStringLiteral("Descrizione"), 8, 40);
+    EditDescrizione = casella(this, "EditDescrizione", 40, 450);
+    EditDescrizione->setMaxLength(64);
+    ButtonPercorso = pulsante(this, "ButtonPercorso", QStringLiteral("&Percorso"), 8, 70);
+    EditPercorso = casella(this, "EditPercorso", 70, 450);
+    EditPercorso->setMaxLength(200);
+    CheckBoxScanner = spunta(this, "CheckBoxScanner", QStringLiteral("Scanner - foto - ftp"), 112, 102);
+    CheckBoxStoImmDoc = spunta(this, "CheckBoxStoImmDoc", QStringLiteral("Sto. imm. doc."), 330, 102);
+    ButtonMemorizza = pulsante(this, "ButtonMemorizza", QStringLiteral("&Memorizza"), 706, 8);
+    ButtonAnnulla = pulsante(this, "ButtonAnnulla", QStringLiteral("&Annulla"), 706, 38);
+    connect(ButtonDescrizione, &QPushButton::clicked, this, [this] { EditDescrizione->setFocus(); });
+    connect(ButtonPercorso, &QPushButton::clicked, this,
+            [this] { TCSDGrid::Protetto([this] { ButtonPercorsoClick(); }); });
+}
+
+void TFramePercorsiBaseEdit2::SettaPerInserimento(const QString &ID)
+{
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        e->clear();
+    for (QCheckBox *c : findChildren<QCheckBox *>())
+        c->setChecked(false);
+    EditID->setText(ID);
+}
+
+void TFramePercorsiBaseEdit2::SettaPerEditazione(const QString &ID, const DatiPercorsoBase &Dati)
+{
+    EditID->setText(ID);
+    EditDescrizione->setText(Dati.Descrizione);
+    EditPercorso->setText(Dati.Percorso);
+    CheckBoxScanner->setChecked(Dati.Scanner);
+    CheckBoxStoImmDoc->setChecked(Dati.StoricoImmDoc);
+}
+
+DatiPercorsoBase TFramePercorsiBaseEdit2::Dati() const
+{
+    DatiPercorsoBase d;
+    d.Descrizione = EditDescrizione->text();
+    d.Percorso = EditPercorso->text();
+    d.Scanner = CheckBoxScanner->isChecked();
+    d.StoricoImmDoc = CheckBoxStoImmDoc->isChecked();
+    return d;
+}
+
+void TFramePercorsiBaseEdit2::AbilitaControlli(bool Abilita)
+{
+    ButtonMemorizza->setEnabled(Abilita);
+    ButtonAnnulla->setEnabled(Abilita);
+}
+
+void TFramePercorsiBaseEdit2::ButtonPercorsoClick()
+{
+    EditPercorso->setFocus();
+    const QString scritto = EditPercorso->text();
+    TSelDirForm selettore(this, !scritto.isEmpty() && QFileInfo(scritto).isDir() ? scritto
+                                                                                 : QString());
+    if (ui::current().runModal(selettore) == QDialog::Accepted)
+        EditPercorso->setText(selettore.PercorsoScelto());
+}
+
+} // namespace korvaf

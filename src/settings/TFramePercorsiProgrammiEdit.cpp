@@ -1,0 +1,194 @@
+#include "settings/TFramePercorsiProgrammiEdit.h"
+
+#include "grid/TCSDGrid.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/Field.h"
+#include "platform/ui/UiService.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace korvaf {
+
+namespace {
+
+const QString kGenerica = QStringLiteral("(-1: Impostazione generica per tutti gli utenti)");
+
+QLineEdit *casella(QWidget *w, const char *nome, int y, int larghezza = 450)
+{
+    auto *e = new QLineEdit(w);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setGeometry(124, y, larghezza, 24);
+    return e;
+}
+
+QPushButton *pulsante(QWidget *w, const char *nome, const QString &testo, int x, int y,
+                      int larghezza = 112)
+{
+    auto *b = new QPushButton(testo, w);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setGeometry(x, y, larghezza, 25);
+    return b;
+}
+
+void nota(QWidget *w, int x, int y)
+{
+    auto *l = new QLabel(kGenerica, w);
+    l->setGeometry(x, y, 320, 24);
+}
+
+QString testoCampo(TDataSet *Righe, const char *Nome)
+{
+    if (!Righe || !Righe->Active() || Righe->IsEmpty())
+        return QString();
+    TField *campo = Righe->FindField(QString::fromLatin1(Nome));
+    return campo && !campo->IsNull() ? campo->AsString() : QString();
+}
+
+} // namespace
+
+TFramePercorsiProgrammiEdit1::TFramePercorsiProgrammiEdit1(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PercorsiProgrammiEdit1Frame"));
+    const struct { const char *pulsante; const char *testo; } etichette[] = {
+        {"ButtonIDUtente", "ID Utente"}, {"ButtonProgramma", "Programma"},
+        {"ButtonNomeContenuto", "Nome contenuto"}, {"ButtonPercorsoProgramma", "Percorso progr."},
+        {"ButtonPercorsoContenuto", "Percorso cont."}};
+    int y = 8;
+    for (const auto &e : etichette) {
+        auto *b = pulsante(this, e.pulsante, QString::fromUtf8(e.testo), 8, y);
+        b->setFocusPolicy(Qt::NoFocus);
+        y += 28;
+    }
+    DBEditIDUtente = casella(this, "DBEditIDUtente", 8, 80);
+    nota(this, 214, 8);
+    DBEditProgramma = casella(this, "DBEditProgramma", 36, 200);
+    DBEditNomeContenuto = casella(this, "DBEditNomeContenuto", 64, 300);
+    DBEditPercorsoProgramma = casella(this, "DBEditPercorsoProgramma", 92);
+    DBEditPercorsoContenuto = casella(this, "DBEditPercorsoContenuto", 120);
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        e->setReadOnly(true);
+    ButtonNuovo = pulsante(this, "ButtonNuovo", QStringLiteral("&Nuovo"), 600, 8, 100);
+    ButtonElimina = pulsante(this, "ButtonElimina", QStringLiteral("&Elimina"), 600, 38, 100);
+    ButtonEdit = pulsante(this, "ButtonEdit", QStringLiteral("Edit &X"), 706, 8, 100);
+    ButtonChiudi = pulsante(this, "ButtonChiudi", QStringLiteral("&Chiudi"), 706, 38, 100);
+}
+
+void TFramePercorsiProgrammiEdit1::Mostra(TDataSet *Righe)
+{
+    DBEditIDUtente->setText(testoCampo(Righe, "IDUTENTE"));
+    DBEditProgramma->setText(testoCampo(Righe, "PROGRAMMA"));
+    DBEditNomeContenuto->setText(testoCampo(Righe, "NOMECONTENUTO"));
+    DBEditPercorsoProgramma->setText(testoCampo(Righe, "PERCORSOPROGRAMMA"));
+    DBEditPercorsoContenuto->setText(testoCampo(Righe, "PERCORSOCONTENUTO"));
+}
+
+void TFramePercorsiProgrammiEdit1::AbilitaControlli(bool Abilita)
+{
+    for (QPushButton *b : {ButtonNuovo, ButtonElimina, ButtonEdit, ButtonChiudi})
+        b->setEnabled(Abilita);
+}
+
+TFramePercorsiProgrammiEdit2::TFramePercorsiProgrammiEdit2(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PercorsiProgrammiEdit2Frame"));
+    PanelChiave = new QWidget(this);
+    PanelChiave->setObjectName(QStringLiteral("PanelChiave"));
+    PanelChiave->setGeometry(0, 0, 590, 92);
+    ButtonIDUtente = pulsante(PanelChiave, "ButtonIDUtente", QStringLiteral("ID Utente"), 8, 8);
+    EditIDUtente = casella(PanelChiave, "EditIDUtente", 8, 80);
+    nota(PanelChiave, 214, 8);
+    auto *bp = pulsante(PanelChiave, "ButtonProgramma", QStringLiteral("Programma"), 8, 36);
+    ComboProgramma = new QComboBox(PanelChiave);
+    ComboProgramma->setObjectName(QStringLiteral("ComboProgramma"));
+    ComboProgramma->setGeometry(124, 36, 200, 24);
+    ComboProgramma->addItems(ArchivioPercorsiProgrammi::Programmi());
+    auto *bn = pulsante(PanelChiave, "ButtonNomeContenuto", QStringLiteral("Nome contenuto"), 8, 64);
+    ComboNomeContenuto = new QComboBox(PanelChiave);
+    ComboNomeContenuto->setObjectName(QStringLiteral("ComboNomeContenuto"));
+    ComboNomeContenuto->setGeometry(124, 64, 300, 24);
+    ComboNomeContenuto->setEditable(true);
+    ComboNomeContenuto->addItems(ArchivioPercorsiProgrammi::NomiContenuto());
+    ButtonPercorsoProgramma =
+        pulsante(this, "ButtonPercorsoProgramma", QStringLiteral("Percorso progr."), 8, 92);
+    EditPercorsoProgramma = casella(this, "EditPercorsoProgramma", 92);
+    ButtonPercorsoContenuto =
+        pulsante(this, "ButtonPercorsoContenuto", QStringLiteral("Percorso cont."), 8, 120);
+    EditPercorsoContenuto = casella(this, "EditPercorsoContenuto", 120);
+    ButtonMemorizza = pulsante(this, "ButtonMemorizza", QStringLiteral("&Memorizza"), 706, 8, 100);
+    ButtonAnnulla = pulsante(this, "ButtonAnnulla", QStringLiteral("&Annulla"), 706, 38, 100);
+
+    connect(ButtonIDUtente, &QPushButton::clicked, this, [this] { EditIDUtente->setFocus(); });
+    connect(bp, &QPushButton::clicked, this, [this] { ComboProgramma->setFocus(); });
+    connect(bn, &QPushButton::clicked, this, [this] { ComboNomeContenuto->setFocus(); });
+    connect(ButtonPercorsoProgramma, &QPushButton::clicked, this,
+            [this] { TCSDGrid::Protetto([this] { ButtonPercorsoProgrammaClick(); }); });
+    connect(ButtonPercorsoContenuto, &QPushButton::clicked, this,
+            [this] { TCSDGrid::Protetto([this] { ButtonPercorsoContenutoClick(); }); });
+}
+
+void TFramePercorsiProgrammiEdit2::SettaPerInserimento(int NumeroUtente)
+{
+    for (QLineEdit *e : {EditIDUtente, EditPercorsoProgramma, EditPercorsoContenuto})
+        e->clear();
+    ComboProgramma->setCurrentIndex(-1);
+    ComboNomeContenuto->setCurrentIndex(-1);
+    ComboNomeContenuto->setEditText(QString());
+    PanelChiave->setEnabled(true);
+    EditIDUtente->setText(QString::number(NumeroUtente));
+}
+
+void TFramePercorsiProgrammiEdit2::SettaPerEditazione(const DatiPercorsoProgramma &Riga)
+{
+    PanelChiave->setEnabled(false);
+    EditIDUtente->setText(Riga.IDUtente);
+    ComboProgramma->setCurrentIndex(ComboProgramma->findText(Riga.Programma));
+    ComboNomeContenuto->setEditText(Riga.NomeContenuto);
+    EditPercorsoProgramma->setText(Riga.PercorsoProgramma);
+    EditPercorsoContenuto->setText(Riga.PercorsoContenuto);
+}
+
+DatiPercorsoProgramma TFramePercorsiProgrammiEdit2::Dati() const
+{
+    DatiPercorsoProgramma d;
+    d.IDUtente = EditIDUtente->text();
+    d.Programma = ComboProgramma->currentText();
+    d.NomeContenuto = ComboNomeContenuto->currentText();
+    d.PercorsoProgramma = EditPercorsoProgramma->text();
+    d.PercorsoContenuto = EditPercorsoContenuto->text();
+    return d;
+}
+
+void TFramePercorsiProgrammiEdit2::AbilitaControlli(bool Abilita)
+{
+    ButtonMemorizza->setEnabled(Abilita);
+    ButtonAnnulla->setEnabled(Abilita);
+}
+
+void TFramePercorsiProgrammiEdit2::ButtonPercorsoProgrammaClick()
+{
+    ui::FileRequest richiesta;
+    richiesta.mode = ui::FileRequest::Mode::Open;
+    richiesta.caption = QStringLiteral("Percorso programma");
+    const QString scelto = ui::current().chooseFile(richiesta);
+    if (scelto.isEmpty())
+        return;
+    EditPercorsoProgramma->setText(scelto);
+    EditPercorsoProgramma->setFocus();
+}
+
+void TFramePercorsiProgrammiEdit2::ButtonPercorsoContenutoClick()
+{
+    ui::FileRequest richiesta;
+    richiesta.mode = ui::FileRequest::Mode::Save;
+    richiesta.caption = QStringLiteral("Percorso contenuto");
+    const QString scelto = ui::current().chooseFile(richiesta);
+    if (scelto.isEmpty())
+        return;
+    EditPercorsoContenuto->setText(scelto);
+    EditPercorsoContenuto->setFocus();
+}
+
+} // namespace korvaf

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "settings/ArchivioPercorsiProgrammi.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace korvaf {
+
+class TDataSet;
+
+// The browse page of the program paths window: the current row, read-only,
+// and the commands.
+class TFramePercorsiProgrammiEdit1 : public QWidget
+{
+public:
+    explicit TFramePercorsiProgrammiEdit1(QWidget *parent);
+
+    void Mostra(TDataSet *Righe);
+    void AbilitaControlli(bool Abilita);
+
+    QLineEdit *DBEditIDUtente;
+    QLineEdit *DBEditProgramma;
+    QLineEdit *DBEditNomeContenuto;
+    QLineEdit *DBEditPercorsoProgramma;
+    QLineEdit *DBEditPercorsoContenuto;
+    QPushButton *ButtonNuovo;
+    QPushButton *ButtonElimina;
+    QPushButton *ButtonChiudi;
+    QPushButton *ButtonEdit;
+};
+
+// The insert/edit page: the key (user, program, content name), which an
+// edit cannot change, and the two paths with their file pickers.
+class TFramePercorsiProgrammiEdit2 : public QWidget
+{
+public:
+    explicit TFramePercorsiProgrammiEdit2(QWidget *parent);
+
+    // Everything emptied, the key open, the user's number proposed.
+    void SettaPerInserimento(int NumeroUtente);
+    // The row's values; the key cannot change.
+    void SettaPerEditazione(const DatiPercorsoProgramma &Riga);
+    DatiPercorsoProgramma Dati() const;
+    void AbilitaControlli(bool Abilita);
+
+    void ButtonPercorsoProgrammaClick();
+    void ButtonPercorsoContenutoClick();
+
+    QWidget *PanelChiave;
+    QLineEdit *EditIDUtente;
+    QComboBox *ComboProgramma;
+    QComboBox *ComboNomeContenuto;
+    QLineEdit *EditPercorsoProgramma;
+    QLineEdit *EditPercorsoContenuto;
+    QPushButton *ButtonIDUtente;
+    QPushButton *ButtonPercorsoProgramma;
+    QPushButton *ButtonPercorsoContenuto;
+    QPushButton *ButtonMemorizza;
+    QPushButton *ButtonAnnulla;
+};
+
+} // namespace korvaf
