@@ -246,7 +246,12 @@ protected:
                         QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1,,1033,true"),
                         QStringLiteral("--outdir"), cartella, foglio});
         EXPECT_TRUE(processo.waitForFinished(120000));
-        return lineeUtf8(QDir(cartella).filePath(QFileInfo(foglio).completeBaseName() + QStringLiteral(".csv")));
+        QString testo = QString::fromUtf8(
+            readBytes(QDir(cartella).filePath(QFileInfo(foglio).completeBaseName() + QStringLiteral(".csv"))));
+        testo.remove(QLatin1Char('\r'));
+        if (testo.endsWith(QLatin1Char('\n')))
+            testo.chop(1);
+        return testo.split(QLatin1Char('\n'));
     }
 };
 
@@ -258,8 +263,8 @@ TEST_F(LibreOfficeVero, XlsxHoldsTheAnswersCells)
     const EsitoFoglio esito = EsportaXLSConLibreOffice(
         lettore, 1, output, TSofficeConvertTo::LeggiDirectoryBinLibreOffice() + QStringLiteral("soffice"), false, {});
     ASSERT_TRUE(esito.Eseguito);
-    QStringList linee = rileggi(output);
-    ASSERT_EQ(linee.size(), 4);
+    const QStringList linee = rileggi(output);
+    ASSERT_EQ(linee.size(), 4) << linee.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(linee[0], QStringLiteral("\"CODICE\";\"NOME\";\"IMPORTO\";\"NATO\";\"PESO\""));
     EXPECT_TRUE(linee[1].startsWith(QStringLiteral("1;\"ROSSI, MARIO\";1234.5;"))) << linee[1].toStdString();
     EXPECT_TRUE(linee[1].endsWith(QStringLiteral(";70.25"))) << linee[1].toStdString();
@@ -280,7 +285,7 @@ TEST_F(LibreOfficeVero, ExcelLKeepsNumbersAndTextsApart)
     EXPECT_FALSE(QFile::exists(opzioni.NomeFile));
     EXPECT_FALSE(QFile::exists(m_dir->file(QStringLiteral("EXPORTutf8.csv"))));
     const QStringList linee = rileggi(xls);
-    ASSERT_EQ(linee.size(), 4);
+    ASSERT_EQ(linee.size(), 4) << linee.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(linee[1], QStringLiteral("1;\"ROSSI, MARIO\";1234.5"));
     EXPECT_EQ(linee[3], QString::fromUtf8("3;\"VERDI \u20AC\";"));
 }
