@@ -2,6 +2,7 @@
 
 #include "context/utilities/ProgramFolders.h"
 #include "platform/ini/TIniFile.h"
+#include "platform/firebird/TIBDatabase.h"
 #include "query/export/Esportazione.h"
 #include "query/export/TAvanzamentoForm.h"
 #include "query/export/TQIBEspForm.h"
@@ -286,6 +287,37 @@ TEST_F(DialogoEsportaTest, FailedExcelLConversionOpensNothing)
     EXPECT_TRUE(m_avvii.isEmpty());
     // Neither the CSV, nor its copy, nor a spreadsheet stays.
     EXPECT_EQ(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
+}
+
+TEST_F(DialogoEsportaTest, ExcelKindRunsTheSiblingLibrary)
+{
+    // The library lies in the program folder, as on an installation.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVAF_OLBEX_PATH), m_programma->file(QStringLiteral("libOlbex.so"))));
+    const QString log = m_dir->file(QStringLiteral("olbex.log"));
+    qputenv("OLBEX_LOG", log.toUtf8());
+    const QString falso = falsoSoffice(*m_dir, kCopia);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", falso.toUtf8() + ':' + path);
+    apriRisposta(QStringLiteral("SELECT CODICE, NOME FROM CLIENTI ORDER BY CODICE"));
+    const QString cartella = m_dir->file(QStringLiteral("fogli"));
+    QDir().mkpath(cartella);
+    m_ui.modalHandlers.enqueue([cartella](QWidget &finestra) {
+        scegliTipo(finestra, QStringLiteral("ExcelX"));
+        controllo<QLineEdit>(finestra, QStringLiteral("EditPercorso"))->setText(cartella);
+        controllo<QPushButton>(finestra, QStringLiteral("OKBtn"))->click();
+        return 1;
+    });
+    AmbitoEsportazione a = ambito();
+    Esporta(a);
+    qputenv("PATH", path);
+    qunsetenv("OLBEX_LOG");
+    EXPECT_EQ(m_ui.messages(QStringLiteral("information")), QStringList{"EXPORT SU FILE EXCEL TERMINATO !!!"})
+        << m_ui.messages().join(QLatin1Char('\n')).toStdString();
+    const QString atteso = QStringLiteral("ExportXlsXAnsi|%1|%2/CLIENTI.xlsx||SELECT CODICE, NOME FROM CLIENTI ORDER BY CODICE")
+                               .arg(m_risposta.Query().Database()->DatabaseName(), cartella);
+    EXPECT_EQ(QString::fromUtf8(readBytes(log)).trimmed(), atteso);
+    // The stand-in's soffice copied the CSV it was given.
+    EXPECT_EQ(lineeUtf8(cartella + QStringLiteral("/CLIENTI.xlsx")).value(1), QStringLiteral("1;\"ROSSI, MARIO\""));
 }
 
 TEST(TAvanzamentoForm, DrawsOnlyNewValues)
