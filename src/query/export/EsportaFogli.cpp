@@ -209,6 +209,7 @@ QString EsportaExcelL(LettoreRisposta &Lettore, const CodiciColonne &Codici, Opz
     // LibreOffice reads the file with ";" and one line a row.
     Opzioni.Separatore = QLatin1Char(';');
     Opzioni.LunghezzaFissa = false;
+    Opzioni.UnaRigaPerRecord = true;
     const QFileInfo info(Opzioni.NomeFile);
     const QString base = info.absoluteDir().filePath(info.completeBaseName());
     FileTemporaneo csv{Opzioni.NomeFile};

@@ -86,7 +86,7 @@ qint64 ScriviFileTesto(LettoreRisposta &Lettore, const CodiciColonne &Codici,
     file.Separatore = Opzioni.Separatore;
     file.SostitutoSeparatore = Opzioni.Separatore == QLatin1Char(',') ? QStringLiteral(";")
                                                                        : QStringLiteral(",");
-    file.MantieniACapo = true;
+    file.MantieniACapo = !Opzioni.UnaRigaPerRecord;
     file.Open(true);
 
     // A separator follows every written cell but the answer's last field.

@@ -22,6 +22,9 @@ struct OpzioniTesto
     QString TagACapo;          // takes the place of a memo's line breaks
     bool SaltaIntestazioni = false;
     bool QualificaCampi = false;
+    // One line a row: the line breaks of memos become blanks too (a file
+    // that LibreOffice reads).
+    bool UnaRigaPerRecord = false;
 };
 
 // Percentage of the rows written, after each row.

@@ -274,9 +274,10 @@ TEST_F(LibreOfficeVero, XlsxHoldsTheAnswersCells)
 
 TEST_F(LibreOfficeVero, ExcelLKeepsNumbersAndTextsApart)
 {
-    apriRisposta(QStringLiteral("SELECT CODICE, NOME, IMPORTO FROM CLIENTI ORDER BY CODICE"));
+    apriRisposta(QStringLiteral("SELECT CODICE, NOME, IMPORTO, NOTE FROM CLIENTI ORDER BY CODICE"));
     OpzioniTesto opzioni;
     opzioni.NomeFile = m_dir->file(QStringLiteral("EXPORT.csv"));
+    opzioni.MemoEstesi = true; // a memo's lines stay in its one row
     opzioni.Separatore = QLatin1Char('|'); // LibreOffice gets ";" whatever the dialog held
     opzioni.LunghezzaFissa = true;
     LettoreRisposta lettore(m_risposta);
@@ -286,8 +287,8 @@ TEST_F(LibreOfficeVero, ExcelLKeepsNumbersAndTextsApart)
     EXPECT_FALSE(QFile::exists(m_dir->file(QStringLiteral("EXPORTutf8.csv"))));
     const QStringList linee = rileggi(xls);
     ASSERT_EQ(linee.size(), 4) << linee.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(linee[1], QStringLiteral("1;\"ROSSI, MARIO\";1234.5"));
-    EXPECT_EQ(linee[3], QString::fromUtf8("3;\"VERDI \u20AC\";"));
+    EXPECT_EQ(linee[1], QStringLiteral("1;\"ROSSI, MARIO\";1234.5;\"riga uno riga due, fine\""));
+    EXPECT_EQ(linee[3], QString::fromUtf8("3;\"VERDI \u20AC\";;"));
 }
 
 } // namespace
