@@ -10,9 +10,10 @@
 //   65,535 through the LibreOffice export against soffice alone on the
 //   same CSV.
 //
-// bench_esportaquery [folder [fogli]]
+// bench_esportaquery [folder [fogli]] (an empty folder: the default one)
 
 #include "platform/dataset/Field.h"
+#include "platform/firebird/ClientShutdown.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/firebird/datasets/TIBQuery.h"
@@ -163,11 +164,14 @@ void print(const char *name, double ours, double reference)
 
 int main(int argc, char **argv)
 {
+    // The progress window is never shown here; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::ScriptedUiService quiet;
     ui::install(&quiet);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                    : QDir(QDir::tempPath()).filePath(QStringLiteral("korvaf-bench-query"));
+    const QString folder = argc > 1 && *argv[1] ? QString::fromLocal8Bit(argv[1])
+                                                : QDir(QDir::tempPath()).filePath(QStringLiteral("korvaf-bench-query"));
     const bool sheets = argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("fogli");
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(QStringLiteral("ARCHIVIO.FDB"));
@@ -321,7 +325,10 @@ int main(int argc, char **argv)
         db.Close();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "errore: %s\n", e.what());
+        firebird::shutdownClient();
         return 1;
     }
+    ui::install(nullptr);
+    firebird::shutdownClient();
     return 0;
 }

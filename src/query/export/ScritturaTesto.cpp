@@ -22,21 +22,28 @@ QString adattaLarghezza(const QString &valore, int larghezza, bool fissa)
     return TogliSpaziFinali(valore);
 }
 
-QString cella(const TField &campo, const TField &valore, int posizione, const CodiciColonne &codici,
-              const OpzioniTesto &opzioni)
+// What a written column needs, worked out once.
+struct Colonna
 {
-    const int larghezza = LarghezzaColonna(campo);
-    const int tipo = CodiceTipoCampo(campo.DataType());
-    if (tipo == 4 && !valore.IsNull()) {
-        const int raggruppamento = codici.TipoRaggruppamento(posizione);
-        if (raggruppamento == 1)
+    int indice = 0;          // among the answer's fields
+    int posizione = 0;       // among the field definitions (the column codes)
+    int larghezza = 0;
+    int tipo = 0;            // CodiceTipoCampo
+    int raggruppamento = 0;  // grouping type of a float
+};
+
+QString cella(const Colonna &colonna, const TField &valore, const OpzioniTesto &opzioni)
+{
+    const int larghezza = colonna.larghezza;
+    if (colonna.tipo == 4 && colonna.raggruppamento != 0 && !valore.IsNull()) {
+        if (colonna.raggruppamento == 1)
             return adattaLarghezza(AllineaADestra(FormattaDueDecimali(valore.AsFloat()), larghezza),
                                    larghezza, opzioni.LunghezzaFissa);
-        if (raggruppamento == 2)
+        if (colonna.raggruppamento == 2)
             return adattaLarghezza(AllineaADestra(FormattaSenzaDecimali(valore.AsFloat()), larghezza),
                                    larghezza, opzioni.LunghezzaFissa);
     }
-    if (tipo == 12 && opzioni.MemoEstesi) {
+    if (colonna.tipo == 12 && opzioni.MemoEstesi) {
         QString testo = valore.AsString();
         if (opzioni.RTFInChiaro)
             testo = EsportaRTFInChiaro(testo);
@@ -45,8 +52,12 @@ QString cella(const TField &campo, const TField &valore, int posizione, const Co
             testo = SostituisciACapoConTag(testo, opzioni.TagACapo);
         return adattaLarghezza(testo, larghezza, opzioni.LunghezzaFissa);
     }
-    return adattaLarghezza(SostituisciACapo(valore.Text().left(larghezza)), larghezza,
-                           opzioni.LunghezzaFissa);
+    QString testo = valore.Text();
+    if (testo.size() > larghezza)
+        testo.truncate(larghezza);
+    if (testo.contains(QLatin1Char('\r')) || testo.contains(QLatin1Char('\n')))
+        testo = SostituisciACapo(testo);
+    return adattaLarghezza(testo, larghezza, opzioni.LunghezzaFissa);
 }
 
 } // namespace
@@ -122,10 +133,26 @@ qint64 ScriviFileTesto(LettoreRisposta &Lettore, const CodiciColonne &Codici,
         scriviRiga(celle);
     }
 
+    QList<Colonna> colonne;
+    for (int i = 0; i < campi.size(); ++i) {
+        const TField &campo = *campi[i];
+        if (!campo.Visible())
+            continue;
+        Colonna colonna;
+        colonna.indice = i;
+        colonna.posizione = campo.FieldNo() > 0 ? campo.FieldNo() - 1 : i;
+        colonna.larghezza = LarghezzaColonna(campo);
+        colonna.tipo = CodiceTipoCampo(campo.DataType());
+        colonna.raggruppamento = colonna.tipo == 4 ? Codici.TipoRaggruppamento(colonna.posizione) : 0;
+        colonne << colonna;
+    }
+    // A separator follows the last written cell unless it is the answer's
+    // last field.
+    const bool separatoreFinale = !colonne.isEmpty() && colonne.last().indice != campi.size() - 1;
+
     Lettore.Apri();
     qint64 righe = 0;
     int ultimaPercentuale = -1;
-    QList<std::pair<int, QString>> celle;
     while (!Lettore.Fine()) {
         ++righe;
         if (Passo && Totale > 0) {
@@ -135,15 +162,13 @@ qint64 ScriviFileTesto(LettoreRisposta &Lettore, const CodiciColonne &Codici,
                 Passo(percentuale);
             }
         }
-        celle.clear();
-        for (int i = 0; i < campi.size(); ++i) {
-            const TField &campo = *campi[i];
-            if (!campo.Visible())
-                continue;
-            const int posizione = campo.FieldNo() > 0 ? campo.FieldNo() - 1 : i;
-            celle.append({i, cella(campo, Lettore.Valore(i), posizione, Codici, Opzioni)});
-        }
-        scriviRiga(celle);
+        file.Clear();
+        int indice = 0;
+        for (const Colonna &colonna : colonne)
+            file.SetField(indice++, cella(colonna, Lettore.Valore(colonna.indice), Opzioni));
+        if (separatoreFinale)
+            file.SetField(indice, QString());
+        file.WriteLine();
         Lettore.Avanti();
     }
     file.Close();
