@@ -98,9 +98,11 @@ void TFileCSVWrite::SetField(int Indice, const QString &Valore)
         throw std::out_of_range(QStringLiteral("Indice di campo non valido (%1)").arg(Indice).toStdString());
     QString value = Valore;
     value.replace(Separatore, SostitutoSeparatore);
-    value.replace(QStringLiteral("\r\n"), SostitutoACapo);
-    value.replace(QLatin1Char('\n'), SostitutoACapo);
-    value.replace(QLatin1Char('\r'), SostitutoACapo);
+    if (!MantieniACapo) {
+        value.replace(QStringLiteral("\r\n"), SostitutoACapo);
+        value.replace(QLatin1Char('\n'), SostitutoACapo);
+        value.replace(QLatin1Char('\r'), SostitutoACapo);
+    }
     while (Campi.size() < Indice + 1)
         Campi.append(QString());
     Campi[Indice] = value;
@@ -115,7 +117,8 @@ void TFileCSVWrite::WriteLine()
 {
     if (!Stream)
         throw EWriteError(QStringLiteral("Il file \"%1\" non è aperto").arg(NomeFile));
-    const QByteArray line = toWin1252(Campi.join(Separatore) + QStringLiteral("\r\n"));
+    const QString text = Campi.join(Separatore) + QStringLiteral("\r\n");
+    const QByteArray line = UTF8 ? text.toUtf8() : toWin1252(text);
     if (Stream->write(line) != line.size())
         throw EWriteError(QStringLiteral("Errore di scrittura del file \"%1\": %2").arg(NomeFile, Stream->errorString()));
     ++NumeroRighe;

@@ -74,6 +74,11 @@ public:
     int NumeroRighe = 0;              // rows written since Open
     QString SostitutoSeparatore;      // "," takes the place of a separator inside a value
     QString SostitutoACapo;           // " " takes the place of a line break inside a value
+    // The line breaks inside a value are written as they are (a text
+    // export keeps the lines of a memo).
+    bool MantieniACapo = false;
+    // The file is UTF-8 instead of Windows-1252 (a file for LibreOffice).
+    bool UTF8 = false;
 
     // Sovrascrivi, or no file yet: a new empty file; otherwise the rows are
     // added after the last byte of the existing file. Raises EFCreateError

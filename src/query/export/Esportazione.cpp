@@ -1,0 +1,335 @@
+#include "query/export/Esportazione.h"
+
+#include "context/externallib/LibreriaEsterna.h"
+#include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/firebird/TIBDatabase.h"
+#include "platform/firebird/datasets/TIBQuery.h"
+#include "platform/localtables/ELocalTableError.h"
+#include "platform/text/Win1252.h"
+#include "platform/ui/UiService.h"
+#include "query/ColumnCodes.h"
+#include "query/RispostaQuery.h"
+#include "query/export/CopiaTabellaArchivio.h"
+#include "query/export/CopiaTabellaLocale.h"
+#include "query/export/EsportaFogli.h"
+#include "query/export/LettoreRisposta.h"
+#include "query/Olbex.h"
+#include "query/export/ParametriEsportazione.h"
+#include "query/export/ScritturaTesto.h"
+#include "query/export/TAvanzamentoForm.h"
+#include "query/export/TQIBEspForm.h"
+#include "query/export/TSofficeConvertTo.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <memory>
+
+namespace korvaf {
+
+namespace {
+
+AvvioProgramma &avvio()
+{
+    static AvvioProgramma corrente;
+    return corrente;
+}
+
+bool avviaProgramma(const QString &programma, const QStringList &argomenti)
+{
+    if (avvio())
+        return avvio()(programma, argomenti);
+    return QProcess::startDetached(programma, argomenti);
+}
+
+void informazione(const QString &testo)
+{
+    ui::messageDlg(testo, ui::MessageKind::Information, ui::Buttons::Ok);
+}
+
+void avviso(const QString &testo)
+{
+    ui::messageDlg(testo, ui::MessageKind::Warning, ui::Buttons::Ok);
+}
+
+void errore(const QString &testo)
+{
+    ui::messageDlg(testo, ui::MessageKind::Error, ui::Buttons::Ok);
+}
+
+QString messaggioDi(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const EDatabaseError *>(&e))
+        return db->Message();
+    if (const auto *so = dynamic_cast<const ESofficeError *>(&e))
+        return so->Messaggio();
+    return QString::fromUtf8(e.what());
+}
+
+// The window's export flag, cleared however the writer ends.
+class FlagEsportazione
+{
+public:
+    explicit FlagEsportazione(const AmbitoEsportazione &ambito) : m_ambito(ambito)
+    {
+        if (m_ambito.EsportazioneInCorso)
+            m_ambito.EsportazioneInCorso(true);
+    }
+    ~FlagEsportazione()
+    {
+        if (m_ambito.EsportazioneInCorso)
+            m_ambito.EsportazioneInCorso(false);
+    }
+
+private:
+    const AmbitoEsportazione &m_ambito;
+};
+
+QString caricaParametro(const AmbitoEsportazione &ambito, const QString &nome)
+{
+    if (ambito.CaricaParametro)
+        return ambito.CaricaParametro(nome);
+    return CaricaParametroQuery(ambito.Contesto, ambito.Ditta, nome);
+}
+
+QString nomeIniziale(const AmbitoEsportazione &ambito)
+{
+    if (!ambito.Testo.isEmpty())
+        return ambito.Testo;
+    return ambito.NomeTabella.toUpper() + QStringLiteral(".CSV");
+}
+
+QString conEstensione(const QString &nome, const QString &estensione)
+{
+    const QFileInfo info(nome);
+    return info.dir().filePath(info.completeBaseName() + estensione);
+}
+
+OpzioniTesto opzioniDa(const TQIBEspForm &dialogo, const QString &nomeFile, const QString &separatore)
+{
+    OpzioniTesto opzioni;
+    opzioni.NomeFile = nomeFile;
+    opzioni.Separatore = separatore.isEmpty() ? QLatin1Char(';') : separatore.at(0);
+    opzioni.LunghezzaFissa = dialogo.LunghezzaFissa();
+    opzioni.MemoEstesi = dialogo.StampaMemoEstesi() == QLatin1String("Si");
+    opzioni.RTFInChiaro = dialogo.RTFInChiaro();
+    opzioni.TagACapo = dialogo.StampaMemoEstesiTag();
+    opzioni.SaltaIntestazioni = dialogo.SaltaIntestazioni();
+    opzioni.QualificaCampi = dialogo.QualificaCampi() && !dialogo.SaltaIntestazioni();
+    return opzioni;
+}
+
+// The progress window over the export's window, while it lasts.
+struct Progresso
+{
+    explicit Progresso(QWidget *finestra) : form(std::make_unique<TAvanzamentoForm>(finestra)) { form->Mostra(); }
+    ~Progresso() { form->close(); }
+    Avanzamento passo()
+    {
+        TAvanzamentoForm *f = form.get();
+        return [f](int valore) { f->ImpostaValore(valore); };
+    }
+    std::unique_ptr<TAvanzamentoForm> form;
+};
+
+// The spreadsheet library's kinds: false when the export failed (told).
+bool esportaConOlbex(const AmbitoEsportazione &ambito, const TQIBEspForm &dialogo, bool xlsx)
+{
+    const QString estensione = xlsx ? QStringLiteral("xlsx") : QStringLiteral("xls");
+    if (ambito.Risposta->InMemoria()) {
+        avviso(QStringLiteral("Questa risposta ha colonne calcolate dal programma e non si rilegge dall'archivio: "
+                              "per esportarla in un foglio di calcolo usare \"LibreOffice Convert %1\"")
+                   .arg(estensione.toUpper()));
+        return false;
+    }
+    const std::unique_ptr<QLibrary> libreria = CaricaLibreriaEsterna(QString::fromLatin1(kLibreriaOlbex));
+    if (!libreria) {
+        avviso(QStringLiteral("Non trovato il file Olbex.dll"));
+        return false;
+    }
+    const char *funzione = xlsx ? kExportXlsX : kExportXls;
+    auto esporta = reinterpret_cast<ExportXlsAnsiFn>(libreria->resolve(funzione));
+    if (!esporta) {
+        avviso(QStringLiteral("Non trovata funzione %1 nel file Olbex.dll").arg(QString::fromLatin1(funzione)));
+        return false;
+    }
+    TIBQuery &query = ambito.Risposta->Query();
+    const QString database = query.Database() ? query.Database()->DatabaseName() : QString();
+    const QByteArray sql = toWin1252(query.SQL().join(QLatin1Char('\n')));
+    const QByteArray nomeDb = toWin1252(database);
+    const QByteArray cartella = toWin1252(dialogo.Percorso());
+    const QByteArray nome = toWin1252(dialogo.NomeFileScelto());
+    const QByteArray modello =
+        toWin1252(dialogo.Esito() == TQIBEspForm::EsitoApriUnione ? dialogo.ExcelPreimpostato() : QString());
+    const int risultato = esporta(sql.constData(), nomeDb.constData(), cartella.constData(), nome.constData(),
+                                  modello.constData());
+    if (risultato < 0) {
+        errore(QStringLiteral("ERRORE NELL' EXPORT SU FILE EXCEL!!!"));
+        return false;
+    }
+    if (dialogo.Esito() == TQIBEspForm::EsitoSemplice)
+        informazione(QStringLiteral("EXPORT SU FILE EXCEL TERMINATO !!!"));
+    return true;
+}
+
+} // namespace
+
+void ImpostaAvvioProgramma(AvvioProgramma Avvio)
+{
+    avvio() = std::move(Avvio);
+}
+
+void EsportaNuovo(AmbitoEsportazione &Ambito)
+{
+    if (!Ambito.Risposta || !Ambito.Risposta->Attiva()) {
+        avviso(QStringLiteral("Nessuna risposta da esportare: eseguire prima la query"));
+        return;
+    }
+    static const CodiciColonne nessunCodice;
+    const CodiciColonne &codici = Ambito.Codici ? *Ambito.Codici : nessunCodice;
+    QString nomeFile = nomeIniziale(Ambito);
+    QString separatore = QStringLiteral(";");
+    TQIBEspForm dialogo(Ambito.Finestra, nomeFile, separatore, Ambito.Ditta, Ambito.Contesto);
+    if (Ambito.Finestra)
+        dialogo.setFont(Ambito.Finestra->font());
+    ui::current().runModal(dialogo);
+    const int esito = dialogo.Esito();
+    if (esito != TQIBEspForm::EsitoSemplice && esito != TQIBEspForm::EsitoApriFoglio
+        && esito != TQIBEspForm::EsitoApriUnione)
+        return;
+    const QString tipo = dialogo.TipoExport();
+
+    if (tipo == QLatin1String("Testo")) {
+        LettoreRisposta lettore(*Ambito.Risposta);
+        FlagEsportazione flag(Ambito);
+        qint64 totale = 0;
+        try {
+            totale = lettore.Totale();
+        } catch (const EDatabaseError &) {
+            Ambito.Risposta->DataSet().Last();
+            totale = Ambito.Risposta->DataSet().RecordCount();
+        }
+        Progresso progresso(Ambito.Finestra);
+        ScriviFileTesto(lettore, codici, opzioniDa(dialogo, nomeFile, separatore), totale, progresso.passo());
+        if (esito == TQIBEspForm::EsitoSemplice)
+            informazione(QStringLiteral("EXPORT SU FILE TERMINATO !!!"));
+    } else if (tipo == QLatin1String("ExcelL") || tipo == QLatin1String("ExcelLTesto")) {
+        LettoreRisposta lettore(*Ambito.Risposta);
+        FlagEsportazione flag(Ambito);
+        Progresso progresso(Ambito.Finestra);
+        try {
+            nomeFile = EsportaExcelL(lettore, codici, opzioniDa(dialogo, conEstensione(nomeFile, QStringLiteral(".csv")), separatore),
+                                     tipo == QLatin1String("ExcelLTesto"), progresso.passo());
+        } catch (const ESofficeError &e) {
+            errore(QStringLiteral("ERRORE NELL' EXPORT SU FILE EXCEL!!!\r") + e.Messaggio());
+            return;
+        }
+        if (esito != TQIBEspForm::EsitoApriFoglio)
+            informazione(QStringLiteral("EXPORT SU FILE EXCEL TERMINATO !!!"));
+    } else if (tipo == QLatin1String("Paradox") || tipo == QLatin1String("DBF")) {
+        LettoreRisposta lettore(*Ambito.Risposta);
+        try {
+            CreaCopiaTabellaExport(lettore, tipo, dialogo.NomeFileScelto(), dialogo.Percorso());
+        } catch (const ELocalTableError &e) {
+            errore(e.message());
+            return;
+        }
+        if (esito == TQIBEspForm::EsitoSemplice)
+            informazione(tipo == QLatin1String("DBF") ? QStringLiteral("EXPORT SU TABELLA IN FORMATO DBF TERMINATO !!!")
+                                                      : QStringLiteral("EXPORT SU TABELLA IN FORMATO PARADOX TERMINATO !!!"));
+    } else if (tipo == QLatin1String("IB")) {
+        if (!CreaCopiaTabellaExportFDB(*Ambito.Risposta, dialogo.NomeFileScelto()))
+            return;
+        informazione(QStringLiteral("Export su tabella in formato interbase terminato"));
+    } else if (tipo == QLatin1String("Excel") || tipo == QLatin1String("ExcelX")) {
+        if (!esportaConOlbex(Ambito, dialogo, tipo == QLatin1String("ExcelX")))
+            return;
+    } else if (tipo == QLatin1String("LibreOfficeXLS") || tipo == QLatin1String("LibreOfficeXLSX")) {
+        const int formato = tipo == QLatin1String("LibreOfficeXLSX") ? 1 : 0;
+        const bool unione = formato == 1 && esito == TQIBEspForm::EsitoApriUnione;
+        EsitoFoglio risultato;
+        try {
+            LettoreRisposta lettore(*Ambito.Risposta);
+            Progresso progresso(Ambito.Finestra);
+            risultato = EsportaXLSConLibreOffice(lettore, formato, nomeFile, dialogo.EseguibileExcel(), unione,
+                                                 progresso.passo());
+        } catch (const std::exception &e) {
+            errore(messaggioDi(e));
+            return;
+        }
+        if (!risultato.Eseguito)
+            return;
+        if (esito == TQIBEspForm::EsitoSemplice) {
+            QString testo = QStringLiteral("Operazione completata");
+            if (risultato.RigheEscluse > 0)
+                testo += QStringLiteral("\r%1 record non esportati: il formato %2 non ha altre righe")
+                             .arg(risultato.RigheEscluse)
+                             .arg(formato == 1 ? QStringLiteral("XLSX") : QStringLiteral("XLS"));
+            informazione(testo);
+        } else if (risultato.RigheEscluse > 0) {
+            avviso(QStringLiteral("%1 record non esportati: il formato %2 non ha altre righe")
+                       .arg(risultato.RigheEscluse)
+                       .arg(formato == 1 ? QStringLiteral("XLSX") : QStringLiteral("XLS")));
+        }
+    } else {
+        return;
+    }
+
+    if (esito == TQIBEspForm::EsitoApriFoglio || esito == TQIBEspForm::EsitoApriUnione) {
+        const QString programma = caricaParametro(Ambito, QStringLiteral("Programma riferimento Excel"));
+        if (programma.isEmpty()) {
+            avviso(QStringLiteral("Errore: specificare parametro \"Programma riferimento Excel\" nel kavrium.ini"));
+            return;
+        }
+        const QString file = tipo == QLatin1String("LibreOfficeXLSX") && esito == TQIBEspForm::EsitoApriUnione
+            ? dialogo.ExcelPreimpostato()
+            : nomeFile;
+        if (!avviaProgramma(programma, {file}))
+            errore(QStringLiteral("Impossibile avviare il programma \"%1\"").arg(programma));
+    }
+}
+
+void EsportaVecchio(AmbitoEsportazione &Ambito)
+{
+    if (!Ambito.Risposta || !Ambito.Risposta->Attiva())
+        return;
+    static const CodiciColonne nessunCodice;
+    const CodiciColonne &codici = Ambito.Codici ? *Ambito.Codici : nessunCodice;
+    QString nomeFile = nomeIniziale(Ambito);
+    QString separatore = QStringLiteral(";");
+    TQIBEspForm dialogo(Ambito.Finestra, nomeFile, separatore, Ambito.Ditta, Ambito.Contesto);
+    if (Ambito.Finestra)
+        dialogo.setFont(Ambito.Finestra->font());
+    ui::current().runModal(dialogo);
+    const int esito = dialogo.Esito();
+    if ((esito != TQIBEspForm::EsitoSemplice && esito != TQIBEspForm::EsitoApriFoglio)
+        || dialogo.TipoExport() != QLatin1String("Testo"))
+        return;
+    OpzioniTesto opzioni = opzioniDa(dialogo, nomeFile, separatore);
+    opzioni.QualificaCampi = false;
+    LettoreRisposta lettore(*Ambito.Risposta, true);
+    ScriviFileTesto(lettore, codici, opzioni, 0, {});
+    if (esito == TQIBEspForm::EsitoSemplice)
+        informazione(QStringLiteral("EXPORT SU FILE TERMINATO !!!"));
+}
+
+void Esporta(AmbitoEsportazione &Ambito)
+{
+    try {
+        EsportaNuovo(Ambito);
+        return;
+    } catch (...) {
+        // The older export runs instead; nothing of the first attempt is told.
+    }
+    try {
+        EsportaVecchio(Ambito);
+    } catch (const std::exception &e) {
+        errore(QStringLiteral("Errore nell'esportazione: ") + messaggioDi(e));
+    } catch (...) {
+        errore(QStringLiteral("Errore interno: errore sconosciuto"));
+    }
+}
+
+} // namespace korvaf

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace korvaf {
+
+class CodiciColonne;
+class RispostaQuery;
+class TTabXForm;
+
+// What the query window hands its export.
+struct AmbitoEsportazione
+{
+    QWidget *Finestra = nullptr;          // owner of the dialogs
+    RispostaQuery *Risposta = nullptr;    // the answer shown
+    const CodiciColonne *Codici = nullptr;
+    QString NomeTabella;                  // the window's table
+    QString Ditta;                        // company (ini section)
+    TTabXForm *Contesto = nullptr;        // the window's private context, or none
+    QString Testo;                        // the export file name the launcher gave, or empty
+    // Set while the text file is written (the window's activation then does
+    // nothing); may be empty.
+    std::function<void(bool)> EsportazioneInCorso;
+    // The window's parameter reader; empty: CaricaParametroQuery.
+    std::function<QString(const QString &)> CaricaParametro;
+};
+
+// Starts the spreadsheet program on a file, detached; false when it could
+// not start. Tests put their own in place.
+using AvvioProgramma = std::function<bool(const QString &Programma, const QStringList &Argomenti)>;
+void ImpostaAvvioProgramma(AvvioProgramma Avvio); // empty: the real start
+
+// "Esporta": the options dialog, then the writer of the chosen kind, then
+// the spreadsheet program when asked. Refusals and the failures of the
+// table copies and conversions are shown here; a failure of the text
+// writers raises (the caller then runs EsportaVecchio).
+void EsportaNuovo(AmbitoEsportazione &Ambito);
+
+// The older text export on the answer itself (no count, no progress, a
+// plain header). Raises on failure.
+void EsportaVecchio(AmbitoEsportazione &Ambito);
+
+// What the window's "&Esporta" runs: EsportaNuovo, and EsportaVecchio when
+// that raises; whatever the latter raises is shown. Never raises.
+void Esporta(AmbitoEsportazione &Ambito);
+
+} // namespace korvaf

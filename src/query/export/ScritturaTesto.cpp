@@ -1,0 +1,178 @@
+#include "query/export/ScritturaTesto.h"
+
+#include "context/firebird/FieldTypeCode.h"
+#include "context/utilities/FileCSV.h"
+#include "context/utilities/TextRoutines.h"
+#include "platform/dataset/Field.h"
+#include "query/ColumnCodes.h"
+#include "query/TextFormatting.h"
+#include "query/export/LettoreRisposta.h"
+#include "query/export/TestoMemo.h"
+
+#include <cmath>
+
+namespace korvaf {
+
+namespace {
+
+QString adattaLarghezza(const QString &valore, int larghezza, bool fissa)
+{
+    if (fissa)
+        return valore.size() < larghezza ? valore.leftJustified(larghezza, QLatin1Char(' ')) : valore;
+    return TogliSpaziFinali(valore);
+}
+
+// What a written column needs, worked out once.
+struct Colonna
+{
+    int indice = 0;          // among the answer's fields
+    int posizione = 0;       // among the field definitions (the column codes)
+    int larghezza = 0;
+    int tipo = 0;            // CodiceTipoCampo
+    int raggruppamento = 0;  // grouping type of a float
+};
+
+QString cella(const Colonna &colonna, const TField &valore, const OpzioniTesto &opzioni)
+{
+    const int larghezza = colonna.larghezza;
+    if (colonna.tipo == 4 && colonna.raggruppamento != 0 && !valore.IsNull()) {
+        if (colonna.raggruppamento == 1)
+            return adattaLarghezza(AllineaADestra(FormattaDueDecimali(valore.AsFloat()), larghezza),
+                                   larghezza, opzioni.LunghezzaFissa);
+        if (colonna.raggruppamento == 2)
+            return adattaLarghezza(AllineaADestra(FormattaSenzaDecimali(valore.AsFloat()), larghezza),
+                                   larghezza, opzioni.LunghezzaFissa);
+    }
+    if (colonna.tipo == 12 && opzioni.MemoEstesi) {
+        QString testo = valore.AsString();
+        if (opzioni.RTFInChiaro)
+            testo = EsportaRTFInChiaro(testo);
+        testo.replace(QLatin1Char(';'), QLatin1Char(','));
+        if (!opzioni.TagACapo.isEmpty())
+            testo = SostituisciACapoConTag(testo, opzioni.TagACapo);
+        return adattaLarghezza(testo, larghezza, opzioni.LunghezzaFissa);
+    }
+    QString testo = valore.Text();
+    if (testo.size() > larghezza)
+        testo.truncate(larghezza);
+    if (testo.contains(QLatin1Char('\r')) || testo.contains(QLatin1Char('\n')))
+        testo = SostituisciACapo(testo);
+    return adattaLarghezza(testo, larghezza, opzioni.LunghezzaFissa);
+}
+
+} // namespace
+
+int LarghezzaColonna(const TField &Campo)
+{
+    return qMax(Campo.DisplayWidth(), int(Campo.DisplayLabel().size()));
+}
+
+QString IntestazioneQualificata(const TField &Campo)
+{
+    QString tipo;
+    switch (CodiceTipoCampo(Campo.DataType())) {
+    case 1:
+    case 2: tipo = QStringLiteral("I"); break;
+    case 3: tipo = QStringLiteral("S"); break;
+    case 4: tipo = QStringLiteral("N"); break;
+    case 5: tipo = QStringLiteral("D"); break;
+    case 6: tipo = QStringLiteral("T"); break;
+    case 7: tipo = QStringLiteral("N%1").arg(Campo.Size()); break;
+    case 8: tipo = QStringLiteral("TS"); break;
+    case 9: tipo = QStringLiteral("A%1").arg(Campo.Size()); break;
+    case 12: tipo = QStringLiteral("M"); break;
+    default: tipo = QStringLiteral("X"); break;
+    }
+    if (Campo.Required())
+        tipo += QLatin1Char('*');
+    return tipo + QLatin1Char('_') + Campo.DisplayLabel();
+}
+
+qint64 ScriviFileTesto(LettoreRisposta &Lettore, const CodiciColonne &Codici,
+                       const OpzioniTesto &Opzioni, qint64 Totale, const Avanzamento &Passo)
+{
+    const QList<TField *> &campi = Lettore.Campi();
+    TFileCSVWrite file;
+    file.NomeFile = Opzioni.NomeFile;
+    file.Separatore = Opzioni.Separatore;
+    file.SostitutoSeparatore = Opzioni.Separatore == QLatin1Char(',') ? QStringLiteral(";")
+                                                                       : QStringLiteral(",");
+    file.MantieniACapo = !Opzioni.UnaRigaPerRecord;
+    file.Open(true);
+
+    // A separator follows every written cell but the answer's last field.
+    const auto scriviRiga = [&](const QList<std::pair<int, QString>> &celle) {
+        file.Clear();
+        int indice = 0;
+        bool ultimoScritto = false;
+        for (const auto &[posizione, testo] : celle) {
+            file.SetField(indice++, testo);
+            ultimoScritto = posizione == campi.size() - 1;
+        }
+        if (!celle.isEmpty() && !ultimoScritto)
+            file.SetField(indice, QString());
+        file.WriteLine();
+    };
+
+    if (!Opzioni.SaltaIntestazioni) {
+        QList<std::pair<int, QString>> celle;
+        for (int i = 0; i < campi.size(); ++i) {
+            const TField &campo = *campi[i];
+            if (!campo.Visible())
+                continue;
+            if (Opzioni.QualificaCampi) {
+                celle.append({i, IntestazioneQualificata(campo)});
+                continue;
+            }
+            const int larghezza = LarghezzaColonna(campo);
+            const QString etichetta =
+                adattaLarghezza(campo.DisplayLabel().left(larghezza), larghezza, Opzioni.LunghezzaFissa);
+            if (!etichetta.isEmpty())
+                celle.append({i, etichetta});
+        }
+        scriviRiga(celle);
+    }
+
+    QList<Colonna> colonne;
+    for (int i = 0; i < campi.size(); ++i) {
+        const TField &campo = *campi[i];
+        if (!campo.Visible())
+            continue;
+        Colonna colonna;
+        colonna.indice = i;
+        colonna.posizione = campo.FieldNo() > 0 ? campo.FieldNo() - 1 : i;
+        colonna.larghezza = LarghezzaColonna(campo);
+        colonna.tipo = CodiceTipoCampo(campo.DataType());
+        colonna.raggruppamento = colonna.tipo == 4 ? Codici.TipoRaggruppamento(colonna.posizione) : 0;
+        colonne << colonna;
+    }
+    // A separator follows the last written cell unless it is the answer's
+    // last field.
+    const bool separatoreFinale = !colonne.isEmpty() && colonne.last().indice != campi.size() - 1;
+
+    Lettore.Apri();
+    qint64 righe = 0;
+    int ultimaPercentuale = -1;
+    while (!Lettore.Fine()) {
+        ++righe;
+        if (Passo && Totale > 0) {
+            const int percentuale = int(std::lround(double(righe) / double(Totale) * 100.0));
+            if (percentuale != ultimaPercentuale) {
+                ultimaPercentuale = percentuale;
+                Passo(percentuale);
+            }
+        }
+        file.Clear();
+        int indice = 0;
+        for (const Colonna &colonna : colonne)
+            file.SetField(indice++, cella(colonna, Lettore.Valore(colonna.indice), Opzioni));
+        if (separatoreFinale)
+            file.SetField(indice, QString());
+        file.WriteLine();
+        Lettore.Avanti();
+    }
+    file.Close();
+    return righe;
+}
+
+} // namespace korvaf

@@ -1,0 +1,54 @@
+#include "query/export/TAvanzamentoForm.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QProgressBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace korvaf {
+
+TAvanzamentoForm::TAvanzamentoForm(QWidget *Proprietario)
+    : QWidget(Proprietario, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowSystemMenuHint)
+{
+    setObjectName(QStringLiteral("AvanzamentoForm"));
+    setWindowTitle(QStringLiteral("Avanzamento"));
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_barra = new QProgressBar(this);
+    m_barra->setObjectName(QStringLiteral("BarraProgresso"));
+    m_barra->setRange(0, 100);
+    m_barra->setValue(0);
+    m_barra->setTextVisible(false);
+    layout->addWidget(m_barra);
+    setFixedSize(700, m_barra->sizeHint().height());
+}
+
+void TAvanzamentoForm::Mostra()
+{
+    if (QScreen *schermo = QGuiApplication::primaryScreen())
+        move(schermo->availableGeometry().center() - rect().center());
+    show();
+    raise();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TAvanzamentoForm::ImpostaValore(int Valore)
+{
+    const int valore = qBound(0, Valore, 100);
+    if (valore == m_barra->value())
+        return;
+    m_barra->setValue(valore);
+    ++m_ridisegni;
+    if (isVisible())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+int TAvanzamentoForm::Valore() const
+{
+    return m_barra->value();
+}
+
+} // namespace korvaf

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QProgressBar;
+
+namespace korvaf {
+
+// The progress window of an export: one bar from 0 to 100, modal over the
+// window that runs the export while it lasts. A new value is drawn (and
+// the pending paint events handled) only when it differs from the shown
+// one, so a long export spends nothing on it between steps.
+class TAvanzamentoForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TAvanzamentoForm(QWidget *Proprietario = nullptr);
+
+    // Shows the window modally over its owner, without waiting.
+    void Mostra();
+    void ImpostaValore(int Valore);
+    int Valore() const;
+    // How many times a new value was drawn.
+    int Ridisegni() const { return m_ridisegni; }
+
+    QProgressBar *BarraProgresso() const { return m_barra; }
+
+private:
+    QProgressBar *m_barra;
+    int m_ridisegni = 0;
+};
+
+} // namespace korvaf

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace korvaf {
+
+// A conversion that could not be made, with the Italian text to show.
+class ESofficeError : public std::runtime_error
+{
+public:
+    explicit ESofficeError(const QString &Messaggio);
+    QString Messaggio() const { return m_messaggio; }
+
+private:
+    QString m_messaggio;
+};
+
+// Converts a CSV file into an XLS or XLSX file with LibreOffice, run
+// headless as a process of its own.
+//
+// The conversion has succeeded when soffice ends with status 0 and the
+// converted file is there and not empty (soffice writes harmless warnings
+// on its standard error, which are shown only when the conversion fails).
+// The converted file replaces OutputFile only then; a failed or stopped
+// conversion leaves no partial file behind. A run that takes longer than
+// TempoMassimoMs is ended by its process id.
+class TSofficeConvertTo
+{
+public:
+    TSofficeConvertTo();
+
+    QString BinDir;                 // folder of soffice
+    int OutputFormat = 0;           // 0 XLS, 1 XLSX
+    QChar FieldSeparator = QLatin1Char(';');
+    QChar TextDelimiter = QLatin1Char('"');
+    int FirstLine = 1;
+    bool QuotedFieldAsText = true;
+    QString InputFile;
+    QString OutputFile;
+    int PipeBufferSize = 4096;
+    int CharSet = 76;               // UTF-8
+    // The import filter's column formats ("1/2/2/1": column/format pairs,
+    // 1 standard, 2 text); empty: LibreOffice decides ("0").
+    QString FormatiColonne;
+    int TempoMassimoMs = 120000;
+    // The LibreOffice user profile folder for this run; empty: the user's
+    // own. Taken from $KORVAF_SOFFICE_PROFILE when set.
+    QString ProfiloUtente;
+
+    // Verifica, then Converti; raises ESofficeError.
+    void Execute();
+    void Verifica() const;
+    void Converti();
+
+    // The arguments of soffice (after the program itself).
+    QStringList Argomenti() const;
+    // Where soffice writes the converted file.
+    QString FileConvertito() const;
+
+    // The folder of the soffice on the PATH (links resolved), with a
+    // trailing "/"; empty when there is none.
+    static QString LeggiDirectoryBinLibreOffice();
+};
+
+// Spreadsheet column letters of column N (1-based): 1 "A", 27 "AA".
+QString LettereColonna(int N);
+
+} // namespace korvaf

@@ -1,0 +1,175 @@
+#include "ExportFixture.h"
+
+#include "platform/localtables/ELocalTableError.h"
+#include "platform/localtables/TTable.h"
+#include "query/export/CopiaTabellaArchivio.h"
+#include "query/export/CopiaTabellaLocale.h"
+#include "query/export/LettoreRisposta.h"
+
+#include "support/CaseName.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace korvaf::test {
+
+namespace {
+
+const char *const kRisposta = "SELECT CODICE, NOME, IMPORTO, NATO FROM CLIENTI ORDER BY CODICE";
+const QStringList kRighe = {"1|ROSSI; MARIO|1234,5|05/03/1980", "2|BIANCHI|LUCA|-20|null",
+                            QString::fromUtf8("3|VERDI \u20AC|null|31/12/2001")};
+
+TEST_F(ExportTest, TableCopyFromTheServer)
+{
+    apriRisposta(QString::fromUtf8(kRisposta));
+    EXPECT_TRUE(CreaCopiaTabellaExportFDB(m_risposta, QStringLiteral("copiaclienti")));
+    EXPECT_TRUE(m_ui.records.isEmpty());
+    // The answer on screen stays open.
+    EXPECT_TRUE(m_risposta.Attiva());
+    EXPECT_EQ(righe(QStringLiteral("SELECT CODICE, NOME, IMPORTO, NATO FROM COPIACLIENTI ORDER BY CODICE")), kRighe);
+    esegui({"DROP TABLE COPIACLIENTI"});
+}
+
+TEST_F(ExportTest, TableCopyFromAnAnswerInMemoryUsesParameters)
+{
+    apriRispostaInMemoria(QString::fromUtf8(kRisposta));
+    EXPECT_TRUE(CreaCopiaTabellaExportFDB(m_risposta, QStringLiteral("TMPMEMORIA")));
+    EXPECT_EQ(righe(QStringLiteral("SELECT CODICE, NOME, IMPORTO, NATO FROM TMPMEMORIA ORDER BY CODICE")), kRighe);
+    esegui({"DROP TABLE TMPMEMORIA"});
+}
+
+TEST_F(ExportTest, TmpTableIsOverwrittenOnlyWhenTheUserAgrees)
+{
+    esegui({"CREATE TABLE TMPX (VECCHIA INTEGER)", "INSERT INTO TMPX VALUES (7)"});
+    apriRisposta(QString::fromUtf8(kRisposta));
+    m_ui.answers.enqueue(ui::Answer::No);
+    EXPECT_FALSE(CreaCopiaTabellaExportFDB(m_risposta, QStringLiteral("tmpx")));
+    EXPECT_EQ(righe(QStringLiteral("SELECT VECCHIA FROM TMPX")), QStringList{"7"});
+    ASSERT_EQ(m_ui.records.size(), 1);
+    EXPECT_EQ(m_ui.records[0].text,
+              QStringLiteral("La tabella esiste già.\rEssendo che il nome inizia con \"TMP\", può essere sovrascritta: "
+                             "procedo con sovrascrittura?"));
+
+    apriRisposta(QString::fromUtf8(kRisposta));
+    m_ui.answers.enqueue(ui::Answer::Yes);
+    EXPECT_TRUE(CreaCopiaTabellaExportFDB(m_risposta, QStringLiteral("TMPX")));
+    EXPECT_EQ(righe(QStringLiteral("SELECT CODICE, NOME, IMPORTO, NATO FROM TMPX ORDER BY CODICE")), kRighe);
+    esegui({"DROP TABLE TMPX"});
+}
+
+TEST_F(ExportTest, AnotherExistingTableIsNeverTouched)
+{
+    apriRisposta(QString::fromUtf8(kRisposta));
+    EXPECT_FALSE(CreaCopiaTabellaExportFDB(m_risposta, QStringLiteral("clienti")));
+    EXPECT_EQ(m_ui.messages(QStringLiteral("warning")),
+              QStringList{"La tabella esiste già: impossibile procedere.\r\rAssegnare un altro nome (si consigliano "
+                          "nomi che iniziano con \"TMP\""});
+    EXPECT_EQ(righe(QStringLiteral("SELECT COUNT(*) FROM CLIENTI")), QStringList{"3"});
+}
+
+struct CasoNome
+{
+    const char *name;
+    const char *nome;
+};
+
+class NomiRifiutati : public ExportTest, public ::testing::WithParamInterface<CasoNome>
+{
+};
+
+TEST_P(NomiRifiutati, BeforeAnythingIsDropped)
+{
+    apriRisposta(QString::fromUtf8(kRisposta));
+    EXPECT_FALSE(CreaCopiaTabellaExportFDB(m_risposta, QString::fromUtf8(GetParam().nome)));
+    ASSERT_EQ(m_ui.records.size(), 1);
+    EXPECT_TRUE(m_ui.records[0].text.startsWith(QStringLiteral("Nome tabella \""))) << m_ui.records[0].text.toStdString();
+    EXPECT_EQ(righe(QStringLiteral("SELECT COUNT(*) FROM CLIENTI")), QStringList{"3"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, NomiRifiutati,
+                         ::testing::Values(CasoNome{"StatementInjection", "TMPX; DROP TABLE CLIENTI"},
+                                           CasoNome{"QuoteInside", "TMP\"X"},
+                                           CasoNome{"TooLong", "TMP_NOME_DI_TABELLA_TROPPO_LUNGO"},
+                                           CasoNome{"StartsWithDigit", "1TMP"},
+                                           CasoNome{"Empty", "  "},
+                                           CasoNome{"Blank", "TMP X"}),
+                         caseName<CasoNome>);
+
+TEST_F(ExportTest, FailingInsertDropsTheNewTableAndTellsTheError)
+{
+    // The division fails on a row far past the ones the answer showed, while
+    // the rows are copied.
+    apriRisposta(QStringLiteral("SELECT N, 10 / (N - 5000) AS QUOTA FROM NUMERI"));
+    QFile::remove(QStringLiteral("queryib.sql"));
+    EXPECT_FALSE(CreaCopiaTabellaExportFDB(m_risposta, QStringLiteral("TMPERRORE")));
+    ASSERT_EQ(m_ui.messages(QStringLiteral("error")).size(), 1);
+    EXPECT_TRUE(m_ui.messages(QStringLiteral("error")).first().startsWith(
+        QStringLiteral("E' avvenuto un errore durante l'esportazione\r")));
+    for (const auto &record : m_ui.records)
+        EXPECT_FALSE(record.text.contains(QStringLiteral("terminato")));
+    EXPECT_EQ(righe(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TMPERRORE'")),
+              QStringList{"0"});
+    QFile sql(QStringLiteral("queryib.sql"));
+    ASSERT_TRUE(sql.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(sql.readAll().startsWith("INSERT INTO \"TMPERRORE\" SELECT"));
+    sql.close();
+    QFile::remove(QStringLiteral("queryib.sql"));
+}
+
+struct CasoLocale
+{
+    const char *name;
+    const char *tipo;
+    const char *file;
+};
+
+class CopieLocali : public ExportTest, public ::testing::WithParamInterface<CasoLocale>
+{
+};
+
+TEST_P(CopieLocali, HoldTheAnswerRows)
+{
+    apriRisposta(QStringLiteral("SELECT CODICE, NOME, IMPORTO, NATO FROM CLIENTI ORDER BY CODICE"));
+    const QString cartella = m_dir->file(QStringLiteral("nuova/cartella"));
+    {
+        LettoreRisposta lettore(m_risposta);
+        EXPECT_EQ(CreaCopiaTabellaExport(lettore, QString::fromLatin1(GetParam().tipo), QStringLiteral("COPIA"),
+                                         cartella),
+                  3);
+    }
+    TTable tabella;
+    tabella.SetDatabaseName(cartella);
+    tabella.SetTableName(QString::fromLatin1(GetParam().file));
+    tabella.Open();
+    ASSERT_EQ(tabella.RecordCount(), 3);
+    const TLocalRecord prima = tabella.ReadRecord(0);
+    EXPECT_EQ(prima[0].toInt(), 1);
+    EXPECT_EQ(prima[1].toString(), QStringLiteral("ROSSI; MARIO"));
+    EXPECT_DOUBLE_EQ(prima[2].toDouble(), 1234.5);
+    EXPECT_EQ(prima[3].toDate(), QDate(1980, 3, 5));
+    EXPECT_EQ(tabella.ReadRecord(2)[1].toString(), QString::fromUtf8("VERDI \u20AC"));
+    EXPECT_FALSE(tabella.ReadRecord(1)[3].isValid());
+}
+
+TEST_P(CopieLocali, RefuseAMemoByNameBeforeCreatingAnything)
+{
+    apriRisposta(QStringLiteral("SELECT CODICE, NOTE FROM CLIENTI"));
+    const QString cartella = m_dir->file(QStringLiteral("memo"));
+    LettoreRisposta lettore(m_risposta);
+    try {
+        CreaCopiaTabellaExport(lettore, QString::fromLatin1(GetParam().tipo), QStringLiteral("COPIA"), cartella);
+        FAIL() << "no error";
+    } catch (const ELocalTableError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("\"NOTE\""))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QDir(cartella).exists());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, CopieLocali,
+                         ::testing::Values(CasoLocale{"Paradox", "Paradox", "COPIA.DB"},
+                                           CasoLocale{"DBase", "DBF", "COPIA.DBF"}),
+                         caseName<CasoLocale>);
+
+} // namespace
+
+} // namespace korvaf::test

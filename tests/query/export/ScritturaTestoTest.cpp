@@ -1,0 +1,174 @@
+#include "ExportFixture.h"
+
+#include "context/utilities/FileCSV.h"
+#include "query/export/EsportaFogli.h"
+#include "query/export/LettoreRisposta.h"
+#include "query/export/ScritturaTesto.h"
+
+#include "support/CaseName.h"
+#include "support/FileBytes.h"
+
+#include <QFile>
+
+namespace korvaf::test {
+
+namespace {
+
+const char *const kTreCampi = "SELECT CODICE, NOME, CITTA FROM CLIENTI ORDER BY CODICE";
+
+struct CasoTesto
+{
+    const char *name;
+    const char *sql;
+    char separatore;
+    bool fissa;
+    bool memoEstesi;
+    bool rtf;
+    const char *tag;
+    bool saltaIntestazioni;
+    bool qualifica;
+    const char *nascosto;  // a field hidden before the export
+    const char *righe;     // the file's lines, joined by "\n"
+};
+
+class FileTestoCasi : public ExportTest, public ::testing::WithParamInterface<CasoTesto>
+{
+protected:
+    void larghezze()
+    {
+        const std::pair<const char *, int> larghezze[] = {
+            {"CODICE", 3}, {"NOME", 20}, {"CITTA", 12}, {"NOTE", 8}, {"PESO", 10}, {"IMPORTO", 9}};
+        for (const auto &[nome, larghezza] : larghezze)
+            if (TField *campo = m_risposta.DataSet().FindField(QString::fromLatin1(nome)))
+                campo->SetDisplayWidth(larghezza);
+        if (*GetParam().nascosto)
+            m_risposta.DataSet().FieldByName(QString::fromLatin1(GetParam().nascosto))->SetVisible(false);
+    }
+
+    QStringList scrivi()
+    {
+        const CasoTesto &caso = GetParam();
+        OpzioniTesto opzioni;
+        opzioni.NomeFile = m_dir->file(QStringLiteral("EXPORT.CSV"));
+        opzioni.Separatore = QLatin1Char(caso.separatore);
+        opzioni.LunghezzaFissa = caso.fissa;
+        opzioni.MemoEstesi = caso.memoEstesi;
+        opzioni.RTFInChiaro = caso.rtf;
+        opzioni.TagACapo = QString::fromUtf8(caso.tag);
+        opzioni.SaltaIntestazioni = caso.saltaIntestazioni;
+        opzioni.QualificaCampi = caso.qualifica;
+        LettoreRisposta lettore(m_risposta);
+        QList<int> passi;
+        const qint64 totale = lettore.Totale();
+        ScriviFileTesto(lettore, m_codici, opzioni, totale, [&](int p) { passi << p; });
+        if (totale > 0) {
+            EXPECT_EQ(passi.last(), 100);
+        }
+        return lineeWin1252(opzioni.NomeFile);
+    }
+};
+
+TEST_P(FileTestoCasi, FromTheServer)
+{
+    apriRisposta(QString::fromUtf8(GetParam().sql));
+    larghezze();
+    EXPECT_EQ(scrivi().join(QLatin1Char('\n')).toStdString(), std::string(GetParam().righe));
+}
+
+TEST_P(FileTestoCasi, FromAnAnswerInMemory)
+{
+    apriRispostaInMemoria(QString::fromUtf8(GetParam().sql));
+    larghezze();
+    m_risposta.DataSet().Last();
+    const QString ultimo = m_risposta.DataSet().Fields().Fields(0)->AsString();
+    EXPECT_EQ(scrivi().join(QLatin1Char('\n')).toStdString(), std::string(GetParam().righe));
+    // The answer is back on its row.
+    EXPECT_EQ(m_risposta.DataSet().Fields().Fields(0)->AsString(), ultimo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, FileTestoCasi,
+    ::testing::Values(
+        CasoTesto{"SemicolonReplacedInValues", kTreCampi, ';', false, false, false, "", false, false, "",
+                  "CODICE;NOME;CITTA\n1;ROSSI, MARIO;ROMA\n2;BIANCHI|LUCA;MILANO, C\n3;VERDI \u20AC;"},
+        CasoTesto{"CommaSeparatorReplacedBySemicolon", kTreCampi, ',', false, false, false, "", false, false, "",
+                  "CODICE,NOME,CITTA\n1,ROSSI; MARIO,ROMA\n2,BIANCHI|LUCA,MILANO; C\n3,VERDI \u20AC,"},
+        CasoTesto{"FixedLengthWithBar", kTreCampi, '|', true, false, false, "", false, false, "",
+                  "CODICE|NOME                |CITTA       \n"
+                  "1     |ROSSI; MARIO        |ROMA        \n"
+                  "2     |BIANCHI,LUCA        |MILANO, C   \n"
+                  "3     |VERDI \u20AC             |            "},
+        CasoTesto{"HiddenLastFieldEndsLinesWithSeparator", kTreCampi, ';', false, false, false, "", false, false,
+                  "CITTA", "CODICE;NOME;\n1;ROSSI, MARIO;\n2;BIANCHI|LUCA;\n3;VERDI \u20AC;"},
+        CasoTesto{"HiddenMiddleField", kTreCampi, ';', false, false, false, "", false, false, "NOME",
+                  "CODICE;CITTA\n1;ROMA\n2;MILANO, C\n3;"},
+        CasoTesto{"QualifiedHeaders", "SELECT CODICE, NOME, IMPORTO, NATO FROM CLIENTI WHERE CODICE = 1", ';',
+                  false, false, false, "", false, true, "",
+                  "I*_CODICE;A20*_NOME;N2_IMPORTO;D_NATO\n1;ROSSI, MARIO;1234,5;05/03/1980"},
+        CasoTesto{"SkippedHeaders", kTreCampi, ';', false, false, false, "", true, false, "",
+                  "1;ROSSI, MARIO;ROMA\n2;BIANCHI|LUCA;MILANO, C\n3;VERDI \u20AC;"},
+        CasoTesto{"ZeroRowsWriteTheHeaderOnly", "SELECT A, B FROM VUOTA", ';', false, false, false, "", false,
+                  false, "", "A;B"},
+        CasoTesto{"MemoCutWithoutExtendedMemos", "SELECT CODICE, NOTE FROM CLIENTI WHERE CODICE = 1", ';', false,
+                  false, false, "", false, false, "", "CODICE;NOTE\n1;riga uno"},
+        CasoTesto{"ExtendedMemoKeepsItsLines", "SELECT CODICE, NOTE FROM CLIENTI WHERE CODICE = 1", ';', false,
+                  true, false, "", false, false, "", "CODICE;NOTE\n1;riga uno\nriga due, fine"},
+        CasoTesto{"ExtendedMemoWithTag", "SELECT CODICE, NOTE FROM CLIENTI WHERE CODICE = 1", ';', true, true,
+                  false, "<br>", false, false, "", "CODICE;NOTE    \n1     ;riga uno<br>riga due, fine"},
+        CasoTesto{"RtfMemoInPlainText", "SELECT CODICE, NOTE FROM CLIENTI WHERE CODICE = 2", ';', false, true,
+                  true, "", false, false, "", "CODICE;NOTE\n2;Prezzo 5 \u20AC\nTotale"},
+        CasoTesto{"DateAndNullCells", "SELECT NATO, CITTA FROM CLIENTI ORDER BY CODICE", ';', false, false, false,
+                  "", false, false, "", "NATO;CITTA\n05/03/1980;ROMA\n;MILANO, C\n31/12/2001;"}),
+    caseName<CasoTesto>);
+
+TEST_F(ExportTest, GroupedFloatsAreFormattedAndRightAligned)
+{
+    apriRisposta(QStringLiteral("SELECT CODICE, PESO FROM CLIENTI ORDER BY CODICE"));
+    m_risposta.DataSet().FieldByName(QStringLiteral("PESO"))->SetDisplayWidth(10);
+    m_codici.Azzera(2);
+    m_codici.AggTipoRaggruppamento(1, QStringLiteral("1"));
+    OpzioniTesto opzioni;
+    opzioni.NomeFile = m_dir->file(QStringLiteral("PESI.CSV"));
+    {
+        LettoreRisposta lettore(m_risposta);
+        ScriviFileTesto(lettore, m_codici, opzioni, 3, {});
+    }
+    EXPECT_EQ(lineeWin1252(opzioni.NomeFile),
+              (QStringList{"CODICE;PESO", "1;     70,25", "2;", "3;      1,50"}));
+    m_codici.AggTipoRaggruppamento(1, QStringLiteral("2"));
+    {
+        LettoreRisposta lettore(m_risposta);
+        ScriviFileTesto(lettore, m_codici, opzioni, 3, {});
+    }
+    EXPECT_EQ(lineeWin1252(opzioni.NomeFile), (QStringList{"CODICE;PESO", "1;        70", "2;", "3;         2"}));
+}
+
+TEST_F(ExportTest, EuroSurvivesTheUtf8CopyWrittenAfresh)
+{
+    apriRisposta(QStringLiteral("SELECT NOME FROM CLIENTI WHERE CODICE = 3"));
+    OpzioniTesto opzioni;
+    opzioni.NomeFile = m_dir->file(QStringLiteral("EXPORT.csv"));
+    {
+        LettoreRisposta lettore(m_risposta);
+        ScriviFileTesto(lettore, m_codici, opzioni, 1, {});
+    }
+    EXPECT_TRUE(readBytes(opzioni.NomeFile).contains("VERDI \x80"));
+    const QString copia = m_dir->file(QStringLiteral("EXPORTutf8.csv"));
+    writeBytes(copia, "riga di una esportazione precedente\r\n");
+    CopiaInUTF8(opzioni.NomeFile, copia);
+    EXPECT_EQ(readBytes(copia), QByteArray("NOME\r\nVERDI \xE2\x82\xAC\r\n"));
+}
+
+TEST_F(ExportTest, FailedWriteLeavesNoFile)
+{
+    apriRisposta(QStringLiteral("SELECT NOME FROM CLIENTI"));
+    OpzioniTesto opzioni;
+    opzioni.NomeFile = m_dir->file(QStringLiteral("manca/EXPORT.CSV"));
+    LettoreRisposta lettore(m_risposta);
+    EXPECT_THROW(ScriviFileTesto(lettore, m_codici, opzioni, 3, {}), EStreamError);
+    EXPECT_FALSE(QFile::exists(opzioni.NomeFile));
+}
+
+} // namespace
+
+} // namespace korvaf::test

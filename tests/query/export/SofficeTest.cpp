@@ -1,0 +1,296 @@
+#include "ExportFixture.h"
+
+#include "query/export/EsportaFogli.h"
+#include "query/export/LettoreRisposta.h"
+#include "query/export/TSofficeConvertTo.h"
+
+#include "support/CaseName.h"
+#include "support/FileBytes.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace korvaf::test {
+
+namespace {
+
+class SofficeTest : public ExportTest
+{
+protected:
+    QString csv(const QByteArray &contenuto)
+    {
+        const QString file = m_dir->file(QStringLiteral("20260101120000000.csv"));
+        writeBytes(file, contenuto);
+        return file;
+    }
+};
+
+TEST_F(SofficeTest, CommandLineAndItalianImport)
+{
+    TSofficeConvertTo convertitore;
+    convertitore.BinDir = falsoSoffice(*m_dir, kCopia);
+    convertitore.InputFile = csv("A;B\r\n1;2\r\n");
+    convertitore.OutputFile = m_dir->file(QStringLiteral("Clienti.xlsx"));
+    convertitore.OutputFormat = 1;
+    convertitore.ProfiloUtente.clear();
+    convertitore.Execute();
+    EXPECT_EQ(readBytes(convertitore.OutputFile), QByteArray("A;B\r\n1;2\r\n"));
+    // Only the asked-for file is left.
+    EXPECT_FALSE(QFile::exists(m_dir->file(QStringLiteral("20260101120000000.xlsx"))));
+    EXPECT_EQ(QString::fromUtf8(readBytes(convertitore.BinDir + QStringLiteral("/argomenti"))).split(QLatin1Char('\n')),
+              (QStringList{"--headless", "--convert-to", "xlsx:Calc MS Excel 2007 XML",
+                           "--infilter=Text - txt - csv (StarCalc):59,34,76,1,0,0,true", "--outdir", m_dir->path(),
+                           convertitore.InputFile, "LC_ALL=it_IT.UTF-8", ""}));
+}
+
+TEST_F(SofficeTest, RenameChangingOnlyLetterCase)
+{
+    TSofficeConvertTo convertitore;
+    convertitore.BinDir = falsoSoffice(*m_dir, kCopia);
+    convertitore.InputFile = csv("x\r\n");
+    convertitore.OutputFile = m_dir->file(QStringLiteral("20260101120000000.XLS"));
+    convertitore.Execute();
+    EXPECT_TRUE(QFile::exists(convertitore.OutputFile));
+    EXPECT_FALSE(QFile::exists(m_dir->file(QStringLiteral("20260101120000000.xls"))));
+}
+
+struct CasoFallimento
+{
+    const char *name;
+    const char *comportamento;
+    const char *inizio;  // how the message starts
+    const char *contiene;
+};
+
+class SofficeFallito : public SofficeTest, public ::testing::WithParamInterface<CasoFallimento>
+{
+};
+
+TEST_P(SofficeFallito, LeavesTheTargetAsItWas)
+{
+    TSofficeConvertTo convertitore;
+    convertitore.BinDir = falsoSoffice(*m_dir, GetParam().comportamento);
+    convertitore.InputFile = csv("A\r\n1\r\n");
+    convertitore.OutputFile = m_dir->file(QStringLiteral("esistente.xls"));
+    convertitore.TempoMassimoMs = 700;
+    writeBytes(convertitore.OutputFile, "vecchio");
+    QElapsedTimer tempo;
+    tempo.start();
+    try {
+        convertitore.Execute();
+        FAIL() << "no error";
+    } catch (const ESofficeError &e) {
+        EXPECT_TRUE(e.Messaggio().startsWith(QString::fromUtf8(GetParam().inizio))) << e.Messaggio().toStdString();
+        EXPECT_TRUE(e.Messaggio().contains(QString::fromUtf8(GetParam().contiene))) << e.Messaggio().toStdString();
+    }
+    EXPECT_LT(tempo.elapsed(), 15000);
+    EXPECT_EQ(readBytes(convertitore.OutputFile), QByteArray("vecchio"));
+    EXPECT_FALSE(QFile::exists(convertitore.FileConvertito()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, SofficeFallito,
+    ::testing::Values(CasoFallimento{"WritesOnlyWarnings", ExportTest::kSoloAvvisi, "LibreOffice non ha convertito il file",
+                                     "nessun file prodotto\rWarning: failed to launch javaldx"},
+                      CasoFallimento{"Hangs", ExportTest::kBlocca, "LibreOffice non ha finito la conversione in 0 secondi",
+                                     "è stato terminato"},
+                      CasoFallimento{"ExitsWithError", ExportTest::kErrore, "LibreOffice non ha convertito il file",
+                                     "(codice di uscita 1)\rError: source file could not be loaded"}),
+    caseName<CasoFallimento>);
+
+struct CasoVerifica
+{
+    const char *name;
+    const char *bin;     // "" none, "x" missing, "ok" an existing folder
+    const char *input;   // "" none, "x" missing, "ok" existing
+    const char *output;  // "" none, "ok"
+    bool delimitatore;
+    const char *messaggio;
+};
+
+class VerificaCasi : public SofficeTest, public ::testing::WithParamInterface<CasoVerifica>
+{
+};
+
+TEST_P(VerificaCasi, RefusesWithItsMessage)
+{
+    const CasoVerifica &caso = GetParam();
+    const auto valore = [&](const char *scelta, const QString &esistente) {
+        const QString s = QString::fromLatin1(scelta);
+        return s.isEmpty() ? QString() : s == QLatin1String("x") ? m_dir->file(QStringLiteral("manca")) : esistente;
+    };
+    TSofficeConvertTo convertitore;
+    convertitore.BinDir = valore(caso.bin, m_dir->path());
+    convertitore.InputFile = valore(caso.input, csv("x"));
+    convertitore.OutputFile = valore(caso.output, m_dir->file(QStringLiteral("a.xls")));
+    if (!caso.delimitatore)
+        convertitore.TextDelimiter = QChar();
+    QString messaggio = QString::fromUtf8(caso.messaggio);
+    messaggio.replace(QStringLiteral("%D"), m_dir->path());
+    messaggio.replace(QStringLiteral("%M"), m_dir->file(QStringLiteral("manca")));
+    try {
+        convertitore.Verifica();
+        FAIL() << "no error";
+    } catch (const ESofficeError &e) {
+        EXPECT_EQ(e.Messaggio(), messaggio);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, VerificaCasi,
+    ::testing::Values(CasoVerifica{"NoBinDir", "", "ok", "ok", true, "Directory bin LibreOffice non specificata"},
+                      CasoVerifica{"MissingBinDir", "x", "ok", "ok", true,
+                                   "Directory bin LibreOffice \"%M\" non trovata"},
+                      CasoVerifica{"NoInput", "ok", "", "ok", true, "File Input non specificato"},
+                      CasoVerifica{"MissingInput", "ok", "x", "ok", true, "File Input \"%M\" non trovato"},
+                      CasoVerifica{"NoOutput", "ok", "ok", "", true, "File Output non specificato"},
+                      CasoVerifica{"NoDelimiter", "ok", "ok", "ok", false, "Text Delimiter non specificato"}),
+    caseName<CasoVerifica>);
+
+struct CasoLimite
+{
+    const char *name;
+    int righe;
+    int formato;
+    bool unione;
+    int risposta;      // -1 no question expected, else 1 Yes / 0 No
+    int scritte;       // data lines in the file (-1: no file)
+    const char *intervallo;
+};
+
+class LimiteRighe : public SofficeTest, public ::testing::WithParamInterface<CasoLimite>
+{
+};
+
+TEST_P(LimiteRighe, CapsTheDataBelowTheFormatsRows)
+{
+    const CasoLimite &caso = GetParam();
+    apriRisposta(QStringLiteral("SELECT N FROM NUMERI WHERE N <= %1 ORDER BY N").arg(caso.righe));
+    const QString programma = falsoSoffice(*m_dir, kCopia) + QStringLiteral("/soffice");
+    if (caso.risposta >= 0)
+        m_ui.answers.enqueue(caso.risposta ? ui::Answer::Yes : ui::Answer::No);
+    const QString output = m_dir->file(caso.formato ? QStringLiteral("N.xlsx") : QStringLiteral("N.xls"));
+    LettoreRisposta lettore(m_risposta);
+    const EsitoFoglio esito = EsportaXLSConLibreOffice(lettore, caso.formato, output, programma, caso.unione, {});
+    EXPECT_EQ(m_ui.records.size(), caso.risposta >= 0 ? 1 : 0);
+    if (caso.risposta >= 0) {
+        EXPECT_EQ(m_ui.records[0].text,
+                  QStringLiteral("Ci sono %1 record da esportare. Il formato XLS può gestire fino a 65.536 righe: "
+                                 "continuare lo stesso?")
+                      .arg(QLocale(QLocale::Italian).toString(caso.righe)));
+    }
+    // No temporary CSV is left.
+    EXPECT_EQ(QDir(m_dir->path()).entryList({QStringLiteral("*.csv")}, QDir::Files), QStringList());
+    if (caso.scritte < 0) {
+        EXPECT_FALSE(esito.Eseguito);
+        EXPECT_FALSE(QFile::exists(output));
+        return;
+    }
+    ASSERT_TRUE(esito.Eseguito);
+    EXPECT_EQ(esito.Righe, caso.scritte);
+    EXPECT_EQ(esito.RigheEscluse, caso.righe - caso.scritte);
+    const QStringList linee = lineeUtf8(output);
+    const int intestazioni = caso.unione ? 2 : 1;
+    ASSERT_EQ(linee.size(), caso.scritte + intestazioni);
+    if (caso.unione) {
+        EXPECT_EQ(linee[0], QString::fromLatin1(caso.intervallo));
+    }
+    EXPECT_EQ(linee[intestazioni - 1], QStringLiteral("N"));
+    EXPECT_EQ(linee.last(), QString::number(caso.scritte));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, LimiteRighe,
+    ::testing::Values(CasoLimite{"XlsFullNoQuestion", 65535, 0, false, -1, 65535, ""},
+                      CasoLimite{"XlsOneTooManyYes", 65536, 0, false, 1, 65535, ""},
+                      CasoLimite{"XlsTwoTooManyYes", 65537, 0, false, 1, 65535, ""},
+                      CasoLimite{"XlsDeclined", 65537, 0, false, 0, -1, ""},
+                      CasoLimite{"XlsxMergeRangeNamesTheLastRow", 3, 1, true, -1, 3, "A2:A5"}),
+    caseName<CasoLimite>);
+
+// The real LibreOffice: the answer as an XLSX, read back as CSV.
+class LibreOfficeVero : public SofficeTest
+{
+protected:
+    static QString profilo()
+    {
+        static TempDir dir;
+        return dir.path();
+    }
+
+    void SetUp() override
+    {
+        SofficeTest::SetUp();
+        if (TSofficeConvertTo::LeggiDirectoryBinLibreOffice().isEmpty())
+            GTEST_SKIP() << "soffice non installato";
+        qputenv("KORVAF_SOFFICE_PROFILE", profilo().toUtf8());
+    }
+    void TearDown() override
+    {
+        qunsetenv("KORVAF_SOFFICE_PROFILE");
+        SofficeTest::TearDown();
+    }
+
+    // The sheet as CSV lines, texts quoted, numbers not.
+    QStringList rileggi(const QString &foglio)
+    {
+        const QString cartella = m_dir->file(QStringLiteral("riletto"));
+        QDir().mkpath(cartella);
+        QProcess processo;
+        processo.start(TSofficeConvertTo::LeggiDirectoryBinLibreOffice() + QStringLiteral("soffice"),
+                       {QStringLiteral("-env:UserInstallation=file://") + profilo(), QStringLiteral("--headless"),
+                        QStringLiteral("--convert-to"),
+                        QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1,,1033,true"),
+                        QStringLiteral("--outdir"), cartella, foglio});
+        EXPECT_TRUE(processo.waitForFinished(120000));
+        QString testo = QString::fromUtf8(
+            readBytes(QDir(cartella).filePath(QFileInfo(foglio).completeBaseName() + QStringLiteral(".csv"))));
+        testo.remove(QLatin1Char('\r'));
+        if (testo.endsWith(QLatin1Char('\n')))
+            testo.chop(1);
+        return testo.split(QLatin1Char('\n'));
+    }
+};
+
+TEST_F(LibreOfficeVero, XlsxHoldsTheAnswersCells)
+{
+    apriRisposta(QStringLiteral("SELECT CODICE, NOME, IMPORTO, NATO, PESO FROM CLIENTI ORDER BY CODICE"));
+    const QString output = m_dir->file(QStringLiteral("CLIENTI.xlsx"));
+    LettoreRisposta lettore(m_risposta);
+    const EsitoFoglio esito = EsportaXLSConLibreOffice(
+        lettore, 1, output, TSofficeConvertTo::LeggiDirectoryBinLibreOffice() + QStringLiteral("soffice"), false, {});
+    ASSERT_TRUE(esito.Eseguito);
+    const QStringList linee = rileggi(output);
+    ASSERT_EQ(linee.size(), 4) << linee.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(linee[0], QStringLiteral("\"CODICE\";\"NOME\";\"IMPORTO\";\"NATO\";\"PESO\""));
+    EXPECT_TRUE(linee[1].startsWith(QStringLiteral("1;\"ROSSI, MARIO\";1234.5;"))) << linee[1].toStdString();
+    EXPECT_TRUE(linee[1].endsWith(QStringLiteral(";70.25"))) << linee[1].toStdString();
+    EXPECT_TRUE(linee[2].startsWith(QStringLiteral("2;\"BIANCHI|LUCA\";-20;;"))) << linee[2].toStdString();
+    EXPECT_TRUE(linee[3].startsWith(QString::fromUtf8("3;\"VERDI \u20AC\";;"))) << linee[3].toStdString();
+}
+
+TEST_F(LibreOfficeVero, ExcelLKeepsNumbersAndTextsApart)
+{
+    apriRisposta(QStringLiteral("SELECT CODICE, NOME, IMPORTO, NOTE FROM CLIENTI ORDER BY CODICE"));
+    OpzioniTesto opzioni;
+    opzioni.NomeFile = m_dir->file(QStringLiteral("EXPORT.csv"));
+    opzioni.MemoEstesi = true; // a memo's lines stay in its one row
+    opzioni.Separatore = QLatin1Char('|'); // LibreOffice gets ";" whatever the dialog held
+    opzioni.LunghezzaFissa = true;
+    LettoreRisposta lettore(m_risposta);
+    const QString xls = EsportaExcelL(lettore, m_codici, opzioni, false, {});
+    EXPECT_EQ(xls, m_dir->file(QStringLiteral("EXPORT.xls")));
+    EXPECT_FALSE(QFile::exists(opzioni.NomeFile));
+    EXPECT_FALSE(QFile::exists(m_dir->file(QStringLiteral("EXPORTutf8.csv"))));
+    const QStringList linee = rileggi(xls);
+    ASSERT_EQ(linee.size(), 4) << linee.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(linee[1], QStringLiteral("1;\"ROSSI, MARIO\";1234.5;\"riga uno riga due, fine\""));
+    EXPECT_EQ(linee[3], QString::fromUtf8("3;\"VERDI \u20AC\";;"));
+}
+
+} // namespace
+
+} // namespace korvaf::test
