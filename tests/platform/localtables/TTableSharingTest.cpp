@@ -145,3 +145,26 @@ TEST_P(TTableSharing, EmptyingAClosedTableKeepsItsStructure)
 INSTANTIATE_TEST_SUITE_P(Formats, TTableSharing, ::testing::Values("INTERO.DB", "EXPORT.DBF"));
 
 } // namespace
+
+namespace {
+
+TEST_P(TTableSharing, FlushBuffersShowsTheAppendedRowsToAnotherReader)
+{
+    table.Open();
+    table.AppendRecord({3, QStringLiteral("tre")});
+    table.FlushBuffers();
+    TTable reader;
+    reader.SetDatabaseName(dir.path());
+    reader.SetTableName(table.TableName());
+    reader.Open();
+    ASSERT_EQ(reader.RecordCount(), 3);
+    EXPECT_EQ(reader.ReadRecord(2).at(1).toString(), QStringLiteral("tre"));
+    reader.Close();
+    // The writer goes on appending after it.
+    table.AppendRecord({4, QStringLiteral("quattro")});
+    table.Close();
+    reader.Open();
+    EXPECT_EQ(reader.RecordCount(), 4);
+}
+
+} // namespace
