@@ -47,9 +47,9 @@ TGraficoForm::TGraficoForm(QWidget *owner, TDataSet &Risposta, const QString &Di
     EditDescrizione1 = nominato(new QComboBox(this), "EditDescrizione1");
     EditDescrizione1->setGeometry(8, 24, 250, 24);
     LabelValore = nominato(new QLabel(QStringLiteral("Campo valori asse y:"), this), "LabelValore");
-    LabelValore->setGeometry(8, 52, 250, 16);
+    LabelValore->setGeometry(8, 50, 250, 16);
     EditValore = nominato(new QComboBox(this), "EditValore");
-    EditValore->setGeometry(8, 68, 250, 24);
+    EditValore->setGeometry(8, 66, 250, 24);
     LabelCampiAggiunti = nominato(new QLabel(QStringLiteral("Campi valori aggiunti (asse z):"), this),
                                   "LabelCampiAggiunti");
     LabelCampiAggiunti->setGeometry(280, 30, 225, 16);

@@ -55,8 +55,8 @@ TTitStForm::TTitStForm(QWidget *owner, QString &Titolo, bool &NumeraPagine, cons
     CheckStampaMemoEstesi = nominato(new QCheckBox(QStringLiteral("Stampa campi memo estesi"), this),
                                      "CheckStampaMemoEstesi");
     RadioGroup1 = nominato(new GruppoScelte(QStringLiteral("Tipo report:"),
-                                            {QStringLiteral("Avanzato personalizzabile (combit List & Label)"),
-                                             QStringLiteral("Semplice personalizzabile (combit List & Label)"),
+                                            {QStringLiteral("Avanzato personalizzabile (combit List && Label)"),
+                                             QStringLiteral("Semplice personalizzabile (combit List && Label)"),
                                              QStringLiteral("Semplice/Veloce (Crystal Reports)")},
                                             this),
                            "RadioGroup1");
