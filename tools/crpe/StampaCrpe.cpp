@@ -73,6 +73,8 @@ QList<TLocalRecord> righeTabella(const QString &Percorso, const QStringList &Cam
     }
 }
 
+constexpr qsizetype kEtichetteLeggibili = 100;
+
 QFont fontFisso(const QString &famiglia, double punti)
 {
     QFont font(famiglia);
@@ -163,6 +165,9 @@ QChart *costruisciGrafico(const ReportCrpe &R, const DatiGrafico &D, const Testi
     auto *categorie = new QBarCategoryAxis;
     categorie->append(D.etichette);
     categorie->setTitleText(T.asseX);
+    // Beyond a page's width of labels none could be read.
+    if (D.etichette.size() > kEtichetteLeggibili)
+        categorie->setLabelsVisible(false);
     auto *valori = new QValueAxis;
     valori->setTitleText(T.asseY);
     valori->setLabelFormat(QStringLiteral("%.0f"));
@@ -350,6 +355,8 @@ void mostraTesto(const ReportCrpe &R, const PagineTesto &P, const QString &Titol
 void scriviGrafico(const ReportCrpe &R, const DatiGrafico &D, const TestiGrafico &T, const QString &Pdf,
                    const QString &Png)
 {
+    // One chart, drawn on the page and on the picture.
+    std::unique_ptr<QChart> chart(costruisciGrafico(R, D, T));
     // The page is always turned: a chart is wider than tall.
     pagine::scriviPdf(Pdf, true, T.titolo, QStringLiteral("crpe32"),
                       [&](QPainter &painter, QPagedPaintDevice &device, int dpi) {
@@ -361,7 +368,6 @@ void scriviGrafico(const ReportCrpe &R, const DatiGrafico &D, const TestiGrafico
                           const QRectF area = pagina.adjusted(margine, margine, -margine, -margine);
                           painter.translate(area.topLeft());
                           painter.scale(area.width() / schermo.width(), area.height() / schermo.height());
-                          std::unique_ptr<QChart> chart(costruisciGrafico(R, D, T));
                           disegnaGrafico(chart.get(), painter, QRectF(QPointF(0, 0), schermo));
                           painter.restore();
                       });
@@ -370,7 +376,6 @@ void scriviGrafico(const ReportCrpe &R, const DatiGrafico &D, const TestiGrafico
     {
         QPainter painter(&immagine);
         painter.setRenderHint(QPainter::Antialiasing);
-        std::unique_ptr<QChart> chart(costruisciGrafico(R, D, T));
         disegnaGrafico(chart.get(), painter, QRectF(0, 0, 1100, 700));
     }
     if (!immagine.save(Png, "PNG"))

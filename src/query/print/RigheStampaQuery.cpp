@@ -81,6 +81,10 @@ RigheStampaQuery::RigheStampaQuery(TDataSet &Dati, const CodiciColonne &Codici, 
     for (qsizetype i = 0; i < campi.size(); ++i) {
         TField *campo = campi.at(i);
         m_totali[i].esatto = esatto(campo->DataType());
+        if (sommabile(campo->DataType()) && Codici.ControlloSuTotali(int(i))) {
+            m_sommati << campo;
+            m_indiciSommati << int(i);
+        }
         if (!campo->Visible())
             continue;
         Colonna c{campo, int(i), campo->DisplayWidth(), 0, campo->IsBlob()};
@@ -145,12 +149,11 @@ QString RigheStampaQuery::cellaTotale(const Colonna &C) const
 
 void RigheStampaQuery::accumula()
 {
-    const QList<TField *> campi = m_dati.FieldList();
-    for (qsizetype i = 0; i < campi.size() && i < m_totali.size(); ++i) {
-        const TField &campo = *campi.at(i);
-        if (!sommabile(campo.DataType()) || !m_codici.ControlloSuTotali(int(i)) || campo.IsNull())
+    for (qsizetype i = 0; i < m_sommati.size(); ++i) {
+        const TField &campo = *m_sommati.at(i);
+        if (campo.IsNull())
             continue;
-        Totale &t = m_totali[i];
+        Totale &t = m_totali[m_indiciSommati.at(i)];
         if (t.esatto)
             t.somma.Aggiungi(valoreEsatto(campo));
         else

@@ -67,6 +67,9 @@ private:
     QString m_titoli;
     bool m_conTotali = false;
     QList<Totale> m_totali; // one per field of the dataset
+    // The fields whose column has a total (visible or not), and their places.
+    QList<TField *> m_sommati;
+    QList<int> m_indiciSommati;
 };
 
 // Fields printed and charted as numbers: floating point, currency, exact
