@@ -6,8 +6,8 @@
 // - the fast print ("Semplice/Veloce") of the 10,000-row answer to the
 //   report engine's stand-in, its PDF written;
 // - a chart of the 10,000-row answer: its work table and its PDF and PNG;
-// - the peak memory after each size, less the answer's own rows (measured
-//   as the growth while the answer was filled).
+// - the peak memory after the text print tables of each size, less the
+//   answer's own rows (measured as the growth while the answer was filled).
 //
 // bench_stampaquery [folder]: the work files go to the folder (default: a
 // temporary one).
@@ -153,14 +153,15 @@ int main(int argc, char **argv)
             r.Scrivi([&](const QString &l) { t.AggiungiRiga(l); });
             t.TerminaUltimaPagina();
         });
+        // Before the lines of the plain loop are held in memory.
+        const double picco = piccoMb() - risposta;
         {
             RigheStampaQuery r(dati, codici, false);
             r.Scrivi([&](const QString &l) { linee << l; });
         }
         const double ciclo = cicloSemplice(QDir(lavoro).filePath("PIANO"), linee);
         linee.clear();
-        std::printf("%-10d %12.2f %12.2f %8.2f %14.0f\n", righe, tabelle, ciclo, tabelle / ciclo,
-                    piccoMb() - risposta);
+        std::printf("%-10d %12.2f %12.2f %8.2f %14.0f\n", righe, tabelle, ciclo, tabelle / ciclo, picco);
         std::fflush(stdout);
 
         if (righe != 10000)
