@@ -1,6 +1,7 @@
 #include "DemoHost.h"
 
 #include "InstallazioneHost.h"
+#include "ReportCrpe.h"
 
 #include "context/database/DatabaseParams.h"
 #include "context/firebird/ExistenceTests.h"
@@ -295,7 +296,7 @@ void configuraChiamateEsterne(Scrittura &s)
 
 void copiaLibrerie(const QString &Da, const QString &A)
 {
-    for (const char *nome : {"libDravoPX.so", "libNirp.so"}) {
+    for (const char *nome : {"libDravoPX.so", "libNirp.so", "libcrpe32.so"}) {
         const QString origine = QDir(Da).filePath(QString::fromLatin1(nome));
         const QString destinazione = QDir(A).filePath(QString::fromLatin1(nome));
         if (QFile::exists(origine) && !QFile::exists(destinazione))
@@ -395,6 +396,8 @@ bool preparaDemo(const QString &Cartella, const QString &CartellaLibrerie)
                              QDir(Cartella).filePath(QStringLiteral("archivi/demo/archivio.fdb"))};
     demo.prepara();
     copiaLibrerie(CartellaLibrerie, Cartella);
+    // The print engine's reports: the text report and the chart templates.
+    crpe::scriviReportInstallazione(QDir(Cartella).filePath(QStringLiteral("Report")));
 
     TIBDatabase archivio;
     archivio.SetDatabaseName(demo.archivio);

@@ -7,14 +7,12 @@
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
 
-#include <QFile>
+#include "PagineStampa.h"
+
 #include <QFontMetricsF>
 #include <QHash>
-#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 #include <algorithm>
 #include <stdexcept>
@@ -212,13 +210,6 @@ private:
     QHash<QString, int> m_indici;
 };
 
-QPageLayout impostazionePagina(const Progetto &P)
-{
-    return QPageLayout(QPageSize(QPageSize::A4),
-                       P.orizzontale ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0));
-}
-
 } // namespace
 
 DatiListino leggiDati(const QString &Archivio, const QString &Sql)
@@ -255,42 +246,23 @@ DatiListino leggiDati(const QString &Archivio, const QString &Sql)
 
 int scriviPdf(const Progetto &P, const DatiListino &D, const QString &Titolo, const QString &Pdf)
 {
-    constexpr int kDpi = 600;
-    {
-        QFile prova(Pdf);
-        if (!prova.open(QIODevice::WriteOnly))
-            throw std::runtime_error(("file " + Pdf + " non scrivibile: " + prova.errorString())
-                                         .toStdString());
-    }
-    QPdfWriter writer(Pdf);
-    writer.setResolution(kDpi);
-    writer.setPageLayout(impostazionePagina(P));
-    writer.setTitle(Titolo);
-    writer.setCreator(QStringLiteral("Nirp"));
-    const Impaginatore impaginatore(P, D, &writer, kDpi);
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw std::runtime_error(("file " + Pdf + " non scrivibile").toStdString());
-    impaginatore.disegna(painter, writer);
-    painter.end();
-    return int(impaginatore.pagine().size());
+    int pagine = 0;
+    pagine::scriviPdf(Pdf, P.orizzontale, Titolo, QStringLiteral("Nirp"),
+                      [&](QPainter &painter, QPagedPaintDevice &device, int dpi) {
+                          const Impaginatore impaginatore(P, D, &device, dpi);
+                          impaginatore.disegna(painter, device);
+                          pagine = int(impaginatore.pagine().size());
+                      });
+    return pagine;
 }
 
 void mostraAnteprima(const Progetto &P, const DatiListino &D, const QString &Titolo)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setPageLayout(impostazionePagina(P));
-    printer.setDocName(Titolo);
-    QPrintPreviewDialog anteprima(&printer);
-    anteprima.setWindowTitle(Titolo);
-    QObject::connect(&anteprima, &QPrintPreviewDialog::paintRequested, &anteprima,
-                     [&](QPrinter *stampante) {
-                         QPainter painter(stampante);
-                         Impaginatore(P, D, stampante, stampante->logicalDpiY())
-                             .disegna(painter, *stampante);
-                     });
-    anteprima.exec();
+    pagine::mostraAnteprima(P.orizzontale, Titolo,
+                            [&](QPainter &painter, QPagedPaintDevice &device, int dpi) {
+                                Impaginatore(P, D, &device, dpi).disegna(painter, device);
+                            },
+                            true);
 }
 
 } // namespace nirp

@@ -42,6 +42,7 @@
 
 #include "ArchivioNirp.h"
 #include "ListinoNirp.h"
+#include "PagineStampa.h"
 #include "ProgettoNirp.h"
 #include "RichiestaNirp.h"
 
@@ -93,13 +94,6 @@ QByteArray intestazione(std::int32_t utente, const char *esportazione, const cha
            + testo(titolo) + "\n--- report " + testo(nomeReport) + '\n';
 }
 
-bool conDisplay()
-{
-    const QString piattaforma = QGuiApplication::platformName();
-    return qobject_cast<QApplication *>(QCoreApplication::instance())
-           && piattaforma != QLatin1String("offscreen") && piattaforma != QLatin1String("minimal");
-}
-
 QString cartellaPdf(const QString &progetto)
 {
     const QString scelta = qEnvironmentVariable("NIRP_PDF_DIR");
@@ -136,7 +130,7 @@ QByteArray stampaListino(std::int32_t utente, const QByteArray &testoRichiesta, 
         QByteArray esito = "--- pdf " + QFile::encodeName(pdf) + " righe "
                            + QByteArray::number(dati.righe.size()) + " pagine "
                            + QByteArray::number(pagine) + '\n';
-        if (richiesta.anteprima && conDisplay()) {
+        if (richiesta.anteprima && pagine::conDisplay()) {
             nirp::mostraAnteprima(letto, dati, richiesta.titolo);
             esito += "--- anteprima\n";
         }

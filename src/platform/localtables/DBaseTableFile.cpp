@@ -368,6 +368,13 @@ void DBaseTableFile::append(const TLocalRecord &values)
     m_live.append(position);
 }
 
+void DBaseTableFile::flush()
+{
+    // The pending row and the header's row count go to the file.
+    if (m_writable)
+        DBFUpdateHeader(handle(m_handle));
+}
+
 void DBaseTableFile::update(int recNo, const TLocalRecord &values)
 {
     if (!m_writable)

@@ -30,6 +30,7 @@ public:
     void append(const TLocalRecord &values) override;
     void update(int recNo, const TLocalRecord &values) override;
     void empty() override;
+    void flush() override;
     QStringList companionExtensions() const override;
 
 private:

@@ -33,6 +33,9 @@ public:
     // Deletes every row in place (the file keeps its structure and its
     // identity, so that the locks held on it stay valid).
     virtual void empty() = 0;
+    // Writes out what the format keeps in memory, so that another reader
+    // of the file sees every row.
+    virtual void flush() {}
 
     // Extensions of the files that belong to a table beside the main one
     // (indexes, memo files), upper case without the dot.

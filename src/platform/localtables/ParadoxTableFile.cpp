@@ -22,11 +22,21 @@ extern "C" {
 
 namespace korvaf {
 
-// An image of a table file in memory, while rows are appended.
+// An image of the end of a table file in memory, while rows are appended:
+// the bytes from `base` on; those before it are in the file already. When
+// the image grows past kImageFlush, all but its last kImageKeep bytes (the
+// blocks pxlib may still go back to) are written out, so that a long run
+// of appends keeps little in memory.
 struct FileImage
 {
+    int fd = -1;
+    // The header, which pxlib reads and writes for every row, stays in
+    // memory whole.
+    QByteArray head;
+    qint64 base = 0;
     QByteArray bytes;
     qint64 pos = 0;
+    bool failed = false; // a write to the file failed; closeDoc reports it
 };
 
 namespace {
@@ -107,20 +117,70 @@ QHash<pxdoc_t *, FileImage *> &images()
     return map;
 }
 
+constexpr qint64 kImageFlush = 8 * 1024 * 1024;
+constexpr qint64 kImageKeep = 1024 * 1024;
+
+// Bytes at a position before the image, straight from or to the file.
+size_t fileRead(FileImage *image, qint64 at, char *buffer, size_t n)
+{
+    const ssize_t got = ::pread(image->fd, buffer, n, off_t(at));
+    return got < 0 ? 0 : size_t(got);
+}
+
+void fileWrite(FileImage *image, qint64 at, const char *buffer, size_t n)
+{
+    if (::pwrite(image->fd, buffer, n, off_t(at)) != ssize_t(n))
+        image->failed = true;
+}
+
+void flushImage(FileImage *image)
+{
+    const qint64 out = image->bytes.size() - kImageKeep;
+    if (image->bytes.size() < kImageFlush || out <= 0)
+        return;
+    fileWrite(image, image->base, image->bytes.constData(), size_t(out));
+    image->bytes.remove(0, out);
+    image->base += out;
+}
+
 size_t imageRead(pxdoc_t *p, pxstream_t *, size_t numbytes, void *buffer)
 {
     FileImage *image = images().value(p);
-    const qint64 available = qMax<qint64>(0, image->bytes.size() - image->pos);
-    const qint64 n = qMin<qint64>(qint64(numbytes), available);
-    std::memcpy(buffer, image->bytes.constData() + image->pos, size_t(n));
-    image->pos += n;
-    return size_t(n);
+    char *to = static_cast<char *>(buffer);
+    size_t done = 0;
+    const qint64 headEnd = image->head.size();
+    while (done < numbytes) {
+        const qint64 at = image->pos;
+        const size_t rest = numbytes - done;
+        size_t n = 0;
+        if (at < headEnd) {
+            n = size_t(qMin<qint64>(qint64(rest), headEnd - at));
+            std::memcpy(to + done, image->head.constData() + at, n);
+        } else if (at < image->base) {
+            const size_t want = size_t(qMin<qint64>(qint64(rest), image->base - at));
+            n = fileRead(image, at, to + done, want);
+            if (n < want) {
+                image->pos += qint64(n);
+                return done + n;
+            }
+        } else {
+            const qint64 in = at - image->base;
+            n = size_t(qBound<qint64>(0, image->bytes.size() - in, qint64(rest)));
+            if (n == 0)
+                break;
+            std::memcpy(to + done, image->bytes.constData() + in, n);
+        }
+        image->pos += qint64(n);
+        done += n;
+    }
+    return done;
 }
 
 int imageSeek(pxdoc_t *p, pxstream_t *, long offset, int whence)
 {
     FileImage *image = images().value(p);
-    const qint64 base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? image->pos : image->bytes.size();
+    const qint64 end = image->base + image->bytes.size();
+    const qint64 base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? image->pos : end;
     if (base + offset < 0)
         return -1;
     image->pos = base + offset;
@@ -135,14 +195,35 @@ long imageTell(pxdoc_t *p, pxstream_t *)
 size_t imageWrite(pxdoc_t *p, pxstream_t *, size_t numbytes, void *buffer)
 {
     FileImage *image = images().value(p);
-    const qint64 end = image->pos + qint64(numbytes);
-    if (end > image->bytes.size()) {
-        if (end > image->bytes.capacity())
-            image->bytes.reserve(qMax<qint64>(end, image->bytes.capacity() * 2));
-        image->bytes.resize(end, '\0');
+    const char *from = static_cast<const char *>(buffer);
+    size_t done = 0;
+    const qint64 headEnd = image->head.size();
+    while (done < numbytes) {
+        const qint64 at = image->pos;
+        const size_t rest = numbytes - done;
+        size_t n = 0;
+        if (at < headEnd) {
+            n = size_t(qMin<qint64>(qint64(rest), headEnd - at));
+            std::memcpy(image->head.data() + at, from + done, n);
+        } else if (at < image->base) {
+            // A block already written out.
+            n = size_t(qMin<qint64>(qint64(rest), image->base - at));
+            fileWrite(image, at, from + done, n);
+        } else {
+            n = rest;
+            const qint64 in = at - image->base;
+            const qint64 end = in + qint64(n);
+            if (end > image->bytes.size()) {
+                if (end > image->bytes.capacity())
+                    image->bytes.reserve(qMax<qint64>(end, image->bytes.capacity() * 2));
+                image->bytes.resize(end, '\0');
+            }
+            std::memcpy(image->bytes.data() + in, from + done, n);
+        }
+        image->pos += qint64(n);
+        done += n;
     }
-    std::memcpy(image->bytes.data() + image->pos, buffer, numbytes);
-    image->pos = end;
+    flushImage(image);
     return numbytes;
 }
 
@@ -317,6 +398,11 @@ void ParadoxTableFile::startImage()
     if (std::ferror(m_fp))
         fail(QStringLiteral("Impossibile leggere la tabella \"%1\"").arg(m_path));
     image->pos = std::ftell(m_fp);
+    image->fd = fileno(m_fp);
+    const qint64 headLen = qMin<qint64>(image->bytes.size(), m_doc->px_head->px_headersize);
+    image->head = image->bytes.left(headLen);
+    image->bytes.remove(0, headLen);
+    image->base = headLen;
     m_image = std::move(image);
     images().insert(m_doc, m_image.get());
     for (pxstream_t *stream : {m_doc->px_stream}) {
@@ -346,10 +432,17 @@ void ParadoxTableFile::closeDoc()
     if (!m_image)
         return;
     const std::unique_ptr<FileImage> image = std::move(m_image);
+    const qint64 size = image->base + image->bytes.size();
+    const bool written = !image->failed
+                         && ::pwrite(image->fd, image->head.constData(), size_t(image->head.size()), 0)
+                                == ssize_t(image->head.size())
+                         && ::pwrite(image->fd, image->bytes.constData(), size_t(image->bytes.size()),
+                                     off_t(image->base))
+                                == ssize_t(image->bytes.size())
+                         && ::ftruncate(image->fd, size) == 0;
+    // The stream reads the file afresh.
+    std::fflush(m_fp);
     std::rewind(m_fp);
-    const bool written = std::fwrite(image->bytes.constData(), 1, size_t(image->bytes.size()), m_fp)
-                             == size_t(image->bytes.size())
-                         && std::fflush(m_fp) == 0 && ::ftruncate(fileno(m_fp), image->bytes.size()) == 0;
     if (!written)
         fail(QStringLiteral("Impossibile scrivere la tabella \"%1\": %2")
                  .arg(m_path, QString::fromLocal8Bit(std::strerror(errno))));

@@ -33,6 +33,7 @@ public:
     void append(const TLocalRecord &values) override;
     void update(int recNo, const TLocalRecord &values) override;
     void empty() override;
+    void flush() override { reopenAfterWrites(); }
     QStringList companionExtensions() const override;
 
 private:

@@ -238,6 +238,12 @@ void TTable::Close()
     m_lock.release();
 }
 
+void TTable::FlushBuffers()
+{
+    checkActive();
+    m_file->flush();
+}
+
 void TTable::SetActive(bool Value)
 {
     if (Value)

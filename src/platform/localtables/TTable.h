@@ -77,6 +77,9 @@ public:
     // A shorter list leaves the last fields empty.
     void AppendRecord(const TLocalRecord &Values);
     void UpdateRecord(int RecNo, const TLocalRecord &Values);
+    // Writes the rows appended so far to the file, so that another table
+    // object or process reading it sees them; the table stays open.
+    void FlushBuffers();
     // Index of a field, names compared ignoring case; -1 when missing.
     int FieldIndex(const QString &Name) const;
 

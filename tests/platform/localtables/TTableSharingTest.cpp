@@ -145,3 +145,66 @@ TEST_P(TTableSharing, EmptyingAClosedTableKeepsItsStructure)
 INSTANTIATE_TEST_SUITE_P(Formats, TTableSharing, ::testing::Values("INTERO.DB", "EXPORT.DBF"));
 
 } // namespace
+
+namespace {
+
+TEST_P(TTableSharing, FlushBuffersShowsTheAppendedRowsToAnotherReader)
+{
+    table.Open();
+    table.AppendRecord({3, QStringLiteral("tre")});
+    table.FlushBuffers();
+    TTable reader;
+    reader.SetDatabaseName(dir.path());
+    reader.SetTableName(table.TableName());
+    reader.Open();
+    ASSERT_EQ(reader.RecordCount(), 3);
+    EXPECT_EQ(reader.ReadRecord(2).at(1).toString(), QStringLiteral("tre"));
+    reader.Close();
+    // The writer goes on appending after it.
+    table.AppendRecord({4, QStringLiteral("quattro")});
+    table.Close();
+    reader.Open();
+    EXPECT_EQ(reader.RecordCount(), 4);
+}
+
+} // namespace
+
+namespace {
+
+// Enough rows that the appends are written out while they go on (several
+// megabytes): every row reads back, before and after the table closes.
+TEST(ParadoxAppends, ALongRunOfAppendsReadsBackWhole)
+{
+    test::TempDir dir;
+    TTable table;
+    table.SetDatabaseName(dir.path());
+    table.SetTableName(QStringLiteral("RIGHE.DB"));
+    table.AddFieldDef(QStringLiteral("Riga"), TLocalFieldType::Integer);
+    table.AddFieldDef(QStringLiteral("Testo"), TLocalFieldType::String, 200);
+    table.CreateTable();
+    table.Open();
+    constexpr int kRows = 60000;
+    const auto text = [](int i) { return QStringLiteral("riga %1 ").arg(i).leftJustified(200, QLatin1Char('x')); };
+    for (int i = 0; i < kRows / 2; ++i)
+        table.AppendRecord({i, text(i)});
+    table.FlushBuffers();
+    TTable reader;
+    reader.SetDatabaseName(dir.path());
+    reader.SetTableName(table.TableName());
+    reader.Open();
+    ASSERT_EQ(reader.RecordCount(), kRows / 2);
+    EXPECT_EQ(reader.ReadRecord(kRows / 2 - 1).at(1).toString(), text(kRows / 2 - 1));
+    reader.Close();
+    for (int i = kRows / 2; i < kRows; ++i)
+        table.AppendRecord({i, text(i)});
+    table.Close();
+    reader.Open();
+    ASSERT_EQ(reader.RecordCount(), kRows);
+    for (int i : {0, 1, 12345, kRows / 2, kRows - 2, kRows - 1}) {
+        const TLocalRecord r = reader.ReadRecord(i);
+        EXPECT_EQ(r.at(0).toInt(), i);
+        EXPECT_EQ(r.at(1).toString(), text(i));
+    }
+}
+
+} // namespace

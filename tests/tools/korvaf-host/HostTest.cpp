@@ -9,6 +9,9 @@
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <memory>
 
 using namespace korvaf;
@@ -184,6 +187,11 @@ TEST_F(HostTest, TheDemoIsMadeOnceAndOpensItsWindow)
     EXPECT_EQ(rowsOf(archivioDemo, "SELECT CITTA FROM CLIENTI WHERE CITTA LIKE 'Forl%' ROWS 1"),
               QStringList{QStringLiteral("Forlì")});
     EXPECT_TRUE(QFile::exists(demo + QStringLiteral("/libDravoPX.so")));
+    // The report engine and its reports: the text report and the 27 chart
+    // templates.
+    EXPECT_TRUE(QFile::exists(demo + QStringLiteral("/libcrpe32.so")));
+    EXPECT_TRUE(QFile::exists(demo + QStringLiteral("/Report/TEXT.rpt")));
+    EXPECT_EQ(QDir(demo + QStringLiteral("/Report")).entryList({QStringLiteral("QGr*.RPT")}).size(), 27);
     EXPECT_EQ(rowsOf(demo + "/archivi/demo/archivio.fdb", "SELECT COUNT(*) FROM STOPOS1"),
               QStringList{"1"});
 

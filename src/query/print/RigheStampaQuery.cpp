@@ -1,0 +1,219 @@
+#include "query/print/RigheStampaQuery.h"
+
+#include "context/utilities/TextRoutines.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/Field.h"
+#include "query/ColumnCodes.h"
+#include "query/TextFormatting.h"
+
+namespace korvaf {
+
+namespace {
+
+constexpr int kMemoMassimo = 5000;
+
+bool esatto(TFieldType Tipo)
+{
+    switch (Tipo) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftBCD:
+    case ftFMTBcd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool sommabile(TFieldType Tipo)
+{
+    return esatto(Tipo) || Tipo == ftFloat || Tipo == ftCurrency;
+}
+
+DecimaleEsatto valoreEsatto(const TField &Campo)
+{
+    if (Campo.DataType() == ftBCD || Campo.DataType() == ftFMTBcd)
+        return DecimaleEsatto::DaTesto(Campo.AsString()).value_or(DecimaleEsatto());
+    return DecimaleEsatto::DaIntero(Campo.AsLargeInt());
+}
+
+// A number in the print's format: 2 or 0 decimals, empty for zero.
+QString numero(const TField &Campo, int Decimali)
+{
+    if (Campo.IsNull())
+        return QString();
+    if (esatto(Campo.DataType()))
+        return valoreEsatto(Campo).Formatta(Decimali);
+    return Decimali == 2 ? FormattaDueDecimali(Campo.AsFloat()) : FormattaSenzaDecimali(Campo.AsFloat());
+}
+
+QString testoMemo(const TField &Campo)
+{
+    return Campo.IsNull() ? QString() : Campo.AsString().left(kMemoMassimo);
+}
+
+} // namespace
+
+bool CampoVirgolaMobile(const TField &Campo)
+{
+    switch (Campo.DataType()) {
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd:
+    case ftLargeint:
+        return true;
+    default:
+        return false;
+    }
+}
+
+RigheStampaQuery::RigheStampaQuery(TDataSet &Dati, const CodiciColonne &Codici, bool MemoEstesi,
+                                   int LarghezzaValore)
+    : m_dati(Dati), m_codici(Codici), m_memoEstesi(MemoEstesi)
+{
+    const QList<TField *> campi = Dati.FieldList();
+    m_totali.resize(campi.size());
+    m_titoli = QStringLiteral("|");
+    for (qsizetype i = 0; i < campi.size(); ++i) {
+        TField *campo = campi.at(i);
+        m_totali[i].esatto = esatto(campo->DataType());
+        if (sommabile(campo->DataType()) && Codici.ControlloSuTotali(int(i))) {
+            m_sommati << campo;
+            m_indiciSommati << int(i);
+        }
+        if (!campo->Visible())
+            continue;
+        Colonna c{campo, int(i), campo->DisplayWidth(), 0, campo->IsBlob()};
+        if (LarghezzaValore > 0 && i == 1)
+            c.larghezza = LarghezzaValore;
+        c.larghezza = std::max(c.larghezza, int(campo->DisplayLabel().size()));
+        if (CampoVirgolaMobile(*campo))
+            c.tipoNumero = Codici.TipoRaggruppamento(int(i));
+        if (Codici.ControlloSuTotali(int(i)))
+            m_conTotali = true;
+        m_colonne << c;
+        UnisciCella(m_titoli, campo->FieldName().left(c.larghezza), c.larghezza);
+    }
+}
+
+QStringList RigheStampaQuery::Intestazione(const QString &Titolo, const QString &Note) const
+{
+    return {Titolo, Note, QString(), m_titoli, LineaTratteggio()};
+}
+
+void RigheStampaQuery::UnisciCella(QString &Linea, const QString &Cella, int Larghezza)
+{
+    const qsizetype l = Linea.size();
+    if (l >= kLunghezzaMassima)
+        return;
+    const QString piena = Cella.leftJustified(Larghezza, QLatin1Char(' '), true);
+    if (l + Larghezza + 1 > kLunghezzaMassima)
+        Linea += piena.left(std::max<qsizetype>(0, kLunghezzaMassima - 1 - l));
+    else
+        Linea += piena;
+    Linea += QLatin1Char('|');
+}
+
+QString RigheStampaQuery::cella(const Colonna &C, int Riga, const QStringList &Pezzi) const
+{
+    if (C.memo && m_memoEstesi)
+        return Pezzi.value(Riga);
+    if (Riga > 0)
+        return QString();
+    if (C.tipoNumero == 1)
+        return AllineaADestra(numero(*C.campo, 2), C.larghezza);
+    if (C.tipoNumero == 2)
+        return AllineaADestra(numero(*C.campo, 0), C.larghezza);
+    return SostituisciACapo(C.campo->DisplayText().left(C.larghezza));
+}
+
+QString RigheStampaQuery::cellaTotale(const Colonna &C) const
+{
+    const Totale &t = m_totali.at(C.indice);
+    const auto formatta = [&](int Decimali) {
+        if (t.esatto)
+            return t.somma.Formatta(Decimali);
+        const double v = double(t.virgolaMobile);
+        return Decimali == 2 ? FormattaDueDecimali(v) : FormattaSenzaDecimali(v);
+    };
+    if (C.tipoNumero == 1)
+        return AllineaADestra(formatta(2), C.larghezza);
+    if (C.tipoNumero == 2)
+        return AllineaADestra(formatta(0), C.larghezza);
+    return formatta(0).left(C.larghezza);
+}
+
+void RigheStampaQuery::accumula()
+{
+    for (qsizetype i = 0; i < m_sommati.size(); ++i) {
+        const TField &campo = *m_sommati.at(i);
+        if (campo.IsNull())
+            continue;
+        Totale &t = m_totali[m_indiciSommati.at(i)];
+        if (t.esatto)
+            t.somma.Aggiungi(valoreEsatto(campo));
+        else
+            t.virgolaMobile += campo.AsFloat();
+    }
+}
+
+void RigheStampaQuery::Scrivi(const std::function<void(const QString &)> &Aggiungi)
+{
+    for (Totale &t : m_totali) {
+        t.somma = DecimaleEsatto();
+        t.virgolaMobile = 0;
+    }
+    const TBookmark posizione = m_dati.GetBookmark();
+    m_dati.DisableControls();
+    const auto ripristina = [&] {
+        if (!posizione.isEmpty())
+            m_dati.GotoBookmark(posizione);
+        m_dati.EnableControls();
+    };
+    try {
+        QList<QStringList> pezzi(m_colonne.size());
+        for (m_dati.First(); !m_dati.Eof(); m_dati.Next()) {
+            int righe = 1;
+            if (m_memoEstesi) {
+                for (qsizetype c = 0; c < m_colonne.size(); ++c) {
+                    pezzi[c].clear();
+                    if (!m_colonne.at(c).memo)
+                        continue;
+                    // Every piece is a line of the column; the record takes
+                    // as many lines as the pieces that hold text.
+                    pezzi[c] = SpezzaTesto(testoMemo(*m_colonne.at(c).campo), m_colonne.at(c).larghezza);
+                    int piene = 0;
+                    for (const QString &pezzo : pezzi.at(c))
+                        if (!pezzo.isEmpty())
+                            ++piene;
+                    righe = std::max(righe, piene);
+                }
+            }
+            for (int r = 0; r < righe; ++r) {
+                QString linea = QStringLiteral("|");
+                for (qsizetype c = 0; c < m_colonne.size(); ++c)
+                    UnisciCella(linea, cella(m_colonne.at(c), r, pezzi.at(c)), m_colonne.at(c).larghezza);
+                if (r == 0 && m_conTotali)
+                    accumula();
+                Aggiungi(linea);
+            }
+        }
+        if (m_conTotali) {
+            Aggiungi(LineaTratteggio());
+            QString linea = QStringLiteral("|");
+            for (const Colonna &c : m_colonne)
+                UnisciCella(linea, cellaTotale(c), c.larghezza);
+            Aggiungi(linea);
+        }
+    } catch (...) {
+        ripristina();
+        throw;
+    }
+    ripristina();
+}
+
+} // namespace korvaf

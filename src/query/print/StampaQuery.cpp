@@ -1,0 +1,154 @@
+#include "query/print/StampaQuery.h"
+
+#include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/localtables/ELocalTableError.h"
+#include "platform/ui/UiService.h"
+#include "query/ColumnCodes.h"
+#include "query/Crpe.h"
+#include "query/print/GruppoScelte.h"
+#include "query/print/MotoreCrpe.h"
+#include "query/print/OpzioniStampaQuery.h"
+#include "query/print/RigheStampaQuery.h"
+#include "query/print/TGenTabStForm.h"
+#include "query/print/TTitStForm.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <exception>
+
+namespace korvaf {
+
+namespace {
+
+constexpr int kLarghezzaValoreMinima = 45;
+constexpr int kLarghezzaValoreMassima = 100;
+
+void mostraErrore(const QString &Testo)
+{
+    ui::messageDlg(Testo, ui::MessageKind::Error, ui::Buttons::Ok);
+}
+
+} // namespace
+
+QString StampaNonDisponibile(int TipoStampa)
+{
+    const QString nome = TipoStampa == 0 ? QStringLiteral("Avanzato personalizzabile")
+                                         : QStringLiteral("Semplice personalizzabile");
+    return QStringLiteral("Attenzione: la stampa di tipo \"%1\" non è ancora disponibile.").arg(nome);
+}
+
+StampaQuery::StampaQuery(MotoreCrpe &Motore) : FontStampa(QStringLiteral("Arial"), 8), m_motore(Motore) {}
+
+void StampaQuery::ButtonStampaClick()
+{
+    try {
+        stampa();
+    } catch (const ELocalTableError &e) {
+        mostraErrore(QStringLiteral("Errore di stampa: ") + e.message());
+    } catch (const EDatabaseError &e) {
+        mostraErrore(QStringLiteral("Errore di stampa: ") + e.Message());
+    } catch (const std::exception &e) {
+        mostraErrore(QStringLiteral("Errore di stampa: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        mostraErrore(QStringLiteral("Errore interno: errore sconosciuto durante la stampa"));
+    }
+}
+
+void StampaQuery::collegaDialogo(TTitStForm &Dialogo)
+{
+    const auto cambiato = [this] { ProgettoAttuale = false; };
+    QObject::connect(Dialogo.CheckStampaMemoEstesi, &QCheckBox::clicked, &Dialogo, cambiato);
+    QObject::connect(Dialogo.CheckNumeraPagine, &QCheckBox::clicked, &Dialogo, cambiato);
+    QObject::connect(Dialogo.RadioGroup2, &GruppoScelte::Click, &Dialogo, cambiato);
+    QObject::connect(Dialogo.ButtonFontStampa, &QPushButton::clicked, &Dialogo, [this, &Dialogo] {
+        if (const std::optional<QFont> scelto = ui::current().chooseFont(Dialogo.FontDialog1, QStringLiteral("Font"))) {
+            Dialogo.FontDialog1 = *scelto;
+            ProgettoAttuale = false;
+        }
+    });
+    QObject::connect(Dialogo.ButtonEditReport, &QPushButton::clicked, &Dialogo, [] {
+        ui::messageDlg(QStringLiteral("Attenzione: la modifica dei report non è ancora disponibile."),
+                       ui::MessageKind::Warning, ui::Buttons::Ok);
+    });
+}
+
+void StampaQuery::stampa()
+{
+    // 1. The report files lie in the bin folder.
+    if (BinDir.isEmpty() || BinDir == QLatin1String("C:\\WINDOWS"))
+        BinDir = QDir::currentPath() + QLatin1Char('/');
+    // 2.
+    LarghezzaValore = std::clamp(LarghezzaValore, kLarghezzaValoreMinima, kLarghezzaValoreMassima);
+    TDataSet *dati = VistaUnRecord ? TabellaUnRecord : Risposta;
+    // 3. Every print proposes the default title.
+    Oggi = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    Titolo = QStringLiteral("Ditta: ") + Ditta + QStringLiteral(" Tabella: ") + NomeTabella
+             + QStringLiteral("  Data: ") + Oggi;
+    Note.clear();
+    NumeraPagine = true;
+    // 4.
+    TTitStForm dialogo(Proprietario, Titolo, NumeraPagine, Ditta, Note);
+    dialogo.setFont(FontFinestra);
+    collegaDialogo(dialogo);
+    dialogo.DirectoryIniziale = BinDir + QStringLiteral("Report");
+    // 5.
+    if (FontDialogoRisposta.family() != kFontRispostaProgettato) {
+        dialogo.FontStampa = FontDialogoRisposta;
+        if (dialogo.RadioGroup1->ItemIndex() == 0)
+            dialogo.FontDialog1 = FontDialogoRisposta;
+    }
+    // 6.
+    FontStampa = dialogo.FontDialog1;
+    if (DialogoPronto)
+        DialogoPronto(dialogo);
+    ui::current().runModal(dialogo);
+    FontStampa = dialogo.FontDialog1;
+    // 7. OK or Cancel alike.
+    const int tipo = dialogo.RadioGroup1->ItemIndex();
+    if (tipo != UltimoTipoStampa) {
+        UltimoTipoStampa = tipo;
+        ProgettoAttuale = false;
+    }
+    MemoEstesi = dialogo.CheckStampaMemoEstesi->isChecked();
+    NumerazionePagine = dialogo.CheckNumeraPagine->isChecked();
+    if (dialogo.Risultato != TTitStForm::kOk)
+        return;
+    // 8. and 9.
+    if (tipo != 2) {
+        ui::messageDlg(StampaNonDisponibile(tipo), ui::MessageKind::Warning, ui::Buttons::Ok);
+        return;
+    }
+    if (!dati || !dati->Active()) {
+        ui::messageDlg(QStringLiteral("Attenzione: nessuna risposta da stampare."), ui::MessageKind::Warning,
+                       ui::Buttons::Ok);
+        return;
+    }
+    stampaTesto(*dati, dialogo);
+}
+
+void StampaQuery::stampaTesto(TDataSet &Dati, const TTitStForm &Dialogo)
+{
+    const CodiciColonne nessunCodice;
+    RigheStampaQuery righe(Dati, Codici ? *Codici : nessunCodice, MemoEstesi, VistaUnRecord ? LarghezzaValore : 0);
+    TGenTabStForm tabelle(DirLavoro, Ditta, NumeraPagine, righe.Intestazione(Titolo, Note),
+                          RighePerPagina(Dialogo.EditNumeroRigheStQuery->text()));
+    righe.Scrivi([&](const QString &Riga) { tabelle.AggiungiRiga(Riga); });
+    tabelle.TerminaUltimaPagina();
+    tabelle.Scrivi();
+
+    LavoroCrpe lavoro;
+    lavoro.Report = BinDir + QStringLiteral("report/") + Dialogo.EditNomeReport->text() + QStringLiteral(".rpt");
+    lavoro.Tabelle = {tabelle.PercorsoTestatT(), tabelle.PercorsoRigheT()};
+    lavoro.TitoloFinestra = QStringLiteral("STAMPA QUERY");
+    lavoro.Left = lavoro.Top = lavoro.Width = lavoro.Height = crpe::kPosizionePredefinita;
+    lavoro.Padre = FinestraPadre;
+    lavoro.Attendi = true;
+    EseguiLavoroCrpe(m_motore, lavoro);
+}
+
+} // namespace korvaf
