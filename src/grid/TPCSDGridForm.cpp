@@ -27,7 +27,8 @@ TPCSDGridForm::TPCSDGridForm(QWidget *owner, TIBDatabase &database, const Chiave
     m_tabella->setColumnHidden(ColPosizione, true);
     m_tabella->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tabella->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_tabella->verticalHeader()->setFixedWidth(12);
+    // The row numbers are shown whole: the header is as wide as they need.
+    m_tabella->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     connect(m_tabella, &QTableWidget::cellChanged, this,
             [this](int r, int c) { TCSDGrid::Protetto([&] { cellaCambiata(r, c); }); });
 
@@ -96,6 +97,9 @@ void TPCSDGridForm::mostraRighe()
         m_tabella->setItem(r, ColVisibile, visibile);
         m_tabella->setItem(r, ColPosizione, new QTableWidgetItem(QString::number(riga.Posizione)));
     }
+    // Field names and captions whole.
+    m_tabella->resizeColumnToContents(ColNomeCampo);
+    m_tabella->resizeColumnToContents(ColNomeColonna);
     m_mostrando = false;
 }
 

@@ -1,4 +1,5 @@
 #include "tableforms/TCSDNuovoForm.h"
+#include "tableforms/SolaLettura.h"
 
 #include "tableforms/CampiTabella.h"
 #include "tableforms/ControlloPerNome.h"
@@ -151,7 +152,7 @@ void TCSDNuovoForm::CreaRighe()
             auto *decodifica = new QLineEdit(m_lavoro);
             decodifica->setObjectName(QStringLiteral("DIB") + f);
             decodifica->setGeometry(150, riga.TopDecodifica + 3, 280, 24);
-            decodifica->setReadOnly(true);
+            PreparaSolaLettura(*decodifica);
             decodifica->setFocusPolicy(Qt::NoFocus);
             // A drop-down list has no decode hook: its value is chosen
             // from the list.

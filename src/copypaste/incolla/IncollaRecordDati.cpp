@@ -205,6 +205,24 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
         return risultato;
     };
 
+    // The column a copied field goes to; a field the table lacks fails the
+    // paste, with the INSERT as the copy would have it in "debug.sql".
+    auto colonnaPerInserimento = [this](const TabellaCatalogo &Tabella, const QString &Nome,
+                                        const QList<QPair<QString, Valore>> &Copiati) {
+        const int indice = Tabella.IndiceColonna(Nome);
+        if (indice < 0) {
+            QStringList nomi;
+            QList<QVariant> testi;
+            for (const auto &[n, v] : Copiati) {
+                nomi << NomeSQL(n);
+                testi << (v.testo.isEmpty() ? QVariant() : QVariant(v.testo));
+            }
+            m_ultima = inserimento(Tabella.NomeSQL, nomi, testi).mostrato;
+            return Tabella.Colonna(Nome); // raises: the table has no such field
+        }
+        return indice;
+    };
+
     // The edited columns, and the key column with its value.
     QStringList personalizzati;
     QString colonnaChiave;
@@ -234,9 +252,9 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
     QList<const SqlColumn *> tipiMaster;
     QList<Valore> testiMaster;
     QVariant idScritto;
+    QList<QPair<QString, Valore>> copiatiMaster;
     for (TXMLCampoMasterType m : Copia.CampiMaster()) {
         const QString nome = m.Nome();
-        const SqlColumn &colonna = master.Colonne.at(master.Colonna(nome));
         Valore v;
         if (!colonnaChiave.isEmpty() && nome == colonnaChiave)
             v.testo = chiave;
@@ -246,6 +264,10 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
             v.testo = m.Valore();
             v.base64 = m.CodificaValore() == CodificaBase64();
         }
+        copiatiMaster.append({nome, v});
+    }
+    for (const auto &[nome, v] : copiatiMaster) {
+        const SqlColumn &colonna = master.Colonne.at(colonnaPerInserimento(master, nome, copiatiMaster));
         colonne << NomeSQL(colonna.name);
         tipiMaster << &colonna;
         testiMaster << v;
@@ -278,9 +300,9 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
             QList<QVariant> valoriRiga;
             QList<const SqlColumn *> colonneTipi;
             QList<Valore> testiRiga;
+            QList<QPair<QString, Valore>> copiatiRiga;
             for (TXMLCampoDettagliType f : r.CampoDettagli()) {
                 const QString nome = f.Nome();
-                const SqlColumn &colonna = dettagli.Colonne.at(dettagli.Colonna(nome));
                 Valore v{f.Valore(), f.CodificaValore() == CodificaBase64()};
                 const QString k = collegati.value(nome);
                 if (!k.isEmpty()) {
@@ -289,6 +311,11 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
                     else if (personalizzati.contains(k))
                         v = {testoEdit(k), false};
                 }
+                copiatiRiga.append({nome, v});
+            }
+            for (auto [nome, v] : copiatiRiga) {
+                const SqlColumn &colonna =
+                    dettagli.Colonne.at(colonnaPerInserimento(dettagli, nome, copiatiRiga));
                 if (distinta && colonna.name == QLatin1String("ESTENSIONECODICE") && v.testo.isEmpty())
                     v.testo = QStringLiteral("0");
                 colonneRiga << NomeSQL(colonna.name);

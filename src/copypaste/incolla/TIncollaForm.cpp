@@ -104,6 +104,7 @@ void TIncollaForm::Costruisci(const QString &Titolo, const TXMLCopiaType &Copia,
     m_incolla = Incolla;
     PanelTop->setText(Titolo);
     int i = 0;
+    QLineEdit *primo = nullptr;
     for (TXMLCampoPersIType campo : m_incolla.CampiPersI()) {
         const QString nome = campo.CampoI();
         auto *pulsante = new QPushButton(PanelLav);
@@ -127,9 +128,15 @@ void TIncollaForm::Costruisci(const QString &Titolo, const TXMLCopiaType &Copia,
         if (NascondiInvisibili && riporto.contains(QLatin1String("Invisibile"))) {
             pulsante->hide();
             edit->hide();
+        } else if (!primo) {
+            primo = edit;
         }
         ++i;
     }
+    // The first field shown (the key, when a record is duplicated) is where
+    // the user types first.
+    if (primo)
+        primo->setFocus();
     PanelLav->setFixedSize(larghezza - 20, 8 + 30 * i + 4);
 }
 

@@ -118,6 +118,52 @@ TEST_F(IncollaTest, AFailureAfterTwoDetailRowsLeavesNothingBehind)
                              ") VALUES(\r\n'501'\r\n,\r\n'7'\r\n,\r\n'tre'\r\n)"));
 }
 
+TEST_F(IncollaTest, ACopiedColumnTheTargetLacksLeavesTheFailedInsertInDebugSql)
+{
+    copiaCliente();
+    TXMLCopiaType c = appunti();
+    TXMLCampoMasterType campo = c.CampiMaster().Add();
+    campo.SetNome(QStringLiteral("SCONTO"));
+    campo.SetValore(QStringLiteral("5"));
+    ui::setClipboardText(c.XML());
+    const QString vecchia = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const QString xml = richiestaIncolla(QStringLiteral("CLIENTI"), QStringLiteral("CLIENTICOUNTER"),
+                                         {QStringLiteral("CODICE|Codice|RiportaValoreDaGeneratore")});
+    const int esito = incolla(xml, [&](TIncollaForm &d) { return ok(d); });
+    QDir::setCurrent(vecchia);
+    EXPECT_EQ(esito, 0);
+    EXPECT_EQ(scripted.messages(QStringLiteral("error")),
+              QStringList{"E' avvenuto un errore. Impossibile incollare correttamente."});
+    EXPECT_EQ(righeB(QStringLiteral("SELECT COUNT(*) FROM CLIENTI")), QStringList{"0"});
+    QFile debug(dir.file(QStringLiteral("debug.sql")));
+    ASSERT_TRUE(debug.open(QIODevice::ReadOnly));
+    const QString testo = QString::fromUtf8(debug.readAll());
+    EXPECT_TRUE(testo.startsWith(QStringLiteral("INSERT INTO \"CLIENTI\"(\r\n\"CODICE\"")))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("\"SCONTO\"\r\n) VALUES(\r\n'501'")))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.endsWith(QStringLiteral("'5'\r\n)"))) << testo.toStdString();
+}
+
+TEST_F(IncollaTest, TheFirstFieldShownHasTheFocus)
+{
+    copiaCliente();
+    const QString xml = richiestaIncolla(QStringLiteral("CLIENTI"), QStringLiteral("CLIENTICOUNTER"),
+                                         {QStringLiteral("CODICE|Codice|RiportaValoreDaGeneratore"),
+                                          QStringLiteral("NOME|Nome|RiportaUguale")});
+    QWidget *focus = nullptr;
+    QWidget *codice = nullptr;
+    incolla(xml, [&](TIncollaForm &d) {
+        d.show();
+        focus = d.focusWidget();
+        codice = edit(d, QStringLiteral("CODICE"));
+        return 0;
+    });
+    EXPECT_NE(codice, nullptr);
+    EXPECT_EQ(focus, codice);
+}
+
 TEST_F(IncollaTest, TextCopiedWhileTheDialogIsOpenChangesNothing)
 {
     copiaCliente();
