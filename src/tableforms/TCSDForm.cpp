@@ -459,7 +459,8 @@ void TCSDForm::ButtonRefreshClick()
 void TCSDForm::ButtonNuovoClick()
 {
     OrigineNuovoForm origine{m_richiesta.get(), m_nomeTabella, m_transazione, TabX().GetNumUser()};
-    TCSDNuovoForm dialogo(this, origine, TCSDNuovoForm::Modo::Nuovo);
+    const std::unique_ptr<TCSDNuovoForm> nuovo = TCSDNuovoForm::CreateNuovo(this, origine);
+    TCSDNuovoForm &dialogo = *nuovo;
     ComandiRecord comandi = Comandi();
     TestiCampi testi;
     // A record the archive refuses is told with its cause, and the dialog
@@ -494,7 +495,8 @@ void TCSDForm::ButtonEditClick()
         return;
     }
     OrigineNuovoForm origine{m_richiesta.get(), m_nomeTabella, m_transazione, TabX().GetNumUser()};
-    TCSDNuovoForm dialogo(this, origine, TCSDNuovoForm::Modo::Edita);
+    const std::unique_ptr<TCSDNuovoForm> edita = TCSDNuovoForm::CreateEdita(this, origine);
+    TCSDNuovoForm &dialogo = *edita;
     const RigaTabella riga = RigaCorrente(*m_queryMain);
     const TestiCampi prima = TestiCorrenti(*m_queryMain);
     for (auto it = prima.cbegin(); it != prima.cend(); ++it)

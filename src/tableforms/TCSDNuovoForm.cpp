@@ -54,6 +54,18 @@ QPushButton *bottone(QWidget *padre, const QString &nome, const QString &testo, 
 
 } // namespace
 
+std::unique_ptr<TCSDNuovoForm> TCSDNuovoForm::CreateNuovo(QWidget *Owner,
+                                                          const OrigineNuovoForm &Origine)
+{
+    return std::unique_ptr<TCSDNuovoForm>(new TCSDNuovoForm(Owner, Origine, Modo::Nuovo));
+}
+
+std::unique_ptr<TCSDNuovoForm> TCSDNuovoForm::CreateEdita(QWidget *Owner,
+                                                          const OrigineNuovoForm &Origine)
+{
+    return std::unique_ptr<TCSDNuovoForm>(new TCSDNuovoForm(Owner, Origine, Modo::Edita));
+}
+
 TCSDNuovoForm::TCSDNuovoForm(QWidget *Owner, const OrigineNuovoForm &Origine, Modo Modalita)
     : QDialog(Owner), m_origine(Origine), m_modo(Modalita)
 {

@@ -274,7 +274,7 @@ int TCSDRicercheForm::costruisciRighe()
         riga->Corrente = casella(this, "CB" + n, {390, t + 3, 200, 21}, true);
         QLineEdit *filtro = riga->Filtro;
         connect(riga->Bottone, &QPushButton::clicked, filtro, [filtro] { filtro->setFocus(); });
-        connect(filtro, &QLineEdit::returnPressed, this, [this] { ButtonAttivaSelClick(); });
+        connect(filtro, &QLineEdit::returnPressed, this, [this] { FEditKeyPress(); });
         t += 30;
         if (campo.Decodifica.Presente) {
             riga->EtichettaDec = new QLabel(campo.Decodifica.Etichetta, this);
@@ -284,12 +284,10 @@ int TCSDRicercheForm::costruisciRighe()
             riga->FiltroDec = casella(this, "IFFB" + n, {145, t + 3, 200, 21}, true);
             riga->CorrenteDec = casella(this, "IRCB" + n, {390, t + 3, 200, 21}, true);
             Riga *p = riga.get();
-            connect(filtro, &QLineEdit::textChanged, this, [this, p] {
-                protetto([&] { decodifica(*p, *p->Filtro, *p->FiltroDec); });
-            });
-            connect(riga->Corrente, &QLineEdit::textChanged, this, [this, p] {
-                protetto([&] { decodifica(*p, *p->Corrente, *p->CorrenteDec); });
-            });
+            connect(filtro, &QLineEdit::textChanged, this,
+                    [this, p] { protetto([&] { IEditFDecod(*p); }); });
+            connect(riga->Corrente, &QLineEdit::textChanged, this,
+                    [this, p] { protetto([&] { IEditRDecod(*p); }); });
             t += 30;
         }
         m_righe.append(riga);
@@ -424,6 +422,21 @@ void TCSDRicercheForm::decodifica(Riga &Riga, QLineEdit &Sorgente, QLineEdit &De
     Destinazione.setText(trovato);
 }
 
+void TCSDRicercheForm::IEditFDecod(Riga &Riga)
+{
+    decodifica(Riga, *Riga.Filtro, *Riga.FiltroDec);
+}
+
+void TCSDRicercheForm::IEditRDecod(Riga &Riga)
+{
+    decodifica(Riga, *Riga.Corrente, *Riga.CorrenteDec);
+}
+
+void TCSDRicercheForm::FEditKeyPress()
+{
+    ButtonAttivaSelClick();
+}
+
 void TCSDRicercheForm::riapri()
 {
     if (m_transazione->InTransaction())
@@ -476,10 +489,14 @@ void TCSDRicercheForm::ButtonRitornaFrameClick()
 {
     protetto([this] {
         const QString testo = TestoRigaCorrente(*QueryMain, campiRitorno());
-        QList<FiltroDigitato> filtri = FiltriDigitati();
         Risultato = testo;
-        CondizioneSQL = CondizioneSelezione(filtri, m_richiesta->Filtro());
+        CondizioneSQL = RitornaSQL();
     });
+}
+
+QString TCSDRicercheForm::RitornaSQL()
+{
+    return CondizioneSelezione(FiltriDigitati(), m_richiesta->Filtro());
 }
 
 void TCSDRicercheForm::ButtonRitornaDLLClick()
@@ -489,7 +506,7 @@ void TCSDRicercheForm::ButtonRitornaDLLClick()
     bool fatto = false;
     protetto([&] {
         const QString testo = TestoRigaCorrente(*QueryMain, campiRitorno());
-        CondizioneSQL = CondizioneSelezione(FiltriDigitati(), m_richiesta->Filtro());
+        CondizioneSQL = RitornaSQL();
         Risultato = testo;
         fatto = true;
     });

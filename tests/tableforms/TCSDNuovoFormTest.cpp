@@ -74,7 +74,8 @@ protected:
         o.NomeTabella = r.NomeTabella();
         o.Transazione = &transazione;
         o.NumUtente = 1;
-        return std::make_unique<TCSDNuovoForm>(nullptr, o, modo);
+        return modo == TCSDNuovoForm::Modo::Nuovo ? TCSDNuovoForm::CreateNuovo(nullptr, o)
+                                                  : TCSDNuovoForm::CreateEdita(nullptr, o);
     }
 
     TempDir dir;

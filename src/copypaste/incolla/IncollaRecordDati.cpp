@@ -158,7 +158,7 @@ bool IncollaRecordDati::duplicati(TXMLCopiaType &Copia, TXMLIncollaType &Incolla
     return trovati;
 }
 
-EsitoIncolla IncollaRecordDati::Esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
+EsitoIncolla IncollaRecordDati::EseguiIncollaRecord(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
 {
     try {
         if (duplicati(Copia, Incolla)) {

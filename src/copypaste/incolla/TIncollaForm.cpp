@@ -152,7 +152,7 @@ void TIncollaForm::BitBtnOkClick()
     if (DaDocumento) {
         IncollaDocumentoDati documento(m_tabX->IBDatabase1, m_tabX->IBTransaction1);
         documento.TestoEdit = [this](const QString &Campo) { return TestoEdit(Campo); };
-        switch (documento.Esegui(m_copia)) {
+        switch (documento.EseguiIncollaDocumento(m_copia)) {
         case EsitoDocumento::Riuscito:
             accept();
             break;
@@ -169,7 +169,7 @@ void TIncollaForm::BitBtnOkClick()
     incolla.OpzioneRiferimento = [this] {
         return m_dataModule->ValoreTabX(QStringLiteral("CopiaIncollaOpz1"), false);
     };
-    switch (incolla.Esegui(m_copia, m_incolla)) {
+    switch (incolla.EseguiIncollaRecord(m_copia, m_incolla)) {
     case EsitoIncolla::Riuscito:
         accept();
         break;
