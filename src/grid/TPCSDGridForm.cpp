@@ -4,6 +4,7 @@
 #include "grid/TCSDGrid.h"
 #include "platform/ui/UiService.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -97,10 +98,21 @@ void TPCSDGridForm::mostraRighe()
         m_tabella->setItem(r, ColVisibile, visibile);
         m_tabella->setItem(r, ColPosizione, new QTableWidgetItem(QString::number(riga.Posizione)));
     }
-    // Field names and captions whole.
+    adattaColonne();
+    m_mostrando = false;
+}
+
+void TPCSDGridForm::adattaColonne()
+{
     m_tabella->resizeColumnToContents(ColNomeCampo);
     m_tabella->resizeColumnToContents(ColNomeColonna);
-    m_mostrando = false;
+}
+
+void TPCSDGridForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        adattaColonne();
 }
 
 void TPCSDGridForm::cellaCambiata(int r, int c)

@@ -325,6 +325,10 @@ TEST_F(GrigliaPersonalizzaTest, FieldNamesAndRowNumbersShowWhole)
          "ADD C5 INTEGER, ADD C6 INTEGER, ADD C7 INTEGER, ADD C8 INTEGER, ADD C9 INTEGER, "
          "ADD C10 INTEGER, ADD C11 INTEGER"});
     auto f = finestra();
+    // The windows' font, as the editor takes it from the grid.
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(13);
+    f->griglia.setFont(tahoma);
     f->query.Open();
     ui.modalHandlers.enqueue([&](QWidget &w) {
         auto &e = dynamic_cast<TPCSDGridForm &>(w);

@@ -105,6 +105,8 @@ void TIncollaForm::Costruisci(const QString &Titolo, const TXMLCopiaType &Copia,
     PanelTop->setText(Titolo);
     int i = 0;
     QLineEdit *primo = nullptr;
+    QStringList nonCalcolati;
+    QString causa;
     for (TXMLCampoPersIType campo : m_incolla.CampiPersI()) {
         const QString nome = campo.CampoI();
         auto *pulsante = new QPushButton(PanelLav);
@@ -121,9 +123,11 @@ void TIncollaForm::Costruisci(const QString &Titolo, const TXMLCopiaType &Copia,
             edit->setText(TipoRiporto(nome, riporto, m_copia, m_incolla, m_tabX->IBDatabase1,
                                       m_tabX->IBTransaction1));
         } catch (const std::exception &e) {
-            ui::messageDlg(QStringLiteral("Attenzione: impossibile calcolare il valore di %1: %2")
-                               .arg(nome, messaggio(e)),
-                           ui::MessageKind::Warning, ui::Buttons::Ok);
+            // One failure (an archive that refuses every generator, say)
+            // is told once, for all the fields it touched.
+            nonCalcolati << nome;
+            if (causa.isEmpty())
+                causa = messaggio(e);
         }
         if (NascondiInvisibili && riporto.contains(QLatin1String("Invisibile"))) {
             pulsante->hide();
@@ -133,6 +137,10 @@ void TIncollaForm::Costruisci(const QString &Titolo, const TXMLCopiaType &Copia,
         }
         ++i;
     }
+    if (!nonCalcolati.isEmpty())
+        ui::messageDlg(QStringLiteral("Attenzione: impossibile calcolare il valore di %1: %2")
+                           .arg(nonCalcolati.join(QStringLiteral(", ")), causa),
+                       ui::MessageKind::Warning, ui::Buttons::Ok);
     // The first field shown (the key, when a record is duplicated) is where
     // the user types first.
     if (primo)

@@ -146,6 +146,21 @@ TEST_F(IncollaTest, ACopiedColumnTheTargetLacksLeavesTheFailedInsertInDebugSql)
     EXPECT_TRUE(testo.endsWith(QStringLiteral("'5'\r\n)"))) << testo.toStdString();
 }
 
+TEST_F(IncollaTest, OneFailureOfTheDialogsValuesIsToldOnce)
+{
+    copiaCliente();
+    // Two fields drawn from a generator the archive lacks.
+    const QString xml = richiestaIncolla(QStringLiteral("CLIENTI"), QStringLiteral("MANCANTE"),
+                                         {QStringLiteral("CODICE|Codice|RiportaValoreDaGeneratore"),
+                                          QStringLiteral("NOME|Nome|RiportaValoreDaGeneratore")});
+    incolla(xml, [&](TIncollaForm &) { return 0; });
+    const QStringList avvisi = scripted.messages(QStringLiteral("warning"));
+    ASSERT_EQ(avvisi.size(), 1) << avvisi.join('|').toStdString();
+    EXPECT_TRUE(avvisi.first().startsWith(
+        QStringLiteral("Attenzione: impossibile calcolare il valore di CODICE, NOME: ")))
+        << avvisi.first().toStdString();
+}
+
 TEST_F(IncollaTest, TheFirstFieldShownHasTheFocus)
 {
     copiaCliente();
