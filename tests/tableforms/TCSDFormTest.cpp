@@ -471,6 +471,24 @@ TEST_F(TCSDFormTest, CreaTabellaRunsOnlyTheCreationOfTheRequestsTable)
     }
 }
 
+TEST_F(TCSDFormTest, ACreationTheArchiveRefusesIsToldWithItsCauseAndNoWindow)
+{
+    bool aperta = false;
+    scripted.modalHandlers.enqueue([&](QWidget &) {
+        aperta = true;
+        return 1;
+    });
+    ApriDEZForm(1, 42, richiestaPer("NUOVA", "CREATE TABLE NUOVA (A TIPOINESISTENTE)"));
+    scripted.modalHandlers.clear();
+    EXPECT_FALSE(aperta);
+    const QStringList messaggi = scripted.messages();
+    ASSERT_EQ(messaggi.size(), 1) << messaggi.join('|').toStdString();
+    EXPECT_TRUE(messaggi.first().startsWith("Impossibile creare la tabella\n"))
+        << messaggi.first().toStdString();
+    // The cause names what the server could not take.
+    EXPECT_TRUE(messaggi.first().contains("TIPOINESISTENTE")) << messaggi.first().toStdString();
+}
+
 TEST_F(TCSDFormTest, ARefusedNewRecordKeepsTheDialogWithItsValues)
 {
     QStringList secondaVolta;

@@ -29,9 +29,19 @@ QString ultimoNome(const QString &testo)
     return ultimo;
 }
 
-QString primaRiga(const QString &testo)
+// The server's text on one line ("Dynamic SQL Error" alone says nothing:
+// what follows it does).
+QString suUnaRiga(const QString &testo)
 {
-    return testo.section(QLatin1Char('\n'), 0, 0).trimmed();
+    QStringList righe;
+    for (QString riga : testo.split(QLatin1Char('\n'))) {
+        riga = riga.trimmed();
+        while (riga.startsWith(QLatin1Char('-')))
+            riga.remove(0, 1);
+        if (!riga.isEmpty())
+            righe << riga;
+    }
+    return righe.join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -47,13 +57,15 @@ QString CausaErrore(const std::exception &Errore)
     const auto *ib = dynamic_cast<const EIBError *>(&Errore);
     const QString testo = ib ? ib->Message() : QString::fromUtf8(Errore.what());
     if (!ib || ib->IBErrorCode() == 0)
-        return primaRiga(testo);
+        return suUnaRiga(testo);
     if (ib->IsLockConflict())
         return QStringLiteral("il record è stato modificato da un altro utente nel frattempo.");
     if (ib->HasErrorCode(kUniqueKeyViolation) || ib->HasErrorCode(kNoDup))
         return QStringLiteral("esiste già un record con lo stesso valore della chiave.");
     if (ib->HasErrorCode(kNotValid)) {
-        const QString campo = ultimoNome(testo);
+        // "validation error for column "T"."C", value "..."": the column
+        // is the last name before the value.
+        const QString campo = ultimoNome(testo.section(QLatin1String(", value"), 0, 0));
         if (testo.contains(QLatin1String("*** null ***")))
             return campo.isEmpty() ? QStringLiteral("un campo obbligatorio non è stato compilato.")
                                    : QStringLiteral("il campo %1 è obbligatorio e non è stato compilato.")
@@ -75,7 +87,7 @@ QString CausaErrore(const std::exception &Errore)
         return QStringLiteral("un valore non rispetta le regole della tabella.");
     if (ib->HasErrorCode(kReadOnlyDatabase))
         return QStringLiteral("l'archivio è in sola lettura.");
-    return QStringLiteral("errore dell'archivio: ") + primaRiga(testo);
+    return QStringLiteral("errore dell'archivio: ") + suUnaRiga(testo);
 }
 
 } // namespace korvaf

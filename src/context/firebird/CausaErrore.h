@@ -9,8 +9,8 @@ namespace korvaf {
 // The cause of a failed statement in plain Italian, for the second line
 // of a message: a duplicate key, a required column left empty, a text too
 // long, a value of the wrong kind, a link to other rows, a row another
-// user changed, a read-only archive. Any other error gives its first line
-// after "errore dell'archivio: ".
+// user changed, a read-only archive. Any other error gives its text on
+// one line after "errore dell'archivio: ".
 QString CausaErrore(const std::exception &Errore);
 
 // Whether the error is a row changed or locked by another user meanwhile.
