@@ -1,5 +1,7 @@
 #include "copypaste/incolla/IncollaRecordDati.h"
 
+#include "context/firebird/CausaErrore.h"
+
 #include "copypaste/copia/TabelleCatalogo.h"
 #include "copypaste/copia/ValoriCopia.h"
 #include "copypaste/documents/CopiaXML.h"
@@ -171,11 +173,12 @@ EsitoIncolla IncollaRecordDati::EseguiIncollaRecord(TXMLCopiaType &Copia, TXMLIn
             m_transazione->StartTransaction();
         esegui(Copia, Incolla);
         return EsitoIncolla::Riuscito;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         QFile debug(QStringLiteral("debug.sql"));
         if (debug.open(QIODevice::WriteOnly | QIODevice::Truncate))
             debug.write(m_ultima.toUtf8());
-        ui::messageDlg(QStringLiteral("E' avvenuto un errore. Impossibile incollare correttamente."),
+        ui::messageDlg(QStringLiteral("E' avvenuto un errore. Impossibile incollare correttamente.\n")
+                           + CausaErrore(e),
                        ui::MessageKind::Error, ui::Buttons::Ok);
         if (m_transazione->InTransaction())
             m_transazione->Rollback();

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -108,7 +109,8 @@ TEST_F(IncollaTest, AFailureAfterTwoDetailRowsLeavesNothingBehind)
     QDir::setCurrent(vecchia);
     EXPECT_EQ(esito, 0);
     EXPECT_EQ(scripted.messages(QStringLiteral("error")),
-              QStringList{"E' avvenuto un errore. Impossibile incollare correttamente."});
+              QStringList{"E' avvenuto un errore. Impossibile incollare correttamente.\n"
+                          "il valore \"tre\" non è valido per il campo N"});
     EXPECT_EQ(righeB(QStringLiteral("SELECT COUNT(*) FROM CLIENTI")), QStringList{"0"});
     EXPECT_EQ(righeB(QStringLiteral("SELECT COUNT(*) FROM INDIRIZZI")), QStringList{"0"});
     QFile debug(dir.file(QStringLiteral("debug.sql")));
@@ -134,7 +136,8 @@ TEST_F(IncollaTest, ACopiedColumnTheTargetLacksLeavesTheFailedInsertInDebugSql)
     QDir::setCurrent(vecchia);
     EXPECT_EQ(esito, 0);
     EXPECT_EQ(scripted.messages(QStringLiteral("error")),
-              QStringList{"E' avvenuto un errore. Impossibile incollare correttamente."});
+              QStringList{"E' avvenuto un errore. Impossibile incollare correttamente.\n"
+                          "la tabella CLIENTI non ha il campo \"SCONTO\""});
     EXPECT_EQ(righeB(QStringLiteral("SELECT COUNT(*) FROM CLIENTI")), QStringList{"0"});
     QFile debug(dir.file(QStringLiteral("debug.sql")));
     ASSERT_TRUE(debug.open(QIODevice::ReadOnly));
@@ -159,6 +162,27 @@ TEST_F(IncollaTest, OneFailureOfTheDialogsValuesIsToldOnce)
     EXPECT_TRUE(avvisi.first().startsWith(
         QStringLiteral("Attenzione: impossibile calcolare il valore di CODICE, NOME: ")))
         << avvisi.first().toStdString();
+}
+
+TEST_F(IncollaTest, AReadOnlyArchiveIsToldOnceWithItsCause)
+{
+    copiaCliente();
+    // The target archive in read-only mode, as gfix sets it.
+    QProcess gfix;
+    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-mode"), QStringLiteral("read_only"),
+                                        archivioB(), QStringLiteral("-user"), QStringLiteral("SYSDBA")});
+    if (!gfix.waitForFinished(30000) || gfix.exitCode() != 0)
+        GTEST_SKIP() << "gfix is not at hand";
+    const QString xml = richiestaIncolla(QStringLiteral("CLIENTI"), QString(),
+                                         {QStringLiteral("CODICE|Codice|Costante|900")});
+    const QString vecchia = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const int esito = incolla(xml, [&](TIncollaForm &d) { return ok(d); });
+    QDir::setCurrent(vecchia);
+    EXPECT_EQ(esito, 0);
+    EXPECT_EQ(scripted.messages(),
+              QStringList{"E' avvenuto un errore. Impossibile incollare correttamente.\n"
+                          "l'archivio è in sola lettura."});
 }
 
 TEST_F(IncollaTest, TheFirstFieldShownHasTheFocus)
