@@ -4,7 +4,7 @@
 set -e
 
 PACKAGES="
-build-essential cmake ninja-build pkg-config iproute2
+build-essential cmake ninja-build pkg-config iproute2 ccache
 qt6-base-dev qt6-charts-dev qt6-qpa-plugins libqt6opengl6-dev libxkbcommon-dev
 firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
 pxlib-dev shapelib libshp-dev zlib1g-dev libjpeg-dev

@@ -139,7 +139,7 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         IncollaRecordDati paste(&destinazione, &t);
-        if (paste.Esegui(copia, incolla) != EsitoIncolla::Riuscito) {
+        if (paste.EseguiIncollaRecord(copia, incolla) != EsitoIncolla::Riuscito) {
             std::printf("paste failed: %s\n", qPrintable(paste.UltimaIstruzione()));
             return 1;
         }

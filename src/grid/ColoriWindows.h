@@ -11,6 +11,7 @@ QColor ColoreDaTColor(quint32 valore);
 
 // The system colours a stored value may name.
 inline constexpr quint32 clDesktop = 0x80000001; // system colour 1
+inline constexpr quint32 clBackground = clDesktop;
 inline constexpr quint32 clWindow = 0x80000005;  // system colour 5
 
 } // namespace korvaf

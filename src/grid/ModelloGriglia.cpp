@@ -40,6 +40,8 @@ protected:
     void DataSetScrolled(int) override { m_modello.cursoreSpostato(); }
     void LayoutChanged() override { m_modello.aperturaCambiata(); }
     void RecordChanged(TField *) override { m_modello.recordCambiato(); }
+    // Edit and insert change the current row's marker.
+    void EditingChanged() override { m_modello.recordCambiato(); }
 
 private:
     ModelloGriglia &m_modello;

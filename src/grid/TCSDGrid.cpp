@@ -1,5 +1,6 @@
 #include "grid/TCSDGrid.h"
 
+#include "grid/IndicatoreRiga.h"
 #include "grid/OrdinamentoTitoli.h"
 #include "context/gridtables/ImpostazioniGriglia.h"
 #include "memdata/MemoryData.h"
@@ -29,6 +30,7 @@ TCSDGrid::TCSDGrid(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
+    setVerticalHeader(new IndicatoreRiga(*m_modello, this));
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->setFixedWidth(12);
@@ -234,6 +236,7 @@ void TCSDGrid::dopoApertura(TDataSet &dataSet)
 
 void TCSDGrid::seguiCursore()
 {
+    verticalHeader()->viewport()->update();
     const int riga = m_modello->RigaCorrente();
     if (riga < 0 || riga >= m_modello->rowCount())
         return;
@@ -253,6 +256,7 @@ void TCSDGrid::seguiCursore()
 void TCSDGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
+    verticalHeader()->viewport()->update();
     if (m_seguendoCursore || !current.isValid())
         return;
     if (current.row() == m_modello->RigaCorrente())

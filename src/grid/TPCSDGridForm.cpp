@@ -4,6 +4,7 @@
 #include "grid/TCSDGrid.h"
 #include "platform/ui/UiService.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -27,7 +28,8 @@ TPCSDGridForm::TPCSDGridForm(QWidget *owner, TIBDatabase &database, const Chiave
     m_tabella->setColumnHidden(ColPosizione, true);
     m_tabella->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tabella->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_tabella->verticalHeader()->setFixedWidth(12);
+    // The row numbers are shown whole: the header is as wide as they need.
+    m_tabella->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     connect(m_tabella, &QTableWidget::cellChanged, this,
             [this](int r, int c) { TCSDGrid::Protetto([&] { cellaCambiata(r, c); }); });
 
@@ -96,7 +98,21 @@ void TPCSDGridForm::mostraRighe()
         m_tabella->setItem(r, ColVisibile, visibile);
         m_tabella->setItem(r, ColPosizione, new QTableWidgetItem(QString::number(riga.Posizione)));
     }
+    adattaColonne();
     m_mostrando = false;
+}
+
+void TPCSDGridForm::adattaColonne()
+{
+    m_tabella->resizeColumnToContents(ColNomeCampo);
+    m_tabella->resizeColumnToContents(ColNomeColonna);
+}
+
+void TPCSDGridForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        adattaColonne();
 }
 
 void TPCSDGridForm::cellaCambiata(int r, int c)

@@ -38,8 +38,13 @@ public:
     // The columns of DBGrid1.
     enum Colonna { ColNomeCampo, ColNomeColonna, ColColoreColonna, ColVisibile, ColPosizione };
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void mostraRighe();
+    // Field names and captions whole in the font at hand.
+    void adattaColonne();
     void cellaCambiata(int riga, int colonna);
     void cambiaColore();
     void coloreDefault();

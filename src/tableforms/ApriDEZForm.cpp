@@ -1,4 +1,5 @@
 #include "tableforms/TCSDForm.h"
+#include "tableforms/DatabaseRichiesta.h"
 
 #include "context/bootstrap/ApriFinestraDaHost.h"
 #include "context/callcontext/TTabXForm.h"
@@ -12,12 +13,19 @@ namespace {
 // that fails on the way is freed, and the cells free the call.
 void mostra(std::unique_ptr<CelleChiamata> Celle, int IdFinestra, const QString &Xml)
 {
+    // A database that did not open has been told: no window over it.
+    if (!DatabaseRichiestaAperto(*Celle->TabXHolder(), RichiestaDEZ(Xml)))
+        return;
     auto *finestra = new TCSDForm(nullptr, Celle->DataModuleHolder());
     try {
         finestra->SetRichiesta(Xml);
         finestra->Inizializzazione();
         finestra->CheckDEZTables();
         finestra->InizializzazioneDEZ();
+    } catch (const FinestraRinunciata &) {
+        // Told already: no window, nothing more to say.
+        delete finestra;
+        return;
     } catch (...) {
         delete finestra;
         throw;

@@ -1,4 +1,5 @@
 #include "tableforms/ApriDEZRicercheForm.h"
+#include "tableforms/DatabaseRichiesta.h"
 
 #include "context/bootstrap/ApriFinestraDaHost.h"
 #include "context/callcontext/TTabXForm.h"
@@ -60,6 +61,9 @@ QString ApriDEZRicercheForm(int UserNum, int IdFinestra, const QString &Xml)
     // connects.
     const RichiestaDEZ richiesta(Xml);
     std::unique_ptr<CelleChiamata> celle = avviaChiamata(UserNum, richiesta);
+    // A database that did not open has been told: no window over it.
+    if (!DatabaseRichiestaAperto(*celle->TabXHolder(), richiesta))
+        return QString();
 
     auto *finestra = new TCSDRicercheForm(nullptr, celle->DataModuleHolder());
     QPointer<TCSDRicercheForm> guardia(finestra);

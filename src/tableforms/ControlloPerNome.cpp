@@ -28,9 +28,12 @@ QString TestoControllo(const QWidget *Controllo)
 
 void SetTestoControllo(QWidget *Controllo, const QString &Testo)
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(Controllo))
+    if (auto *edit = qobject_cast<QLineEdit *>(Controllo)) {
         edit->setText(Testo);
-    else if (auto *combo = qobject_cast<QComboBox *>(Controllo))
+        // A box that only shows a value shows its start.
+        if (edit->isReadOnly())
+            edit->setCursorPosition(0);
+    } else if (auto *combo = qobject_cast<QComboBox *>(Controllo))
         combo->setCurrentText(Testo);
     else if (auto *memo = qobject_cast<QPlainTextEdit *>(Controllo))
         memo->setPlainText(Testo);

@@ -181,6 +181,25 @@ QList<CampoDEZ> RichiestaDEZ::Campi(const QString &Nome) const
     return campi;
 }
 
+QStringList RichiestaDEZ::TogliCampiVisAssenti(const QStringList &Colonne)
+{
+    QStringList tolti;
+    QDomElement lista = Elemento(QStringLiteral("CampiVis"));
+    for (const QDomNode &voce : elementiLista(lista)) {
+        const QString nome = testoFiglio(voce.toElement(), QStringLiteral("Nome"));
+        if (!nome.isEmpty() && Colonne.contains(nome, Qt::CaseInsensitive))
+            continue;
+        // Blanks between the items name nothing and are left out quietly.
+        if (!voce.isElement() && voce.nodeValue().trimmed().isEmpty()) {
+            lista.removeChild(voce);
+            continue;
+        }
+        tolti << nome;
+        lista.removeChild(voce);
+    }
+    return tolti;
+}
+
 FiltroDEZ RichiestaDEZ::Filtro() const
 {
     const QDomElement f = Elemento(QStringLiteral("Filtro"));

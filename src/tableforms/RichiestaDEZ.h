@@ -129,6 +129,9 @@ public:
     QString TitoloForm() const { return Testo(QStringLiteral("TitoloForm")); }
     QList<CampoDEZ> CampiRic() const { return Campi(QStringLiteral("CampiRic")); }
     QList<CampoDEZ> CampiVis() const { return Campi(QStringLiteral("CampiVis")); }
+    // Leaves out of CampiVis the items whose Nome is none of Colonne
+    // (letter case aside) and gives their names, in order.
+    QStringList TogliCampiVisAssenti(const QStringList &Colonne);
     QStringList CampiRitorno() const { return Lista(QStringLiteral("CampiRitorno")); }
     QString FocusIniziale() const { return Testo(QStringLiteral("FocusIniziale")); }
     QString CampoFile() const { return Testo(QStringLiteral("CampoFile")); }

@@ -5,12 +5,15 @@
 #include "tableforms/ControlloPerNome.h"
 #include "tableforms/DisegnoCellaFinestra.h"
 #include "tableforms/DocumentiCopiaIncolla.h"
+#include "tableforms/IstruzioneCreaTabella.h"
 #include "tableforms/LiteraliSQL.h"
 #include "tableforms/RigaCorrente.h"
+#include "tableforms/SolaLettura.h"
 #include "tableforms/TCSDNuovoForm.h"
 
 #include "context/callcontext/TTabXForm.h"
 #include "context/datamodule/TDataModuleKorvaF.h"
+#include "context/firebird/CausaErrore.h"
 #include "context/exports/ApritoriFinestre.h"
 #include "context/exports/BufferHost.h"
 #include "context/externallib/LibreriaEsterna.h"
@@ -198,33 +201,8 @@ void TCSDForm::InizializzazioneDEZ()
             b->move(b->x(), top);
         }
     }
-    if (!r.CreaTabella().isEmpty()) {
-        try {
-            if (!m_transazione->InTransaction())
-                m_transazione->StartTransaction();
-            TIBSQL sql;
-            sql.SetDatabase(m_database);
-            sql.SetTransaction(m_transazione);
-            sql.SQL() << QStringLiteral("SELECT COUNT(*) C FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NOME");
-            sql.ParamByName(QStringLiteral("NOME")).SetAsString(m_nomeTabella);
-            sql.ExecQuery();
-            const bool manca = sql.Fields(0).AsInt64() == 0;
-            sql.Close();
-            if (manca) {
-                TIBSQL crea;
-                crea.SetDatabase(m_database);
-                crea.SetTransaction(m_transazione);
-                crea.SetParamCheck(false);
-                crea.SQL() << r.CreaTabella();
-                crea.ExecQuery();
-                m_transazione->CommitRetaining();
-            }
-        } catch (...) {
-            if (m_transazione->InTransaction())
-                m_transazione->RollbackRetaining();
-            ui::showMessage(QStringLiteral("Impossibile creare la tabella"));
-        }
-    }
+    PreparaTabella();
+    TogliCampiVisAssenti();
     CreaControlliDettaglio();
 
     m_grid->CodiceProgetto = codiceProgetto;
@@ -250,6 +228,76 @@ void TCSDForm::InizializzazioneDEZ()
                             *tabX.IBDatabase1);
 }
 
+bool TCSDForm::TabellaPresente()
+{
+    if (!m_transazione->InTransaction())
+        m_transazione->StartTransaction();
+    TIBSQL sql;
+    sql.SetDatabase(m_database);
+    sql.SetTransaction(m_transazione);
+    sql.SQL() << QStringLiteral("SELECT COUNT(*) C FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NOME");
+    sql.ParamByName(QStringLiteral("NOME")).SetAsString(m_nomeTabella);
+    sql.ExecQuery();
+    const bool presente = sql.Fields(0).AsInt64() > 0;
+    sql.Close();
+    return presente;
+}
+
+void TCSDForm::PreparaTabella()
+{
+    if (TabellaPresente())
+        return;
+    const QString mancante =
+        QStringLiteral("Attenzione: la tabella %1 non esiste nell'archivio.").arg(m_nomeTabella);
+    const QString crea = m_richiesta->CreaTabella();
+    if (crea.trimmed().isEmpty()) {
+        ui::messageDlg(mancante, ui::MessageKind::Warning, ui::Buttons::Ok);
+        throw FinestraRinunciata();
+    }
+    // Only the creation of the request's own table is ever run.
+    if (!IstruzioneCreaTabella(crea, m_nomeTabella)) {
+        ui::messageDlg(mancante + QStringLiteral("\nIl testo di CreaTabella non è una sola istruzione "
+                                                 "CREATE TABLE di questa tabella: non è stato eseguito."),
+                       ui::MessageKind::Warning, ui::Buttons::Ok);
+        throw FinestraRinunciata();
+    }
+    try {
+        TIBSQL sql;
+        sql.SetDatabase(m_database);
+        sql.SetTransaction(m_transazione);
+        sql.SetParamCheck(false);
+        sql.SQL() << crea;
+        sql.ExecQuery();
+        m_transazione->CommitRetaining();
+    } catch (const std::exception &e) {
+        if (m_transazione->InTransaction())
+            m_transazione->RollbackRetaining();
+        ui::showMessage(QStringLiteral("Impossibile creare la tabella\n") + CausaErrore(e));
+        throw FinestraRinunciata();
+    }
+}
+
+void TCSDForm::TogliCampiVisAssenti()
+{
+    QStringList colonne;
+    for (const CampoTabella &c : LeggiCampiTabella(*m_transazione, m_nomeTabella))
+        colonne << c.Nome;
+    QStringList tolti = m_richiesta->TogliCampiVisAssenti(colonne);
+    if (tolti.isEmpty())
+        return;
+    for (QString &nome : tolti)
+        if (nome.isEmpty())
+            nome = QStringLiteral("(senza nome)");
+    const QString testo =
+        tolti.size() == 1
+            ? QStringLiteral("Attenzione: il campo %1 di CampiVis non esiste nella tabella %2 e non "
+                             "è mostrato.")
+            : QStringLiteral("Attenzione: i campi %1 di CampiVis non esistono nella tabella %2 e "
+                             "non sono mostrati.");
+    ui::messageDlg(testo.arg(tolti.join(QStringLiteral(", ")), m_nomeTabella),
+                   ui::MessageKind::Warning, ui::Buttons::Ok);
+}
+
 void TCSDForm::CreaControlliDettaglio()
 {
     const QList<CampoDEZ> campi = m_richiesta->CampiVis();
@@ -270,13 +318,13 @@ void TCSDForm::CreaControlliDettaglio()
         QWidget *input = nullptr;
         if (blob.contains(campo.Nome)) {
             auto *memo = new QPlainTextEdit(this);
-            memo->setReadOnly(true);
+            PreparaSolaLettura(*memo);
             memo->setGeometry(145, y + 3, 280, 46);
             input = memo;
             y += 42;
         } else {
             auto *edit = new QLineEdit(this);
-            edit->setReadOnly(true);
+            PreparaSolaLettura(*edit);
             edit->setGeometry(145, y + 3, 280, 24);
             input = edit;
             y += 30;
@@ -290,7 +338,7 @@ void TCSDForm::CreaControlliDettaglio()
             etichetta->setAlignment(Qt::AlignCenter);
             auto *dec = new QLineEdit(this);
             dec->setObjectName(QStringLiteral("DIB") + campo.Nome);
-            dec->setReadOnly(true);
+            PreparaSolaLettura(*dec);
             dec->setFocusPolicy(Qt::NoFocus);
             dec->setGeometry(145, y + 3, 280, 24);
             y += 30;
@@ -411,18 +459,26 @@ void TCSDForm::ButtonRefreshClick()
 void TCSDForm::ButtonNuovoClick()
 {
     OrigineNuovoForm origine{m_richiesta.get(), m_nomeTabella, m_transazione, TabX().GetNumUser()};
-    TCSDNuovoForm dialogo(this, origine, TCSDNuovoForm::Modo::Nuovo);
-    if (ui::current().runModal(dialogo) != QDialog::Accepted)
-        return;
+    const std::unique_ptr<TCSDNuovoForm> nuovo = TCSDNuovoForm::CreateNuovo(this, origine);
+    TCSDNuovoForm &dialogo = *nuovo;
     ComandiRecord comandi = Comandi();
     TestiCampi testi;
-    for (const CampoTabella &c : comandi.Campi())
-        testi.insert(c.Nome, dialogo.TestoInput(c.Nome));
-    try {
-        comandi.Inserisci(testi);
-    } catch (...) {
-        ui::showMessage(QStringLiteral(
-            "E' avvenuto un errore durante l' inserimento del nuovo record. Operazione annullata."));
+    // A record the archive refuses is told with its cause, and the dialog
+    // comes back with what was typed, to be mended or given up.
+    for (;;) {
+        if (ui::current().runModal(dialogo) != QDialog::Accepted)
+            return;
+        testi.clear();
+        for (const CampoTabella &c : comandi.Campi())
+            testi.insert(c.Nome, dialogo.TestoInput(c.Nome));
+        try {
+            comandi.Inserisci(testi);
+            break;
+        } catch (const std::exception &e) {
+            ui::showMessage(QStringLiteral("E' avvenuto un errore durante l' inserimento del nuovo "
+                                           "record. Operazione annullata.\n")
+                            + CausaErrore(e));
+        }
     }
     const QStringList chiavi = comandi.CampiChiave();
     QStringList valori;
@@ -439,23 +495,44 @@ void TCSDForm::ButtonEditClick()
         return;
     }
     OrigineNuovoForm origine{m_richiesta.get(), m_nomeTabella, m_transazione, TabX().GetNumUser()};
-    TCSDNuovoForm dialogo(this, origine, TCSDNuovoForm::Modo::Edita);
+    const std::unique_ptr<TCSDNuovoForm> edita = TCSDNuovoForm::CreateEdita(this, origine);
+    TCSDNuovoForm &dialogo = *edita;
     const RigaTabella riga = RigaCorrente(*m_queryMain);
     const TestiCampi prima = TestiCorrenti(*m_queryMain);
     for (auto it = prima.cbegin(); it != prima.cend(); ++it)
         dialogo.SetTestoInput(it.key(), it.value());
-    if (ui::current().runModal(dialogo) != QDialog::Accepted)
-        return;
     ComandiRecord comandi = Comandi();
     TestiCampi dopo;
-    for (auto it = prima.cbegin(); it != prima.cend(); ++it)
-        if (dialogo.Input(it.key()))
-            dopo.insert(it.key(), dialogo.TestoInput(it.key()));
-    try {
-        MostraEsito(comandi.Modifica(riga, prima, dopo), QStringLiteral("modifica"));
-    } catch (const std::exception &e) {
-        ui::showMessage(QStringLiteral("La modifica del record non è riuscita ed è stata annullata.\r")
-                        + QString::fromUtf8(e.what()));
+    for (;;) {
+        if (ui::current().runModal(dialogo) != QDialog::Accepted)
+            return;
+        dopo.clear();
+        for (auto it = prima.cbegin(); it != prima.cend(); ++it)
+            if (dialogo.Input(it.key()))
+                dopo.insert(it.key(), dialogo.TestoInput(it.key()));
+        try {
+            MostraEsito(comandi.Modifica(riga, prima, dopo), QStringLiteral("modifica"));
+            break;
+        } catch (const std::exception &e) {
+            if (ModificatoDaAltri(e)) {
+                // A fresh snapshot, so that confirming again writes the
+                // fields changed in the dialog over the other user's save.
+                QStringList valori;
+                const QStringList chiavi = comandi.CampiChiave();
+                for (const QString &k : chiavi)
+                    valori << prima.value(k);
+                ButtonRefreshClick();
+                Posiziona(chiavi.join(QLatin1Char(';')), valori);
+                ui::showMessage(QStringLiteral(
+                    "Il record è stato modificato da un altro utente dopo che è stato letto: la "
+                    "modifica non è stata salvata.\nI valori scritti restano nel dialogo: "
+                    "confermare di nuovo per salvarli, o annullare."));
+            } else {
+                ui::showMessage(QStringLiteral("La modifica del record non è riuscita ed è stata "
+                                               "annullata.\n")
+                                + CausaErrore(e));
+            }
+        }
     }
     const QStringList chiavi = comandi.CampiChiave();
     QStringList valori;

@@ -21,6 +21,12 @@ class TIBQuery;
 class TIBTransaction;
 class TTabXForm;
 
+// Raised while the window is built when it cannot open and the user has
+// already been told why: the entry routine drops the window quietly.
+struct FinestraRinunciata
+{
+};
+
 // The table window: the rows of one table in a grid, the fields of the
 // current row in read-only controls above it, and the record commands,
 // all as a DEZForm request says. A plain window run modally.
@@ -67,6 +73,14 @@ private:
     void QueryMainBeforeOpen();
     void QueryMainBeforeClose();
     void QueryMainAfterScroll();
+    // Whether the request's table is in the catalogue; a missing one is
+    // created from CreaTabella, or told and the window given up
+    // (FinestraRinunciata).
+    bool TabellaPresente();
+    void PreparaTabella();
+    // CampiVis items naming no column are told and left out, of the
+    // detail controls and of the record dialog alike.
+    void TogliCampiVisAssenti();
     void CreaControlliDettaglio();
     void AggiornaDettaglio();
     void MostraEsito(EsitoScrittura Esito, const QString &Operazione);

@@ -1,4 +1,5 @@
 #include "tableforms/TCSDNuovoForm.h"
+#include "tableforms/SolaLettura.h"
 
 #include "tableforms/CampiTabella.h"
 #include "tableforms/ControlloPerNome.h"
@@ -52,6 +53,18 @@ QPushButton *bottone(QWidget *padre, const QString &nome, const QString &testo, 
 }
 
 } // namespace
+
+std::unique_ptr<TCSDNuovoForm> TCSDNuovoForm::CreateNuovo(QWidget *Owner,
+                                                          const OrigineNuovoForm &Origine)
+{
+    return std::unique_ptr<TCSDNuovoForm>(new TCSDNuovoForm(Owner, Origine, Modo::Nuovo));
+}
+
+std::unique_ptr<TCSDNuovoForm> TCSDNuovoForm::CreateEdita(QWidget *Owner,
+                                                          const OrigineNuovoForm &Origine)
+{
+    return std::unique_ptr<TCSDNuovoForm>(new TCSDNuovoForm(Owner, Origine, Modo::Edita));
+}
 
 TCSDNuovoForm::TCSDNuovoForm(QWidget *Owner, const OrigineNuovoForm &Origine, Modo Modalita)
     : QDialog(Owner), m_origine(Origine), m_modo(Modalita)
@@ -112,9 +125,22 @@ void TCSDNuovoForm::CreaRighe()
     m_primoCampo = catalogo.value(0);
     const QString generatoreCampo = richiesta.GeneratoreCampo();
     int fondo = 0;
-    for (const RigaNuovoForm &riga : RigheNuovoForm(campiVis, catalogo, richiesta.CampoFile())) {
+    const QList<RigaNuovoForm> righe = RigheNuovoForm(campiVis, catalogo, richiesta.CampoFile());
+    // The captions are 130 pixels wide, or as wide as the longest field
+    // name needs in the font at hand: the rest of each row moves right by
+    // as much, and the dialog widens with it.
+    QPushButton misura;
+    misura.setFont(font());
+    int larghezza = 130;
+    for (const RigaNuovoForm &riga : righe) {
+        misura.setText(riga.Campo);
+        larghezza = qMax(larghezza, misura.sizeHint().width());
+    }
+    const int oltre = larghezza - 130;
+    for (const RigaNuovoForm &riga : righe) {
         const QString &f = riga.Campo;
-        QPushButton *didascalia = bottone(m_lavoro, QStringLiteral("B") + f, f, 20, riga.Top, 130);
+        QPushButton *didascalia =
+            bottone(m_lavoro, QStringLiteral("B") + f, f, 20, riga.Top, larghezza);
         connect(didascalia, &QPushButton::clicked, this, [this, didascalia] { IButtonClick(didascalia); });
 
         QWidget *input = nullptr;
@@ -123,11 +149,11 @@ void TCSDNuovoForm::CreaRighe()
             combo->setEditable(true);
             combo->addItems(riga.Valori);
             combo->setCurrentText(QString());
-            combo->setGeometry(150, riga.Top + 2, 280, 24);
+            combo->setGeometry(150 + oltre, riga.Top + 2, 280, 24);
             input = combo;
         } else {
             auto *edit = new QLineEdit(m_lavoro);
-            edit->setGeometry(150, riga.Top + (m_modo == Modo::Edita ? 3 : 2), 280, 24);
+            edit->setGeometry(150 + oltre, riga.Top + (m_modo == Modo::Edita ? 3 : 2), 280, 24);
             input = edit;
         }
         input->setObjectName(QStringLiteral("IB") + f);
@@ -135,23 +161,23 @@ void TCSDNuovoForm::CreaRighe()
             SetTestoControllo(input, OttieniDaGeneratore(richiesta.GeneratoreNome()));
 
         if (riga.BottoneFile) {
-            QPushButton *file = bottone(m_lavoro, QStringLiteral("BC") + f, QStringLiteral("..."), 435, riga.Top, 25);
+            QPushButton *file = bottone(m_lavoro, QStringLiteral("BC") + f, QStringLiteral("..."), 435 + oltre, riga.Top, 25);
             connect(file, &QPushButton::clicked, this, [this, file] { IButtonCClick(file); });
         }
         if (riga.BottoneRicerca) {
-            QPushButton *ricerca = bottone(m_lavoro, QStringLiteral("BRIC") + f, QStringLiteral("..."), 435, riga.Top, 25);
+            QPushButton *ricerca = bottone(m_lavoro, QStringLiteral("BRIC") + f, QStringLiteral("..."), 435 + oltre, riga.Top, 25);
             connect(ricerca, &QPushButton::clicked, this, [this, ricerca] { IButtonRicClick(ricerca); });
         }
         fondo = riga.Top + 30;
         if (riga.Decodifica) {
             auto *etichetta = new QLabel(riga.EtichettaDecodifica, m_lavoro);
             etichetta->setObjectName(QStringLiteral("C") + f);
-            etichetta->setGeometry(20, riga.TopDecodifica, 130, 25);
+            etichetta->setGeometry(20, riga.TopDecodifica, larghezza, 25);
             etichetta->setAlignment(Qt::AlignCenter);
             auto *decodifica = new QLineEdit(m_lavoro);
             decodifica->setObjectName(QStringLiteral("DIB") + f);
-            decodifica->setGeometry(150, riga.TopDecodifica + 3, 280, 24);
-            decodifica->setReadOnly(true);
+            decodifica->setGeometry(150 + oltre, riga.TopDecodifica + 3, 280, 24);
+            PreparaSolaLettura(*decodifica);
             decodifica->setFocusPolicy(Qt::NoFocus);
             // A drop-down list has no decode hook: its value is chosen
             // from the list.
@@ -160,7 +186,9 @@ void TCSDNuovoForm::CreaRighe()
             fondo = riga.TopDecodifica + 30;
         }
     }
-    m_lavoro->resize(470, fondo + 5);
+    m_lavoro->resize(470 + oltre, fondo + 5);
+    if (oltre > 0)
+        resize(width() + oltre, height());
 }
 
 QWidget *TCSDNuovoForm::Input(const QString &Campo) const

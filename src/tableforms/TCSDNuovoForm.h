@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -33,7 +35,10 @@ class TCSDNuovoForm : public QDialog
 public:
     enum class Modo { Nuovo, Edita };
 
-    TCSDNuovoForm(QWidget *Owner, const OrigineNuovoForm &Origine, Modo Modalita);
+    // The dialog for a new record (the generator field drawn) and for the
+    // current one (the caller writes its values).
+    static std::unique_ptr<TCSDNuovoForm> CreateNuovo(QWidget *Owner, const OrigineNuovoForm &Origine);
+    static std::unique_ptr<TCSDNuovoForm> CreateEdita(QWidget *Owner, const OrigineNuovoForm &Origine);
 
     Modo Modalita() const { return m_modo; }
     const QString &PrimoCampo() const { return m_primoCampo; }
@@ -54,6 +59,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    TCSDNuovoForm(QWidget *Owner, const OrigineNuovoForm &Origine, Modo Modalita);
     void CreaRighe();
 
     OrigineNuovoForm m_origine;

@@ -1,4 +1,5 @@
 #include "tableforms/TCSDRicercheForm.h"
+#include "tableforms/SolaLettura.h"
 #include "tableforms/DisegnoCellaFinestra.h"
 
 #include "context/callcontext/TTabXForm.h"
@@ -59,11 +60,8 @@ QLineEdit *casella(QWidget *padre, const QString &nome, QRect posto, bool solaLe
     e->setObjectName(nome);
     e->setGeometry(posto);
     if (solaLettura) {
-        e->setReadOnly(true);
+        PreparaSolaLettura(*e);
         e->setFocusPolicy(Qt::NoFocus);
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, p.color(QPalette::Window));
-        e->setPalette(p);
     }
     return e;
 }
@@ -137,6 +135,7 @@ void TCSDRicercheForm::costruisci()
         bottone(this, QStringLiteral("ButtonChiudi"), QStringLiteral("&Chiudi"), {762, 79, 110, 25});
     ButtonRefresh = bottone(this, QStringLiteral("ButtonRefresh"), QString(QChar(0x00B1)),
                             {841, 103, 31, 25});
+    disponi();
     setTabOrder(GridMain, ButtonChiudi);
     setTabOrder(ButtonChiudi, ButtonRefresh);
     setTabOrder(ButtonRefresh, ButtonAttivaSel);
@@ -275,7 +274,7 @@ int TCSDRicercheForm::costruisciRighe()
         riga->Corrente = casella(this, "CB" + n, {390, t + 3, 200, 21}, true);
         QLineEdit *filtro = riga->Filtro;
         connect(riga->Bottone, &QPushButton::clicked, filtro, [filtro] { filtro->setFocus(); });
-        connect(filtro, &QLineEdit::returnPressed, this, [this] { ButtonAttivaSelClick(); });
+        connect(filtro, &QLineEdit::returnPressed, this, [this] { FEditKeyPress(); });
         t += 30;
         if (campo.Decodifica.Presente) {
             riga->EtichettaDec = new QLabel(campo.Decodifica.Etichetta, this);
@@ -285,12 +284,10 @@ int TCSDRicercheForm::costruisciRighe()
             riga->FiltroDec = casella(this, "IFFB" + n, {145, t + 3, 200, 21}, true);
             riga->CorrenteDec = casella(this, "IRCB" + n, {390, t + 3, 200, 21}, true);
             Riga *p = riga.get();
-            connect(filtro, &QLineEdit::textChanged, this, [this, p] {
-                protetto([&] { decodifica(*p, *p->Filtro, *p->FiltroDec); });
-            });
-            connect(riga->Corrente, &QLineEdit::textChanged, this, [this, p] {
-                protetto([&] { decodifica(*p, *p->Corrente, *p->CorrenteDec); });
-            });
+            connect(filtro, &QLineEdit::textChanged, this,
+                    [this, p] { protetto([&] { IEditFDecod(*p); }); });
+            connect(riga->Corrente, &QLineEdit::textChanged, this,
+                    [this, p] { protetto([&] { IEditRDecod(*p); }); });
             t += 30;
         }
         m_righe.append(riga);
@@ -425,6 +422,21 @@ void TCSDRicercheForm::decodifica(Riga &Riga, QLineEdit &Sorgente, QLineEdit &De
     Destinazione.setText(trovato);
 }
 
+void TCSDRicercheForm::IEditFDecod(Riga &Riga)
+{
+    decodifica(Riga, *Riga.Filtro, *Riga.FiltroDec);
+}
+
+void TCSDRicercheForm::IEditRDecod(Riga &Riga)
+{
+    decodifica(Riga, *Riga.Corrente, *Riga.CorrenteDec);
+}
+
+void TCSDRicercheForm::FEditKeyPress()
+{
+    ButtonAttivaSelClick();
+}
+
 void TCSDRicercheForm::riapri()
 {
     if (m_transazione->InTransaction())
@@ -477,10 +489,14 @@ void TCSDRicercheForm::ButtonRitornaFrameClick()
 {
     protetto([this] {
         const QString testo = TestoRigaCorrente(*QueryMain, campiRitorno());
-        QList<FiltroDigitato> filtri = FiltriDigitati();
         Risultato = testo;
-        CondizioneSQL = CondizioneSelezione(filtri, m_richiesta->Filtro());
+        CondizioneSQL = RitornaSQL();
     });
+}
+
+QString TCSDRicercheForm::RitornaSQL()
+{
+    return CondizioneSelezione(FiltriDigitati(), m_richiesta->Filtro());
 }
 
 void TCSDRicercheForm::ButtonRitornaDLLClick()
@@ -490,7 +506,7 @@ void TCSDRicercheForm::ButtonRitornaDLLClick()
     bool fatto = false;
     protetto([&] {
         const QString testo = TestoRigaCorrente(*QueryMain, campiRitorno());
-        CondizioneSQL = CondizioneSelezione(FiltriDigitati(), m_richiesta->Filtro());
+        CondizioneSQL = RitornaSQL();
         Risultato = testo;
         fatto = true;
     });
@@ -602,12 +618,18 @@ void TCSDRicercheForm::disponi()
     // Anchors of the design: buttons top/right, the picture left/top/right,
     // the grid on all four sides.
     const int destra = width() - 888;
-    ButtonAttivaSel->move(762 + destra, 7);
-    ButtonAnnSel->move(762 + destra, 31);
-    ButtonRitorna->move(762 + destra, 55);
-    ButtonChiudi->move(762 + destra, 79);
+    // The four buttons are as wide as the design's 110 pixels, or as the
+    // widest caption needs in the font at hand, growing to the left.
+    int larghezza = 110;
+    for (QPushButton *b : {ButtonAttivaSel, ButtonAnnSel, ButtonRitorna, ButtonChiudi})
+        larghezza = qMax(larghezza, b->sizeHint().width());
+    const int sinistra = 872 - larghezza + destra;
+    ButtonAttivaSel->setGeometry(sinistra, 7, larghezza, 25);
+    ButtonAnnSel->setGeometry(sinistra, 31, larghezza, 25);
+    ButtonRitorna->setGeometry(sinistra, 55, larghezza, 25);
+    ButtonChiudi->setGeometry(sinistra, 79, larghezza, 25);
     ButtonRefresh->move(841 + destra, 103);
-    ImagePreview->resize(147 + destra, ImagePreview->height());
+    ImagePreview->resize(qMin(147 + destra, sinistra - 5 - ImagePreview->x()), ImagePreview->height());
     GridMain->resize(866 + destra, qMax(30, height() - GridMain->y() - m_altezzaGrigliaMargine));
 }
 

@@ -68,6 +68,9 @@ public:
     TIBDatabase *Database() const { return m_database; }
     // The rows' current filters, in request order.
     QList<FiltroDigitato> FiltriDigitati();
+    // The condition of the current selection (the filled filters and the
+    // request's Filtro), as a return hands it over.
+    QString RitornaSQL();
     const RichiestaDEZ *Richiesta() const { return m_richiesta.get(); }
 
 protected:
@@ -85,7 +88,13 @@ private:
     void QueryMainAfterScroll();
     void QueryMainBeforeClose();
     void aggiornaCorrenti();
+    // The decodes of a row: of its filter (into "IF" + the filter's name)
+    // and of its current value (into "IR" + ...).
+    void IEditFDecod(Riga &Riga);
+    void IEditRDecod(Riga &Riga);
     void decodifica(Riga &Riga, QLineEdit &Sorgente, QLineEdit &Destinazione);
+    // Enter in a filter runs the search.
+    void FEditKeyPress();
     void ricercaSecondoLivello(const QString &Nome);
     void sceltaFile(const QString &Nome);
     QString tipoCampo(const QString &Campo);

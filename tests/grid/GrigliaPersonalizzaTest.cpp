@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -316,4 +317,35 @@ TEST_F(GrigliaPersonalizzaTest, AFailedCopyIsToldAndCommitsNothing)
     EXPECT_TRUE(errori[0].contains("copia vietata"));
     EXPECT_FALSE(f->griglia.AzzeramentoAspetto);
     EXPECT_EQ(committedRows("SELECT * FROM STOASP1 ORDER BY 3, 6"), prima);
+}
+
+TEST_F(GrigliaPersonalizzaTest, FieldNamesAndRowNumbersShowWhole)
+{
+    run({"ALTER TABLE CLIENTI ADD INDIRIZZO_FATTURAZIONE_COMPLETO VARCHAR(10), "
+         "ADD C5 INTEGER, ADD C6 INTEGER, ADD C7 INTEGER, ADD C8 INTEGER, ADD C9 INTEGER, "
+         "ADD C10 INTEGER, ADD C11 INTEGER"});
+    auto f = finestra();
+    // The windows' font, as the editor takes it from the grid.
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(13);
+    f->griglia.setFont(tahoma);
+    f->query.Open();
+    ui.modalHandlers.enqueue([&](QWidget &w) {
+        auto &e = dynamic_cast<TPCSDGridForm &>(w);
+        e.show();
+        QTableWidget *t = e.DBGrid1();
+        EXPECT_GE(t->rowCount(), 10);
+        const QFontMetrics metriche = t->fontMetrics();
+        for (int r = 0; r < t->rowCount(); ++r) {
+            const QString nome = t->item(r, TPCSDGridForm::ColNomeCampo)->text();
+            EXPECT_GE(t->columnWidth(TPCSDGridForm::ColNomeCampo),
+                      metriche.horizontalAdvance(nome))
+                << nome.toStdString();
+        }
+        const QFontMetrics numeri = t->verticalHeader()->fontMetrics();
+        EXPECT_GE(t->verticalHeader()->width(),
+                  numeri.horizontalAdvance(QString::number(t->rowCount())));
+        return 0;
+    });
+    f->griglia.PersonalizzaGriglia();
 }

@@ -79,5 +79,26 @@ TEST_F(ClientiDemoTest, AddEditAndDeleteACustomer)
               QStringList({"600"}));
 }
 
+TEST_F(ClientiDemoTest, ARefusedDuplicateKeyIsMendedWithoutTypingTheRestAgain)
+{
+    // "ros" found by F5 on the name column; then a new customer under a
+    // code already taken, refused, and saved under another one.
+    const QString errori = copione(
+        "click GridMain\nkeys Right\nkeys F5\nwait-window \"Ricerca su\"\ntype ros\nkeys Return\n"
+        "wait-window Clienti\nrow RAGIONESOCIALE \"Russo Andrea\"\nkeys F6\n"
+        "click ButtonNuovo\nwait-window Nuovo\nset IBCODICE C00001\n"
+        "set IBRAGIONESOCIALE \"Prova Rossi Srl\"\nset IBCITTA Milano\nanswer Ok\nclick BitBtnOk\n"
+        "expect-message \"esiste già un record con lo stesso valore della chiave\"\n"
+        "wait-window Nuovo\nset IBCODICE Z99999\nclick BitBtnOk\nwait-window Clienti\n"
+        "row CODICE Z99999\n");
+    EXPECT_TRUE(errori.contains("E' avvenuto un errore durante l' inserimento del nuovo record."))
+        << errori.toStdString();
+    EXPECT_EQ(cliente(), QStringList({"Z99999|Prova Rossi Srl|Milano"}));
+    EXPECT_EQ(rowsOf(demo() + "/archivi/demo/archivio.fdb",
+                     "SELECT RAGIONESOCIALE FROM CLIENTI WHERE CODICE = 'C00001'",
+                     ColumnTexts::Trimmed),
+              QStringList({"Giardinaggio De Luca S.r.l."}));
+}
+
 } // namespace
 } // namespace korvaf::test

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -332,9 +333,9 @@ TEST_F(TCSDFormTest, FailedDeleteAndFailedInsertAreTold)
                   "Errore interno: impossibile eliminare il record selezionato");
         dialogo({{"CODICE", "1"}, {"NOME", "Doppio"}}); // the key is taken
         clic(f, "ButtonNuovo");
-        EXPECT_EQ(scripted.records.last().text,
-                  "E' avvenuto un errore durante l' inserimento del nuovo record. Operazione "
-                  "annullata.");
+        EXPECT_TRUE(scripted.messages().last().startsWith(
+            "E' avvenuto un errore durante l' inserimento del nuovo record. Operazione "
+            "annullata.\n"));
         // The window goes on: a later insert is written.
         dialogo({{"NOME", "Nuovo"}});
         clic(f, "ButtonNuovo");
@@ -376,6 +377,251 @@ TEST_F(TCSDFormTest, PriceListDatabaseServesTheRowsAndTheArchiveKeepsThePlace)
     EXPECT_EQ(archiveRows("SELECT COUNT(*) FROM STOPOS1 WHERE CODICEPROGETTO = 5 AND "
                           "CODICESITUAZIONE = 6 AND CODICEUTENTE = 1"),
               QStringList({"1"}));
+}
+
+} // namespace
+} // namespace korvaf::test
+
+namespace korvaf::test {
+namespace {
+
+// A request for the table NomeTabella, with CreaTabella when given.
+QString richiestaPer(const QString &NomeTabella, const QString &CreaTabella = {})
+{
+    QString r = kRichiesta;
+    r.replace("<NomeTabella>CLIENTI</NomeTabella>",
+              "<NomeTabella>" + NomeTabella.toHtmlEscaped() + "</NomeTabella>"
+                  + (CreaTabella.isEmpty() ? QString()
+                                           : "<CreaTabella>" + CreaTabella.toHtmlEscaped()
+                                                 + "</CreaTabella>"));
+    r.replace(QRegularExpression("<CampiVis>.*</CampiVis>"), "");
+    r.replace(QRegularExpression("<PosizionaCampo>.*</PosizionaCampo>"), "");
+    return r;
+}
+
+TEST_F(TCSDFormTest, AMissingTableIsToldOnceAndNoWindowOpens)
+{
+    const QStringList nomi = {"CLIENTE", "clienti", "CLI'ENTI", "CLIENTI; DROP TABLE CLIENTI",
+                              "CLIENTI\" WHERE 1=1 --"};
+    for (const QString &nome : nomi) {
+        SCOPED_TRACE(nome.toStdString());
+        scripted.records.clear();
+        bool aperta = false;
+        // The connection may ask for a server (cancelled); the window
+        // itself must not come.
+        for (int i = 0; i < 3; ++i)
+            scripted.modalHandlers.enqueue([&](QWidget &w) {
+                aperta = aperta || dynamic_cast<TCSDForm *>(&w) != nullptr;
+                return 0;
+            });
+        ApriDEZForm(1, 42, richiestaPer(nome));
+        EXPECT_FALSE(aperta);
+        scripted.modalHandlers.clear();
+        EXPECT_EQ(scripted.messages(),
+                  QStringList({"Attenzione: la tabella " + nome + " non esiste nell'archivio."}));
+    }
+    EXPECT_EQ(archiveRows("SELECT COUNT(*) FROM CLIENTI"), QStringList({"2"}));
+}
+
+TEST_F(TCSDFormTest, CreaTabellaRunsOnlyTheCreationOfTheRequestsTable)
+{
+    const QStringList rifiutate = {
+        "DROP TABLE CLIENTI",
+        "CREATE TABLE ALTRA (A INTEGER)",
+        "CREATE TABLE NUOVA (A INTEGER); DROP TABLE CLIENTI",
+        "CREATE TABLE NUOVA (A INTEGER);;",
+        "CREATE TABLE \"nuova\" (A INTEGER)",
+        "CREATE TABLE NUOVA EXTERNAL FILE '/tmp/x' (A CHAR(1))",
+        "CREATE TABLE NUOVA (A VARCHAR(5) DEFAULT ')'); DELETE FROM CLIENTI",
+    };
+    for (const QString &crea : rifiutate) {
+        SCOPED_TRACE(crea.toStdString());
+        scripted.records.clear();
+        ApriDEZForm(1, 42, richiestaPer("NUOVA", crea));
+        ASSERT_EQ(scripted.messages().size(), 1);
+        EXPECT_TRUE(scripted.messages().first().startsWith(
+            "Attenzione: la tabella NUOVA non esiste nell'archivio.\nIl testo di CreaTabella"));
+        EXPECT_EQ(archiveRows("SELECT COUNT(*) FROM CLIENTI"), QStringList({"2"}));
+        EXPECT_EQ(archiveRows("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME "
+                              "IN ('NUOVA', 'ALTRA', 'nuova')"),
+                  QStringList({"0"}));
+    }
+
+    // The creation of the table itself, quoted or not, with a ";" after it.
+    const QList<QPair<QString, QString>> accettate = {
+        {"NUOVA", "  create table Nuova (A INTEGER, B VARCHAR(10) DEFAULT ';)') ; "},
+        {"NUOVA2", "CREATE TABLE \"NUOVA2\" (\"A\" INTEGER)"}};
+    for (const auto &[nome, crea] : accettate) {
+        SCOPED_TRACE(crea.toStdString());
+        scripted.records.clear();
+        bool aperta = false;
+        // The connection may ask for a server (cancelled); the window
+        // itself must not come.
+        for (int i = 0; i < 3; ++i)
+            scripted.modalHandlers.enqueue([&](QWidget &w) {
+                aperta = aperta || dynamic_cast<TCSDForm *>(&w) != nullptr;
+                return 0;
+            });
+        ApriDEZForm(1, 42, richiestaPer(nome, crea));
+        EXPECT_TRUE(aperta);
+        EXPECT_TRUE(scripted.messages().isEmpty()) << scripted.messages().join('|').toStdString();
+        EXPECT_EQ(archiveRows("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '"
+                              + nome + "'"),
+                  QStringList({"1"}));
+    }
+}
+
+TEST_F(TCSDFormTest, ACreationTheArchiveRefusesIsToldWithItsCauseAndNoWindow)
+{
+    bool aperta = false;
+    scripted.modalHandlers.enqueue([&](QWidget &) {
+        aperta = true;
+        return 1;
+    });
+    ApriDEZForm(1, 42, richiestaPer("NUOVA", "CREATE TABLE NUOVA (A TIPOINESISTENTE)"));
+    scripted.modalHandlers.clear();
+    EXPECT_FALSE(aperta);
+    const QStringList messaggi = scripted.messages();
+    ASSERT_EQ(messaggi.size(), 1) << messaggi.join('|').toStdString();
+    EXPECT_TRUE(messaggi.first().startsWith("Impossibile creare la tabella\n"))
+        << messaggi.first().toStdString();
+    // The cause names what the server could not take.
+    EXPECT_TRUE(messaggi.first().contains("TIPOINESISTENTE")) << messaggi.first().toStdString();
+}
+
+TEST_F(TCSDFormTest, ARefusedNewRecordKeepsTheDialogWithItsValues)
+{
+    QStringList secondaVolta;
+    scripted.modalHandlers.enqueue([&](QWidget &w) {
+        auto &f = static_cast<TCSDForm &>(w);
+        dialogo({{"CODICE", "1"}, {"NOME", "Neri"}, {"NATO", "02/03/1999"}}); // 1 is taken
+        scripted.modalHandlers.enqueue([&](QWidget &d) {
+            auto &n = static_cast<TCSDNuovoForm &>(d);
+            secondaVolta << n.TestoInput("CODICE") << n.TestoInput("NOME") << n.TestoInput("NATO");
+            n.SetTestoInput("CODICE", "30");
+            return int(QDialog::Accepted);
+        });
+        clic(f, "ButtonNuovo");
+        EXPECT_EQ(testo(f, "IBCODICE"), "30");
+        return 1;
+    });
+    ApriDEZForm(1, 42, kRichiesta);
+    EXPECT_EQ(secondaVolta, QStringList({"1", "Neri", "02/03/1999"}));
+    EXPECT_EQ(scripted.messages(),
+              QStringList({"E' avvenuto un errore durante l' inserimento del nuovo record. "
+                           "Operazione annullata.\nesiste già un record con lo stesso valore "
+                           "della chiave."}));
+    EXPECT_EQ(archiveRows("SELECT CODICE, NOME, EXTRACT(MONTH FROM NATO) FROM CLIENTI ORDER BY CODICE"),
+              QStringList({"1|Rossi|1", "2|Bianchi|null", "30|Neri|3"}));
+}
+
+TEST_F(TCSDFormTest, AnEditAfterAnotherUsersSaveIsToldAndKeepsTheTypedValues)
+{
+    QStringList secondaVolta;
+    scripted.modalHandlers.enqueue([&](QWidget &w) {
+        auto &f = static_cast<TCSDForm &>(w);
+        EXPECT_EQ(testo(f, "IBCODICE"), "2");
+        scripted.modalHandlers.enqueue([&](QWidget &d) {
+            auto &n = static_cast<TCSDNuovoForm &>(d);
+            n.SetTestoInput("NOME", "Bianchi Srl");
+            // Another user saves the same row meanwhile.
+            runOn(archive(), {"UPDATE CLIENTI SET NATO = '2020-05-06' WHERE CODICE = 2"});
+            return int(QDialog::Accepted);
+        });
+        scripted.modalHandlers.enqueue([&](QWidget &d) {
+            auto &n = static_cast<TCSDNuovoForm &>(d);
+            secondaVolta << n.TestoInput("NOME");
+            return int(QDialog::Accepted);
+        });
+        clic(f, "ButtonEdit");
+        EXPECT_EQ(testo(f, "IBNOME"), "Bianchi Srl");
+        return 1;
+    });
+    ApriDEZForm(1, 42, kRichiesta);
+    EXPECT_EQ(secondaVolta, QStringList({"Bianchi Srl"}));
+    ASSERT_EQ(scripted.messages().size(), 1);
+    EXPECT_TRUE(scripted.messages().first().startsWith(
+        "Il record è stato modificato da un altro utente"));
+    EXPECT_FALSE(scripted.messages().first().contains("concurrent"));
+    // The name typed is saved; the other user's date stays.
+    EXPECT_EQ(archiveRows("SELECT NOME, EXTRACT(MONTH FROM NATO) FROM CLIENTI WHERE CODICE = 2"),
+              QStringList({"Bianchi Srl|5"}));
+}
+
+TEST_F(TCSDFormTest, ACampiVisItemNamingNoColumnIsToldAndLeftOut)
+{
+    QString richiesta = kRichiesta;
+    richiesta.replace("<C><Nome>NOME</Nome><Etichetta>Ragione sociale</Etichetta></C>",
+                      "<C><Nome>NOMEE</Nome><Etichetta>Nome sbagliato</Etichetta></C>"
+                      "<C><Nome>nome</Nome><Etichetta>Ragione sociale</Etichetta></C>");
+    QStringList righeDialogo;
+    scripted.modalHandlers.enqueue([&](QWidget &w) {
+        auto &f = static_cast<TCSDForm &>(w);
+        EXPECT_EQ(f.Controllo("BNOMEE"), nullptr);
+        EXPECT_EQ(f.Controllo("IBNOMEE"), nullptr);
+        EXPECT_EQ(testo(f, "IBNOME"), "Bianchi");
+        // The detail rows close up: no empty row is left where it was.
+        EXPECT_EQ(f.Controllo("BNOME")->y(), 35);
+        scripted.modalHandlers.enqueue([&](QWidget &d) {
+            auto &n = static_cast<TCSDNuovoForm &>(d);
+            EXPECT_EQ(n.Input("NOMEE"), nullptr);
+            n.SetTestoInput("NOME", "Gialli");
+            return int(QDialog::Accepted);
+        });
+        clic(f, "ButtonNuovo");
+        return 1;
+    });
+    ApriDEZForm(1, 42, richiesta);
+    EXPECT_EQ(scripted.messages(),
+              QStringList({"Attenzione: il campo NOMEE di CampiVis non esiste nella tabella "
+                           "CLIENTI e non è mostrato."}));
+    EXPECT_EQ(archiveRows("SELECT NOME FROM CLIENTI WHERE CODICE = 11"), QStringList({"Gialli"}));
+}
+
+TEST_F(TCSDFormTest, AnArchiveThatDoesNotOpenIsToldOnceWithNoWindow)
+{
+    struct Caso
+    {
+        const char *nome;
+        QString aggiunta;
+        QStringList attesi; // the messages, in order
+    };
+    const QList<Caso> casi = {
+        {"price list with no folder", "<IBDatabase>2</IBDatabase>",
+         {"Attenzione: il parametro \"Directory listino\" dell'utente è vuoto: il listino non si "
+          "può aprire."}},
+        {"archive in a folder that is not there",
+         "<PercorsoArchivio>/korvaf-non-esiste/archivio.fdb</PercorsoArchivio>", {}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        scripted.records.clear();
+        bool aperta = false;
+        // The connection may ask for a server (cancelled); the window
+        // itself must not come.
+        for (int i = 0; i < 3; ++i)
+            scripted.modalHandlers.enqueue([&](QWidget &w) {
+                aperta = aperta || dynamic_cast<TCSDForm *>(&w) != nullptr;
+                return 0;
+            });
+        QString richiesta = kRichiesta;
+        richiesta.replace("</DEZForm>", c.aggiunta + "</DEZForm>");
+        ApriDEZForm(1, 42, richiesta);
+        scripted.modalHandlers.clear();
+        EXPECT_FALSE(aperta);
+        const QStringList messaggi = scripted.messages();
+        if (!c.attesi.isEmpty()) {
+            EXPECT_EQ(messaggi, c.attesi);
+        } else {
+            // The connection's own words (the cause, then the opening's
+            // messages), and nothing after them.
+            ASSERT_FALSE(messaggi.isEmpty());
+            EXPECT_LE(messaggi.size(), 4) << messaggi.join('|').toStdString();
+            EXPECT_EQ(messaggi.last(), "Errore apertura archivio");
+        }
+        for (const QString &m : messaggi)
+            EXPECT_FALSE(m.startsWith("Errore interno")) << m.toStdString();
+    }
 }
 
 } // namespace

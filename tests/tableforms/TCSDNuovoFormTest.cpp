@@ -74,7 +74,8 @@ protected:
         o.NomeTabella = r.NomeTabella();
         o.Transazione = &transazione;
         o.NumUtente = 1;
-        return std::make_unique<TCSDNuovoForm>(nullptr, o, modo);
+        return modo == TCSDNuovoForm::Modo::Nuovo ? TCSDNuovoForm::CreateNuovo(nullptr, o)
+                                                  : TCSDNuovoForm::CreateEdita(nullptr, o);
     }
 
     TempDir dir;
@@ -152,6 +153,28 @@ TEST_F(NuovoFormTest, DecodeFollowsTheTypedValue)
     d->SetTestoInput("CITTA", "MI");
     d->SetTestoInput("CITTA", "");
     EXPECT_EQ(decodifica->text(), "");
+}
+
+} // namespace
+} // namespace korvaf::test
+
+namespace korvaf::test {
+namespace {
+
+TEST_F(NuovoFormTest, ALongFieldNameWidensTheCaptionsAndMovesTheInputs)
+{
+    runStatements(db, {"ALTER TABLE CLIENTI ADD CODICEPAGAMENTO_CLIENTE_ESTERO VARCHAR(10)"});
+    const RichiestaDEZ r(richiesta(""));
+    auto d = dialogo(r, TCSDNuovoForm::Modo::Nuovo);
+    auto *lungo = d->findChild<QPushButton *>("BCODICEPAGAMENTO_CLIENTE_ESTERO");
+    ASSERT_NE(lungo, nullptr);
+    EXPECT_GE(lungo->width(), lungo->sizeHint().width());
+    // Every row alike: captions of one width, inputs just after them.
+    for (const char *campo : {"CODICE", "NOTE", "CODICEPAGAMENTO_CLIENTE_ESTERO"}) {
+        auto *b = d->findChild<QPushButton *>(QStringLiteral("B") + campo);
+        EXPECT_EQ(b->width(), lungo->width()) << campo;
+        EXPECT_EQ(d->Input(campo)->x(), b->geometry().right() + 1) << campo;
+    }
 }
 
 } // namespace

@@ -157,8 +157,12 @@ TEST_F(RicercheFormTest, CodiceNonInteroFermaLaChiamata)
 
 TEST_F(RicercheFormTest, ListinoSenzaParametroNonApreNulla)
 {
-    EXPECT_ANY_THROW(ApriDEZRicercheForm(1, 42, richiesta("<IBDatabase>2</IBDatabase>")));
+    // Told once, in plain words; no window, an empty result.
+    EXPECT_EQ(ApriDEZRicercheForm(1, 42, richiesta("<IBDatabase>2</IBDatabase>")), QString());
     EXPECT_TRUE(scripted.messages("modal").isEmpty());
+    EXPECT_EQ(scripted.messages(),
+              QStringList({"Attenzione: il parametro \"Directory listino\" dell'utente è vuoto: "
+                           "il listino non si può aprire."}));
 }
 
 TEST_F(RicercheFormTest, SecondoLivelloAnnidatoRiempieLaRiga)

@@ -15,7 +15,4 @@ namespace korvafhost {
 // True when this run made the data. Database errors raise.
 bool preparaDemo(const QString &Cartella, const QString &CartellaLibrerie);
 
-// The request of the table window on the demo's customers (one line).
-QString RichiestaClientiDemo();
-
 } // namespace korvafhost

@@ -12,6 +12,7 @@
 #include "ChiusuraAutomatica.h"
 #include "Copione.h"
 #include "DemoHost.h"
+#include "RichiestaDemo.h"
 #include "EsecutoreCopione.h"
 #include "InstallazioneHost.h"
 #include "OsservatoreFinestre.h"

@@ -114,7 +114,7 @@ IncollaDocumentoDati::IncollaDocumentoDati(TIBDatabase *Database, TIBTransaction
 {
 }
 
-EsitoDocumento IncollaDocumentoDati::Esegui(TXMLCopiaType &Copia)
+EsitoDocumento IncollaDocumentoDati::EseguiIncollaDocumento(TXMLCopiaType &Copia)
 {
     auto edit = [this](const char *Campo) {
         return TestoEdit ? TestoEdit(QString::fromLatin1(Campo)).value_or(QString()).trimmed()

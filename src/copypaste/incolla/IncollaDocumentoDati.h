@@ -32,7 +32,7 @@ public:
 
     std::function<std::optional<QString>(const QString &Campo)> TestoEdit;
 
-    EsitoDocumento Esegui(TXMLCopiaType &Copia);
+    EsitoDocumento EseguiIncollaDocumento(TXMLCopiaType &Copia);
 
     // The order statement as "Errore.sql" receives it, values as literals.
     QString TestoOrdine() const { return m_testoOrdine; }

@@ -1,5 +1,7 @@
 #include "copypaste/incolla/IncollaRecordDati.h"
 
+#include "context/firebird/CausaErrore.h"
+
 #include "copypaste/copia/TabelleCatalogo.h"
 #include "copypaste/copia/ValoriCopia.h"
 #include "copypaste/documents/CopiaXML.h"
@@ -158,7 +160,7 @@ bool IncollaRecordDati::duplicati(TXMLCopiaType &Copia, TXMLIncollaType &Incolla
     return trovati;
 }
 
-EsitoIncolla IncollaRecordDati::Esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
+EsitoIncolla IncollaRecordDati::EseguiIncollaRecord(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
 {
     try {
         if (duplicati(Copia, Incolla)) {
@@ -171,11 +173,12 @@ EsitoIncolla IncollaRecordDati::Esegui(TXMLCopiaType &Copia, TXMLIncollaType &In
             m_transazione->StartTransaction();
         esegui(Copia, Incolla);
         return EsitoIncolla::Riuscito;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         QFile debug(QStringLiteral("debug.sql"));
         if (debug.open(QIODevice::WriteOnly | QIODevice::Truncate))
             debug.write(m_ultima.toUtf8());
-        ui::messageDlg(QStringLiteral("E' avvenuto un errore. Impossibile incollare correttamente."),
+        ui::messageDlg(QStringLiteral("E' avvenuto un errore. Impossibile incollare correttamente.\n")
+                           + CausaErrore(e),
                        ui::MessageKind::Error, ui::Buttons::Ok);
         if (m_transazione->InTransaction())
             m_transazione->Rollback();
@@ -203,6 +206,24 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
             throw;
         }
         return risultato;
+    };
+
+    // The column a copied field goes to; a field the table lacks fails the
+    // paste, with the INSERT as the copy would have it in "debug.sql".
+    auto colonnaPerInserimento = [this](const TabellaCatalogo &Tabella, const QString &Nome,
+                                        const QList<QPair<QString, Valore>> &Copiati) {
+        const int indice = Tabella.IndiceColonna(Nome);
+        if (indice < 0) {
+            QStringList nomi;
+            QList<QVariant> testi;
+            for (const auto &[n, v] : Copiati) {
+                nomi << NomeSQL(n);
+                testi << (v.testo.isEmpty() ? QVariant() : QVariant(v.testo));
+            }
+            m_ultima = inserimento(Tabella.NomeSQL, nomi, testi).mostrato;
+            return Tabella.Colonna(Nome); // raises: the table has no such field
+        }
+        return indice;
     };
 
     // The edited columns, and the key column with its value.
@@ -234,9 +255,9 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
     QList<const SqlColumn *> tipiMaster;
     QList<Valore> testiMaster;
     QVariant idScritto;
+    QList<QPair<QString, Valore>> copiatiMaster;
     for (TXMLCampoMasterType m : Copia.CampiMaster()) {
         const QString nome = m.Nome();
-        const SqlColumn &colonna = master.Colonne.at(master.Colonna(nome));
         Valore v;
         if (!colonnaChiave.isEmpty() && nome == colonnaChiave)
             v.testo = chiave;
@@ -246,6 +267,10 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
             v.testo = m.Valore();
             v.base64 = m.CodificaValore() == CodificaBase64();
         }
+        copiatiMaster.append({nome, v});
+    }
+    for (const auto &[nome, v] : copiatiMaster) {
+        const SqlColumn &colonna = master.Colonne.at(colonnaPerInserimento(master, nome, copiatiMaster));
         colonne << NomeSQL(colonna.name);
         tipiMaster << &colonna;
         testiMaster << v;
@@ -278,9 +303,9 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
             QList<QVariant> valoriRiga;
             QList<const SqlColumn *> colonneTipi;
             QList<Valore> testiRiga;
+            QList<QPair<QString, Valore>> copiatiRiga;
             for (TXMLCampoDettagliType f : r.CampoDettagli()) {
                 const QString nome = f.Nome();
-                const SqlColumn &colonna = dettagli.Colonne.at(dettagli.Colonna(nome));
                 Valore v{f.Valore(), f.CodificaValore() == CodificaBase64()};
                 const QString k = collegati.value(nome);
                 if (!k.isEmpty()) {
@@ -289,6 +314,11 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
                     else if (personalizzati.contains(k))
                         v = {testoEdit(k), false};
                 }
+                copiatiRiga.append({nome, v});
+            }
+            for (auto [nome, v] : copiatiRiga) {
+                const SqlColumn &colonna =
+                    dettagli.Colonne.at(colonnaPerInserimento(dettagli, nome, copiatiRiga));
                 if (distinta && colonna.name == QLatin1String("ESTENSIONECODICE") && v.testo.isEmpty())
                     v.testo = QStringLiteral("0");
                 colonneRiga << NomeSQL(colonna.name);

@@ -43,7 +43,7 @@ public:
     // The TABX value "CopiaIncollaOpz1" (read only when needed).
     std::function<QString()> OpzioneRiferimento;
 
-    EsitoIncolla Esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla);
+    EsitoIncolla EseguiIncollaRecord(TXMLCopiaType &Copia, TXMLIncollaType &Incolla);
 
     // The statement last run or being run, with its values shown as
     // literals (what "debug.sql" receives).

@@ -104,6 +104,9 @@ void TIncollaForm::Costruisci(const QString &Titolo, const TXMLCopiaType &Copia,
     m_incolla = Incolla;
     PanelTop->setText(Titolo);
     int i = 0;
+    QLineEdit *primo = nullptr;
+    QStringList nonCalcolati;
+    QString causa;
     for (TXMLCampoPersIType campo : m_incolla.CampiPersI()) {
         const QString nome = campo.CampoI();
         auto *pulsante = new QPushButton(PanelLav);
@@ -120,16 +123,28 @@ void TIncollaForm::Costruisci(const QString &Titolo, const TXMLCopiaType &Copia,
             edit->setText(TipoRiporto(nome, riporto, m_copia, m_incolla, m_tabX->IBDatabase1,
                                       m_tabX->IBTransaction1));
         } catch (const std::exception &e) {
-            ui::messageDlg(QStringLiteral("Attenzione: impossibile calcolare il valore di %1: %2")
-                               .arg(nome, messaggio(e)),
-                           ui::MessageKind::Warning, ui::Buttons::Ok);
+            // One failure (an archive that refuses every generator, say)
+            // is told once, for all the fields it touched.
+            nonCalcolati << nome;
+            if (causa.isEmpty())
+                causa = messaggio(e);
         }
         if (NascondiInvisibili && riporto.contains(QLatin1String("Invisibile"))) {
             pulsante->hide();
             edit->hide();
+        } else if (!primo) {
+            primo = edit;
         }
         ++i;
     }
+    if (!nonCalcolati.isEmpty())
+        ui::messageDlg(QStringLiteral("Attenzione: impossibile calcolare il valore di %1: %2")
+                           .arg(nonCalcolati.join(QStringLiteral(", ")), causa),
+                       ui::MessageKind::Warning, ui::Buttons::Ok);
+    // The first field shown (the key, when a record is duplicated) is where
+    // the user types first.
+    if (primo)
+        primo->setFocus();
     PanelLav->setFixedSize(larghezza - 20, 8 + 30 * i + 4);
 }
 
@@ -145,7 +160,7 @@ void TIncollaForm::BitBtnOkClick()
     if (DaDocumento) {
         IncollaDocumentoDati documento(m_tabX->IBDatabase1, m_tabX->IBTransaction1);
         documento.TestoEdit = [this](const QString &Campo) { return TestoEdit(Campo); };
-        switch (documento.Esegui(m_copia)) {
+        switch (documento.EseguiIncollaDocumento(m_copia)) {
         case EsitoDocumento::Riuscito:
             accept();
             break;
@@ -162,7 +177,7 @@ void TIncollaForm::BitBtnOkClick()
     incolla.OpzioneRiferimento = [this] {
         return m_dataModule->ValoreTabX(QStringLiteral("CopiaIncollaOpz1"), false);
     };
-    switch (incolla.Esegui(m_copia, m_incolla)) {
+    switch (incolla.EseguiIncollaRecord(m_copia, m_incolla)) {
     case EsitoIncolla::Riuscito:
         accept();
         break;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -108,7 +109,8 @@ TEST_F(IncollaTest, AFailureAfterTwoDetailRowsLeavesNothingBehind)
     QDir::setCurrent(vecchia);
     EXPECT_EQ(esito, 0);
     EXPECT_EQ(scripted.messages(QStringLiteral("error")),
-              QStringList{"E' avvenuto un errore. Impossibile incollare correttamente."});
+              QStringList{"E' avvenuto un errore. Impossibile incollare correttamente.\n"
+                          "il valore \"tre\" non è valido per il campo N"});
     EXPECT_EQ(righeB(QStringLiteral("SELECT COUNT(*) FROM CLIENTI")), QStringList{"0"});
     EXPECT_EQ(righeB(QStringLiteral("SELECT COUNT(*) FROM INDIRIZZI")), QStringList{"0"});
     QFile debug(dir.file(QStringLiteral("debug.sql")));
@@ -116,6 +118,89 @@ TEST_F(IncollaTest, AFailureAfterTwoDetailRowsLeavesNothingBehind)
     EXPECT_EQ(QString::fromUtf8(debug.readAll()),
               QStringLiteral("INSERT INTO \"INDIRIZZI\"(\r\n\"CLIENTE\"\r\n,\r\n\"VIA\"\r\n,\r\n\"N\"\r\n"
                              ") VALUES(\r\n'501'\r\n,\r\n'7'\r\n,\r\n'tre'\r\n)"));
+}
+
+TEST_F(IncollaTest, ACopiedColumnTheTargetLacksLeavesTheFailedInsertInDebugSql)
+{
+    copiaCliente();
+    TXMLCopiaType c = appunti();
+    TXMLCampoMasterType campo = c.CampiMaster().Add();
+    campo.SetNome(QStringLiteral("SCONTO"));
+    campo.SetValore(QStringLiteral("5"));
+    ui::setClipboardText(c.XML());
+    const QString vecchia = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const QString xml = richiestaIncolla(QStringLiteral("CLIENTI"), QStringLiteral("CLIENTICOUNTER"),
+                                         {QStringLiteral("CODICE|Codice|RiportaValoreDaGeneratore")});
+    const int esito = incolla(xml, [&](TIncollaForm &d) { return ok(d); });
+    QDir::setCurrent(vecchia);
+    EXPECT_EQ(esito, 0);
+    EXPECT_EQ(scripted.messages(QStringLiteral("error")),
+              QStringList{"E' avvenuto un errore. Impossibile incollare correttamente.\n"
+                          "la tabella CLIENTI non ha il campo \"SCONTO\""});
+    EXPECT_EQ(righeB(QStringLiteral("SELECT COUNT(*) FROM CLIENTI")), QStringList{"0"});
+    QFile debug(dir.file(QStringLiteral("debug.sql")));
+    ASSERT_TRUE(debug.open(QIODevice::ReadOnly));
+    const QString testo = QString::fromUtf8(debug.readAll());
+    EXPECT_TRUE(testo.startsWith(QStringLiteral("INSERT INTO \"CLIENTI\"(\r\n\"CODICE\"")))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("\"SCONTO\"\r\n) VALUES(\r\n'501'")))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.endsWith(QStringLiteral("'5'\r\n)"))) << testo.toStdString();
+}
+
+TEST_F(IncollaTest, OneFailureOfTheDialogsValuesIsToldOnce)
+{
+    copiaCliente();
+    // Two fields drawn from a generator the archive lacks.
+    const QString xml = richiestaIncolla(QStringLiteral("CLIENTI"), QStringLiteral("MANCANTE"),
+                                         {QStringLiteral("CODICE|Codice|RiportaValoreDaGeneratore"),
+                                          QStringLiteral("NOME|Nome|RiportaValoreDaGeneratore")});
+    incolla(xml, [&](TIncollaForm &) { return 0; });
+    const QStringList avvisi = scripted.messages(QStringLiteral("warning"));
+    ASSERT_EQ(avvisi.size(), 1) << avvisi.join('|').toStdString();
+    EXPECT_TRUE(avvisi.first().startsWith(
+        QStringLiteral("Attenzione: impossibile calcolare il valore di CODICE, NOME: ")))
+        << avvisi.first().toStdString();
+}
+
+TEST_F(IncollaTest, AReadOnlyArchiveIsToldOnceWithItsCause)
+{
+    copiaCliente();
+    // The target archive in read-only mode, as gfix sets it.
+    QProcess gfix;
+    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-mode"), QStringLiteral("read_only"),
+                                        archivioB(), QStringLiteral("-user"), QStringLiteral("SYSDBA")});
+    if (!gfix.waitForFinished(30000) || gfix.exitCode() != 0)
+        GTEST_SKIP() << "gfix is not at hand";
+    const QString xml = richiestaIncolla(QStringLiteral("CLIENTI"), QString(),
+                                         {QStringLiteral("CODICE|Codice|Costante|900")});
+    const QString vecchia = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const int esito = incolla(xml, [&](TIncollaForm &d) { return ok(d); });
+    QDir::setCurrent(vecchia);
+    EXPECT_EQ(esito, 0);
+    EXPECT_EQ(scripted.messages(),
+              QStringList{"E' avvenuto un errore. Impossibile incollare correttamente.\n"
+                          "l'archivio è in sola lettura."});
+}
+
+TEST_F(IncollaTest, TheFirstFieldShownHasTheFocus)
+{
+    copiaCliente();
+    const QString xml = richiestaIncolla(QStringLiteral("CLIENTI"), QStringLiteral("CLIENTICOUNTER"),
+                                         {QStringLiteral("CODICE|Codice|RiportaValoreDaGeneratore"),
+                                          QStringLiteral("NOME|Nome|RiportaUguale")});
+    QWidget *focus = nullptr;
+    QWidget *codice = nullptr;
+    incolla(xml, [&](TIncollaForm &d) {
+        d.show();
+        focus = d.focusWidget();
+        codice = edit(d, QStringLiteral("CODICE"));
+        return 0;
+    });
+    EXPECT_NE(codice, nullptr);
+    EXPECT_EQ(focus, codice);
 }
 
 TEST_F(IncollaTest, TextCopiedWhileTheDialogIsOpenChangesNothing)
