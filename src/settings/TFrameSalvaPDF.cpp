@@ -127,7 +127,6 @@ TFrameSalvaPDF::TFrameSalvaPDF(const TipoSalvaPDF &Tipo, QWidget *parent)
         auto *etichetta = new QLabel(QStringLiteral(
             "Offset giorni entro cui è ammessa la sovrascrittura PDF (riferito a data documento):"));
         etichetta->setObjectName(QStringLiteral("LabelOffset"));
-        etichetta->setWordWrap(true);
         SpinOffset = new QSpinBox;
         SpinOffset->setObjectName(QStringLiteral("SpinOffset"));
         SpinOffset->setRange(INT_MIN, INT_MAX);

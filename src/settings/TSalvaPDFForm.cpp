@@ -74,7 +74,8 @@ TSalvaPDFForm::TSalvaPDFForm(QWidget *parent, TDataModuleKorvaF *&DataModuleHold
         }
     });
     connect(annulla, &QPushButton::clicked, this, &TSalvaPDFForm::ButtonCancelClick);
-    resize(560, 400);
+    setMinimumSize(700, 480);
+    resize(720, 500);
     Inizializzazione();
 }
 
