@@ -2,8 +2,8 @@
 
 #include "context/callcontext/TTabXForm.h"
 #include "context/exports/ApritoriFinestre.h"
-#include "context/utilities/ErroreInterno.h"
 #include "context/utilities/Istruzione.h"
+#include "grid/TCSDGrid.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/ui/UiService.h"
 #include "settings/LimiteDigitazione.h"
@@ -33,16 +33,6 @@ namespace {
 void avviso(const QString &Testo)
 {
     ui::messageDlg(Testo, ui::MessageKind::Warning, ui::Buttons::Ok);
-}
-
-// A handler's error is told, and the window stays open.
-void protetto(const std::function<void()> &Lavoro)
-{
-    try {
-        Lavoro();
-    } catch (const std::exception &e) {
-        MostraErroreInterno(QString::fromUtf8(e.what()));
-    }
 }
 
 int indiceRadio(QButtonGroup *Gruppo)
@@ -81,7 +71,7 @@ TFrameSalvaPDF::TFrameSalvaPDF(const TipoSalvaPDF &Tipo, QWidget *parent)
         CheckAbilitaGenPDF->setObjectName(QStringLiteral("CheckAbilitaGenPDF"));
         layout->addWidget(CheckAbilitaGenPDF);
         connect(CheckAbilitaGenPDF, &QCheckBox::clicked, this,
-                [this] { protetto([this] { CheckAbilitaGenPDFClick(); }); });
+                [this] { TCSDGrid::Protetto([this] { CheckAbilitaGenPDFClick(); }); });
     }
     if (Tipo.Extras == TipoSalvaPDF::DDT) {
         CheckAbilitaGenCSV =
@@ -160,12 +150,12 @@ TFrameSalvaPDF::TFrameSalvaPDF(const TipoSalvaPDF &Tipo, QWidget *parent)
     TimerPercorso->setObjectName(QStringLiteral("TimerPercorso"));
     TimerPercorso->setInterval(400);
     connect(TimerPercorso, &QTimer::timeout, this,
-            [this] { protetto([this] { TimerPercorsoTimer(); }); });
+            [this] { TCSDGrid::Protetto([this] { TimerPercorsoTimer(); }); });
     connect(EditIDPercorso, &QLineEdit::textChanged, this, [this] { EditIDPercorsoChange(); });
     connect(ButtonPercorsoBase, &QPushButton::clicked, this,
-            [this] { protetto([this] { ButtonPercorsoBaseClick(); }); });
+            [this] { TCSDGrid::Protetto([this] { ButtonPercorsoBaseClick(); }); });
     connect(ButtonPercorsoParziale, &QPushButton::clicked, this,
-            [this] { protetto([this] { ButtonPercorsoParzialeClick(); }); });
+            [this] { TCSDGrid::Protetto([this] { ButtonPercorsoParzialeClick(); }); });
     if (CheckAbilitaGenPDF)
         CheckAbilitaGenPDFClick();
 }

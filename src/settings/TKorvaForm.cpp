@@ -2,8 +2,8 @@
 
 #include "context/callcontext/TTabXForm.h"
 #include "context/exports/ApritoriFinestre.h"
-#include "context/utilities/ErroreInterno.h"
 #include "context/utilities/ProgramFolders.h"
+#include "grid/TCSDGrid.h"
 #include "platform/ui/UiService.h"
 #include "settings/DatiDitta.h"
 #include "settings/LimiteDigitazione.h"
@@ -72,11 +72,7 @@ TKorvaForm::TKorvaForm(QWidget *parent, TDataModuleKorvaF *&DataModuleHolder)
         griglia->addWidget(controllo, riga, 1);
         if (c.Chiave == kNaturaGiuridica) {
             connect(bottone, &QPushButton::clicked, this, [this] {
-                try {
-                    ButtonNaturaGiuridicaClick();
-                } catch (const std::exception &e) {
-                    MostraErroreInterno(QString::fromUtf8(e.what()));
-                }
+                TCSDGrid::Protetto([this] { ButtonNaturaGiuridicaClick(); });
             });
         } else {
             connect(bottone, &QPushButton::clicked, controllo,
@@ -96,13 +92,8 @@ TKorvaForm::TKorvaForm(QWidget *parent, TDataModuleKorvaF *&DataModuleHolder)
     pannello->addWidget(ok);
     pannello->addWidget(annulla);
     layout->addLayout(pannello);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        try {
-            ButtonOkClick();
-        } catch (const std::exception &e) {
-            MostraErroreInterno(QString::fromUtf8(e.what()));
-        }
-    });
+    connect(ok, &QPushButton::clicked, this,
+            [this] { TCSDGrid::Protetto([this] { ButtonOkClick(); }); });
     connect(annulla, &QPushButton::clicked, this, &TKorvaForm::ButtonCancelClick);
     resize(460, 600);
     Inizializzazione();

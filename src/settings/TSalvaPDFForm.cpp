@@ -2,9 +2,8 @@
 
 #include "context/callcontext/TTabXForm.h"
 #include "context/positions/PosizioneFinestra.h"
-#include "context/utilities/ErroreInterno.h"
 #include "context/utilities/ProgramFolders.h"
-#include "platform/firebird/TIBTransaction.h"
+#include "grid/TCSDGrid.h"
 #include "platform/ui/UiService.h"
 #include "settings/CausaErroreArchivio.h"
 #include "settings/ScritturaImpostazioni.h"
@@ -66,13 +65,8 @@ TSalvaPDFForm::TSalvaPDFForm(QWidget *parent, TDataModuleKorvaF *&DataModuleHold
     layout->addLayout(pannello);
 
     connect(m_tabSet, &QTabBar::currentChanged, this, [this](int i) { MostraPagina(i); });
-    connect(ok, &QPushButton::clicked, this, [this] {
-        try {
-            ButtonOkClick();
-        } catch (const std::exception &e) {
-            MostraErroreInterno(QString::fromUtf8(e.what()));
-        }
-    });
+    connect(ok, &QPushButton::clicked, this,
+            [this] { TCSDGrid::Protetto([this] { ButtonOkClick(); }); });
     connect(annulla, &QPushButton::clicked, this, &TSalvaPDFForm::ButtonCancelClick);
     setMinimumSize(700, 480);
     resize(720, 500);

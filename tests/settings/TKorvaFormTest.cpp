@@ -2,6 +2,8 @@
 // legal form looked up, a wrong year, a failed write, Cancel.
 #include "settings/TKorvaForm.h"
 
+#include "ArchivioSolaLettura.h"
+
 #include "KorvaF.h"
 #include "context/exports/ApritoriFinestre.h"
 #include "support/HostCallFixture.h"
@@ -158,6 +160,24 @@ TEST_F(KorvaFormTest, ARowHeldByAnotherUserFailsTheWholeSave)
     EXPECT_EQ(f->Edit("Ditta_Fax").text(), "07") << "what was typed stays";
     ok(*f);
     EXPECT_EQ(valori().size(), 19);
+}
+
+TEST_F(KorvaFormTest, AnArchiveThatRefusesWritesSaysWhyAndKeepsTheWindow)
+{
+    impostaSolaLettura(archive(), true);
+    TKorvaForm *f = apri();
+    ASSERT_NE(f, nullptr);
+    f->Edit("Ditta_Codice").setText("D1");
+    ok(*f);
+    const QStringList errori = scripted.messages("error");
+    ASSERT_EQ(errori.size(), 1) << scripted.messages().join("; ").toStdString();
+    EXPECT_TRUE(errori.first().startsWith("Errore interno: ")) << errori.first().toStdString();
+    EXPECT_TRUE(errori.first().contains("sola lettura")) << errori.first().toStdString();
+    EXPECT_EQ(finestre("KorvaForm").size(), 1);
+    f->close();
+    liberaChiuse();
+    impostaSolaLettura(archive(), false);
+    EXPECT_TRUE(valori().isEmpty());
 }
 
 TEST_F(KorvaFormTest, CancelWritesNothing)
