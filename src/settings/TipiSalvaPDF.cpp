@@ -27,8 +27,10 @@ const QList<TipoSalvaPDF> &TipiSalvaPDF()
         TipoSalvaPDF ddt = tipo("DDT", "DDT", "DDT", "DDT");
         ddt.Extras = TipoSalvaPDF::DDT;
         l << ddt;
-        l << tipo("DDTCar", "DDT car.", "DDTCar", "DDT car.") << tipo("FattureCar", "Fatture car.", "FTCar", "Fatture car.")
-          << tipo("OrdCli", "Ord. Cli.", "OrdC", "Ord. Cli.") << tipo("OrdFor", "Ord. For.", "OrdF", "Ord. For.")
+        l << tipo("DDTCar", "DDT car.", "DDTCar", "DDT car.")
+          << tipo("FattureCar", "Fatture car.", "FTCar", "Fatture car.")
+          << tipo("OrdCli", "Ord. Cli.", "OrdC", "Ord. Cli.")
+          << tipo("OrdFor", "Ord. For.", "OrdF", "Ord. For.")
           << tipo("Corr", "Corrispettivi", "Corr", "Corrispettivi");
         TipoSalvaPDF onLine = tipo("FattureOnLine", "Fatt. On-Line", "FTOnLine", "Fatture On-Line");
         onLine.ParolaBarre = QStringLiteral("(Fatture)");
@@ -65,7 +67,8 @@ QString ControlloSalvaPDF(const TipoSalvaPDF &Tipo, const ValoriSalvaPDF &Valori
             .arg(parziale.back(), Tipo.ParolaBarre);
     }
     if (parziale.contains(u'\''))
-        return QStringLiteral("Non è ammesso un percorso parziale contenente il carattere ' ") + parola;
+        return QStringLiteral("Non è ammesso un percorso parziale contenente il carattere ' ")
+               + parola;
     if (Tipo.OnLine) {
         if (!Valori.IDPercorso.isEmpty() && !Valori.PercorsoBase.isEmpty()
             && !QFileInfo(PercorsoCompleto(Valori.PercorsoBase, parziale)).isDir())
