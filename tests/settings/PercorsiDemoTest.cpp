@@ -3,6 +3,7 @@
 #include "support/SqlRows.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -121,6 +122,78 @@ TEST_F(PercorsiDemoTest, ProgramPathsFromBothExports)
     EXPECT_EQ(rowsOf(archivio(), "SELECT DISTINCT CODICEPROGETTO,CODICESITUAZIONE FROM STOASP1 "
                                  "WHERE CODICEPROGETTO=203"),
               QStringList{"203|33"});
+}
+
+} // namespace
+} // namespace korvaf::test
+
+namespace korvaf::test {
+namespace {
+
+QStringList valoriTabX(const QString &archivio, const QString &condizione)
+{
+    return rowsOf(archivio, "SELECT NOME,TESTO,UTENTE FROM TABX WHERE " + condizione
+                                + " ORDER BY CODICE");
+}
+
+TEST_F(PercorsiDemoTest, PdfSettingsOfAKindWithBaseAndPartialPath)
+{
+    const QString documenti = demo() + "/documenti";
+    const QString inizio = "call ShowSalvaPDFFormX 1 1\nwait-window \"Impostazioni storicizzazione\"\n"
+                           "click \"Ord. Cli.\"\n";
+    copione(inizio + "click Cancel\n");
+    EXPECT_EQ(valoriTabX(archivio(), "NOME LIKE '%PDFDDT'").value(1), "IDPercorsoPDFDDT|2|null")
+        << "the demo's delivery notes go to Documenti";
+    EXPECT_TRUE(valoriTabX(archivio(), "NOME LIKE '%OrdC'").isEmpty());
+    ASSERT_TRUE(QDir(documenti).mkpath("ordini/2026"));
+
+    // The base path from the search window.
+    copione(inizio + "click CheckAbilitaGenPDF\nclick ButtonPercorsoBase\nwait-window Ricerca\n"
+                     "row ID 2\nclick \"&Ritorna\"\nwait-window \"Impostazioni storicizzazione\"\n"
+                     "pause 1\nclick ButtonOk\n");
+    EXPECT_EQ(valoriTabX(archivio(), "NOME LIKE '%OrdC'"),
+              (QStringList{"AbilitaGenPDFOrdC|1|null", "IDPercorsoPDFOrdC|2|null",
+                           "PercorsoParPDFOrdC|null|null", "OffsetPDFOrdC|0|null"}));
+
+    // A folder outside the base path is refused, one inside it taken.
+    const QString errori = copione(
+        inizio + "pause 1\nclick ButtonPercorsoParziale\nwait-window \"Selezione percorso\"\n"
+                 "set DirectoryListBoxSelDir " + demo() + "/archivi\nanswer Ok\nclick ButtonOk\n"
+                 "set DirectoryListBoxSelDir " + documenti + "/ordini/2026\nclick ButtonOk\n"
+                 "wait-window \"Impostazioni storicizzazione\"\nclick ButtonOk\n");
+    EXPECT_TRUE(errori.contains("Attenzione: è necessario specificare un percorso all'interno di \""
+                                + documenti + "\""))
+        << errori.toStdString();
+    EXPECT_EQ(valoriTabX(archivio(), "NOME='PercorsoParPDFOrdC'"),
+              QStringList{"PercorsoParPDFOrdC|ordini/2026|null"});
+}
+
+TEST_F(PercorsiDemoTest, CompanyFormWithTheLegalFormFromTheSearchWindow)
+{
+    const QString inizio = "call ShowKorvaFormX 1 1\nwait-window \"Impostazione ditta\"\n";
+    copione(inizio + "click Cancel\n");
+    EXPECT_EQ(valoriTabX(archivio(), "NOME IN ('Ditta_Codice','Ditta_NaturaGiuridica')"),
+              (QStringList{"Ditta_Codice|DEMO|null", "Ditta_NaturaGiuridica|SRL|null"}));
+    EXPECT_EQ(rowsOf(archivio(), "SELECT COUNT(*) FROM NATGIU"), QStringList{"8"});
+
+    // Leaving the search without a choice keeps the code; a wrong year is
+    // refused and nothing is stored until it is mended.
+    const QString errori = copione(
+        inizio + "set EditTelefono1 \"06 1234567\"\nclick ButtonNaturaGiuridica\n"
+                 "wait-window Ricerca\nclose\nwait-window \"Impostazione ditta\"\n"
+                 "set EditAnnoCorrente 20a5\nanswer Ok\nclick ButtonOk\n"
+                 "expect-message \"anno impostato non è valido\"\nclick Cancel\n");
+    EXPECT_TRUE(errori.contains("[warning] Attenzione: l'anno impostato non è valido"))
+        << errori.toStdString();
+    EXPECT_TRUE(valoriTabX(archivio(), "NOME='Ditta_Telefono1'").isEmpty());
+
+    copione(inizio + "set EditTelefono1 \"06 1234567\"\nclick ButtonNaturaGiuridica\n"
+                     "wait-window Ricerca\nrow CODICE SPA\nclick \"&Ritorna\"\n"
+                     "wait-window \"Impostazione ditta\"\nclick ButtonOk\n");
+    EXPECT_EQ(valoriTabX(archivio(), "NOME IN ('Ditta_NaturaGiuridica','Ditta_Telefono1')"),
+              (QStringList{"Ditta_NaturaGiuridica|SPA|null", "Ditta_Telefono1|06 1234567|null"}));
+    EXPECT_EQ(rowsOf(archivio(), "SELECT MEMO FROM TABX WHERE NOME='Ditta_RagSoc'"),
+              QStringList{"Ditta dimostrativa\r\nKorvaF"});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "context/database/DatabaseParams.h"
 #include "context/firebird/ExistenceTests.h"
 #include "context/schema/SchemaHost.h"
+#include "context/tabx/ValoriTabX.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
@@ -358,6 +359,79 @@ void preparaPercorsiDemo(const QString &Cartella, TIBDatabase &Archivio)
     transazione.Commit();
 }
 
+// The legal forms (while NATGIU is empty), the company's master data of
+// DEMO and the PDF settings of the delivery notes on the base path
+// "Documenti" (each while its first key is missing).
+void preparaDittaDemo(TIBDatabase &Archivio)
+{
+    TIBTransaction transazione;
+    transazione.SetDefaultDatabase(&Archivio);
+    transazione.StartTransaction();
+    TIBSQL conta;
+    conta.SetDatabase(&Archivio);
+    conta.SetTransaction(&transazione);
+    conta.SQL() << QStringLiteral("SELECT COUNT(*) FROM NATGIU");
+    conta.ExecQuery();
+    const bool nature = conta.Fields(0).AsInteger() == 0;
+    conta.Close();
+    Scrittura s(Archivio, transazione);
+    if (nature) {
+        const QList<QPair<const char *, const char *>> forme = {
+            {"DI", "Ditta individuale"},
+            {"SNC", "Società in nome collettivo"},
+            {"SAS", "Società in accomandita semplice"},
+            {"SRL", "Società a responsabilità limitata"},
+            {"SRLS", "Società a responsabilità limitata semplificata"},
+            {"SPA", "Società per azioni"},
+            {"SAPA", "Società in accomandita per azioni"},
+            {"SCARL", "Società cooperativa a responsabilità limitata"}};
+        for (const auto &[codice, descrizione] : forme) {
+            s.esegui({"INSERT INTO NATGIU (CODICE,DESCRIZIONE) VALUES (:CODICE,:DESCRIZIONE)"},
+                     {QString::fromUtf8(codice), QString::fromUtf8(descrizione)});
+        }
+    }
+    const auto scrivi = [&](const QList<QPair<const char *, QString>> &valori) {
+        if (!LeggiValoreTabX(Archivio, transazione, ColonnaTabX::Testo,
+                             QString::fromLatin1(valori.first().first), false, 1)
+                 .isEmpty())
+            return;
+        for (const auto &[nome, valore] : valori) {
+            const QString n = QString::fromLatin1(nome);
+            ScriviValoreTabXInTransazione(Archivio, transazione,
+                                          n == QLatin1String("Ditta_RagSoc") ? ColonnaTabX::Memo
+                                                                             : ColonnaTabX::Testo,
+                                          n, valore, false, 1);
+        }
+    };
+    scrivi({{"Ditta_Codice", QStringLiteral("DEMO")},
+            {"Ditta_RagSoc", QStringLiteral("Ditta dimostrativa\r\nKorvaF")},
+            {"Ditta_Indirizzo", QStringLiteral("Via Roma 1")},
+            {"Ditta_Cap", QStringLiteral("00100")},
+            {"Ditta_Citta", QStringLiteral("Roma")},
+            {"Ditta_Provincia", QStringLiteral("RM")},
+            {"Ditta_Nazione", QStringLiteral("IT")},
+            {"Ditta_PartitaIVA", QStringLiteral("01234567890")},
+            {"Ditta_NaturaGiuridica", QStringLiteral("SRL")},
+            {"Ditta_AnnoCorrente", QString::number(QDate::currentDate().year())}});
+    TIBSQL documenti;
+    documenti.SetDatabase(&Archivio);
+    documenti.SetTransaction(&transazione);
+    documenti.SQL() << QStringLiteral("SELECT MIN(ID) FROM PERCORSIBASE WHERE DESCRIZIONE='Documenti'");
+    documenti.ExecQuery();
+    const QString idDocumenti = documenti.Fields(0).IsNull() ? QString() : documenti.Fields(0).AsString();
+    documenti.Close();
+    if (!idDocumenti.isEmpty()) {
+        scrivi({{"AbilitaGenPDFDDT", QStringLiteral("1")},
+                {"AbilitaGenCSVDDT", QStringLiteral("0")},
+                {"IDPercorsoPDFDDT", idDocumenti},
+                {"PercorsoParPDFDDT", QString()},
+                {"OffsetPDFDDT", QStringLiteral("0")},
+                {"OrganizzazionePDFDDT", QStringLiteral("0")},
+                {"RegolaNomePDFDDT", QStringLiteral("0")}});
+    }
+    transazione.Commit();
+}
+
 // User 1's parameter "Directory bin" (the program folder), where missing.
 void preparaDirectoryBinDemo(const Installazione &Demo)
 {
@@ -411,6 +485,7 @@ bool preparaDemo(const QString &Cartella, const QString &CartellaLibrerie)
     if (EsisteTabella(QStringLiteral("CLIENTI"), &archivio, &transazione)) {
         transazione.Commit();
         preparaPercorsiDemo(Cartella, archivio);
+        preparaDittaDemo(archivio);
         return false;
     }
     Scrittura s(archivio, transazione);
@@ -424,6 +499,7 @@ bool preparaDemo(const QString &Cartella, const QString &CartellaLibrerie)
     configuraChiamateEsterne(s);
     transazione.Commit();
     preparaPercorsiDemo(Cartella, archivio);
+    preparaDittaDemo(archivio);
     return true;
 }
 

@@ -42,6 +42,11 @@ void ChiamataFinestra::AllaChiusura(QWidget &Finestra, int CodiceSituazione, int
     } catch (...) {
         MostraErroreInterno(QStringLiteral("errore sconosciuto"));
     }
+    Libera(Finestra);
+}
+
+void ChiamataFinestra::Libera(QWidget &Finestra)
+{
     if (m_liberata)
         return;
     if (ApertoDaHost) {

@@ -46,6 +46,8 @@ public:
     // free itself; else, when asked, the data module alone. A second close
     // finds nothing more to do.
     void AllaChiusura(QWidget &Finestra, int CodiceSituazione, int CodiceProgetto);
+    // The same close for a window whose position is not kept.
+    void Libera(QWidget &Finestra);
 
 private:
     TDataModuleKorvaF **m_dataModule;

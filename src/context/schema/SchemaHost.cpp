@@ -85,6 +85,11 @@ const QList<OggettoSchemaHost> &SchemaHostArchivio()
           QStringLiteral("PERCORSOCONTENUTO Varchar(255),"),
           QStringLiteral("CONSTRAINT PERCORSIPROGRAMMI_CHIAVE "
                          "PRIMARY KEY (IDUTENTE,PROGRAMMA,NOMECONTENUTO));")}},
+        {Tipo::Tabella,
+         QStringLiteral("NATGIU"),
+         {QStringLiteral("CREATE TABLE NATGIU("), QStringLiteral("CODICE Varchar(10) NOT NULL,"),
+          QStringLiteral("DESCRIZIONE Varchar(100),"),
+          QStringLiteral("CONSTRAINT NATGIU_CHIAVEPRIMARIA PRIMARY KEY (CODICE));")}},
     };
     return oggetti;
 }

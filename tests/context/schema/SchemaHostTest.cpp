@@ -48,7 +48,7 @@ TEST_F(SchemaHostTest, TheArchiveTablesAndGenerator)
     EXPECT_EQ(CreaSchemaHost(db, SchemaHostArchivio()),
               QStringList({"CODICETABXCOUNTER", "CHIAMATEESTERNE", "PERCORSIBASE",
                            "IDPERCORSIBASECOUNTER", "PERCORSIBASESITUAZIONI",
-                           "PERCORSIPROGRAMMI"}))
+                           "PERCORSIPROGRAMMI", "NATGIU"}))
         << "an existing table is left as it is";
     EXPECT_EQ(columns("TABX"), QStringList{"CODICE"});
     EXPECT_EQ(columns("CHIAMATEESTERNE"),
@@ -61,6 +61,7 @@ TEST_F(SchemaHostTest, TheArchiveTablesAndGenerator)
     EXPECT_EQ(columns("PERCORSIPROGRAMMI"),
               QStringList({"IDUTENTE", "PROGRAMMA", "NOMECONTENUTO", "PERCORSOPROGRAMMA",
                            "PERCORSOCONTENUTO"}));
+    EXPECT_EQ(columns("NATGIU"), QStringList({"CODICE", "DESCRIZIONE"}));
     // UPDATE OR INSERT matches on the key of user, program and content name.
     runOn(path(), {"UPDATE OR INSERT INTO PERCORSIPROGRAMMI VALUES (1,'EXCEL','A',NULL,'/a')",
                    "UPDATE OR INSERT INTO PERCORSIPROGRAMMI VALUES (1,'EXCEL','A',NULL,'/b')",
