@@ -134,12 +134,10 @@ QString TIBLQueryForm::condizioneRiga() const
 void TIBLQueryForm::postaModifica()
 {
     // A condition being typed in the grid goes to the row first.
-    if (DBGrid1->state() == QAbstractItemView::EditingState) {
-        if (QWidget *editor = DBGrid1->focusWidget(); editor && editor != DBGrid1) {
-            QMetaObject::invokeMethod(DBGrid1, "commitData", Q_ARG(QWidget *, editor));
-            QMetaObject::invokeMethod(DBGrid1, "closeEditor", Q_ARG(QWidget *, editor),
-                                      Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-        }
+    if (auto *editor = DBGrid1->findChild<QLineEdit *>(QStringLiteral("EditorCondizione"))) {
+        QMetaObject::invokeMethod(DBGrid1, "commitData", Q_ARG(QWidget *, editor));
+        QMetaObject::invokeMethod(DBGrid1, "closeEditor", Q_ARG(QWidget *, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
     }
     if (TabIntTmp.Active() && (TabIntTmp.State() == dsEdit || TabIntTmp.State() == dsInsert))
         TabIntTmp.Post();
@@ -362,7 +360,7 @@ void TIBLQueryForm::ButtonSelezionaTuttoClick()
         ui::messageDlg(kMessaggioBloccata, ui::MessageKind::Warning, ui::Buttons::Ok);
         return;
     }
-    const TBookmark segno = TabIntTmp.GetBookmark();
+    TBookmark segno = TabIntTmp.GetBookmark();
     TabIntTmp.DisableControls();
     try {
         for (TabIntTmp.First(); !TabIntTmp.Eof(); TabIntTmp.Next())

@@ -5,6 +5,7 @@
 #include "grid/TCSDGrid.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/TIBDatabase.h"
+#include "platform/firebird/SqlIdentifier.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/ui/UiService.h"
@@ -14,6 +15,7 @@
 #include "query/window/AspettoRisposta.h"
 #include "query/window/TMostraMemoForm.h"
 #include "query/window/dialogs/TOrdETotForm.h"
+#include "query/window/dialogs/SommaColonna.h"
 #include "query/window/dialogs/TSommaForm.h"
 
 #include <QHeaderView>
@@ -269,6 +271,26 @@ void TIBLQueryForm::ButtonSommaClick()
 {
     TSommaForm form(this, TabRispTmp.DataSet(), DirLavoro, BinDir, SezioneIni);
     form.setFont(DBGrid2->font());
+    if (!TabRispTmp.InMemoria()) {
+        // The server sums the answer's statement, exactly for NUMERIC
+        // (its text has a point and every decimal): no row is read here.
+        form.SetCalcolo([this](TDataSet &Risposta, const QString &NomeCampo) {
+            const TField *campo = Risposta.FindField(NomeCampo);
+            if (campo && (campo->DataType() == ftFloat || campo->DataType() == ftCurrency))
+                return SommaColonna::Calcola(Risposta, NomeCampo); // the server writes floats as it likes
+            TIBQuery &query = TabRispTmp.Query();
+            TIBSQL sql;
+            sql.SetDatabase(query.Database());
+            sql.SetTransaction(query.EffectiveTransaction());
+            sql.SQL() << QStringLiteral("SELECT CAST(COALESCE(SUM(R.%1), 0) AS VARCHAR(60)) FROM (")
+                             .arg(quoteIdentifier(NomeCampo))
+                      << query.SQL() << QStringLiteral(") R");
+            sql.ExecQuery();
+            const QString somma = sql.Fields(0).AsString().trimmed();
+            sql.Close();
+            return somma;
+        });
+    }
     form.ShowModal();
 }
 
