@@ -134,11 +134,11 @@ TEST_F(QueryFormRispostaTest, OrdineSullaQuerySostituitoETolto)
     f.ButtonEseguiInterrogazioneClick();
     ASSERT_TRUE(f.FacciaRisposta());
     ordina({2}, true);
-    EXPECT_EQ(righeMostrate(), (QStringList{"1|ROSSI|100.50", "2|BIANCHI|20.00", "4|VERDI|7.00", "3|ROSSI|5.25"}));
+    EXPECT_EQ(righeMostrate(), (QStringList{"1|ROSSI|100,5", "2|BIANCHI|20", "4|VERDI|7", "3|ROSSI|5,25"}));
     ordina({1, 0}, false);
     const QStringList sql = f.TabRispTmp.Query().SQL();
     EXPECT_EQ(sql.count(QStringLiteral("ORDER BY")), 1);
-    EXPECT_EQ(righeMostrate(), (QStringList{"2|BIANCHI|20.00", "1|ROSSI|100.50", "3|ROSSI|5.25", "4|VERDI|7.00"}));
+    EXPECT_EQ(righeMostrate(), (QStringList{"2|BIANCHI|20", "1|ROSSI|100,5", "3|ROSSI|5,25", "4|VERDI|7"}));
     ordina({}, false);
     EXPECT_FALSE(f.TabRispTmp.Query().SQL().join(' ').contains(QStringLiteral("ORDER BY")));
     EXPECT_FALSE(f.Motore()->OrdineAggiunto());
@@ -160,7 +160,7 @@ TEST_F(QueryFormRispostaTest, AspettoDopoLOrdinePerNomeConColonnaSpostata)
     EXPECT_EQ(dopo.FieldByName(QStringLiteral("CLIENTE"))->DisplayLabel(), QStringLiteral("CLI"));
     EXPECT_NE(dopo.FieldByName(QStringLiteral("TOTALE"))->DisplayWidth(), 3);
     EXPECT_EQ(f.DBGrid2->TitoloColonna(1), QStringLiteral("NUMERO"));
-    EXPECT_EQ(righeMostrate().first(), QStringLiteral("5.25|3|ROSSI"));
+    EXPECT_EQ(righeMostrate().first(), QStringLiteral("5,25|3|ROSSI"));
 }
 
 TEST_F(QueryFormRispostaTest, RispostaInMemoriaOrdinataEAspettoBaseInPosto)
@@ -172,11 +172,11 @@ TEST_F(QueryFormRispostaTest, RispostaInMemoriaOrdinataEAspettoBaseInPosto)
     ASSERT_TRUE(f.FacciaRisposta()) << m_ui.messages().join('\n').toStdString();
     ASSERT_TRUE(f.TabRispTmp.InMemoria());
     EXPECT_EQ(righeMostrate(),
-              (QStringList{"1|100.50|100.5", "2|20.00|120.5", "3|5.25|125.75", "4|7.00|132.75"}));
+              (QStringList{"1|100,5|100,5", "2|20|120,5", "3|5,25|125,75", "4|7|132,75"}));
     ordina({1}, true);
     EXPECT_EQ(f.DatasetMostrato(), &f.TabRispTmp.DataSet());
     EXPECT_EQ(righeMostrate(),
-              (QStringList{"1|100.50|100.5", "2|20.00|120.5", "4|7.00|132.75", "3|5.25|125.75"}));
+              (QStringList{"1|100,5|100,5", "2|20|120,5", "4|7|132,75", "3|5,25|125,75"}));
     f.DBGrid2->SetSelectedIndex(0);
     f.DBGrid2KeyUp(Qt::Key_F3);
     f.DBGrid2KeyUp(Qt::Key_F4);
@@ -203,12 +203,17 @@ TEST_F(QueryFormRispostaTest, UnRecordConMemoLungoEBlobVuoto)
     EXPECT_EQ(f.ValorePiuLargo, 100);
     EXPECT_FALSE(f.ButtonChiudi1->isHidden());
     EXPECT_TRUE(f.ButtonSomma->isHidden());
-    EXPECT_EQ(f.DeterminaNumeroMassimoRighe(f.TabRispTmp.DataSet()), 1 + 250 / f.TabRispTmp.DataSet().FieldByName(QStringLiteral("NOTE"))->DisplayWidth());
+    // The memo is the second field: in this view it is as wide as the
+    // widest value (100), so its 250 characters take 3 lines.
+    EXPECT_EQ(f.DeterminaNumeroMassimoRighe(f.TabRispTmp.DataSet()), 3);
     f.DBGrid2KeyUp(Qt::Key_F7);
     EXPECT_FALSE(f.VistaUnRecord);
     EXPECT_EQ(f.DatasetMostrato(), &f.TabRispTmp.DataSet());
     EXPECT_FALSE(f.ButtonSomma->isHidden());
     EXPECT_TRUE(f.ButtonChiudi1->isHidden());
+    TField *note = f.TabRispTmp.DataSet().FieldByName(QStringLiteral("NOTE"));
+    note->SetDisplayWidth(50);
+    EXPECT_EQ(f.DeterminaNumeroMassimoRighe(f.TabRispTmp.DataSet()), 5);
     // The memo viewer shows the whole text.
     m_ui.modalHandlers.enqueue([](QWidget &w) {
         auto &memo = dynamic_cast<TMostraMemoForm &>(w);
