@@ -1,5 +1,7 @@
 #pragma once
 
+#include "query/QueryRows.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +15,8 @@ class Formule
 {
 public:
     static const QString kFormulaNonImpostata; // "Formula non impostata!"
+    // The longest condition a query row holds.
+    static constexpr int kMassimoCondizione = kLunghezzaCondizione;
     // The fixed help beside the edits.
     static const QString kAiuto;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "query/QueryRows.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -16,7 +18,7 @@ class TEditCondForm : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr int kMassimoCaratteri = 1024;
+    static constexpr int kMassimoCaratteri = kLunghezzaCondizione;
 
     explicit TEditCondForm(QWidget *owner = nullptr);
 
