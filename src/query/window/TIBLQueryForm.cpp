@@ -307,6 +307,7 @@ void TIBLQueryForm::creaControlli()
 
     collegaGriglia1();
     collegaGriglia2();
+    Panel5->installEventFilter(this);
 
     auto comando = [this](QPushButton *p, void (TIBLQueryForm::*metodo)()) {
         connect(p, &QPushButton::clicked, this, [this, metodo] { Protetto([&] { (this->*metodo)(); }); });
@@ -440,8 +441,30 @@ void TIBLQueryForm::FormDestroy()
     }
 }
 
+void TIBLQueryForm::Panel5Resize()
+{
+    // The condition and the one-record value take the room there is.
+    const auto allarga = [](TCSDGrid *griglia, TDataSet &dati, const QString &nome, int larghezza) {
+        TField *campo = dati.Active() ? dati.FindField(nome) : nullptr;
+        if (!campo || larghezza <= 0)
+            return;
+        campo->SetDisplayWidth(larghezza);
+        for (int i = 0; i < griglia->ColumnCount(); ++i)
+            if (griglia->Modello().Campo(i) == campo && griglia->ColonnaVisibile(i)) {
+                griglia->Modello().Aspetto(i).Larghezza = -1;
+                griglia->SetColonnaVisibile(i, true);
+            }
+    };
+    allarga(DBGrid1, TabIntTmp, QStringLiteral("Condizione"), (DBGrid1->width() - 230) / 8 + 1);
+    allarga(DBGrid2, TabRecTmp, QStringLiteral("Dato"), (DBGrid2->width() - 270) / 8 + 1);
+}
+
 bool TIBLQueryForm::eventFilter(QObject *Oggetto, QEvent *Evento)
 {
+    if (Oggetto == Panel5 && Evento->type() == QEvent::Resize) {
+        Protetto([&] { Panel5Resize(); });
+        return QWidget::eventFilter(Oggetto, Evento);
+    }
     if (Evento->type() != QEvent::KeyRelease)
         return QWidget::eventFilter(Oggetto, Evento);
     auto *tasto = static_cast<QKeyEvent *>(Evento);

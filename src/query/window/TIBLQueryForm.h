@@ -144,6 +144,7 @@ public:
     void SettaFormRisposta();
     void ButtonRitornaQueryClick();
     void SettaggioControlli();
+    void Panel5Resize();
 
     // --- the query rows
     // The keys of DBGrid1 (F3 to F10) on the current row.
