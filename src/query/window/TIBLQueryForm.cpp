@@ -268,7 +268,6 @@ void TIBLQueryForm::creaControlli()
     legenda->setContentsMargins(4, 2, 4, 2);
     for (QLabel *l : {LabelF3, LabelF4, LabelF5, LabelF6})
         legenda->addWidget(l);
-    legenda->addWidget(etichetta(Panel1, nullptr, QStringLiteral("F7: un record")));
     legenda->addStretch();
 
     auto *corpo = new QHBoxLayout;

@@ -46,7 +46,8 @@ protected:
 
 TEST_F(QueryDemoHostTest, EsempioOrdini2024PerCliente)
 {
-    const EsitoHost esito = esegui(esempio() + QStringLiteral("click ButtonNumeroRecord\n"
+    const EsitoHost esito = esegui(esempio() + QStringLiteral("answer Ok\n"
+                                                              "click ButtonNumeroRecord\n"
                                                               "expect-message \"Numero record presenti: \"\n"
                                                               "click ButtonRitornaQuery\n"
                                                               "click ButtonChiudi\n"
@@ -64,7 +65,8 @@ TEST_F(QueryDemoHostTest, CondizioneErrataTieneLaFacciaQuery)
 {
     const EsitoHost esito = esegui(QStringLiteral(
         "call ShowDEZFormY 1 1 \"<DEZForm><NomeTabella>ORDINI</NomeTabella><TitoloForm>Ordini</TitoloForm>"
-        "<CodiceProgetto>1</CodiceProgetto><SituazioneDEZGrid>3</SituazioneDEZGrid></DEZForm>\"\n"
+        "<CodiceProgetto>1</CodiceProgetto><SituazioneDEZGrid>3</SituazioneDEZGrid><CodiceProgettoForm>1</CodiceProgettoForm>"
+        "<SituazioneForm>3</SituazioneForm></DEZForm>\"\n"
         "wait-window Ordini\n"
         "row 1\n"
         "keys F8\n"
@@ -73,6 +75,7 @@ TEST_F(QueryDemoHostTest, CondizioneErrataTieneLaFacciaQuery)
         "keys F10\n"
         "wait-window Dialog\n"
         "set Edit1 cento\n"
+        "answer Ok\n"
         "click OKBtn\n"
         "expect-message \"non è un numero\"\n"
         "row Nome NOTE\n"
@@ -80,6 +83,7 @@ TEST_F(QueryDemoHostTest, CondizioneErrataTieneLaFacciaQuery)
         "wait-window \"EDITAZIONE CONDIZIONE QUERY\"\n"
         "set Memo1 \"(NOTE >>> 1)\"\n"
         "click OKBtn\n"
+        "answer Ok\n"
         "click ButtonEseguiInterrogazione\n"
         "expect-message \"Si prega di verificare la sintassi\"\n"
         "click ButtonChiudi\n"
