@@ -38,6 +38,25 @@ void creaArchivio()
     condiviso->database.SetDefaultTransaction(&condiviso->transazione);
 }
 
+// The archive is closed when the program ends.
+class AmbienteArchivio : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        if (!condiviso)
+            return;
+        if (condiviso->transazione.InTransaction())
+            condiviso->transazione.Commit();
+        condiviso->database.Close();
+        delete condiviso;
+        condiviso = nullptr;
+    }
+};
+
+[[maybe_unused]] ::testing::Environment *const ambienteArchivio =
+    ::testing::AddGlobalTestEnvironment(new AmbienteArchivio);
+
 } // namespace
 
 QString QueryFormTest::NomeArchivio()
