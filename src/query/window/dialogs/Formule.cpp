@@ -17,7 +17,8 @@ const QString Formule::kAiuto = QStringLiteral(
     "  tra stringhe: x+y\n"
     "\n"
     "Funzioni procedurali:\n"
-    "  INTEROCSD, SOMMAPROG (CampoDaSommare,CampoOrdinamento1,..CampoOrdinamentoN)\n"
+    "  INTEROCSD(Campo)\n"
+    "  SOMMAPROG(CampoDaSommare,CampoOrdinamento1,..CampoOrdinamentoN)\n"
     "  Non sono eseguite dal solo motore SQL: non si possono combinare con altre "
     "funzioni in un'espressione e il campo a cui si applicano deve essere selezionato. "
     "Conviene usarle da sole in una query, con le altre funzioni nelle query successive.");

@@ -213,8 +213,11 @@ QString SommaColonna::Accumulatore::Testo() const
     } while (assoluto != 0);
     cifre = cifre.rightJustified(m_scala + 1, QLatin1Char('0'));
     QString testo = cifre.left(cifre.size() - m_scala);
-    if (m_scala > 0)
-        testo += QLatin1Char('.') + cifre.right(m_scala);
+    QString frazione = cifre.right(m_scala);
+    while (frazione.endsWith(QLatin1Char('0')))
+        frazione.chop(1);
+    if (!frazione.isEmpty())
+        testo += QLatin1Char('.') + frazione;
     return negativo ? QLatin1Char('-') + testo : testo;
 }
 

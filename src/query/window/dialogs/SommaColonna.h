@@ -22,7 +22,7 @@ public:
 
     // Adds every row's value from the first row of the answer; the current
     // row is restored and the grids are not repainted meanwhile. The exact
-    // sum as decimal text with a point ("-1234.5").
+    // sum as decimal text with a point, without trailing zeros ("-1234.5").
     static QString Calcola(TDataSet &Risposta, const QString &NomeCampo);
 
     // A decimal text (point or comma) with two decimals and thousands
@@ -38,7 +38,7 @@ public:
         void AggiungiDecimale(const QString &Testo);
         void AggiungiIntero(qint64 Valore);
         void AggiungiFloat(double Valore);
-        QString Testo() const; // decimal text with a point
+        QString Testo() const; // decimal text with a point, no trailing zeros
 
     private:
         // The exact sum is m_mantissa / 10^m_scala.

@@ -72,9 +72,9 @@ TFormuleForm::TFormuleForm(QWidget *owner, TMemoryData &TabIntTmp)
     sinistra->addLayout(campi);
     sinistra->addLayout(pulsanti);
     auto *layout = new QHBoxLayout(this);
-    layout->addLayout(sinistra, 3);
-    layout->addWidget(MemoAiuto, 2);
-    resize(720, 260);
+    layout->addLayout(sinistra, 1);
+    layout->addWidget(MemoAiuto, 1);
+    resize(820, 330);
 
     connect(ButtonAggiungiCampo, &QPushButton::clicked, this,
             [this] { EditFormula->setText(EditFormula->text() + EditNomiCampi->currentText()); });
@@ -110,7 +110,8 @@ void TFormuleForm::conferma()
     if (!rifiuto.isEmpty()) {
         // What was typed stays, for the user to mend.
         ui::messageDlg(rifiuto, ui::MessageKind::Warning, ui::Buttons::Ok);
-        EditNomeCampoRisposta->setFocus();
+        const bool nomeRifiutato = rifiuto.contains(QStringLiteral("nome del campo"));
+        (nomeRifiutato ? EditNomeCampoRisposta : EditFormula)->setFocus();
         return;
     }
     Risultato = 1;

@@ -50,6 +50,7 @@ TRaggMesiForm::TRaggMesiForm(QWidget *owner, const QStringList &CampiData, TMemo
     campi->addWidget(RadioGroup1, 1, 0, 1, 2);
     campi->addWidget(etichettaNome, 2, 0, 1, 2);
     campi->addWidget(EditNomeCampoRisposta, 3, 0, 1, 2);
+    campi->setRowStretch(4, 1);
     auto *pulsanti = new QVBoxLayout;
     pulsanti->addWidget(OKBtn);
     pulsanti->addWidget(CancelBtn);
