@@ -106,6 +106,8 @@ TIBLQueryForm::TIBLQueryForm(QWidget *Owner, TIBTable &Tabella_, const QString &
     NomeTabella = Tabella->TableName();
     SezioneIni = SezioneIni_;
     setWindowTitle(QStringLiteral("Query - Ditta: ") + SezioneIni);
+    TabRispTmp.Query().setObjectName(QStringLiteral("TabRispTmp"));
+    TabIntTmp.setObjectName(QStringLiteral("TabIntTmp"));
     TabStoInt.SetDatabase(DatabaseStorico);
     TabStoInt.SetTableName(QStringLiteral("STOINT"));
     TabStoAsp.SetDatabase(DatabaseStorico);
