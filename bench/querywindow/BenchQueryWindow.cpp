@@ -159,7 +159,7 @@ int main(int argc, char **argv)
         // The run to the first screen, and the engine alone to 100 rows.
         for (const char *nome : {"MOV1K", "MOV1M"}) {
             const QString tabellaNome = QString::fromLatin1(nome);
-            std::vector<double> finestra, motore;
+            std::vector<double> finestra, motore, esecuzione;
             double memoria = 0;
             for (int i = 0; i < 3; ++i) {
                 TIBTable tabella;
@@ -167,10 +167,12 @@ int main(int argc, char **argv)
                 TIBLQueryForm f(nullptr, tabella, work, work, QStringLiteral("DEMO"), db, 0);
                 dipingi(f);
                 const double prima = memoriaMB();
+                double soloEsecuzione = 0;
                 finestra.push_back(timeMs([&] {
-                    f.ButtonEseguiInterrogazioneClick();
+                    soloEsecuzione = timeMs([&] { f.ButtonEseguiInterrogazioneClick(); });
                     f.DBGrid2->grab();
                 }));
+                esecuzione.push_back(soloEsecuzione);
                 memoria = memoriaMB() - prima;
                 TIBTable principale;
                 principale.SetDatabase(&db);
@@ -191,9 +193,10 @@ int main(int argc, char **argv)
                 }));
                 risposta.Chiudi();
             }
-            std::printf("%s: Esegui Query alla prima schermata %.1f ms, motore alle prime 100 righe %.1f ms "
-                        "(%.2fx); memoria della risposta %.1f MB\n",
-                        nome, median(finestra), median(motore), median(finestra) / median(motore), memoria);
+            std::printf("%s: Esegui Query alla prima schermata %.1f ms (di cui il comando %.1f ms), motore alle "
+                        "prime 100 righe %.1f ms (%.2fx); memoria della risposta %.1f MB\n",
+                        nome, median(finestra), median(esecuzione), median(motore), median(finestra) / median(motore),
+                        memoria);
         }
 
         // Count, sum and order on the 1,000,000 rows, against the client API.

@@ -27,6 +27,16 @@ namespace korvaf {
 
 namespace {
 
+// The answer's statement without the ORDER BY the window added: counting
+// and summing need no order, and sorting the whole answer costs.
+QStringList senzaOrdine(const QStringList &Linee, bool OrdineAggiunto)
+{
+    QStringList linee = Linee;
+    if (OrdineAggiunto)
+        TogliOrderBy(linee);
+    return linee;
+}
+
 const QString kTabellaCollegata = QStringLiteral("XXXXXXXX.XXX");
 
 // "1.234.567": the thousands of a count.
@@ -258,7 +268,8 @@ void TIBLQueryForm::ButtonNumeroRecordClick()
         TIBSQL sql;
         sql.SetDatabase(query.Database());
         sql.SetTransaction(query.EffectiveTransaction());
-        sql.SQL() << QStringLiteral("SELECT COUNT(*) FROM (") << query.SQL() << QStringLiteral(")");
+        sql.SQL() << QStringLiteral("SELECT COUNT(*) FROM (") << senzaOrdine(query.SQL(), m_motore->OrdineAggiunto())
+                  << QStringLiteral(")");
         sql.ExecQuery();
         conta = sql.Fields(0).AsInt64();
         sql.Close();
@@ -284,7 +295,7 @@ void TIBLQueryForm::ButtonSommaClick()
             sql.SetTransaction(query.EffectiveTransaction());
             sql.SQL() << QStringLiteral("SELECT CAST(COALESCE(SUM(R.%1), 0) AS VARCHAR(60)) FROM (")
                              .arg(quoteIdentifier(NomeCampo))
-                      << query.SQL() << QStringLiteral(") R");
+                      << senzaOrdine(query.SQL(), m_motore->OrdineAggiunto()) << QStringLiteral(") R");
             sql.ExecQuery();
             const QString somma = sql.Fields(0).AsString().trimmed();
             sql.Close();
