@@ -135,6 +135,9 @@ TEST_F(QueryFormRispostaTest, OrdineSullaQuerySostituitoETolto)
     ASSERT_TRUE(f.FacciaRisposta());
     ordina({2}, true);
     EXPECT_EQ(righeMostrate(), (QStringList{"1|ROSSI|100,5", "2|BIANCHI|20", "4|VERDI|7", "3|ROSSI|5,25"}));
+    // The count of an ordered answer.
+    f.ButtonNumeroRecordClick();
+    EXPECT_EQ(m_ui.messages(), QStringList{QStringLiteral("Numero record presenti: 4")});
     ordina({1, 0}, false);
     const QStringList sql = f.TabRispTmp.Query().SQL();
     EXPECT_EQ(sql.count(QStringLiteral("ORDER BY")), 1);
