@@ -15,6 +15,8 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -309,6 +311,14 @@ void TIBLQueryForm::creaControlli()
     collegaGriglia1();
     collegaGriglia2();
     Panel5->installEventFilter(this);
+    // The window's own menu is the one of the query rows.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &punto) {
+        if (!FacciaRisposta())
+            PopupMenu1->popup(mapToGlobal(punto));
+    });
+    if (QScreen *schermo = QGuiApplication::primaryScreen())
+        move(schermo->availableGeometry().center() - rect().center());
 
     auto comando = [this](QPushButton *p, void (TIBLQueryForm::*metodo)()) {
         connect(p, &QPushButton::clicked, this, [this, metodo] { Protetto([&] { (this->*metodo)(); }); });
