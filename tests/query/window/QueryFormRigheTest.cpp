@@ -4,7 +4,9 @@
 #include "platform/dataset/ApplicationException.h"
 #include "platform/dataset/Field.h"
 
+#include <QApplication>
 #include <QBrush>
+#include <QTest>
 
 #include "context/utilities/EditData.h"
 #include "grid/TCSDGrid.h"
@@ -245,6 +247,27 @@ TEST_F(QueryFormTest, QueryCollegataRifiutata)
     finestra().ButtonEseguiInterrogazioneClick();
     EXPECT_EQ(m_ui.messages(), QStringList{QStringLiteral("Errore di esecuzione query collegate")});
     EXPECT_FALSE(finestra().FacciaRisposta());
+}
+
+} // namespace
+} // namespace korvaf::test
+
+namespace korvaf::test {
+namespace {
+
+// Keys as a user presses them: each press acts once.
+TEST_F(QueryFormTest, TastiPremutiAgisconoUnaVolta)
+{
+    TIBLQueryForm &f = finestra();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.DBGrid1->setFocus();
+    vaiA(QStringLiteral("CLIENTE"));
+    QTest::keyClick(f.DBGrid1, Qt::Key_F3);
+    EXPECT_EQ(mostra(QStringLiteral("CLIENTE")), 0);
+    QTest::keyClick(f.DBGrid1, Qt::Key_F12);
+    EXPECT_TRUE(f.FacciaRisposta()) << m_ui.messages().join('\n').toStdString();
+    f.close();
 }
 
 } // namespace
