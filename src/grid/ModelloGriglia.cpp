@@ -359,44 +359,72 @@ void ModelloGriglia::leggiAltreRighe()
         ricostruisci();
 }
 
-QString ModelloGriglia::testoCella(int riga, int colonna) const
+QVariant ModelloGriglia::leggiRiga(int riga, const std::function<QVariant()> &lettura) const
 {
     TDataSet *ds = DataSet();
-    TField *campo = ds->Fields()[colonna];
     if (!ds->HasRowPositions()) {
         const int salvato = m_collegamento->ActiveRecord();
         m_collegamento->SetActiveRecord(riga);
-        QString testo;
+        QVariant valore;
         try {
-            testo = campo->DisplayText();
+            valore = lettura();
         } catch (...) {
             m_collegamento->SetActiveRecord(salvato);
             throw;
         }
         m_collegamento->SetActiveRecord(salvato);
-        return testo;
+        return valore;
     }
     // The record being edited shows what is being written.
     const TDataSetState stato = ds->State();
     if ((stato == dsEdit || stato == dsInsert) && riga == RigaCorrente())
-        return campo->DisplayText();
+        return lettura();
     ds->BeginRowRead(posizioneDiRiga(riga));
-    QString testo;
+    QVariant valore;
     try {
-        testo = campo->DisplayText();
+        valore = lettura();
     } catch (...) {
         ds->EndRowRead();
         throw;
     }
     ds->EndRowRead();
-    return testo;
+    return valore;
+}
+
+QString ModelloGriglia::testoCella(int riga, int colonna) const
+{
+    TField *campo = DataSet()->Fields()[colonna];
+    return leggiRiga(riga, [&] { return QVariant(campo->DisplayText()); }).toString();
 }
 
 QVariant ModelloGriglia::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !Attivo() || index.row() >= m_righe || index.column() >= m_colonne)
         return {};
+    if (DatoCella && role != Qt::EditRole) {
+        try {
+            TField *campo = DataSet()->Fields()[index.column()];
+            const QVariant valore = leggiRiga(index.row(), [&] { return DatoCella(*campo, role); });
+            if (valore.isValid())
+                return valore;
+        } catch (...) {
+            if (!m_erroreCellaMostrato) {
+                m_erroreCellaMostrato = true;
+                mostraPiuTardi(std::current_exception());
+            }
+            return {};
+        }
+    }
     switch (role) {
+    case Qt::EditRole:
+        if (!ColonnaModificabile || !ColonnaModificabile(index.column()))
+            return {};
+        try {
+            TField *campo = DataSet()->Fields()[index.column()];
+            return leggiRiga(index.row(), [&] { return QVariant(campo->AsString()); });
+        } catch (...) {
+            return QString();
+        }
     case Qt::DisplayRole:
         try {
             return testoCella(index.row(), index.column());
@@ -456,7 +484,20 @@ Qt::ItemFlags ModelloGriglia::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
+    if (ColonnaModificabile && ColonnaModificabile(index.column()))
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+bool ModelloGriglia::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || !ScriviCella || !ColonnaModificabile
+        || !ColonnaModificabile(index.column()))
+        return false;
+    if (!ScriviCella(index.row(), index.column(), value.toString()))
+        return false;
+    emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(qMax(0, m_colonne - 1)));
+    return true;
 }
 
 // --- columns

@@ -61,6 +61,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     bool canFetchMore(const QModelIndex &parent = {}) const override;
     void fetchMore(const QModelIndex &parent = {}) override;
 
@@ -89,6 +90,16 @@ public:
     // Fetches every row of the dataset (the last one comes within reach).
     void LeggiTutto();
 
+    // --- what a window may add (nothing by default)
+    // A cell's value for a role (display text, colours, alignment), asked
+    // with the cell's row loaded, so that every field of the dataset gives
+    // that row; an invalid value leaves the role to the model.
+    std::function<QVariant(TField &campo, int ruolo)> DatoCella;
+    // The columns whose cells the user may edit in place, and the writing
+    // of the text typed there (false: refused, the cell stays as it was).
+    std::function<bool(int colonna)> ColonnaModificabile;
+    std::function<bool(int riga, int colonna, const QString &testo)> ScriviCella;
+
     // Told after the dataset's cursor moved or its rows changed, so that
     // the view shows the current record as its current row.
     std::function<void()> CursoreSpostato;
@@ -114,6 +125,8 @@ private:
     int posizioneDiRiga(int riga) const;
     int rigaDiPosizione(int posizione) const;
     QString testoCella(int riga, int colonna) const;
+    // Runs lettura with the row loaded (the record being edited as it is).
+    QVariant leggiRiga(int riga, const std::function<QVariant()> &lettura) const;
     void leggiAltreRighe();
     // Shows the message of an error once control is back in the event loop.
     void mostraPiuTardi(std::exception_ptr errore) const;

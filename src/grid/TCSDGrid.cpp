@@ -137,7 +137,8 @@ void TCSDGrid::agganciaSorgente()
     ds->BeforeOpen = [this](TDataSet &dataSet) {
         if (m_beforeOpenPrecedente)
             m_beforeOpenPrecedente(dataSet);
-        Protetto([&] { RipristinaOrdinamento(dataSet); });
+        if (UsaArchivioAspetto)
+            Protetto([&] { RipristinaOrdinamento(dataSet); });
     };
 }
 
@@ -156,7 +157,8 @@ void TCSDGrid::SetSorgenteDati(TDataSet *dataSet)
         TabellaPosizioneFinestre = QStringLiteral("STOPOS1");
     if (TabellaAspettoGriglie.isEmpty())
         TabellaAspettoGriglie = QStringLiteral("SETGRID");
-    leggiImpostazioni();
+    if (UsaArchivioAspetto)
+        leggiImpostazioni();
 }
 
 TIBDatabase *TCSDGrid::GetDatabaseImpostazioni() const
@@ -209,6 +211,8 @@ void TCSDGrid::leggiImpostazioni()
 void TCSDGrid::dopoApertura(TDataSet &dataSet)
 {
     Q_UNUSED(dataSet);
+    if (!UsaArchivioAspetto)
+        return;
     if (m_tipo == SorgenteQuery || m_tipo == SorgenteTabella) {
         CaricaAspettoGriglia();
     }

@@ -107,6 +107,10 @@ public:
     bool DisabilitaSalvataggioAspetto = false;
     // With no sort, a query is ordered by its table's primary key.
     bool OrdinaPerChiavePrimaria = true;
+    // The grid keeps no layout: it reads no settings, stored layout or
+    // stored sort and stores none (a window that shapes its columns itself
+    // switches it off).
+    bool UsaArchivioAspetto = true;
 
     // --- settings read with the data source
     quint32 ColoreRecordSelezionato() const { return m_coloreRecordSelez; }

@@ -35,7 +35,7 @@ protected:
     bool runFromHistory(int numeroQuery = 0, int codice1 = 0, double codice2 = 5, double collegata = 0)
     {
         m_engine->SetNumeroQuery(numeroQuery);
-        return m_engine->EseguiInterrogazione(numeroQuery, m_tabIntTmp, false, QString(), m_risposta, true, codice1,
+        return m_engine->EseguiInterrogazione(numeroQuery, m_tabIntTmp, false, QString(), m_tabRispTmp, true, codice1,
                                               codice2, m_stoInt, m_stoAsp, collegata, QString(), QString(),
                                               QString(), QStringLiteral("CLIENTI"));
     }
@@ -43,7 +43,7 @@ protected:
     QStringList names()
     {
         QStringList list;
-        for (TField *field : m_risposta.DataSet().FieldList())
+        for (TField *field : m_tabRispTmp.DataSet().FieldList())
             list << field->FieldName();
         return list;
     }
@@ -58,7 +58,7 @@ TEST_F(AspectTest, TheStoredAspectIsAppliedByFieldName)
     EXPECT_TRUE(sql().endsWith(QStringLiteral("ORDER BY\n2 DESCENDING, \n3 DESCENDING")));
     EXPECT_EQ(risposta(), (QStringList{"ROSSINI|5|3", "ROSSI|100,5|1", QString("D\u00B4ANGELO|20|2"), "BIANCHI|0|4"}));
     EXPECT_EQ(names(), (QStringList{"NOME", "IMPORTO", "CODICE"}));
-    TDataSet &answer = m_risposta.DataSet();
+    TDataSet &answer = m_tabRispTmp.DataSet();
     EXPECT_EQ(answer.FieldByName(QStringLiteral("CODICE"))->DisplayLabel(), QStringLiteral("COD"));
     EXPECT_EQ(answer.FieldByName(QStringLiteral("NOME"))->DisplayLabel(), QStringLiteral("NOME"));
     EXPECT_EQ(answer.FieldByName(QStringLiteral("IMPORTO"))->DisplayLabel(), QStringLiteral("IMPO"));
@@ -74,7 +74,7 @@ TEST_F(AspectTest, TheStoredAspectIsAppliedByFieldName)
     EXPECT_TRUE(m_engine->OrdineAggiunto());
 
     // Applying it again replaces the ORDER BY instead of adding one more.
-    m_engine->RecuperaAspettodaStorico(0, m_stoAsp, 5, m_risposta);
+    m_engine->RecuperaAspettodaStorico(0, m_stoAsp, 5, m_tabRispTmp);
     EXPECT_EQ(sql().count(QStringLiteral("ORDER BY")), 1);
 }
 
@@ -83,17 +83,17 @@ TEST_F(AspectTest, AnAspectOfOtherFieldsIsNotApplied)
     store(0, 5, {"0, 'CODICE', 3, 1, 0, 100", "1, 'NOME', 2, 1, 1, 0", "2, 'ALTRO', 3, 1, 2, 0"});
     ASSERT_TRUE(runFromHistory());
     EXPECT_FALSE(sql().contains(QStringLiteral("ORDER BY")));
-    EXPECT_EQ(m_risposta.DataSet().FieldByName(QStringLiteral("NOME"))->DisplayLabel(), QStringLiteral("NOME"));
-    EXPECT_FALSE(m_engine->EsisteAspettoCompatibile(0, m_stoAsp, 5, m_risposta));
+    EXPECT_EQ(m_tabRispTmp.DataSet().FieldByName(QStringLiteral("NOME"))->DisplayLabel(), QStringLiteral("NOME"));
+    EXPECT_FALSE(m_engine->EsisteAspettoCompatibile(0, m_stoAsp, 5, m_tabRispTmp));
 
     // One field missing from the stored rows: not applied either.
-    m_risposta.Chiudi();
+    m_tabRispTmp.Chiudi();
     database().DefaultTransaction()->Commit();
     test::runStatements(database(), {"DELETE FROM STOASP WHERE NOMECAMPO = 'ALTRO'"});
     ASSERT_TRUE(runFromHistory()); // the answer again, in a fresh view
-    EXPECT_FALSE(m_engine->EsisteAspettoCompatibile(0, m_stoAsp, 5, m_risposta));
+    EXPECT_FALSE(m_engine->EsisteAspettoCompatibile(0, m_stoAsp, 5, m_tabRispTmp));
     // No rows: not applied.
-    EXPECT_FALSE(m_engine->EsisteAspettoCompatibile(0, m_stoAsp, 99, m_risposta));
+    EXPECT_FALSE(m_engine->EsisteAspettoCompatibile(0, m_stoAsp, 99, m_tabRispTmp));
 }
 
 TEST_F(AspectTest, CodesOfZeroAddNoOrder)
@@ -110,7 +110,7 @@ TEST_F(AspectTest, AChainedQueryTakesTheAspectOfItsKey)
     righe({{1, "NOME", 1, ""}, {2, "IMPORTO", 1, ""}});
     store(2000, 8, {"0, 'NOME', 10, 1, 0, 0", "1, 'IMPORTO', 10, 0, 1, 100"});
     ASSERT_TRUE(runFromHistory(1, 0, 5, 8));
-    EXPECT_FALSE(m_risposta.DataSet().FieldByName(QStringLiteral("IMPORTO"))->Visible());
+    EXPECT_FALSE(m_tabRispTmp.DataSet().FieldByName(QStringLiteral("IMPORTO"))->Visible());
     EXPECT_TRUE(sql().contains(QStringLiteral("ORDER BY\n2")));
 }
 

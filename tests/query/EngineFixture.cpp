@@ -122,7 +122,7 @@ void EngineTest::TearDown()
 {
     if (!m_engine)
         return; // skipped
-    m_risposta.Chiudi();
+    m_tabRispTmp.Chiudi();
     // The next test sees what this one wrote.
     if (database().DefaultTransaction()->InTransaction())
         database().DefaultTransaction()->Commit();
@@ -144,7 +144,7 @@ bool EngineTest::esegui(const QString &table, bool conParti, int numeroQuery)
     m_main.SetDatabase(&database());
     m_main.SetTableName(table);
     m_engine->SetNumeroQuery(numeroQuery);
-    return m_engine->EseguiInterrogazione(numeroQuery, m_tabIntTmp, conParti, QString(), m_risposta, false, 0, 0,
+    return m_engine->EseguiInterrogazione(numeroQuery, m_tabIntTmp, conParti, QString(), m_tabRispTmp, false, 0, 0,
                                           m_stoInt, m_stoAsp, 0, QStringLiteral("QUERY/RISPTMP/RISPSUCC"),
                                           QStringLiteral("QUERY/RISPTMP/RISPTAB"), QString(), table);
 }
@@ -152,7 +152,7 @@ bool EngineTest::esegui(const QString &table, bool conParti, int numeroQuery)
 QStringList EngineTest::risposta()
 {
     QStringList rows;
-    TDataSet &answer = m_risposta.DataSet();
+    TDataSet &answer = m_tabRispTmp.DataSet();
     if (!answer.Active())
         return rows;
     for (answer.First(); !answer.Eof(); answer.Next()) {

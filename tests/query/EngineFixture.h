@@ -51,7 +51,7 @@ protected:
     bool esegui(const QString &table, bool conParti = false, int numeroQuery = 0);
     QStringList risposta();
     // The answer's SQL as one text.
-    QString sql() { return m_risposta.Query().SQL().join(QLatin1Char('\n')); }
+    QString sql() { return m_tabRispTmp.Query().SQL().join(QLatin1Char('\n')); }
 
     // The archive of the test's target.
     TIBDatabase &database();
@@ -61,7 +61,7 @@ protected:
     TIBTable m_main;
     TIBTable m_stoInt;
     TIBTable m_stoAsp;
-    RispostaQuery m_risposta;
+    RispostaQuery m_tabRispTmp;
     std::unique_ptr<TIBFQuerForm> m_engine;
     ui::ScriptedUiService m_ui;
 };

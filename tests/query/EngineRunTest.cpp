@@ -220,7 +220,7 @@ TEST_F(EngineTest, TheCopySqlModeFillsTheMemoAndOpensNothing)
     m_engine->SetCopiaSQL(true);
     righe({{1, "NOME", 1, "d'a"}, {2, "DATANASCITA", 0, "(DATANASCITA > '1/1/1970')"}});
     ASSERT_TRUE(esegui(QStringLiteral("CLIENTI")));
-    EXPECT_FALSE(m_risposta.Attiva());
+    EXPECT_FALSE(m_tabRispTmp.Attiva());
     EXPECT_EQ(m_engine->MemoPerClipboard(),
               QStringList{"SELECT\nXX.NOME\nFROM \n\"CLIENTI\" XX \nWHERE \n((UPPER(XX.NOME) LIKE UPPER(''%d" + kAcute + "a%''))) and\n((XX.DATANASCITA > ''1/1/1970''))"});
 
@@ -233,7 +233,7 @@ TEST_F(EngineTest, TheCopySqlModeFillsTheMemoAndOpensNothing)
            {3, "CLIENTI = X", 9, "UNION"},
            {4, "NOME", 6, "(NOME = 'BIANCHI')"}});
     ASSERT_TRUE(esegui(QStringLiteral("CLIENTI"), true));
-    EXPECT_FALSE(m_risposta.Attiva());
+    EXPECT_FALSE(m_tabRispTmp.Attiva());
     EXPECT_EQ(m_engine->MemoPerClipboard(),
               QStringList{"SELECT\nXX.NOME\nFROM \n\"CLIENTI\" XX \nWHERE \n((XX.NOME = ''ROSSI''))\nUNION\n"
                           "SELECT\nXX.NOME\nFROM \n\"CLIENTI\" XX \nWHERE \n((XX.NOME = ''BIANCHI''))"});
@@ -245,7 +245,7 @@ TEST_F(EngineTest, ASyntaxErrorIsToldAndEverythingIsGivenBack)
     m_tabIntTmp.Next(); // on row 2
     EXPECT_FALSE(esegui(QStringLiteral("CLIENTI")));
     EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi});
-    EXPECT_FALSE(m_risposta.Attiva());
+    EXPECT_FALSE(m_tabRispTmp.Attiva());
     EXPECT_FALSE(m_tabIntTmp.ControlsDisabled());
     EXPECT_EQ(m_tabIntTmp.RecNo(), 2);
 
@@ -260,7 +260,7 @@ TEST_F(EngineTest, ASyntaxErrorIsToldAndEverythingIsGivenBack)
     righe({{1, "NOME", 1, ""}, {2, "Q", 7, "UNION"}, {3, "CLIENTI = X", 9, "UNION"}, {4, "NOME", 6, "(NOME = )"}});
     EXPECT_FALSE(esegui(QStringLiteral("CLIENTI"), true));
     EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi});
-    EXPECT_FALSE(m_risposta.Attiva());
+    EXPECT_FALSE(m_tabRispTmp.Attiva());
 }
 
 TEST_F(EngineTest, AFailureWhileBuildingGivesTheControlsBack)

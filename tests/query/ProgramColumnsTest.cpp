@@ -79,14 +79,14 @@ TEST_F(ProgramColumnsTest, ARunningSumInAnswerOrder)
 {
     righe({{1, "ID", 1, ""}, {2, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO)) AS PROG)"}});
     ASSERT_TRUE(esegui(QStringLiteral("MOVIMENTI")));
-    EXPECT_TRUE(m_risposta.InMemoria());
+    EXPECT_TRUE(m_tabRispTmp.InMemoria());
     EXPECT_EQ(risposta(), (QStringList{"1|10|10", "2|20|30", "3|5|35", "4|7,25|42,25"}));
-    EXPECT_EQ(m_risposta.FileTabellaLavoro(), sumTable());
+    EXPECT_EQ(m_tabRispTmp.FileTabellaLavoro(), sumTable());
     EXPECT_EQ(rowsOfFile(sumTable()), (QStringList{"1|10|10", "2|20|30", "3|5|35", "4|7.25|42.25"}));
     EXPECT_TRUE(m_ui.records.isEmpty());
 
     // The answer object sorts the in-memory rows by column number.
-    m_risposta.OrdinaPerColonne({2}, true, false);
+    m_tabRispTmp.OrdinaPerColonne({2}, true, false);
     EXPECT_EQ(risposta(), (QStringList{"2|20|30", "1|10|10", "4|7,25|42,25", "3|5|35"}));
 }
 
@@ -95,7 +95,7 @@ TEST_F(ProgramColumnsTest, ARunningSumByAnOrderField)
     righe({{1, "ID", 1, ""}, {2, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO, DATA)) AS PROG TOT)"}});
     ASSERT_TRUE(esegui(QStringLiteral("MOVIMENTI")));
     EXPECT_EQ(risposta(), (QStringList{"1|10|10", "2|20|30", "4|7,25|37,25", "3|5|42,25"}));
-    EXPECT_EQ(m_risposta.DataSet().FieldList().last()->FieldName(), QStringLiteral("PROGTOT"));
+    EXPECT_EQ(m_tabRispTmp.DataSet().FieldList().last()->FieldName(), QStringLiteral("PROGTOT"));
 }
 
 TEST_F(ProgramColumnsTest, AWrongOrderFieldIsToldAndTheAnswerOrderIsKept)
@@ -111,7 +111,7 @@ TEST_F(ProgramColumnsTest, IntegerPartsAndBothFunctionsInOnePart)
     righe({{1, "ID", 1, ""}, {2, "PREZZO", 1, "(CALC (INTEROCSD(PREZZO)) AS INTERO)"}});
     ASSERT_TRUE(esegui(QStringLiteral("PREZZI")));
     EXPECT_EQ(risposta(), (QStringList{"1|12,75|12", "2|-3,5|-3", "3|null|null"}));
-    EXPECT_EQ(m_risposta.FileTabellaLavoro(), m_work->file(QStringLiteral("QUERY/RISPTMP/INTERO/INTERO.DB")));
+    EXPECT_EQ(m_tabRispTmp.FileTabellaLavoro(), m_work->file(QStringLiteral("QUERY/RISPTMP/INTERO/INTERO.DB")));
 
     righe({{1, "ID", 1, "(CALC (SOMMAPROG(ID)) AS S)"}, {2, "PREZZO", 1, "(CALC (INTEROCSD(PREZZO)) AS I)"}});
     ASSERT_TRUE(esegui(QStringLiteral("PREZZI")));
@@ -138,14 +138,14 @@ TEST_F(ProgramColumnsTest, ABusyWorkTableGivesWayToTheNextName)
 
     ASSERT_TRUE(esegui(QStringLiteral("MOVIMENTI")));
     const QString next = m_work->file(QStringLiteral("QUERY/RISPTMP/SUMPROG/SUMPR01.DB"));
-    EXPECT_EQ(m_risposta.FileTabellaLavoro(), next);
+    EXPECT_EQ(m_tabRispTmp.FileTabellaLavoro(), next);
     EXPECT_EQ(rowsOfFile(next).size(), 4);
     EXPECT_EQ(holder.RecordCount(), 4); // the held table is untouched
     holder.Close();
 
     // Free again: the table of the base name is replaced.
     ASSERT_TRUE(esegui(QStringLiteral("MOVIMENTI")));
-    EXPECT_EQ(m_risposta.FileTabellaLavoro(), sumTable());
+    EXPECT_EQ(m_tabRispTmp.FileTabellaLavoro(), sumTable());
 }
 
 TEST_F(ProgramColumnsTest, AFieldTheWorkTableCannotHoldStopsTheStepNamingIt)
@@ -215,12 +215,12 @@ void UnionProgramColumns::runCase()
     righe(dueParti(table, c.first, c.second));
     ASSERT_TRUE(esegui(table, true)) << m_ui.messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(m_ui.records.isEmpty());
-    ASSERT_TRUE(m_risposta.InMemoria());
+    ASSERT_TRUE(m_tabRispTmp.InMemoria());
     EXPECT_EQ(risposta(), c.expected);
-    EXPECT_EQ(m_risposta.DataSet().FieldList().last()->FieldName(), QString::fromLatin1(c.lastColumn));
+    EXPECT_EQ(m_tabRispTmp.DataSet().FieldList().last()->FieldName(), QString::fromLatin1(c.lastColumn));
     // The work table holds the rows of the whole answer.
     const QString file = m_work->file(QString::fromLatin1(c.file));
-    EXPECT_EQ(m_risposta.FileTabellaLavoro(), file);
+    EXPECT_EQ(m_tabRispTmp.FileTabellaLavoro(), file);
     QStringList expectedInFile = c.expected;
     expectedInFile.replaceInStrings(QStringLiteral(","), QStringLiteral("."));
     EXPECT_EQ(rowsOfFile(file), expectedInFile);
@@ -331,7 +331,7 @@ TEST_F(ProgramColumnsTest, TheJoinedColumnsAreAsWideAsTheWidestPart)
                     {0, "IMPORTO", 6, "(CALC (SOMMAPROG(IMPORTO)) AS S)"}}));
     ASSERT_TRUE(esegui(QStringLiteral("MOVIMENTI"), true)) << m_ui.messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(risposta(), (QStringList{"1|ab|10|10", "2|abcdefghijklmnopqrstuvwxyz|20|20"}));
-    EXPECT_GE(m_risposta.DataSet().FieldByName(QStringLiteral("T"))->Size(), 26);
+    EXPECT_GE(m_tabRispTmp.DataSet().FieldByName(QStringLiteral("T"))->Size(), 26);
 }
 
 TEST_F(ProgramColumnsTest, AUnionWhosePartsDifferInTheirComputedColumnsFails)
@@ -341,7 +341,7 @@ TEST_F(ProgramColumnsTest, AUnionWhosePartsDifferInTheirComputedColumnsFails)
                    {{0, "ID", 6, ""}, {0, "IMPORTO", 6, ""}}));
     EXPECT_FALSE(esegui(QStringLiteral("MOVIMENTI"), true));
     EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi});
-    EXPECT_FALSE(m_risposta.Attiva());
+    EXPECT_FALSE(m_tabRispTmp.Attiva());
 }
 
 TEST_F(ProgramColumnsTest, AUnionWhosePartsDifferInTheirSqlColumnsFails)
@@ -351,7 +351,7 @@ TEST_F(ProgramColumnsTest, AUnionWhosePartsDifferInTheirSqlColumnsFails)
                    {{0, "ID", 6, ""}, {0, "DATA", 6, ""}, {0, "IMPORTO", 6, "(CALC (SOMMAPROG(IMPORTO)) AS PROG)"}}));
     EXPECT_FALSE(esegui(QStringLiteral("MOVIMENTI"), true));
     EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi});
-    EXPECT_FALSE(m_risposta.Attiva());
+    EXPECT_FALSE(m_tabRispTmp.Attiva());
 }
 
 TEST_F(ProgramColumnsTest, AWrongOrderFieldInOnePartIsToldAndThatPartKeepsItsOrder)
@@ -375,7 +375,7 @@ TEST_F(ProgramColumnsTest, AMissingFieldOrABadConditionInTheSecondPartFailsTheRu
     EXPECT_TRUE(m_ui.messages().at(0).startsWith(QStringLiteral("Attenzione: ")));
     EXPECT_TRUE(m_ui.messages().at(0).contains(QStringLiteral("MINUTI")));
     EXPECT_EQ(m_ui.messages().at(1), kMessaggioSintassi);
-    EXPECT_FALSE(m_risposta.Attiva());
+    EXPECT_FALSE(m_tabRispTmp.Attiva());
 
     m_ui.records.clear();
     righe(dueParti(QStringLiteral("MOVIMENTI"),
@@ -383,7 +383,7 @@ TEST_F(ProgramColumnsTest, AMissingFieldOrABadConditionInTheSecondPartFailsTheRu
                    {{0, "ID", 6, "(ID >>> 3)"}, {0, "IMPORTO", 6, "(CALC (SOMMAPROG(IMPORTO)) AS P)"}}));
     EXPECT_FALSE(esegui(QStringLiteral("MOVIMENTI"), true));
     EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi});
-    EXPECT_FALSE(m_risposta.Attiva());
+    EXPECT_FALSE(m_tabRispTmp.Attiva());
 }
 
 TEST_F(ProgramColumnsTest, CopyingTheSqlOfAUnionWithComputedColumnsRunsNothing)
@@ -396,7 +396,7 @@ TEST_F(ProgramColumnsTest, CopyingTheSqlOfAUnionWithComputedColumnsRunsNothing)
     m_engine->SetCopiaSQL(true);
     ASSERT_TRUE(esegui(QStringLiteral("MOVIMENTI"), true));
     m_engine->SetCopiaSQL(false);
-    EXPECT_FALSE(m_risposta.Attiva());
+    EXPECT_FALSE(m_tabRispTmp.Attiva());
     ASSERT_EQ(m_engine->MemoPerClipboard().size(), 1);
     const QString memo = m_engine->MemoPerClipboard().first();
     EXPECT_TRUE(memo.contains(QStringLiteral("\nUNION\n")));
@@ -491,14 +491,14 @@ TEST_F(UnionValoriTest, IntegerPartsOfThreePartsKeepTheRowsTheServersUnionGives)
     righe(parti(QStringLiteral("VALORI"), {campiValori("(ID <= 3)", ""), campiValori("(ID BETWEEN 2 AND 6)", ""),
                                            campiValori("(ID > 100)", "")}));
     ASSERT_TRUE(esegui(QStringLiteral("VALORI"), true));
-    ASSERT_FALSE(m_risposta.InMemoria());
+    ASSERT_FALSE(m_tabRispTmp.InMemoria());
     const QStringList server = sorted(risposta());
     ASSERT_EQ(server.size(), 4) << server.join(" / ").toStdString();
 
     righe(parti(QStringLiteral("VALORI"), {campiValori("(ID <= 3)", intero), campiValori("(ID BETWEEN 2 AND 6)", intero),
                                            campiValori("(ID > 100)", intero)}));
     ASSERT_TRUE(esegui(QStringLiteral("VALORI"), true)) << m_ui.messages().join('\n').toStdString();
-    ASSERT_TRUE(m_risposta.InMemoria());
+    ASSERT_TRUE(m_tabRispTmp.InMemoria());
     const QStringList computed = risposta();
     // The integer part depends on the row alone, so the rows are the
     // server's, each with its integer part.
@@ -511,7 +511,7 @@ TEST_F(UnionValoriTest, IntegerPartsOfThreePartsKeepTheRowsTheServersUnionGives)
                                              "GAMMA|0,0003|31/12/1999|7|7",
                                              "beta|-0,0001|null|null|null"}))
         << computed.join(" / ").toStdString();
-    EXPECT_EQ(sorted(rowsOfFile(m_risposta.FileTabellaLavoro())).size(), 4);
+    EXPECT_EQ(sorted(rowsOfFile(m_tabRispTmp.FileTabellaLavoro())).size(), 4);
 }
 
 TEST_F(UnionValoriTest, RunningSumsOfThreePartsWithAnEmptyPartNullsAndAnOrderFieldInOnePart)
@@ -551,7 +551,7 @@ TEST_F(UnionValoriTest, APartThatFailsWhileItsRowsAreReadLeavesTheEarlierWorkTab
     EXPECT_FALSE(esegui(QStringLiteral("VALORI"), true));
     ASSERT_FALSE(m_ui.messages().isEmpty());
     EXPECT_EQ(m_ui.messages().last(), kMessaggioSintassi);
-    EXPECT_FALSE(m_risposta.Attiva());
+    EXPECT_FALSE(m_tabRispTmp.Attiva());
     EXPECT_EQ(rowsOfFile(sumTable()), earlier);
     EXPECT_FALSE(QFileInfo::exists(m_work->file(QStringLiteral("QUERY/RISPTMP/SUMPROG/SUMPR01.DB"))));
     EXPECT_FALSE(m_main.Active());
@@ -571,7 +571,7 @@ TEST_F(UnionValoriTest, TheIntegerPartOfASmallNegativeNumberIsZero)
     righe({{1, "ID", 1, "(ID = 7)"}, {2, "PREZZO", 1, intero}});
     ASSERT_TRUE(esegui(QStringLiteral("VALORI")));
     EXPECT_EQ(risposta(), QStringList{"7|-0,25|0"});
-    EXPECT_EQ(rowsOfFile(m_risposta.FileTabellaLavoro()), QStringList{"7|-0.25|0"});
+    EXPECT_EQ(rowsOfFile(m_tabRispTmp.FileTabellaLavoro()), QStringList{"7|-0.25|0"});
 }
 
 TEST_F(UnionValoriTest, TimesThatDifferInTheirMillisecondsAreTwoRowsAsTheServerGivesThem)
@@ -584,14 +584,14 @@ TEST_F(UnionValoriTest, TimesThatDifferInTheirMillisecondsAreTwoRowsAsTheServerG
         };
         righe(parti(QStringLiteral("ISTANTI"), {campi(""), campi("")}));
         ASSERT_TRUE(esegui(QStringLiteral("ISTANTI"), true));
-        const int server = m_risposta.DataSet().RecordCount();
+        const int server = m_tabRispTmp.DataSet().RecordCount();
         EXPECT_EQ(server, 2);
 
         const QString intero = QStringLiteral("(CALC (INTEROCSD(PREZZO)) AS I)");
         righe(parti(QStringLiteral("ISTANTI"), {campi(intero), campi(intero)}));
         ASSERT_TRUE(esegui(QStringLiteral("ISTANTI"), true)) << m_ui.messages().join('\n').toStdString();
-        ASSERT_TRUE(m_risposta.InMemoria());
-        EXPECT_EQ(m_risposta.DataSet().RecordCount(), server) << risposta().join(" / ").toStdString();
+        ASSERT_TRUE(m_tabRispTmp.InMemoria());
+        EXPECT_EQ(m_tabRispTmp.DataSet().RecordCount(), server) << risposta().join(" / ").toStdString();
     }
 }
 
@@ -608,13 +608,13 @@ TEST_F(UnionValoriTest, TextsEqualByTheirColumnsCollationAreOneRowAsTheServerGiv
         };
         righe(parti(QStringLiteral("NOMICI"), {campi("(ID = 1)", ""), campi("(ID >= 2)", "")}));
         ASSERT_TRUE(esegui(QStringLiteral("NOMICI"), true));
-        const int server = m_risposta.DataSet().RecordCount();
+        const int server = m_tabRispTmp.DataSet().RecordCount();
         EXPECT_EQ(server, righeAttese);
 
         const QString intero = QStringLiteral("(CALC (INTEROCSD(PREZZO)) AS I)");
         righe(parti(QStringLiteral("NOMICI"), {campi("(ID = 1)", intero), campi("(ID >= 2)", intero)}));
         ASSERT_TRUE(esegui(QStringLiteral("NOMICI"), true)) << m_ui.messages().join('\n').toStdString();
-        EXPECT_EQ(m_risposta.DataSet().RecordCount(), server) << risposta().join(" / ").toStdString();
+        EXPECT_EQ(m_tabRispTmp.DataSet().RecordCount(), server) << risposta().join(" / ").toStdString();
     }
 }
 
@@ -624,7 +624,7 @@ TEST_F(UnionValoriTest, RunningSumsOfExactDecimalsAreTheExactSums)
     righe({{1, "ID", 1, ""}, {2, "IMPORTO", 1, somma}});
     ASSERT_TRUE(esegui(QStringLiteral("DECIMI")));
     EXPECT_EQ(risposta(), (QStringList{"1|0,1|0,1", "2|0,2|0,3", "3|0,3|0,6", "4|0,0001|0,6001"}));
-    EXPECT_EQ(rowsOfFile(m_risposta.FileTabellaLavoro()),
+    EXPECT_EQ(rowsOfFile(m_tabRispTmp.FileTabellaLavoro()),
               (QStringList{"1|0.1|0.1", "2|0.2|0.3", "3|0.3|0.6", "4|1e-04|0.6001"}));
 }
 
@@ -645,7 +645,7 @@ TEST_F(UnionValoriTest, AUnionGivesWayToTheNextNameWhenItsWorkTableIsHeld)
     righe(parti(QStringLiteral("DECIMI"), {campi("(ID = 1)", somma), campi("(ID = 4)", somma)}));
     ASSERT_TRUE(esegui(QStringLiteral("DECIMI"), true)) << m_ui.messages().join('\n').toStdString();
     const QString next = m_work->file(QStringLiteral("QUERY/RISPTMP/SUMPROG/SUMPR01.DB"));
-    EXPECT_EQ(m_risposta.FileTabellaLavoro(), next);
+    EXPECT_EQ(m_tabRispTmp.FileTabellaLavoro(), next);
     EXPECT_EQ(rowsOfFile(next), (QStringList{"1|0.1|0.1", "4|1e-04|1e-04"}));
     EXPECT_EQ(holder.RecordCount(), 4);
     holder.Close();

@@ -130,6 +130,10 @@ QString usoHost()
         "  close                        chiude la finestra attiva\n"
         "  pause SEC                    attende\n"
         "  menu VOCE                    sceglie la voce di un menu a comparsa (della griglia)\n"
+        "  dblclick CONTROLLO [VOCE]    doppio clic (sulla voce di un elenco, o sulla riga\n"
+        "                               corrente di una griglia)\n"
+        "  wait-close DIDASCALIA [SEC]  attende che la finestra si chiuda (senza limite se\n"
+        "                               non è dato)\n"
         "\n"
         "Uscita: 0 riuscito, 1 errore del programma, 2 riga di comando o copione errati,\n"
         "3 un passo non riuscito (con il numero della riga), 130/143 interrotto.\n");

@@ -34,6 +34,8 @@ const QHash<QString, Forma> &forme()
         {QStringLiteral("close"), {Azione::Chiudi, 0, 0}},
         {QStringLiteral("pause"), {Azione::Pausa, 1, 1}},
         {QStringLiteral("menu"), {Azione::Menu, 1, 1}},
+        {QStringLiteral("dblclick"), {Azione::DoppioClic, 1, 2}},
+        {QStringLiteral("wait-close"), {Azione::AttendiChiusura, 1, 2}},
     };
     return f;
 }
@@ -94,6 +96,19 @@ bool controllaPasso(Passo &p, QString &errore)
             const std::optional<int> ms = secondi(a.at(1));
             if (!ms || *ms == 0) {
                 errore = QStringLiteral("il limite di wait-window è in secondi: %1").arg(a.at(1));
+                return false;
+            }
+            p.millisecondi = *ms;
+        }
+        return true;
+    }
+    case Azione::AttendiChiusura: {
+        // Without a limit it waits as long as the user keeps the window.
+        p.millisecondi = 0;
+        if (a.size() == 2) {
+            const std::optional<int> ms = secondi(a.at(1));
+            if (!ms || *ms == 0) {
+                errore = QStringLiteral("il limite di wait-close è in secondi: %1").arg(a.at(1));
                 return false;
             }
             p.millisecondi = *ms;

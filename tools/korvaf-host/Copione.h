@@ -24,6 +24,8 @@ enum class Azione {
     Chiudi,            // close
     Pausa,             // pause SECONDS
     Menu,              // menu CAPTION
+    DoppioClic,        // dblclick CONTROL [ITEM]
+    AttendiChiusura,   // wait-close CAPTION [SECONDS]
 };
 
 struct Passo

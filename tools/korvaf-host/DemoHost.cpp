@@ -11,9 +11,13 @@
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
 
+#include <QBuffer>
 #include <QDate>
+#include <QDateTime>
+#include <QImage>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -160,7 +164,8 @@ void creaTabelle(Scrittura &s)
               "TELEFONO VARCHAR(20),", "EMAIL VARCHAR(80),", "CODICEPAGAMENTO VARCHAR(10))"});
     s.esegui({"CREATE TABLE ARTICOLI (", "CODICE VARCHAR(15) NOT NULL PRIMARY KEY,",
               "DESCRIZIONE VARCHAR(80) NOT NULL,", "UNITAMISURA VARCHAR(3),",
-              "PREZZO NUMERIC(12,2),", "ALIQUOTAIVA SMALLINT,", "GIACENZA NUMERIC(12,3))"});
+              "PREZZO NUMERIC(12,2),", "ALIQUOTAIVA SMALLINT,", "GIACENZA NUMERIC(12,3),",
+              "SCHEDA BLOB SUB_TYPE TEXT,", "FOTO BLOB SUB_TYPE 0,", "AGGIORNATO TIMESTAMP)"});
     s.esegui({"CREATE TABLE ORDINI (", "NUMERO INTEGER NOT NULL PRIMARY KEY,",
               "DATA DATE NOT NULL,",
               "CODICECLIENTE VARCHAR(10) NOT NULL REFERENCES CLIENTI (CODICE),",
@@ -215,6 +220,28 @@ struct Articolo
     double prezzo;
 };
 
+template<typename Famiglia>
+QString schedaArticolo(const QString &descrizione, const Famiglia &f)
+{
+    return QStringLiteral("%1.\r\nArticolo venduto a %2, aliquota IVA %3%. Conservare in luogo asciutto, "
+                          "lontano da fonti di calore; la confezione riporta il lotto e la data di "
+                          "produzione. Per ordini superiori a 100 pezzi chiedere il listino riservato.")
+        .arg(descrizione, QString::fromLatin1(f.unita))
+        .arg(f.aliquota);
+}
+
+// A small picture of the item: a square of its own colour.
+QByteArray fotoArticolo(int numero)
+{
+    QImage immagine(32, 32, QImage::Format_RGB32);
+    immagine.fill(QColor::fromHsv((numero * 37) % 360, 160, 220));
+    QByteArray byte;
+    QBuffer buffer(&byte);
+    buffer.open(QIODevice::WriteOnly);
+    immagine.save(&buffer, "PNG");
+    return byte;
+}
+
 QList<Articolo> riempiArticoli(Scrittura &s, std::mt19937 &caso, int quanti)
 {
     QList<Articolo> articoli;
@@ -226,10 +253,18 @@ QList<Articolo> riempiArticoli(Scrittura &s, std::mt19937 &caso, int quanti)
                          QStringLiteral("%1 %2").arg(QString::fromUtf8(f.descrizione),
                                                      QString::fromUtf8(scegli(caso, misure))),
                          prezzo};
-        s.esegui({"INSERT INTO ARTICOLI VALUES (:CODICE,:DESCRIZIONE,:UM,:PREZZO,:IVA,",
-                  ":GIACENZA)"},
+        // Every fifth item has a long description card, every tenth a
+        // small picture; each was last updated on some day and hour.
+        const QVariant scheda = i % 5 == 0 ? QVariant(schedaArticolo(a.descrizione, f)) : QVariant();
+        const QVariant foto = i % 10 == 0 ? QVariant(fotoArticolo(i)) : QVariant();
+        // (Made without the random sequence, so that the orders made after
+        // stay as they were.)
+        const QDateTime aggiornato(QDate(2024, 1, 1).addDays((i * 53) % 365), QTime(7 + (i * 7) % 13, 30));
+        s.esegui({"INSERT INTO ARTICOLI (CODICE,DESCRIZIONE,UNITAMISURA,PREZZO,ALIQUOTAIVA,GIACENZA,",
+                  "SCHEDA,FOTO,AGGIORNATO)",
+                  "VALUES (:CODICE,:DESCRIZIONE,:UM,:PREZZO,:IVA,:GIACENZA,:SCHEDA,:FOTO,:AGGIORNATO)"},
                  {a.codice, a.descrizione, QString::fromLatin1(f.unita), prezzo, f.aliquota,
-                  double(std::uniform_int_distribution<int>(0, 2500)(caso))});
+                  double(std::uniform_int_distribution<int>(0, 2500)(caso)), scheda, foto, aggiornato});
         articoli << a;
     }
     return articoli;
@@ -464,6 +499,76 @@ void preparaDirectoryBinDemo(const Installazione &Demo)
 
 } // namespace
 
+QString CopioneQueryDemo()
+{
+    return QStringLiteral(
+        "# Ordini del 2024 totalizzati per cliente, dal totale più alto.\n"
+        "call ShowDEZFormY 1 1 \"<DEZForm><NomeTabella>ORDINI</NomeTabella><TitoloForm>Ordini</TitoloForm>"
+        "<CodiceProgetto>1</CodiceProgetto><SituazioneDEZGrid>3</SituazioneDEZGrid>"
+        "<CodiceProgettoForm>1</CodiceProgettoForm><SituazioneForm>3</SituazioneForm></DEZForm>\"\n"
+        "wait-window Ordini\n"
+        "row 1\n"
+        "keys F8\n"
+        "wait-window \"Query - Ditta\"\n"
+        "click ButtonDeselezionaTutto\n"
+        "# il cliente nella risposta\n"
+        "row Nome CODICECLIENTE\n"
+        "keys F3\n"
+        "# solo il 2024\n"
+        "row Nome DATA\n"
+        "keys F6\n"
+        "wait-window \"Range Valori\"\n"
+        "set EditData1 01/01/2024\n"
+        "set EditData2 31/12/2024\n"
+        "click OKBtn\n"
+        "# la somma dei totali\n"
+        "row Nome TOTALE\n"
+        "keys F7\n"
+        "wait-window \"Inserisci Formule\"\n"
+        "set EditFormula SUM(TOTALE)\n"
+        "set EditNomeCampoRisposta TOTALE2024\n"
+        "click OKBtn\n"
+        "click ButtonEseguiInterrogazione\n"
+        "# dal totale più alto\n"
+        "click ButtonOrdina\n"
+        "wait-window \"Ordinamento e Totali\"\n"
+        "dblclick ListBox1 TOTALE2024\n"
+        "click Decrescente\n"
+        "click ButtonAggiorna\n"
+        "# la risposta resta all'utente\n"
+        "wait-close \"Query - Ditta\"\n");
+}
+
+QString FileCopioneQueryDemo(const QString &Cartella)
+{
+    return QDir(Cartella).filePath(QStringLiteral("esempi/query-ordini-2024.txt"));
+}
+
+namespace {
+
+void scriviSeManca(const QString &Percorso, const QByteArray &Testo)
+{
+    if (QFile::exists(Percorso))
+        return;
+    QDir().mkpath(QFileInfo(Percorso).absolutePath());
+    QFile file(Percorso);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(Testo);
+}
+
+// The company's folders for the query window (the program ini is
+// Windows-1252 text with CR LF lines).
+void scriviIniDemo(const QString &Cartella)
+{
+    const QString lavoro = QDir(Cartella).filePath(QStringLiteral("lavoro")) + QLatin1Char('/');
+    QDir().mkpath(lavoro);
+    const QString testo = QStringLiteral("[DEMO]\r\nDirectory di lavoro=%1\r\nDirectory bin=%2/\r\n")
+                              .arg(lavoro, QDir(Cartella).absolutePath());
+    scriviSeManca(QDir(Cartella).filePath(QStringLiteral("ini_log_err/Kavrium.ini")), testo.toLatin1());
+}
+
+} // namespace
+
 bool preparaDemo(const QString &Cartella, const QString &CartellaLibrerie)
 {
     const Installazione demo{Cartella, QStringLiteral("DEMO"),
@@ -472,6 +577,8 @@ bool preparaDemo(const QString &Cartella, const QString &CartellaLibrerie)
     copiaLibrerie(CartellaLibrerie, Cartella);
     // The print engine's reports: the text report and the chart templates.
     crpe::scriviReportInstallazione(QDir(Cartella).filePath(QStringLiteral("Report")));
+    scriviIniDemo(Cartella);
+    scriviSeManca(FileCopioneQueryDemo(Cartella), CopioneQueryDemo().toUtf8());
 
     TIBDatabase archivio;
     archivio.SetDatabaseName(demo.archivio);

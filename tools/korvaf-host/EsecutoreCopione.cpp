@@ -223,6 +223,12 @@ void EsecutoreCopione::esegui(const Passo &p)
     case Azione::VerificaMessaggio:
         verificaMessaggio(p);
         return;
+    case Azione::AttendiChiusura: {
+        QElapsedTimer trascorso;
+        trascorso.start();
+        attendiChiusura(p, trascorso);
+        return;
+    }
     case Azione::Pausa:
         continua(p.millisecondi);
         return;
@@ -254,6 +260,9 @@ void EsecutoreCopione::esegui(const Passo &p)
         return;
     case Azione::Menu:
         menu(p, *finestra);
+        return;
+    case Azione::DoppioClic:
+        doppioClic(p, *finestra);
         return;
     case Azione::Chiudi:
         continua();
@@ -589,6 +598,64 @@ void EsecutoreCopione::menu(const Passo &p, QWidget &Finestra)
     }
     fallisci(p.riga, QStringLiteral("nessuna voce di menu \"%1\" nella finestra \"%2\"")
                          .arg(voce, nomeFinestra(Finestra)));
+}
+
+void EsecutoreCopione::attendiChiusura(const Passo &p, QElapsedTimer Trascorso)
+{
+    if (m_finito)
+        return;
+    if (m_finestre.finestreCheIniziano(p.argomenti.first()).isEmpty()) {
+        continua();
+        return;
+    }
+    if (p.millisecondi > 0 && Trascorso.elapsed() >= p.millisecondi) {
+        fallisci(p.riga, QStringLiteral("la finestra \"%1\" è ancora aperta").arg(p.argomenti.first()));
+        return;
+    }
+    QTimer::singleShot(100, this, [this, p, Trascorso] { attendiChiusura(p, Trascorso); });
+}
+
+void EsecutoreCopione::doppioClic(const Passo &p, QWidget &Finestra)
+{
+    // As a user's double click: on a list's item (by its text), on the
+    // current row of a grid, or on the control itself.
+    QWidget *controllo = controlloPerNome(Finestra, p.argomenti.first());
+    if (!controllo) {
+        fallisci(p.riga, QStringLiteral("nessun controllo %1 nella finestra \"%2\"")
+                             .arg(p.argomenti.first(), nomeFinestra(Finestra)));
+        return;
+    }
+    if (!controllo->isEnabled()) {
+        fallisci(p.riga, QStringLiteral("il controllo %1 è disabilitato").arg(p.argomenti.first()));
+        return;
+    }
+    QWidget *bersaglio = controllo;
+    QPoint punto = controllo->rect().center();
+    if (auto *vista = qobject_cast<QAbstractItemView *>(controllo)) {
+        QModelIndex indice = vista->currentIndex();
+        if (p.argomenti.size() == 2) {
+            indice = QModelIndex();
+            QAbstractItemModel *modello = vista->model();
+            for (int r = 0; modello && r < modello->rowCount() && !indice.isValid(); ++r)
+                if (modello->index(r, 0).data().toString().trimmed() == p.argomenti.at(1).trimmed())
+                    indice = modello->index(r, 0);
+            if (!indice.isValid()) {
+                fallisci(p.riga, QStringLiteral("nessuna voce \"%1\" in %2").arg(p.argomenti.at(1), p.argomenti.first()));
+                return;
+            }
+        }
+        if (!indice.isValid()) {
+            fallisci(p.riga, QStringLiteral("nessuna riga corrente in %1").arg(p.argomenti.first()));
+            return;
+        }
+        vista->setFocus(Qt::MouseFocusReason);
+        vista->scrollTo(indice);
+        bersaglio = vista->viewport();
+        punto = vista->visualRect(indice).center();
+    }
+    continua();
+    QTest::mouseClick(bersaglio, Qt::LeftButton, {}, punto);
+    QTest::mouseDClick(bersaglio, Qt::LeftButton, {}, punto);
 }
 
 } // namespace korvafhost

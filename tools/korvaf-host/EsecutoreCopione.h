@@ -62,6 +62,8 @@ private:
     void verificaMessaggio(const Passo &p);
     void immagine(const Passo &p, QWidget &Finestra);
     void menu(const Passo &p, QWidget &Finestra);
+    void doppioClic(const Passo &p, QWidget &Finestra);
+    void attendiChiusura(const Passo &p, QElapsedTimer Trascorso);
 
     QList<Passo> m_passi;
     Chiamata m_chiama;

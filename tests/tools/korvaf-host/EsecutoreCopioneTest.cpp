@@ -399,4 +399,8 @@ INSTANTIATE_TEST_SUITE_P(
         PassoImpossibile{"answer Annulla\nclick Chiedi\n", 2,
                          "il messaggio \"Salvare il cliente?\" non ha il pulsante Annulla"},
         PassoImpossibile{"answer Sì\nset EditNome x\n", 2, "nessun messaggio a cui rispondere Sì"},
-        PassoImpossibile{"close\nkeys F5\n", 3, "nessuna finestra aperta"}));
+        PassoImpossibile{"close\nkeys F5\n", 3, "nessuna finestra aperta"},
+        PassoImpossibile{"wait-close Anagrafica 0.3\n", 2, "la finestra \"Anagrafica\" è ancora aperta"},
+        PassoImpossibile{"dblclick ListaCampi\n", 2,
+                         "nessun controllo ListaCampi nella finestra \"Anagrafica clienti - prova\""},
+        PassoImpossibile{"dblclick Griglia \"Cliente 0\"\n", 2, "nessuna voce \"Cliente 0\" in Griglia"}));

@@ -1,0 +1,230 @@
+#pragma once
+
+#include "memdata/MemoryData.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/firebird/datasets/TIBTable.h"
+#include "query/RispostaQuery.h"
+#include "query/window/CartelleQuery.h"
+
+#include <QFont>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QFrame;
+
+namespace korvaf {
+
+class TCSDGrid;
+class TField;
+class TIBDatabase;
+class TIBFQuerForm;
+class TTabXForm;
+
+// What the print of the answer keeps between prints: cleared whenever the
+// answer's columns, widths, order, grouping or font change.
+struct StatoStampaQuery
+{
+    bool ProgettoCorrente = false;
+    int TipoStampa = 0;
+    bool StampaIntestazione = true;
+    bool StampaOrizzontale = false;
+
+    void Azzera() { *this = StatoStampaQuery(); }
+};
+
+// The query window: the query rows of a table (the query face, DBGrid1
+// over TabIntTmp, with the command column Panel4) and the answer of a run
+// (the answer face, DBGrid2 over the answer, with the toolbar Panel2 and
+// the key legend Panel1). A plain window run modally by its launcher.
+//
+// Every handler catches what it raises and shows it through the UI
+// service; the window stays open.
+class TIBLQueryForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TIBLQueryForm(QWidget *Owner, TIBTable &Tabella, const QString &BinDir, const QString &DirLavoro,
+                  const QString &SezioneIni, TIBDatabase &Database, int NumUtente);
+    ~TIBLQueryForm() override;
+
+    // --- state
+    TIBTable *Tabella;
+    QString NomeTabella;
+    QString DirLavoro;
+    QString BinDir;
+    QString SezioneIni;
+    TIBDatabase *DatabaseStorico;
+    TIBDatabase *DatabaseQuery;
+    int NumUtente = 0;
+    std::unique_ptr<TTabXForm> TabXPrivato;
+    bool Opzione = false;
+    QString PercorsoIni;
+    QString Testo;
+    TIBFQuerForm *Motore() const { return m_motore.get(); }
+    int LivelloQuery = 0;
+    double CodiceSuccessiva = 0;
+    bool ModalitaStorico = false;
+    int Codice1 = 0;
+    double Codice2 = 0;
+    bool InElaborazione = false;
+    bool QueryBloccata = false;
+    bool ConParti = false;     // UNION parts follow the lock row
+    bool ConCatena = false;    // a chained-query marker is among the rows
+    bool MostraF11 = false;    // "F11 Prec." shown
+    bool MostraF12 = false;    // "F12 Succ." shown
+    QString PercorsoTabelle;
+    bool VistaUnRecord = false;
+    QFont FontRisposta;
+    bool EsportazioneInCorso = false;
+    PercorsiLavoro Percorsi;
+    StatoStampaQuery Stampa;
+    // The widest value of the one-record view (printing reads it).
+    int ValorePiuLargo = 0;
+
+    // --- datasets
+    TMemoryData TabIntTmp;
+    TMemoryData TabRecTmp;
+    TMemoryData TabAspRTmp;
+    RispostaQuery TabRispTmp;
+    TIBTable TabStoInt;
+    TIBTable TabStoAsp;
+
+    // --- controls (object names as the fields)
+    TCSDGrid *DBGrid1;
+    TCSDGrid *DBGrid2;
+    QFrame *Panel1;
+    QFrame *Panel2;
+    QFrame *Panel4;
+    QFrame *Panel5;
+    QPushButton *ButtonEseguiInterrogazione;
+    QPushButton *ButtonSelezionaTutto;
+    QPushButton *ButtonDeselezionaTutto;
+    QPushButton *ButtonAggiungiT;
+    QPushButton *ButtonEliminaT;
+    QPushButton *ButtonElabAvanzate;
+    QPushButton *ButtonCount;
+    QPushButton *ButtonSum;
+    QPushButton *ButtonChiudi;
+    QPushButton *ButtonFont;
+    QPushButton *ButtonCappotta;
+    QPushButton *ButtonNumeroRecord;
+    QPushButton *ButtonSomma;
+    QPushButton *ButtonOrdina;
+    QPushButton *ButtonGrafico;
+    QPushButton *ButtonStampa;
+    QPushButton *ButtonEsporta;
+    QPushButton *ButtonRitornaQuery;
+    QPushButton *ButtonChiudi1;
+    QLabel *LabelF3;
+    QLabel *LabelF4;
+    QLabel *LabelF5;
+    QLabel *LabelF6;
+    QLabel *LabelF11;
+    QLabel *LabelF12;
+    QMenu *PopupMenu1;
+    QMenu *PopupMenu2;
+    QAction *Precedente1;
+    QAction *Successiva1;
+    QAction *CopiaSqlnelclipboard1;
+    QAction *Inseriscisommaconraggruppamentocorrente1;
+
+    // --- the faces
+    bool FacciaRisposta() const;
+    void FormActivate();
+    void ButtonChiudiClick();
+    void ButtonEseguiInterrogazioneClick();
+    void SettaFormRisposta();
+    void ButtonRitornaQueryClick();
+    void SettaggioControlli();
+    void Panel5Resize();
+
+    // --- the query rows
+    // The keys of DBGrid1 (F3 to F10) on the current row.
+    void DBGrid1KeyUp(int Tasto);
+    void DBGrid1DblClick();
+    void ButtonSelezionaTuttoClick();
+    void ButtonDeselezionaTuttoClick();
+    void Precedente1Click();
+    void Successiva1Click();
+    void SelezionaRigaInt();
+    void MettiParentesi();
+    void InserisciNomeCampo();
+    void InserisciRange();
+    void InserisciFormule();
+    void RaggruppaMesi();
+    void EditorCondizione();
+    void InserisciValore();
+    // The window's own question for TestQueryCollegate.
+    bool TestQueryCollegate();
+
+    // --- the answer
+    void DBGrid2KeyUp(int Tasto);
+    void ButtonNumeroRecordClick();
+    void ButtonSommaClick();
+    void ButtonOrdinaClick();
+    void ButtonFontClick();
+    void ButtonGraficoClick();
+    void ButtonStampaClick();
+    void ButtonEsportaClick();
+    void SalvaAspetto();
+    void MostraUnRecord();
+    void PopupMostraClick(int Campo);
+    int DeterminaNumeroMassimoRighe(TDataSet &Dataset);
+    // The dataset DBGrid2 shows now (the answer, or the one-record rows).
+    TDataSet *DatasetMostrato() const;
+    // Shows the answer the answer object holds now (after a run, an order,
+    // an aspect reset).
+    void SeguiRisposta();
+
+    // The entries that printing, export and the chart fill in later; until
+    // then they tell that they are not there yet.
+    static std::function<void(TIBLQueryForm &)> &EntrataGrafico();
+    static std::function<void(TIBLQueryForm &)> &EntrataStampa();
+    static std::function<void(TIBLQueryForm &)> &EntrataEsporta();
+
+    // Runs a handler's work: an abort is silent, any other error is shown.
+    static void Protetto(const std::function<void()> &Lavoro);
+
+protected:
+    bool event(QEvent *Evento) override;
+    void closeEvent(QCloseEvent *Evento) override;
+    bool eventFilter(QObject *Oggetto, QEvent *Evento) override;
+
+private:
+    void creaControlli();
+    void collegaGriglia1();
+    void collegaGriglia2();
+    void FormClose();
+    void FormDestroy();
+    // The current row's field and condition.
+    QString nomeRiga() const;
+    int mostraRiga() const;
+    QString condizioneRiga() const;
+    // Writes the current row's condition through the dataset; a refusal
+    // of the row's guards is silent.
+    void scriviCondizione(const QString &Condizione);
+    void postaModifica();
+    void impostaMostra(int Mostra);
+    void aggiornaTitoliRisposta();
+    void applicaAspettoDaTabAspRTmp();
+    void azzeraAspetto();
+    void riempiPopupMostra();
+    void mostraNonDisponibile(const QString &Comando);
+    int larghezzaDato() const;
+
+    std::unique_ptr<TIBFQuerForm> m_motore;
+    TDataSource m_dataSource1;
+    TDataSource m_dataSource2;
+    bool m_attivatoUnaVolta = false;
+    bool m_chiuso = false;
+};
+
+} // namespace korvaf

@@ -1,0 +1,292 @@
+#include "QueryFormFixture.h"
+
+#include "grid/TCSDGrid.h"
+#include "platform/dataset/Field.h"
+#include "query/ColumnCodes.h"
+#include "query/QueryRows.h"
+#include "query/TIBFQuerForm.h"
+#include "query/window/TMostraMemoForm.h"
+#include "query/window/dialogs/TOrdETotForm.h"
+#include "query/window/dialogs/TSommaForm.h"
+
+#include <QComboBox>
+
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace korvaf::test {
+namespace {
+
+class QueryFormRispostaTest : public QueryFormTest
+{
+protected:
+    // Shows only the fields named, each with its condition.
+    void soloCampi(const QStringList &Campi, const QHash<QString, QString> &Condizioni = {})
+    {
+        TIBLQueryForm &f = finestra();
+        f.ButtonDeselezionaTuttoClick();
+        for (const QString &campo : Campi) {
+            vaiA(campo);
+            f.DBGrid1KeyUp(Qt::Key_F3);
+        }
+        for (auto it = Condizioni.begin(); it != Condizioni.end(); ++it) {
+            vaiA(it.key());
+            f.TabIntTmp.Edit();
+            f.TabIntTmp.FieldByName(QStringLiteral("Condizione"))->SetAsString(it.value());
+            f.TabIntTmp.Post();
+        }
+    }
+
+    // Orders by the answer's columns (places among the definitions, from 0).
+    void ordina(const QList<int> &Colonne, bool Discendente)
+    {
+        m_ui.modalHandlers.enqueue([this, Colonne, Discendente](QWidget &w) {
+            auto &form = dynamic_cast<TOrdETotForm &>(w);
+            CodiciColonne &codici = finestra().Motore()->Raggruppa();
+            for (int i = 0; i < codici.Conta(); ++i)
+                codici.ImpostaOrdinamento(i, 0, false);
+            for (qsizetype k = 0; k < Colonne.size(); ++k)
+                codici.ImpostaOrdinamento(Colonne[k], int(k) + 1, Discendente);
+            form.Risultato = 1;
+            return 1;
+        });
+        finestra().ButtonOrdinaClick();
+    }
+};
+
+TEST_F(QueryFormRispostaTest, EsecuzioneMostraLaRispostaEConta)
+{
+    TIBLQueryForm &f = finestra();
+    soloCampi({QStringLiteral("NUMERO"), QStringLiteral("CLIENTE")},
+              {{QStringLiteral("CLIENTE"), QStringLiteral("ross")}});
+    f.ButtonEseguiInterrogazioneClick();
+    ASSERT_TRUE(f.FacciaRisposta());
+    EXPECT_EQ(f.DatasetMostrato(), &f.TabRispTmp.DataSet());
+    EXPECT_EQ(righeMostrate(), (QStringList{"1|ROSSI", "3|ROSSI"}));
+    EXPECT_TRUE(f.ButtonSomma->isEnabled());
+    EXPECT_FALSE(f.ButtonEseguiInterrogazione->isEnabled());
+    EXPECT_FALSE(f.LabelF3->isHidden());
+    EXPECT_TRUE(f.LabelF6->isHidden());
+    f.ButtonNumeroRecordClick();
+    EXPECT_EQ(m_ui.messages(), QStringList{QStringLiteral("Numero record presenti: 2")});
+    f.ButtonRitornaQueryClick();
+    EXPECT_FALSE(f.FacciaRisposta());
+    EXPECT_TRUE(f.ButtonEseguiInterrogazione->isEnabled());
+}
+
+TEST_F(QueryFormRispostaTest, CondizioneErrataLasciaLaFacciaQuery)
+{
+    TIBLQueryForm &f = finestra();
+    soloCampi({QStringLiteral("NUMERO")}, {{QStringLiteral("QTA"), QStringLiteral("(QTA >>> 1)")}});
+    f.ButtonEseguiInterrogazioneClick();
+    EXPECT_FALSE(f.FacciaRisposta());
+    EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi});
+}
+
+TEST_F(QueryFormRispostaTest, OpzioneEsegueSoloAllaPrimaAttivazione)
+{
+    TIBLQueryForm &f = finestra();
+    soloCampi({QStringLiteral("NUMERO")}, {{QStringLiteral("QTA"), QStringLiteral("(QTA >>> 1)")}});
+    f.Opzione = true;
+    f.FormActivate();
+    f.FormActivate();
+    f.FormActivate();
+    EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi});
+}
+
+TEST_F(QueryFormRispostaTest, TastiDellaRispostaF3F4F5)
+{
+    TIBLQueryForm &f = finestra();
+    soloCampi({QStringLiteral("NUMERO"), QStringLiteral("CLIENTE"), QStringLiteral("PREZZO")});
+    f.ButtonEseguiInterrogazioneClick();
+    ASSERT_TRUE(f.FacciaRisposta());
+    f.DBGrid2->SetSelectedIndex(1);
+    f.DBGrid2KeyUp(Qt::Key_F3);
+    EXPECT_EQ(campiMostrati(), (QStringList{"NUMERO", "PREZZO"}));
+    EXPECT_TRUE(f.DBGrid2->isColumnHidden(1));
+    f.DBGrid2->SetSelectedIndex(0);
+    f.DBGrid2KeyUp(Qt::Key_F3);
+    f.DBGrid2->SetSelectedIndex(2);
+    f.DBGrid2KeyUp(Qt::Key_F3);
+    // The last visible column stays.
+    EXPECT_EQ(campiMostrati(), (QStringList{"PREZZO"}));
+    f.DBGrid2KeyUp(Qt::Key_F4);
+    EXPECT_EQ(campiMostrati(), (QStringList{"NUMERO", "CLIENTE", "PREZZO"}));
+    EXPECT_FALSE(f.DBGrid2->isColumnHidden(1));
+    // F5 steps the grouping of the float column: 1, 2, 0.
+    ModelloGriglia &m = f.DBGrid2->Modello();
+    f.DBGrid2->SetSelectedIndex(2);
+    const QModelIndex cella = m.index(0, 2);
+    f.DBGrid2KeyUp(Qt::Key_F5);
+    EXPECT_EQ(m.data(cella).toString(), QStringLiteral("1.234,50"));
+    f.DBGrid2KeyUp(Qt::Key_F5);
+    EXPECT_EQ(m.data(cella).toString(), QStringLiteral("1.235"));
+    f.DBGrid2KeyUp(Qt::Key_F5);
+    EXPECT_EQ(m.data(cella).toString(), QStringLiteral("1234.5").replace('.', ','));
+}
+
+TEST_F(QueryFormRispostaTest, OrdineSullaQuerySostituitoETolto)
+{
+    TIBLQueryForm &f = finestra();
+    soloCampi({QStringLiteral("NUMERO"), QStringLiteral("CLIENTE"), QStringLiteral("TOTALE")});
+    f.ButtonEseguiInterrogazioneClick();
+    ASSERT_TRUE(f.FacciaRisposta());
+    ordina({2}, true);
+    EXPECT_EQ(righeMostrate(), (QStringList{"1|ROSSI|100,5", "2|BIANCHI|20", "4|VERDI|7", "3|ROSSI|5,25"}));
+    // The count of an ordered answer.
+    f.ButtonNumeroRecordClick();
+    EXPECT_EQ(m_ui.messages(), QStringList{QStringLiteral("Numero record presenti: 4")});
+    ordina({1, 0}, false);
+    const QStringList sql = f.TabRispTmp.Query().SQL();
+    EXPECT_EQ(sql.count(QStringLiteral("ORDER BY")), 1);
+    EXPECT_EQ(righeMostrate(), (QStringList{"2|BIANCHI|20", "1|ROSSI|100,5", "3|ROSSI|5,25", "4|VERDI|7"}));
+    ordina({}, false);
+    EXPECT_FALSE(f.TabRispTmp.Query().SQL().join(' ').contains(QStringLiteral("ORDER BY")));
+    EXPECT_FALSE(f.Motore()->OrdineAggiunto());
+}
+
+TEST_F(QueryFormRispostaTest, AspettoDopoLOrdinePerNomeConColonnaSpostata)
+{
+    TIBLQueryForm &f = finestra();
+    soloCampi({QStringLiteral("NUMERO"), QStringLiteral("CLIENTE"), QStringLiteral("TOTALE")});
+    f.ButtonEseguiInterrogazioneClick();
+    ASSERT_TRUE(f.FacciaRisposta());
+    TDataSet &r = f.TabRispTmp.DataSet();
+    r.FieldByName(QStringLiteral("CLIENTE"))->SetDisplayWidth(3);
+    f.DBGrid2->SpostaColonna(2, 0); // TOTALE first
+    ordina({2}, false);
+    TDataSet &dopo = f.TabRispTmp.DataSet();
+    EXPECT_EQ(dopo.FieldList().first()->FieldName(), QStringLiteral("TOTALE"));
+    EXPECT_EQ(dopo.FieldByName(QStringLiteral("CLIENTE"))->DisplayWidth(), 3);
+    EXPECT_EQ(dopo.FieldByName(QStringLiteral("CLIENTE"))->DisplayLabel(), QStringLiteral("CLI"));
+    EXPECT_NE(dopo.FieldByName(QStringLiteral("TOTALE"))->DisplayWidth(), 3);
+    EXPECT_EQ(f.DBGrid2->TitoloColonna(1), QStringLiteral("NUMERO"));
+    EXPECT_EQ(righeMostrate().first(), QStringLiteral("5,25|3|ROSSI"));
+}
+
+TEST_F(QueryFormRispostaTest, RispostaInMemoriaOrdinataEAspettoBaseInPosto)
+{
+    TIBLQueryForm &f = finestra();
+    soloCampi({QStringLiteral("NUMERO"), QStringLiteral("TOTALE")},
+              {{QStringLiteral("TOTALE"), QStringLiteral("(CALC (SOMMAPROG(TOTALE,NUMERO)) AS PROG)")}});
+    f.ButtonEseguiInterrogazioneClick();
+    ASSERT_TRUE(f.FacciaRisposta()) << m_ui.messages().join('\n').toStdString();
+    ASSERT_TRUE(f.TabRispTmp.InMemoria());
+    EXPECT_EQ(righeMostrate(),
+              (QStringList{"1|100,5|100,5", "2|20|120,5", "3|5,25|125,75", "4|7|132,75"}));
+    ordina({1}, true);
+    EXPECT_EQ(f.DatasetMostrato(), &f.TabRispTmp.DataSet());
+    EXPECT_EQ(righeMostrate(),
+              (QStringList{"1|100,5|100,5", "2|20|120,5", "4|7|132,75", "3|5,25|125,75"}));
+    f.DBGrid2->SetSelectedIndex(0);
+    f.DBGrid2KeyUp(Qt::Key_F3);
+    f.DBGrid2KeyUp(Qt::Key_F4);
+    EXPECT_EQ(righeMostrate().size(), 4);
+    EXPECT_EQ(campiMostrati(), (QStringList{"NUMERO", "TOTALE", "PROG"}));
+}
+
+TEST_F(QueryFormRispostaTest, UnRecordConMemoLungoEBlobVuoto)
+{
+    TIBLQueryForm &f = finestra();
+    soloCampi({QStringLiteral("NUMERO"), QStringLiteral("NOTE"), QStringLiteral("FOTO")},
+              {{QStringLiteral("NUMERO"), QStringLiteral("(NUMERO=1)")}});
+    f.ButtonEseguiInterrogazioneClick();
+    ASSERT_TRUE(f.FacciaRisposta());
+    // The memo and the blob have their items in the answer's menu.
+    ASSERT_EQ(f.PopupMenu2->actions().size(), 2);
+    EXPECT_EQ(f.PopupMenu2->actions()[0]->text(), QStringLiteral("Mostra campo NOTE"));
+    f.DBGrid2KeyUp(Qt::Key_F7);
+    ASSERT_TRUE(f.VistaUnRecord);
+    EXPECT_EQ(f.DatasetMostrato(), &f.TabRecTmp);
+    const QString cento(100, QLatin1Char('n'));
+    EXPECT_EQ(righeMostrate(), (QStringList{"NUMERO|1", "NOTE|" + cento, "NOTE|" + cento,
+                                            "NOTE|" + QString(50, QLatin1Char('n')), "FOTO|"}));
+    EXPECT_EQ(f.ValorePiuLargo, 100);
+    EXPECT_FALSE(f.ButtonChiudi1->isHidden());
+    EXPECT_TRUE(f.ButtonSomma->isHidden());
+    // The memo is the second field: in this view it is as wide as the
+    // widest value (100), so its 250 characters take 3 lines.
+    EXPECT_EQ(f.DeterminaNumeroMassimoRighe(f.TabRispTmp.DataSet()), 3);
+    f.DBGrid2KeyUp(Qt::Key_F7);
+    EXPECT_FALSE(f.VistaUnRecord);
+    EXPECT_EQ(f.DatasetMostrato(), &f.TabRispTmp.DataSet());
+    EXPECT_FALSE(f.ButtonSomma->isHidden());
+    EXPECT_TRUE(f.ButtonChiudi1->isHidden());
+    TField *note = f.TabRispTmp.DataSet().FieldByName(QStringLiteral("NOTE"));
+    note->SetDisplayWidth(50);
+    EXPECT_EQ(f.DeterminaNumeroMassimoRighe(f.TabRispTmp.DataSet()), 5);
+    // The memo viewer shows the whole text.
+    m_ui.modalHandlers.enqueue([](QWidget &w) {
+        auto &memo = dynamic_cast<TMostraMemoForm &>(w);
+        EXPECT_EQ(memo.windowTitle(), QStringLiteral("Campo NOTE"));
+        EXPECT_EQ(memo.Memo->toPlainText().size(), 250);
+        EXPECT_TRUE(memo.Memo->isReadOnly());
+        return 0;
+    });
+    f.PopupMenu2->actions()[0]->trigger();
+    EXPECT_EQ(m_ui.records.last().kind, QStringLiteral("modal"));
+}
+
+TEST_F(QueryFormRispostaTest, SommaEsattaSullaQueryESullaRispostaInMemoria)
+{
+    TIBLQueryForm &f = finestra();
+    const auto somma = [&](const QString &campo) {
+        QString mostrata;
+        m_ui.modalHandlers.enqueue([&](QWidget &w) {
+            auto &form = dynamic_cast<TSommaForm &>(w);
+            form.EditCampi->setCurrentText(campo);
+            form.ButtonCalcolaSomma->click();
+            mostrata = form.UltimaSomma();
+            return 0;
+        });
+        f.ButtonSommaClick();
+        return mostrata;
+    };
+    soloCampi({QStringLiteral("NUMERO"), QStringLiteral("TOTALE"), QStringLiteral("PREZZO")},
+              {{QStringLiteral("NUMERO"), QStringLiteral("(NUMERO<4)")}});
+    f.ButtonEseguiInterrogazioneClick();
+    ASSERT_TRUE(f.FacciaRisposta());
+    EXPECT_EQ(somma(QStringLiteral("TOTALE")), QStringLiteral("125,75"));
+    EXPECT_EQ(somma(QStringLiteral("NUMERO")), QStringLiteral("6,00"));
+    EXPECT_EQ(somma(QStringLiteral("PREZZO")), QStringLiteral("1.236,75"));
+    f.ButtonRitornaQueryClick();
+    vaiA(QStringLiteral("TOTALE"));
+    f.TabIntTmp.Edit();
+    f.TabIntTmp.FieldByName(QStringLiteral("Condizione"))->SetAsString(QStringLiteral("(CALC (INTEROCSD(TOTALE)) AS INTERO)"));
+    f.TabIntTmp.Post();
+    f.ButtonEseguiInterrogazioneClick();
+    ASSERT_TRUE(f.TabRispTmp.InMemoria());
+    EXPECT_EQ(somma(QStringLiteral("TOTALE")), QStringLiteral("125,75"));
+}
+
+TEST_F(QueryFormRispostaTest, CaratterePerLaRisposta)
+{
+    TIBLQueryForm &f = finestra();
+    f.ButtonEseguiInterrogazioneClick();
+    ASSERT_TRUE(f.FacciaRisposta());
+    f.Stampa.ProgettoCorrente = true;
+    QFont scelto(QStringLiteral("DejaVu Sans Mono"), 14);
+    m_ui.fonts.enqueue(scelto);
+    f.ButtonFontClick();
+    EXPECT_EQ(f.DBGrid2->font().pointSize(), 14);
+    EXPECT_FALSE(f.Stampa.ProgettoCorrente);
+    m_ui.fonts.enqueue(std::nullopt);
+    f.ButtonFontClick();
+    EXPECT_EQ(f.DBGrid2->font().pointSize(), 14);
+}
+
+TEST_F(QueryFormRispostaTest, ComandiNonAncoraDisponibili)
+{
+    TIBLQueryForm &f = finestra();
+    f.ButtonEseguiInterrogazioneClick();
+    f.ButtonStampa->click();
+    f.ButtonEsporta->click();
+    f.ButtonGrafico->click();
+    EXPECT_EQ(m_ui.messages(), (QStringList{"Stampa - non ancora disponibile", "Esporta - non ancora disponibile",
+                                            "Grafico - non ancora disponibile"}));
+}
+
+} // namespace
+} // namespace korvaf::test
