@@ -9,6 +9,8 @@
 #include "platform/ui/UiService.h"
 #include "query/QueryRows.h"
 #include "query/TIBFQuerForm.h"
+#include "query/print/MotoreCrpe.h"
+#include "query/print/StampaQuery.h"
 #include "query/window/AspettoRisposta.h"
 
 #include <QAction>
@@ -144,6 +146,9 @@ TIBLQueryForm::TIBLQueryForm(QWidget *Owner, TIBTable &Tabella_, const QString &
     m_motore = std::make_unique<TIBFQuerForm>(nullptr, QString(), BinDir, SezioneIni, LivelloQuery, DirLavoro,
                                               PercorsoTabelle, *Tabella, TabIntTmp, *DatabaseStorico,
                                               *DatabaseQuery, NumUtente);
+    m_motoreStampa = std::make_unique<MotoreCrpe>();
+    m_motoreStampa->Apri();
+    m_stampaQuery = std::make_unique<StampaQuery>(*m_motoreStampa);
     PreparaTabIntTmp(TabIntTmp);
     TabIntTmp.FieldByName(QStringLiteral("Numero"))->SetVisible(false);
     TabIntTmp.FieldByName(QStringLiteral("Nome"))->SetDisplayWidth(21);
@@ -447,6 +452,9 @@ void TIBLQueryForm::FormDestroy()
         m_chiuso = true;
         m_dataSource2.SetDataSet(nullptr);
         TabRispTmp.Chiudi();
+        m_stampaQuery.reset();
+        if (m_motoreStampa)
+            m_motoreStampa->Chiudi();
         m_motore.reset();
         TabXPrivato.reset();
     }

@@ -24,6 +24,8 @@ namespace korvaf {
 class TCSDGrid;
 class TField;
 class TIBDatabase;
+class MotoreCrpe;
+class StampaQuery;
 class TIBFQuerForm;
 class TTabXForm;
 
@@ -221,6 +223,9 @@ private:
     int larghezzaDato() const;
 
     std::unique_ptr<TIBFQuerForm> m_motore;
+    // The report engine, opened with the window, and the answer's print.
+    std::unique_ptr<MotoreCrpe> m_motoreStampa;
+    std::unique_ptr<StampaQuery> m_stampaQuery;
     TDataSource m_dataSource1;
     TDataSource m_dataSource2;
     bool m_attivatoUnaVolta = false;

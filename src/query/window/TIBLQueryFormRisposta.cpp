@@ -12,6 +12,9 @@
 #include "query/ColumnCodes.h"
 #include "query/QueryRows.h"
 #include "query/TIBFQuerForm.h"
+#include "query/export/Esportazione.h"
+#include "query/print/StampaQuery.h"
+#include "query/print/TGraficoForm.h"
 #include "query/window/AspettoRisposta.h"
 #include "query/window/TMostraMemoForm.h"
 #include "query/window/dialogs/TOrdETotForm.h"
@@ -321,21 +324,49 @@ void TIBLQueryForm::ButtonGraficoClick()
 {
     if (EntrataGrafico())
         return EntrataGrafico()(*this);
-    mostraNonDisponibile(QStringLiteral("Grafico"));
+    MostraGraficoQuery(this, TabRispTmp.DataSet(), DirLavoro, BinDir, SezioneIni, font(), *m_motoreStampa);
 }
 
 void TIBLQueryForm::ButtonStampaClick()
 {
     if (EntrataStampa())
         return EntrataStampa()(*this);
-    mostraNonDisponibile(QStringLiteral("Stampa"));
+    StampaQuery &stampa = *m_stampaQuery;
+    stampa.Risposta = &TabRispTmp.DataSet();
+    stampa.TabellaUnRecord = &TabRecTmp;
+    stampa.VistaUnRecord = VistaUnRecord;
+    stampa.LarghezzaValore = ValorePiuLargo;
+    stampa.Codici = &m_motore->Raggruppa();
+    stampa.BinDir = BinDir.isEmpty() || BinDir.endsWith(QLatin1Char('/')) ? BinDir : BinDir + QLatin1Char('/');
+    stampa.DirLavoro = DirLavoro;
+    stampa.Ditta = SezioneIni;
+    stampa.NomeTabella = NomeTabella;
+    stampa.FontFinestra = font();
+    if (FontRisposta != QFont())
+        stampa.FontDialogoRisposta = FontRisposta;
+    stampa.Proprietario = this;
+    stampa.FinestraPadre = 0;
+    // The window clears its print state whenever the answer's look changes.
+    if (!Stampa.ProgettoCorrente)
+        stampa.ProgettoAttuale = false;
+    stampa.ButtonStampaClick();
+    Stampa.ProgettoCorrente = stampa.ProgettoAttuale;
 }
 
 void TIBLQueryForm::ButtonEsportaClick()
 {
     if (EntrataEsporta())
         return EntrataEsporta()(*this);
-    mostraNonDisponibile(QStringLiteral("Esporta"));
+    AmbitoEsportazione ambito;
+    ambito.Finestra = this;
+    ambito.Risposta = &TabRispTmp;
+    ambito.Codici = &m_motore->Raggruppa();
+    ambito.NomeTabella = NomeTabella;
+    ambito.Ditta = SezioneIni;
+    ambito.Contesto = TabXPrivato.get();
+    ambito.Testo = Testo;
+    ambito.EsportazioneInCorso = [this](bool InCorso) { EsportazioneInCorso = InCorso; };
+    Esporta(ambito);
 }
 
 void TIBLQueryForm::SalvaAspetto()

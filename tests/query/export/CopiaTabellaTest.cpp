@@ -22,10 +22,10 @@ const QStringList kRighe = {"1|ROSSI; MARIO|1234,5|05/03/1980", "2|BIANCHI|LUCA|
 TEST_F(ExportTest, TableCopyFromTheServer)
 {
     apriRisposta(QString::fromUtf8(kRisposta));
-    EXPECT_TRUE(CreaCopiaTabellaExportFDB(m_risposta, QStringLiteral("copiaclienti")));
+    EXPECT_TRUE(CreaCopiaTabellaExportFDB(m_tabRispTmp, QStringLiteral("copiaclienti")));
     EXPECT_TRUE(m_ui.records.isEmpty());
     // The answer on screen stays open.
-    EXPECT_TRUE(m_risposta.Attiva());
+    EXPECT_TRUE(m_tabRispTmp.Attiva());
     EXPECT_EQ(righe(QStringLiteral("SELECT CODICE, NOME, IMPORTO, NATO FROM COPIACLIENTI ORDER BY CODICE")), kRighe);
     esegui({"DROP TABLE COPIACLIENTI"});
 }
@@ -33,7 +33,7 @@ TEST_F(ExportTest, TableCopyFromTheServer)
 TEST_F(ExportTest, TableCopyFromAnAnswerInMemoryUsesParameters)
 {
     apriRispostaInMemoria(QString::fromUtf8(kRisposta));
-    EXPECT_TRUE(CreaCopiaTabellaExportFDB(m_risposta, QStringLiteral("TMPMEMORIA")));
+    EXPECT_TRUE(CreaCopiaTabellaExportFDB(m_tabRispTmp, QStringLiteral("TMPMEMORIA")));
     EXPECT_EQ(righe(QStringLiteral("SELECT CODICE, NOME, IMPORTO, NATO FROM TMPMEMORIA ORDER BY CODICE")), kRighe);
     esegui({"DROP TABLE TMPMEMORIA"});
 }
@@ -43,7 +43,7 @@ TEST_F(ExportTest, TmpTableIsOverwrittenOnlyWhenTheUserAgrees)
     esegui({"CREATE TABLE TMPX (VECCHIA INTEGER)", "INSERT INTO TMPX VALUES (7)"});
     apriRisposta(QString::fromUtf8(kRisposta));
     m_ui.answers.enqueue(ui::Answer::No);
-    EXPECT_FALSE(CreaCopiaTabellaExportFDB(m_risposta, QStringLiteral("tmpx")));
+    EXPECT_FALSE(CreaCopiaTabellaExportFDB(m_tabRispTmp, QStringLiteral("tmpx")));
     EXPECT_EQ(righe(QStringLiteral("SELECT VECCHIA FROM TMPX")), QStringList{"7"});
     ASSERT_EQ(m_ui.records.size(), 1);
     EXPECT_EQ(m_ui.records[0].text,
@@ -52,7 +52,7 @@ TEST_F(ExportTest, TmpTableIsOverwrittenOnlyWhenTheUserAgrees)
 
     apriRisposta(QString::fromUtf8(kRisposta));
     m_ui.answers.enqueue(ui::Answer::Yes);
-    EXPECT_TRUE(CreaCopiaTabellaExportFDB(m_risposta, QStringLiteral("TMPX")));
+    EXPECT_TRUE(CreaCopiaTabellaExportFDB(m_tabRispTmp, QStringLiteral("TMPX")));
     EXPECT_EQ(righe(QStringLiteral("SELECT CODICE, NOME, IMPORTO, NATO FROM TMPX ORDER BY CODICE")), kRighe);
     esegui({"DROP TABLE TMPX"});
 }
@@ -60,7 +60,7 @@ TEST_F(ExportTest, TmpTableIsOverwrittenOnlyWhenTheUserAgrees)
 TEST_F(ExportTest, AnotherExistingTableIsNeverTouched)
 {
     apriRisposta(QString::fromUtf8(kRisposta));
-    EXPECT_FALSE(CreaCopiaTabellaExportFDB(m_risposta, QStringLiteral("clienti")));
+    EXPECT_FALSE(CreaCopiaTabellaExportFDB(m_tabRispTmp, QStringLiteral("clienti")));
     EXPECT_EQ(m_ui.messages(QStringLiteral("warning")),
               QStringList{"La tabella esiste già: impossibile procedere.\r\rAssegnare un altro nome (si consigliano "
                           "nomi che iniziano con \"TMP\""});
@@ -80,7 +80,7 @@ class NomiRifiutati : public ExportTest, public ::testing::WithParamInterface<Ca
 TEST_P(NomiRifiutati, BeforeAnythingIsDropped)
 {
     apriRisposta(QString::fromUtf8(kRisposta));
-    EXPECT_FALSE(CreaCopiaTabellaExportFDB(m_risposta, QString::fromUtf8(GetParam().nome)));
+    EXPECT_FALSE(CreaCopiaTabellaExportFDB(m_tabRispTmp, QString::fromUtf8(GetParam().nome)));
     ASSERT_EQ(m_ui.records.size(), 1);
     EXPECT_TRUE(m_ui.records[0].text.startsWith(QStringLiteral("Nome tabella \""))) << m_ui.records[0].text.toStdString();
     EXPECT_EQ(righe(QStringLiteral("SELECT COUNT(*) FROM CLIENTI")), QStringList{"3"});
@@ -101,7 +101,7 @@ TEST_F(ExportTest, FailingInsertDropsTheNewTableAndTellsTheError)
     // the rows are copied.
     apriRisposta(QStringLiteral("SELECT N, 10 / (N - 5000) AS QUOTA FROM NUMERI"));
     QFile::remove(QStringLiteral("queryib.sql"));
-    EXPECT_FALSE(CreaCopiaTabellaExportFDB(m_risposta, QStringLiteral("TMPERRORE")));
+    EXPECT_FALSE(CreaCopiaTabellaExportFDB(m_tabRispTmp, QStringLiteral("TMPERRORE")));
     ASSERT_EQ(m_ui.messages(QStringLiteral("error")).size(), 1);
     EXPECT_TRUE(m_ui.messages(QStringLiteral("error")).first().startsWith(
         QStringLiteral("E' avvenuto un errore durante l'esportazione\r")));
@@ -132,7 +132,7 @@ TEST_P(CopieLocali, HoldTheAnswerRows)
     apriRisposta(QStringLiteral("SELECT CODICE, NOME, IMPORTO, NATO FROM CLIENTI ORDER BY CODICE"));
     const QString cartella = m_dir->file(QStringLiteral("nuova/cartella"));
     {
-        LettoreRisposta lettore(m_risposta);
+        LettoreRisposta lettore(m_tabRispTmp);
         EXPECT_EQ(CreaCopiaTabellaExport(lettore, QString::fromLatin1(GetParam().tipo), QStringLiteral("COPIA"),
                                          cartella),
                   3);
@@ -155,7 +155,7 @@ TEST_P(CopieLocali, RefuseAMemoByNameBeforeCreatingAnything)
 {
     apriRisposta(QStringLiteral("SELECT CODICE, NOTE FROM CLIENTI"));
     const QString cartella = m_dir->file(QStringLiteral("memo"));
-    LettoreRisposta lettore(m_risposta);
+    LettoreRisposta lettore(m_tabRispTmp);
     try {
         CreaCopiaTabellaExport(lettore, QString::fromLatin1(GetParam().tipo), QStringLiteral("COPIA"), cartella);
         FAIL() << "no error";

@@ -65,7 +65,7 @@ protected:
     AmbitoEsportazione ambito()
     {
         AmbitoEsportazione a;
-        a.Risposta = &m_risposta;
+        a.Risposta = &m_tabRispTmp;
         a.Codici = &m_codici;
         a.NomeTabella = QStringLiteral("clienti");
         a.Ditta = kDitta;
@@ -314,7 +314,7 @@ TEST_F(DialogoEsportaTest, ExcelKindRunsTheSiblingLibrary)
     EXPECT_EQ(m_ui.messages(QStringLiteral("information")), QStringList{"EXPORT SU FILE EXCEL TERMINATO !!!"})
         << m_ui.messages().join(QLatin1Char('\n')).toStdString();
     const QString atteso = QStringLiteral("ExportXlsXAnsi|%1|%2/CLIENTI.xlsx||SELECT CODICE, NOME FROM CLIENTI ORDER BY CODICE")
-                               .arg(m_risposta.Query().Database()->DatabaseName(), cartella);
+                               .arg(m_tabRispTmp.Query().Database()->DatabaseName(), cartella);
     EXPECT_EQ(QString::fromUtf8(readBytes(log)).trimmed(), atteso);
     // The stand-in's soffice copied the CSV it was given.
     EXPECT_EQ(lineeUtf8(cartella + QStringLiteral("/CLIENTI.xlsx")).value(1), QStringLiteral("1;\"ROSSI, MARIO\""));

@@ -104,7 +104,7 @@ void ExportTest::SetUp()
 
 void ExportTest::TearDown()
 {
-    m_risposta.Chiudi();
+    m_tabRispTmp.Chiudi();
     if (shared->transaction.InTransaction())
         shared->transaction.Commit();
     ui::install(nullptr);
@@ -112,8 +112,8 @@ void ExportTest::TearDown()
 
 void ExportTest::apriRisposta(const QString &sql)
 {
-    m_risposta.UsaQuery();
-    TIBQuery &query = m_risposta.Query();
+    m_tabRispTmp.UsaQuery();
+    TIBQuery &query = m_tabRispTmp.Query();
     query.Close();
     query.SetDatabase(&shared->database);
     query.SetTransaction(&shared->transaction);
@@ -128,8 +128,8 @@ void ExportTest::apriRispostaInMemoria(const QString &sql)
 {
     apriRisposta(sql);
     auto tabella = std::make_unique<TMemoryData>();
-    tabella->LoadFromDataSet(&m_risposta.Query(), 0, 0);
-    m_risposta.UsaTabella(std::move(tabella), m_dir->file(QStringLiteral("RISPTAB.DB")));
+    tabella->LoadFromDataSet(&m_tabRispTmp.Query(), 0, 0);
+    m_tabRispTmp.UsaTabella(std::move(tabella), m_dir->file(QStringLiteral("RISPTAB.DB")));
 }
 
 void ExportTest::esegui(const QStringList &statements)

@@ -56,7 +56,7 @@ protected:
     static QStringList lineeUtf8(const QString &file);
 
     std::unique_ptr<TempDir> m_dir;
-    RispostaQuery m_risposta;
+    RispostaQuery m_tabRispTmp;
     CodiciColonne m_codici;
     ui::ScriptedUiService m_ui;
 };

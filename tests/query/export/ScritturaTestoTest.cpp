@@ -39,10 +39,10 @@ protected:
         const std::pair<const char *, int> larghezze[] = {
             {"CODICE", 3}, {"NOME", 20}, {"CITTA", 12}, {"NOTE", 8}, {"PESO", 10}, {"IMPORTO", 9}};
         for (const auto &[nome, larghezza] : larghezze)
-            if (TField *campo = m_risposta.DataSet().FindField(QString::fromLatin1(nome)))
+            if (TField *campo = m_tabRispTmp.DataSet().FindField(QString::fromLatin1(nome)))
                 campo->SetDisplayWidth(larghezza);
         if (*GetParam().nascosto)
-            m_risposta.DataSet().FieldByName(QString::fromLatin1(GetParam().nascosto))->SetVisible(false);
+            m_tabRispTmp.DataSet().FieldByName(QString::fromLatin1(GetParam().nascosto))->SetVisible(false);
     }
 
     QStringList scrivi()
@@ -57,7 +57,7 @@ protected:
         opzioni.TagACapo = QString::fromUtf8(caso.tag);
         opzioni.SaltaIntestazioni = caso.saltaIntestazioni;
         opzioni.QualificaCampi = caso.qualifica;
-        LettoreRisposta lettore(m_risposta);
+        LettoreRisposta lettore(m_tabRispTmp);
         QList<int> passi;
         const qint64 totale = lettore.Totale();
         ScriviFileTesto(lettore, m_codici, opzioni, totale, [&](int p) { passi << p; });
@@ -79,11 +79,11 @@ TEST_P(FileTestoCasi, FromAnAnswerInMemory)
 {
     apriRispostaInMemoria(QString::fromUtf8(GetParam().sql));
     larghezze();
-    m_risposta.DataSet().Last();
-    const QString ultimo = m_risposta.DataSet().Fields().Fields(0)->AsString();
+    m_tabRispTmp.DataSet().Last();
+    const QString ultimo = m_tabRispTmp.DataSet().Fields().Fields(0)->AsString();
     EXPECT_EQ(scrivi().join(QLatin1Char('\n')).toStdString(), std::string(GetParam().righe));
     // The answer is back on its row.
-    EXPECT_EQ(m_risposta.DataSet().Fields().Fields(0)->AsString(), ultimo);
+    EXPECT_EQ(m_tabRispTmp.DataSet().Fields().Fields(0)->AsString(), ultimo);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,20 +124,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ExportTest, GroupedFloatsAreFormattedAndRightAligned)
 {
     apriRisposta(QStringLiteral("SELECT CODICE, PESO FROM CLIENTI ORDER BY CODICE"));
-    m_risposta.DataSet().FieldByName(QStringLiteral("PESO"))->SetDisplayWidth(10);
+    m_tabRispTmp.DataSet().FieldByName(QStringLiteral("PESO"))->SetDisplayWidth(10);
     m_codici.Azzera(2);
     m_codici.AggTipoRaggruppamento(1, QStringLiteral("1"));
     OpzioniTesto opzioni;
     opzioni.NomeFile = m_dir->file(QStringLiteral("PESI.CSV"));
     {
-        LettoreRisposta lettore(m_risposta);
+        LettoreRisposta lettore(m_tabRispTmp);
         ScriviFileTesto(lettore, m_codici, opzioni, 3, {});
     }
     EXPECT_EQ(lineeWin1252(opzioni.NomeFile),
               (QStringList{"CODICE;PESO", "1;     70,25", "2;", "3;      1,50"}));
     m_codici.AggTipoRaggruppamento(1, QStringLiteral("2"));
     {
-        LettoreRisposta lettore(m_risposta);
+        LettoreRisposta lettore(m_tabRispTmp);
         ScriviFileTesto(lettore, m_codici, opzioni, 3, {});
     }
     EXPECT_EQ(lineeWin1252(opzioni.NomeFile), (QStringList{"CODICE;PESO", "1;        70", "2;", "3;         2"}));
@@ -149,7 +149,7 @@ TEST_F(ExportTest, EuroSurvivesTheUtf8CopyWrittenAfresh)
     OpzioniTesto opzioni;
     opzioni.NomeFile = m_dir->file(QStringLiteral("EXPORT.csv"));
     {
-        LettoreRisposta lettore(m_risposta);
+        LettoreRisposta lettore(m_tabRispTmp);
         ScriviFileTesto(lettore, m_codici, opzioni, 1, {});
     }
     EXPECT_TRUE(readBytes(opzioni.NomeFile).contains("VERDI \x80"));
@@ -164,7 +164,7 @@ TEST_F(ExportTest, FailedWriteLeavesNoFile)
     apriRisposta(QStringLiteral("SELECT NOME FROM CLIENTI"));
     OpzioniTesto opzioni;
     opzioni.NomeFile = m_dir->file(QStringLiteral("manca/EXPORT.CSV"));
-    LettoreRisposta lettore(m_risposta);
+    LettoreRisposta lettore(m_tabRispTmp);
     EXPECT_THROW(ScriviFileTesto(lettore, m_codici, opzioni, 3, {}), EStreamError);
     EXPECT_FALSE(QFile::exists(opzioni.NomeFile));
 }

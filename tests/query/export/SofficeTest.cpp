@@ -173,7 +173,7 @@ TEST_P(LimiteRighe, CapsTheDataBelowTheFormatsRows)
     if (caso.risposta >= 0)
         m_ui.answers.enqueue(caso.risposta ? ui::Answer::Yes : ui::Answer::No);
     const QString output = m_dir->file(caso.formato ? QStringLiteral("N.xlsx") : QStringLiteral("N.xls"));
-    LettoreRisposta lettore(m_risposta);
+    LettoreRisposta lettore(m_tabRispTmp);
     const EsitoFoglio esito = EsportaXLSConLibreOffice(lettore, caso.formato, output, programma, caso.unione, {});
     EXPECT_EQ(m_ui.records.size(), caso.risposta >= 0 ? 1 : 0);
     if (caso.risposta >= 0) {
@@ -259,7 +259,7 @@ TEST_F(LibreOfficeVero, XlsxHoldsTheAnswersCells)
 {
     apriRisposta(QStringLiteral("SELECT CODICE, NOME, IMPORTO, NATO, PESO FROM CLIENTI ORDER BY CODICE"));
     const QString output = m_dir->file(QStringLiteral("CLIENTI.xlsx"));
-    LettoreRisposta lettore(m_risposta);
+    LettoreRisposta lettore(m_tabRispTmp);
     const EsitoFoglio esito = EsportaXLSConLibreOffice(
         lettore, 1, output, TSofficeConvertTo::LeggiDirectoryBinLibreOffice() + QStringLiteral("soffice"), false, {});
     ASSERT_TRUE(esito.Eseguito);
@@ -280,7 +280,7 @@ TEST_F(LibreOfficeVero, ExcelLKeepsNumbersAndTextsApart)
     opzioni.MemoEstesi = true; // a memo's lines stay in its one row
     opzioni.Separatore = QLatin1Char('|'); // LibreOffice gets ";" whatever the dialog held
     opzioni.LunghezzaFissa = true;
-    LettoreRisposta lettore(m_risposta);
+    LettoreRisposta lettore(m_tabRispTmp);
     const QString xls = EsportaExcelL(lettore, m_codici, opzioni, false, {});
     EXPECT_EQ(xls, m_dir->file(QStringLiteral("EXPORT.xls")));
     EXPECT_FALSE(QFile::exists(opzioni.NomeFile));

@@ -49,7 +49,7 @@ TEST_F(RispostaStampa, LaSommaPerClienteStampataEDisegnata)
     codici.AggTipoRaggruppamento(1, QStringLiteral("1"));
 
     StampaQuery stampa(m_motore);
-    stampa.Risposta = &m_risposta.DataSet();
+    stampa.Risposta = &m_tabRispTmp.DataSet();
     stampa.Codici = &codici;
     stampa.BinDir = bin();
     stampa.DirLavoro = m_work->path();
@@ -84,8 +84,8 @@ TEST_F(RispostaStampa, LaSommaPerClienteStampataEDisegnata)
     conserva(uscita.file(pagine.first()));
 
     // The chart of the same answer: the amounts are exact decimals.
-    GraficoQuery grafico(m_risposta.DataSet(), m_work->path(), bin(), "DEMO", m_motore);
-    ASSERT_TRUE(GraficoQuery::CampiAsseY(m_risposta.DataSet(), "CLIENTE").contains("TOTALE"));
+    GraficoQuery grafico(m_tabRispTmp.DataSet(), m_work->path(), bin(), "DEMO", m_motore);
+    ASSERT_TRUE(GraficoQuery::CampiAsseY(m_tabRispTmp.DataSet(), "CLIENTE").contains("TOTALE"));
     SceltaGrafico s;
     s.CampoX = "CLIENTE";
     s.CampoY = "TOTALE";

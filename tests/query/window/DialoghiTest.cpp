@@ -87,22 +87,22 @@ class OrdETot : public Dialoghi
 protected:
     void SetUp() override
     {
-        m_risposta.FieldDefs().Add(QStringLiteral("CODICE"), ftString, 10);
-        m_risposta.FieldDefs().Add(QStringLiteral("NOTE"), ftMemo);
-        m_risposta.FieldDefs().Add(QStringLiteral("TOTALE"), ftBCD, 2);
-        m_risposta.FieldDefs().Add(QStringLiteral("RIGHE"), ftLargeint);
-        m_risposta.FieldDefs().Add(QStringLiteral("DATA"), ftDate);
-        m_risposta.Open();
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("CODICE"), ftString, 10);
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("NOTE"), ftMemo);
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("TOTALE"), ftBCD, 2);
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("RIGHE"), ftLargeint);
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("DATA"), ftDate);
+        m_tabRispTmp.Open();
     }
 
-    TMemoryData m_risposta;
+    TMemoryData m_tabRispTmp;
     CodiciColonne m_codici;
 };
 
 TEST_F(OrdETot, ShowsItsCaptionControlsAndLists)
 {
     m_codici.ImpostaCodice(2, 10110); // TOTALE: first key, descending, total
-    TOrdETotForm form(nullptr, m_risposta, m_codici, QStringLiteral("DITTA"));
+    TOrdETotForm form(nullptr, m_tabRispTmp, m_codici, QStringLiteral("DITTA"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Ordinamento e Totali"));
     for (const char *nome : {"ListBox1", "ListBox2", "ListBox3", "ListBox4"})
         EXPECT_NE(form.findChild<QListWidget *>(QLatin1String(nome)), nullptr) << nome;
@@ -131,7 +131,7 @@ TEST_F(OrdETot, ShowsItsCaptionControlsAndLists)
 TEST_F(OrdETot, DoubleClicksMoveAndAggiornaWritesTheCodes)
 {
     m_codici.ImpostaCodice(0, 1); // CODICE's grouping digit
-    TOrdETotForm form(nullptr, m_risposta, m_codici);
+    TOrdETotForm form(nullptr, m_tabRispTmp, m_codici);
     nelModale<TOrdETotForm>(m_ui, [](TOrdETotForm &f) {
         doppioClic(f.ListBox1, QStringLiteral("DATA"));
         doppioClic(f.ListBox1, QStringLiteral("CODICE"));
@@ -158,7 +158,7 @@ TEST_F(OrdETot, DoubleClicksMoveAndAggiornaWritesTheCodes)
 TEST_F(OrdETot, ChiudiLeavesTheCodes)
 {
     m_codici.ImpostaCodice(2, 10110);
-    TOrdETotForm form(nullptr, m_risposta, m_codici);
+    TOrdETotForm form(nullptr, m_tabRispTmp, m_codici);
     nelModale<TOrdETotForm>(m_ui, [](TOrdETotForm &f) {
         doppioClic(f.ListBox2, QStringLiteral("TOTALE"));
         f.ButtonChiudi->click();
@@ -270,25 +270,25 @@ class Somma : public Dialoghi
 protected:
     void SetUp() override
     {
-        m_risposta.FieldDefs().Add(QStringLiteral("CLIENTE"), ftString, 10);
-        m_risposta.FieldDefs().Add(QStringLiteral("TOTALE"), ftBCD, 2)->SetPrecision(18);
-        m_risposta.FieldDefs().Add(QStringLiteral("RIGHE"), ftLargeint);
-        m_risposta.FieldDefs().Add(QStringLiteral("SALDO"), ftFloat);
-        m_risposta.Open();
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("CLIENTE"), ftString, 10);
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("TOTALE"), ftBCD, 2)->SetPrecision(18);
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("RIGHE"), ftLargeint);
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("SALDO"), ftFloat);
+        m_tabRispTmp.Open();
         for (const auto &[totale, saldo] : {std::pair{"1234,56", 10.0}, {"0,07", -10.0}, {"-0,03", 0.0}}) {
-            m_risposta.Append();
-            m_risposta.FieldByName(QStringLiteral("TOTALE"))->SetAsString(QString::fromLatin1(totale));
-            m_risposta.FieldByName(QStringLiteral("RIGHE"))->SetAsLargeInt(7);
-            m_risposta.FieldByName(QStringLiteral("SALDO"))->SetAsFloat(saldo);
-            m_risposta.Post();
+            m_tabRispTmp.Append();
+            m_tabRispTmp.FieldByName(QStringLiteral("TOTALE"))->SetAsString(QString::fromLatin1(totale));
+            m_tabRispTmp.FieldByName(QStringLiteral("RIGHE"))->SetAsLargeInt(7);
+            m_tabRispTmp.FieldByName(QStringLiteral("SALDO"))->SetAsFloat(saldo);
+            m_tabRispTmp.Post();
         }
     }
-    TMemoryData m_risposta;
+    TMemoryData m_tabRispTmp;
 };
 
 TEST_F(Somma, ShowsTheExactSumOfTheChosenField)
 {
-    TSommaForm form(nullptr, m_risposta, QStringLiteral("/lavoro/"), QStringLiteral("/bin/"),
+    TSommaForm form(nullptr, m_tabRispTmp, QStringLiteral("/lavoro/"), QStringLiteral("/bin/"),
                     QStringLiteral("DITTA"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Calcolo somma"));
     EXPECT_EQ(form.ButtonCalcolaSomma->text(), QStringLiteral("&Calcola somma"));
@@ -317,7 +317,7 @@ TEST_F(Somma, ShowsTheExactSumOfTheChosenField)
 
 TEST_F(Somma, AnAnswerMayComputeItsOwnSum)
 {
-    TSommaForm form(nullptr, m_risposta, {}, {}, {});
+    TSommaForm form(nullptr, m_tabRispTmp, {}, {}, {});
     QString chiesto;
     form.SetCalcolo([&chiesto](TDataSet &, const QString &campo) {
         chiesto = campo;
@@ -330,7 +330,7 @@ TEST_F(Somma, AnAnswerMayComputeItsOwnSum)
 
 TEST_F(Somma, AFailingSumIsToldAndTheWindowStays)
 {
-    TSommaForm form(nullptr, m_risposta, {}, {}, {});
+    TSommaForm form(nullptr, m_tabRispTmp, {}, {}, {});
     form.SetCalcolo([](TDataSet &, const QString &) -> QString {
         throw std::runtime_error("Errore di lettura della risposta");
     });

@@ -23,24 +23,24 @@ class OrdineETotaliTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_risposta.FieldDefs().Add(QStringLiteral("CODICE"), ftString, 10); // 0
-        m_risposta.FieldDefs().Add(QStringLiteral("NOTE"), ftMemo);         // 1
-        m_risposta.FieldDefs().Add(QStringLiteral("QTA"), ftInteger);       // 2
-        m_risposta.FieldDefs().Add(QStringLiteral("IMPORTO"), ftBCD, 2);    // 3
-        m_risposta.FieldDefs().Add(QStringLiteral("N"), ftLargeint);        // 4, a COUNT
-        m_risposta.FieldDefs().Add(QStringLiteral("PREZZO"), ftFloat);      // 5
-        m_risposta.FieldDefs().Add(QStringLiteral("DATA"), ftDate);         // 6
-        m_risposta.FieldDefs().Add(QStringLiteral("FOTO"), ftGraphic);      // 7
-        m_risposta.Open();
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("CODICE"), ftString, 10); // 0
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("NOTE"), ftMemo);         // 1
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("QTA"), ftInteger);       // 2
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("IMPORTO"), ftBCD, 2);    // 3
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("N"), ftLargeint);        // 4, a COUNT
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("PREZZO"), ftFloat);      // 5
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("DATA"), ftDate);         // 6
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("FOTO"), ftGraphic);      // 7
+        m_tabRispTmp.Open();
     }
 
-    TMemoryData m_risposta;
+    TMemoryData m_tabRispTmp;
     CodiciColonne m_codici;
 };
 
 TEST_F(OrdineETotaliTest, ListsWithoutCodes)
 {
-    const OrdineETotali regole(OrdineETotali::CampiDi(m_risposta), m_codici);
+    const OrdineETotali regole(OrdineETotali::CampiDi(m_tabRispTmp), m_codici);
     EXPECT_EQ(regole.Disponibili(), nomi({"CODICE", "QTA", "IMPORTO", "N", "PREZZO", "DATA"}));
     EXPECT_TRUE(regole.Chiave().isEmpty());
     EXPECT_EQ(regole.Numerici(), nomi({"QTA", "IMPORTO", "N", "PREZZO"}));
@@ -54,7 +54,7 @@ TEST_F(OrdineETotaliTest, ListsFromTheCodes)
     m_codici.ImpostaCodice(0, 10202); // CODICE second key, grouping digit 2
     m_codici.ImpostaCodice(2, 10);    // QTA with a total
     m_codici.ImpostaCodice(6, 3200);  // a place beyond 31 is no key
-    const OrdineETotali regole(OrdineETotali::CampiDi(m_risposta), m_codici);
+    const OrdineETotali regole(OrdineETotali::CampiDi(m_tabRispTmp), m_codici);
     EXPECT_EQ(regole.Chiave(), nomi({"PREZZO", "CODICE"}));
     EXPECT_EQ(regole.Disponibili(), nomi({"QTA", "IMPORTO", "N", "DATA"}));
     EXPECT_EQ(regole.ConTotali(), nomi({"QTA"}));
@@ -65,7 +65,7 @@ TEST_F(OrdineETotaliTest, ListsFromTheCodes)
 TEST_F(OrdineETotaliTest, WritesTheCodesOfTheListsAndKeepsTheGroupingDigit)
 {
     m_codici.ImpostaCodice(0, 2); // CODICE: grouping 2, nothing else
-    OrdineETotali regole(OrdineETotali::CampiDi(m_risposta), m_codici);
+    OrdineETotali regole(OrdineETotali::CampiDi(m_tabRispTmp), m_codici);
     ASSERT_TRUE(regole.InChiave(int(regole.Disponibili().indexOf(QStringLiteral("DATA")))));
     ASSERT_TRUE(regole.InChiave(int(regole.Disponibili().indexOf(QStringLiteral("CODICE")))));
     regole.InTotali(int(regole.Numerici().indexOf(QStringLiteral("N"))));
@@ -83,7 +83,7 @@ TEST_F(OrdineETotaliTest, WritesTheCodesOfTheListsAndKeepsTheGroupingDigit)
     EXPECT_TRUE(m_codici.Discendente());
 
     // Reopened, the dialog shows the same.
-    const OrdineETotali riaperto(OrdineETotali::CampiDi(m_risposta), m_codici);
+    const OrdineETotali riaperto(OrdineETotali::CampiDi(m_tabRispTmp), m_codici);
     EXPECT_EQ(riaperto.Chiave(), nomi({"DATA", "CODICE"}));
     EXPECT_EQ(riaperto.ConTotali(), nomi({"IMPORTO", "N"}));
     EXPECT_TRUE(riaperto.Decrescente());
@@ -104,7 +104,7 @@ TEST_F(OrdineETotaliTest, WritesTheCodesOfTheListsAndKeepsTheGroupingDigit)
 
 TEST_F(OrdineETotaliTest, AscendingKeysWriteNoDescendingDigit)
 {
-    OrdineETotali regole(OrdineETotali::CampiDi(m_risposta), m_codici);
+    OrdineETotali regole(OrdineETotali::CampiDi(m_tabRispTmp), m_codici);
     regole.InChiave(2); // IMPORTO
     regole.InChiave(0); // CODICE
     regole.Aggiorna(m_codici);
@@ -115,9 +115,9 @@ TEST_F(OrdineETotaliTest, AscendingKeysWriteNoDescendingDigit)
 
 TEST_F(OrdineETotaliTest, CodesFollowTheDefinitionsWhenAColumnIsMoved)
 {
-    m_risposta.FieldByName(QStringLiteral("PREZZO"))->SetIndex(0);
+    m_tabRispTmp.FieldByName(QStringLiteral("PREZZO"))->SetIndex(0);
     m_codici.ImpostaCodice(5, 100); // PREZZO's code, by its definition
-    const QList<CampoRisposta> campi = OrdineETotali::CampiDi(m_risposta);
+    const QList<CampoRisposta> campi = OrdineETotali::CampiDi(m_tabRispTmp);
     ASSERT_EQ(campi.first().Nome, QStringLiteral("PREZZO"));
     EXPECT_EQ(campi.first().Colonna, 5);
     EXPECT_EQ(campi[1].Nome, QStringLiteral("CODICE"));

@@ -5,6 +5,9 @@
 #include "query/ColumnCodes.h"
 #include "query/QueryRows.h"
 #include "query/TIBFQuerForm.h"
+#include "query/export/TQIBEspForm.h"
+#include "query/print/TGraficoForm.h"
+#include "query/print/TTitStForm.h"
 #include "query/window/TMostraMemoForm.h"
 #include "query/window/dialogs/TOrdETotForm.h"
 #include "query/window/dialogs/TSommaForm.h"
@@ -277,15 +280,32 @@ TEST_F(QueryFormRispostaTest, CaratterePerLaRisposta)
     EXPECT_EQ(f.DBGrid2->font().pointSize(), 14);
 }
 
-TEST_F(QueryFormRispostaTest, ComandiNonAncoraDisponibili)
+// "&Stampa", "&Esporta" and "&Grafico" open the print options, the export
+// options and the chart dialog on the answer shown; cancelled, they leave
+// the window as it was.
+TEST_F(QueryFormRispostaTest, StampaEsportaEGraficoApronoIDialoghiSullaRisposta)
 {
     TIBLQueryForm &f = finestra();
     f.ButtonEseguiInterrogazioneClick();
+    ASSERT_TRUE(f.FacciaRisposta());
+    QStringList aperti;
+    for (int i = 0; i < 3; ++i)
+        m_ui.modalHandlers.enqueue([&](QWidget &w) {
+            if (qobject_cast<TTitStForm *>(&w))
+                aperti << QStringLiteral("stampa");
+            else if (qobject_cast<TQIBEspForm *>(&w))
+                aperti << QStringLiteral("esporta");
+            else if (qobject_cast<TGraficoForm *>(&w))
+                aperti << QStringLiteral("grafico");
+            return 0;
+        });
     f.ButtonStampa->click();
     f.ButtonEsporta->click();
     f.ButtonGrafico->click();
-    EXPECT_EQ(m_ui.messages(), (QStringList{"Stampa - non ancora disponibile", "Esporta - non ancora disponibile",
-                                            "Grafico - non ancora disponibile"}));
+    EXPECT_EQ(aperti, (QStringList{"stampa", "esporta", "grafico"}));
+    EXPECT_TRUE(m_ui.messages().isEmpty()) << m_ui.messages().join(';').toStdString();
+    EXPECT_TRUE(f.FacciaRisposta());
+    EXPECT_TRUE(f.TabRispTmp.DataSet().Active());
 }
 
 } // namespace

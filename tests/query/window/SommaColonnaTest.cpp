@@ -86,56 +86,56 @@ class SommaRisposta : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_risposta.FieldDefs().Add(QStringLiteral("CODICE"), ftString, 10);
-        m_risposta.FieldDefs().Add(QStringLiteral("IMPORTO"), ftBCD, 2)->SetPrecision(18);
-        m_risposta.FieldDefs().Add(QStringLiteral("CONTA"), ftLargeint);
-        m_risposta.FieldDefs().Add(QStringLiteral("PREZZO"), ftFloat);
-        m_risposta.FieldDefs().Add(QStringLiteral("ZERO"), ftInteger);
-        m_risposta.FieldDefs().Add(QStringLiteral("DATA"), ftDate);
-        m_risposta.FieldDefs().Add(QStringLiteral("NOTE"), ftMemo);
-        m_risposta.FieldDefs().Add(QStringLiteral("QTA"), ftSmallint);
-        m_risposta.Open();
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("CODICE"), ftString, 10);
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("IMPORTO"), ftBCD, 2)->SetPrecision(18);
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("CONTA"), ftLargeint);
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("PREZZO"), ftFloat);
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("ZERO"), ftInteger);
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("DATA"), ftDate);
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("NOTE"), ftMemo);
+        m_tabRispTmp.FieldDefs().Add(QStringLiteral("QTA"), ftSmallint);
+        m_tabRispTmp.Open();
         for (int i = 0; i < 1000; ++i) {
-            m_risposta.Append();
-            m_risposta.FieldByName(QStringLiteral("CODICE"))->SetAsString(QString::number(i));
-            m_risposta.FieldByName(QStringLiteral("IMPORTO"))->SetAsString(QStringLiteral("0,10"));
-            m_risposta.FieldByName(QStringLiteral("CONTA"))->SetAsLargeInt(Q_INT64_C(4611686018427387904));
-            m_risposta.FieldByName(QStringLiteral("PREZZO"))->SetAsFloat(0.1);
-            m_risposta.FieldByName(QStringLiteral("ZERO"))->SetAsInteger(i % 2 ? 5 : -5);
+            m_tabRispTmp.Append();
+            m_tabRispTmp.FieldByName(QStringLiteral("CODICE"))->SetAsString(QString::number(i));
+            m_tabRispTmp.FieldByName(QStringLiteral("IMPORTO"))->SetAsString(QStringLiteral("0,10"));
+            m_tabRispTmp.FieldByName(QStringLiteral("CONTA"))->SetAsLargeInt(Q_INT64_C(4611686018427387904));
+            m_tabRispTmp.FieldByName(QStringLiteral("PREZZO"))->SetAsFloat(0.1);
+            m_tabRispTmp.FieldByName(QStringLiteral("ZERO"))->SetAsInteger(i % 2 ? 5 : -5);
             if (i % 3)
-                m_risposta.FieldByName(QStringLiteral("QTA"))->SetAsInteger(3);
-            m_risposta.Post();
+                m_tabRispTmp.FieldByName(QStringLiteral("QTA"))->SetAsInteger(3);
+            m_tabRispTmp.Post();
         }
     }
 
-    TMemoryData m_risposta;
+    TMemoryData m_tabRispTmp;
 };
 
 TEST_F(SommaRisposta, OffersTheNumericFieldsInAnswerOrder)
 {
-    EXPECT_EQ(SommaColonna::CampiSommabili(m_risposta),
+    EXPECT_EQ(SommaColonna::CampiSommabili(m_tabRispTmp),
               (QStringList{QStringLiteral("IMPORTO"), QStringLiteral("CONTA"), QStringLiteral("PREZZO"),
                            QStringLiteral("ZERO"), QStringLiteral("QTA")}));
 }
 
 TEST_F(SommaRisposta, SumsEveryRowExactlyAndKeepsTheCurrentRow)
 {
-    m_risposta.First();
+    m_tabRispTmp.First();
     for (int i = 0; i < 17; ++i)
-        m_risposta.Next();
-    EXPECT_EQ(SommaColonna::Calcola(m_risposta, QStringLiteral("IMPORTO")), QStringLiteral("100"));
-    EXPECT_EQ(SommaColonna::Formatta(SommaColonna::Calcola(m_risposta, QStringLiteral("IMPORTO"))),
+        m_tabRispTmp.Next();
+    EXPECT_EQ(SommaColonna::Calcola(m_tabRispTmp, QStringLiteral("IMPORTO")), QStringLiteral("100"));
+    EXPECT_EQ(SommaColonna::Formatta(SommaColonna::Calcola(m_tabRispTmp, QStringLiteral("IMPORTO"))),
               QStringLiteral("100,00"));
     // 1000 times 2^62 overflows 64 bits.
-    EXPECT_EQ(SommaColonna::Calcola(m_risposta, QStringLiteral("CONTA")),
+    EXPECT_EQ(SommaColonna::Calcola(m_tabRispTmp, QStringLiteral("CONTA")),
               QStringLiteral("4611686018427387904000"));
-    EXPECT_EQ(SommaColonna::Formatta(SommaColonna::Calcola(m_risposta, QStringLiteral("PREZZO"))),
+    EXPECT_EQ(SommaColonna::Formatta(SommaColonna::Calcola(m_tabRispTmp, QStringLiteral("PREZZO"))),
               QStringLiteral("100,00"));
-    EXPECT_EQ(SommaColonna::Formatta(SommaColonna::Calcola(m_risposta, QStringLiteral("ZERO"))),
+    EXPECT_EQ(SommaColonna::Formatta(SommaColonna::Calcola(m_tabRispTmp, QStringLiteral("ZERO"))),
               QStringLiteral("0,00"));
     // Null values add nothing.
-    EXPECT_EQ(SommaColonna::Calcola(m_risposta, QStringLiteral("QTA")), QStringLiteral("1998"));
-    EXPECT_EQ(m_risposta.FieldByName(QStringLiteral("CODICE"))->AsString(), QStringLiteral("17"));
+    EXPECT_EQ(SommaColonna::Calcola(m_tabRispTmp, QStringLiteral("QTA")), QStringLiteral("1998"));
+    EXPECT_EQ(m_tabRispTmp.FieldByName(QStringLiteral("CODICE"))->AsString(), QStringLiteral("17"));
 }
 
 // The types the server gives: NUMERIC, BIGINT, COUNT and SUM of integers.
