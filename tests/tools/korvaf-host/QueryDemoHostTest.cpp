@@ -5,7 +5,9 @@
 
 #include "support/CallContextFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 
 using namespace korvaf::test;
 
@@ -38,6 +40,15 @@ protected:
         return testo.remove(QStringLiteral("wait-close \"Query - Ditta\"\n"));
     }
     QString archivio() const { return dir.file(QStringLiteral("demo/archivi/demo/archivio.fdb")); }
+
+    // The text of a PDF, its blanks run together.
+    static QString testoPdf(const QString &pdf)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    }
 
     TempDir dir;
 };
@@ -89,4 +100,78 @@ TEST_F(QueryDemoHostTest, CondizioneErrataTieneLaFacciaQuery)
         "click ButtonChiudi\n"
         "close\n"));
     ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString();
+}
+
+// "&Stampa" on the sample's answer, kind "Semplice/Veloce": the report
+// engine gets the text print tables and prints them.
+TEST_F(QueryDemoHostTest, EsempioStampatoSempliceVeloce)
+{
+    const QString pdf = dir.file(QStringLiteral("pdf"));
+    QDir().mkpath(pdf);
+    OpzioniHost opzioni;
+    opzioni.ambiente.insert(QStringLiteral("CRPE_PDF_DIR"), pdf);
+    opzioni.ambiente.insert(QStringLiteral("CRPE_LOG"), dir.file(QStringLiteral("crpe.log")));
+    QFile file(dir.file(QStringLiteral("copione.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((esempio() + QStringLiteral("click ButtonStampa\n"
+                                           "wait-window Dialog\n"
+                                           "click \"Semplice/Veloce (Crystal Reports)\"\n"
+                                           "set EditTitolo \"Totali 2024 per cliente\"\n"
+                                           "click OKBtn\n"
+                                           "click ButtonRitornaQuery\n"
+                                           "click ButtonChiudi\n"
+                                           "wait-close \"Query - Ditta\" 5\n"
+                                           "close\n"))
+                   .toUtf8());
+    file.close();
+    const EsitoHost esito = eseguiHost({QStringLiteral("--script"), dir.file(QStringLiteral("copione.txt")),
+                                        QStringLiteral("demo"), dir.file(QStringLiteral("demo"))},
+                                       opzioni);
+    ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString();
+    const QString testo = testoPdf(dir.file(QStringLiteral("pdf/TEXT.pdf")));
+    EXPECT_TRUE(testo.startsWith(QStringLiteral("Totali 2024 per cliente"))) << testo.left(200).toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("|CODICECLIE|TOTALE2024|"))) << testo.left(200).toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("Pagina N° 1")));
+    // The highest total of 2024 is the first row printed.
+    const QStringList primo = rowsOf(archivio(), QStringLiteral("SELECT FIRST 1 CODICECLIENTE FROM ORDINI "
+                                                                "WHERE DATA BETWEEN '2024-01-01' AND '2024-12-31' "
+                                                                "GROUP BY CODICECLIENTE ORDER BY SUM(TOTALE) DESC"));
+    ASSERT_EQ(primo.size(), 1);
+    const qsizetype riga = testo.indexOf(QStringLiteral("- |") + primo.first() + QStringLiteral(" |"));
+    EXPECT_GE(riga, 0) << testo.left(300).toStdString();
+}
+
+// "&Esporta" on the sample's answer as a text file: one line a customer
+// after the headings, the highest total first.
+TEST_F(QueryDemoHostTest, EsempioEsportatoInUnFileDiTesto)
+{
+    const QString cartella = dir.file(QStringLiteral("esportazioni"));
+    QDir().mkpath(cartella);
+    const EsitoHost esito = esegui(esempio() + QStringLiteral("click ButtonEsporta\n"
+                                                              "wait-window \"Esporta - Ditta\"\n"
+                                                              "click EditTipoExport_Testo\n"
+                                                              "set EditPercorso \"%1\"\n"
+                                                              "set EditNomeFile totali.txt\n"
+                                                              "answer Ok\n"
+                                                              "click OKBtn\n"
+                                                              "wait-close Avanzamento 60\n"
+                                                              "wait-window \"Query - Ditta\"\n"
+                                                              "click ButtonRitornaQuery\n"
+                                                              "click ButtonChiudi\n"
+                                                              "wait-close \"Query - Ditta\" 5\n"
+                                                              "close\n")
+                                                   .arg(cartella));
+    ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString();
+    EXPECT_TRUE(esito.errori.contains(QStringLiteral("[information] EXPORT SU FILE TERMINATO !!!")))
+        << esito.errori.toStdString();
+    QFile file(dir.file(QStringLiteral("esportazioni/totali.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList righe = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList clienti = rowsOf(archivio(), QStringLiteral("SELECT CODICECLIENTE FROM ORDINI "
+                                                                  "WHERE DATA BETWEEN '2024-01-01' AND '2024-12-31' "
+                                                                  "GROUP BY CODICECLIENTE ORDER BY SUM(TOTALE) DESC"));
+    ASSERT_FALSE(clienti.isEmpty());
+    ASSERT_EQ(righe.size(), clienti.size() + 1);
+    EXPECT_EQ(righe.first(), QStringLiteral("CODICECLIE;TOTALE2024"));
+    EXPECT_TRUE(righe[1].startsWith(clienti.first() + QLatin1Char(';'))) << righe[1].toStdString();
 }
