@@ -320,11 +320,23 @@ void TIBLQueryForm::ButtonFontClick()
     Stampa.ProgettoCorrente = false;
 }
 
+namespace {
+
+// The print and the chart name their reports below the program folder with
+// one separator.
+QString conSeparatoreFinale(const QString &Cartella)
+{
+    return Cartella.isEmpty() || Cartella.endsWith(QLatin1Char('/')) ? Cartella : Cartella + QLatin1Char('/');
+}
+
+} // namespace
+
 void TIBLQueryForm::ButtonGraficoClick()
 {
     if (EntrataGrafico())
         return EntrataGrafico()(*this);
-    MostraGraficoQuery(this, TabRispTmp.DataSet(), DirLavoro, BinDir, SezioneIni, font(), *m_motoreStampa);
+    MostraGraficoQuery(this, TabRispTmp.DataSet(), DirLavoro, conSeparatoreFinale(BinDir), SezioneIni, font(),
+                       *m_motoreStampa);
 }
 
 void TIBLQueryForm::ButtonStampaClick()
@@ -337,7 +349,7 @@ void TIBLQueryForm::ButtonStampaClick()
     stampa.VistaUnRecord = VistaUnRecord;
     stampa.LarghezzaValore = ValorePiuLargo;
     stampa.Codici = &m_motore->Raggruppa();
-    stampa.BinDir = BinDir.isEmpty() || BinDir.endsWith(QLatin1Char('/')) ? BinDir : BinDir + QLatin1Char('/');
+    stampa.BinDir = conSeparatoreFinale(BinDir);
     stampa.DirLavoro = DirLavoro;
     stampa.Ditta = SezioneIni;
     stampa.NomeTabella = NomeTabella;
