@@ -175,3 +175,42 @@ TEST_F(QueryDemoHostTest, EsempioEsportatoInUnFileDiTesto)
     EXPECT_EQ(righe.first(), QStringLiteral("CODICECLIE;TOTALE2024"));
     EXPECT_TRUE(righe[1].startsWith(clienti.first() + QLatin1Char(';'))) << righe[1].toStdString();
 }
+
+// "&Grafico" on the sample's answer: bars of the totals by customer, drawn
+// by the report engine from the chart's work table.
+TEST_F(QueryDemoHostTest, EsempioDisegnatoInUnGraficoABarre)
+{
+    const QString uscita = dir.file(QStringLiteral("grafici"));
+    QDir().mkpath(uscita);
+    OpzioniHost opzioni;
+    opzioni.ambiente.insert(QStringLiteral("CRPE_PDF_DIR"), uscita);
+    opzioni.ambiente.insert(QStringLiteral("CRPE_LOG"), dir.file(QStringLiteral("crpe.log")));
+    QFile file(dir.file(QStringLiteral("copione.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((esempio() + QStringLiteral("click ButtonGrafico\n"
+                                           "wait-window \"Elaborazione grafici\"\n"
+                                           "set EditDescrizione1 CODICECLIENTE\n"
+                                           "set EditValore TOTALE2024\n"
+                                           "click \"A barre\"\n"
+                                           "click ButtonVisualizza\n"
+                                           "click ButtonChiudi\n"
+                                           "wait-window \"Query - Ditta\"\n"
+                                           "click ButtonRitornaQuery\n"
+                                           "click ButtonChiudi\n"
+                                           "wait-close \"Query - Ditta\" 5\n"
+                                           "close\n"))
+                   .toUtf8());
+    file.close();
+    const EsitoHost esito = eseguiHost({QStringLiteral("--script"), dir.file(QStringLiteral("copione.txt")),
+                                        QStringLiteral("demo"), dir.file(QStringLiteral("demo"))},
+                                       opzioni);
+    ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString();
+    const QStringList disegni = QDir(uscita).entryList({QStringLiteral("*.png")}, QDir::Files);
+    ASSERT_EQ(disegni.size(), 1);
+    QFile registro(dir.file(QStringLiteral("crpe.log")));
+    ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
+    const QString chiamate = QString::fromUtf8(registro.readAll());
+    EXPECT_TRUE(chiamate.contains(QStringLiteral("PESetFormula 1 DescrizioneY 'Asse Y: TOTALE2024'")))
+        << chiamate.toStdString();
+    EXPECT_TRUE(chiamate.contains(QStringLiteral("PEStartPrintJob 1 0 -> 1"))) << chiamate.toStdString();
+}
