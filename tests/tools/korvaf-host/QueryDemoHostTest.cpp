@@ -16,7 +16,7 @@ namespace {
 class QueryDemoHostTest : public ::testing::Test
 {
 protected:
-    EsitoHost esegui(const QString &copione) const
+    EsitoHost esegui(const QString &copione, const OpzioniHost &opzioni = {}) const
     {
         QFile file(dir.file(QStringLiteral("copione.txt")));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -24,7 +24,17 @@ protected:
         file.close();
         return eseguiHost({QStringLiteral("--script"), dir.file(QStringLiteral("copione.txt")),
                            QStringLiteral("demo"), dir.file(QStringLiteral("demo"))},
-                          OpzioniHost{});
+                          opzioni);
+    }
+    // The report engine's stand-in prints into the folder given and keeps
+    // the record of its calls in crpe.log.
+    OpzioniHost conMotoreDiStampa(const QString &uscita) const
+    {
+        QDir().mkpath(uscita);
+        OpzioniHost opzioni;
+        opzioni.ambiente.insert(QStringLiteral("CRPE_PDF_DIR"), uscita);
+        opzioni.ambiente.insert(QStringLiteral("CRPE_LOG"), dir.file(QStringLiteral("crpe.log")));
+        return opzioni;
     }
     // The installation's sample, up to the step that leaves the answer to
     // the user.
@@ -106,27 +116,16 @@ TEST_F(QueryDemoHostTest, CondizioneErrataTieneLaFacciaQuery)
 // engine gets the text print tables and prints them.
 TEST_F(QueryDemoHostTest, EsempioStampatoSempliceVeloce)
 {
-    const QString pdf = dir.file(QStringLiteral("pdf"));
-    QDir().mkpath(pdf);
-    OpzioniHost opzioni;
-    opzioni.ambiente.insert(QStringLiteral("CRPE_PDF_DIR"), pdf);
-    opzioni.ambiente.insert(QStringLiteral("CRPE_LOG"), dir.file(QStringLiteral("crpe.log")));
-    QFile file(dir.file(QStringLiteral("copione.txt")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write((esempio() + QStringLiteral("click ButtonStampa\n"
-                                           "wait-window Dialog\n"
-                                           "click \"Semplice/Veloce (Crystal Reports)\"\n"
-                                           "set EditTitolo \"Totali 2024 per cliente\"\n"
-                                           "click OKBtn\n"
-                                           "click ButtonRitornaQuery\n"
-                                           "click ButtonChiudi\n"
-                                           "wait-close \"Query - Ditta\" 5\n"
-                                           "close\n"))
-                   .toUtf8());
-    file.close();
-    const EsitoHost esito = eseguiHost({QStringLiteral("--script"), dir.file(QStringLiteral("copione.txt")),
-                                        QStringLiteral("demo"), dir.file(QStringLiteral("demo"))},
-                                       opzioni);
+    const EsitoHost esito = esegui(esempio() + QStringLiteral("click ButtonStampa\n"
+                                                              "wait-window Dialog\n"
+                                                              "click \"Semplice/Veloce (Crystal Reports)\"\n"
+                                                              "set EditTitolo \"Totali 2024 per cliente\"\n"
+                                                              "click OKBtn\n"
+                                                              "click ButtonRitornaQuery\n"
+                                                              "click ButtonChiudi\n"
+                                                              "wait-close \"Query - Ditta\" 5\n"
+                                                              "close\n"),
+                                   conMotoreDiStampa(dir.file(QStringLiteral("pdf"))));
     ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString();
     const QString testo = testoPdf(dir.file(QStringLiteral("pdf/TEXT.pdf")));
     EXPECT_TRUE(testo.startsWith(QStringLiteral("Totali 2024 per cliente"))) << testo.left(200).toStdString();
@@ -181,29 +180,19 @@ TEST_F(QueryDemoHostTest, EsempioEsportatoInUnFileDiTesto)
 TEST_F(QueryDemoHostTest, EsempioDisegnatoInUnGraficoABarre)
 {
     const QString uscita = dir.file(QStringLiteral("grafici"));
-    QDir().mkpath(uscita);
-    OpzioniHost opzioni;
-    opzioni.ambiente.insert(QStringLiteral("CRPE_PDF_DIR"), uscita);
-    opzioni.ambiente.insert(QStringLiteral("CRPE_LOG"), dir.file(QStringLiteral("crpe.log")));
-    QFile file(dir.file(QStringLiteral("copione.txt")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write((esempio() + QStringLiteral("click ButtonGrafico\n"
-                                           "wait-window \"Elaborazione grafici\"\n"
-                                           "set EditDescrizione1 CODICECLIENTE\n"
-                                           "set EditValore TOTALE2024\n"
-                                           "click \"A barre\"\n"
-                                           "click ButtonVisualizza\n"
-                                           "click ButtonChiudi\n"
-                                           "wait-window \"Query - Ditta\"\n"
-                                           "click ButtonRitornaQuery\n"
-                                           "click ButtonChiudi\n"
-                                           "wait-close \"Query - Ditta\" 5\n"
-                                           "close\n"))
-                   .toUtf8());
-    file.close();
-    const EsitoHost esito = eseguiHost({QStringLiteral("--script"), dir.file(QStringLiteral("copione.txt")),
-                                        QStringLiteral("demo"), dir.file(QStringLiteral("demo"))},
-                                       opzioni);
+    const EsitoHost esito = esegui(esempio() + QStringLiteral("click ButtonGrafico\n"
+                                                              "wait-window \"Elaborazione grafici\"\n"
+                                                              "set EditDescrizione1 CODICECLIENTE\n"
+                                                              "set EditValore TOTALE2024\n"
+                                                              "click \"A barre\"\n"
+                                                              "click ButtonVisualizza\n"
+                                                              "click ButtonChiudi\n"
+                                                              "wait-window \"Query - Ditta\"\n"
+                                                              "click ButtonRitornaQuery\n"
+                                                              "click ButtonChiudi\n"
+                                                              "wait-close \"Query - Ditta\" 5\n"
+                                                              "close\n"),
+                                   conMotoreDiStampa(uscita));
     ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString();
     const QStringList disegni = QDir(uscita).entryList({QStringLiteral("*.png")}, QDir::Files);
     ASSERT_EQ(disegni.size(), 1);
