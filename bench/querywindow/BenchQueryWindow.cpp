@@ -15,7 +15,6 @@
 #include "platform/dataset/Field.h"
 #include "platform/firebird/ClientShutdown.h"
 #include "platform/firebird/TIBDatabase.h"
-#include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/firebird/datasets/TIBTable.h"
 #include "platform/ui/ScriptedUiService.h"
@@ -27,6 +26,7 @@
 #include "query/window/dialogs/TOrdETotForm.h"
 #include "query/window/dialogs/TSommaForm.h"
 
+#include "ApiBaseline.h"
 #include "support/ScratchDatabase.h"
 #include "support/SqlStatements.h"
 
@@ -48,20 +48,6 @@
 using namespace korvaf;
 
 namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double timeMs(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 double memoriaMB()
 {
@@ -142,36 +128,38 @@ int main(int argc, char **argv)
         };
 
         // The launch to the query face painted.
-        std::vector<double> larga, stretta;
+        std::printf("%s; min/mediana/max di 5 prove\n", qPrintable(bench::caricoMacchina()));
+        bench::Serie larga, stretta;
         for (int i = 0; i < 5; ++i)
             for (auto [nome, tempi] : {std::pair{"LARGA", &larga}, std::pair{"STRETTA", &stretta}}) {
                 TIBTable tabella;
                 apri(QString::fromLatin1(nome), tabella);
-                tempi->push_back(timeMs([&] {
+                tempi->misura([&] {
                     TIBLQueryForm f(nullptr, tabella, work, work, QStringLiteral("DEMO"), db, 0);
                     dipingi(f);
-                }));
+                });
             }
-        std::printf("avvio fino alla faccia query dipinta: 300 colonne %.1f ms, 10 colonne %.1f ms "
+        std::printf("avvio fino alla faccia query dipinta: 300 colonne %s, 10 colonne %s "
                     "(%.2fx; obiettivi < 500 ms, <= 3x)\n",
-                    median(larga), median(stretta), median(larga) / median(stretta));
+                    qPrintable(larga.testo()), qPrintable(stretta.testo()), larga.mediana() / stretta.mediana());
 
         // The run to the first screen, and the engine alone to 100 rows.
         for (const char *nome : {"MOV1K", "MOV1M"}) {
             const QString tabellaNome = QString::fromLatin1(nome);
-            std::vector<double> finestra, motore, esecuzione;
+            bench::Serie finestra, motore;
+            std::vector<double> esecuzione;
             double memoria = 0;
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < 5; ++i) {
                 TIBTable tabella;
                 apri(tabellaNome, tabella);
                 TIBLQueryForm f(nullptr, tabella, work, work, QStringLiteral("DEMO"), db, 0);
                 dipingi(f);
                 const double prima = memoriaMB();
                 double soloEsecuzione = 0;
-                finestra.push_back(timeMs([&] {
-                    soloEsecuzione = timeMs([&] { f.ButtonEseguiInterrogazioneClick(); });
+                finestra.misura([&] {
+                    soloEsecuzione = bench::misura([&] { f.ButtonEseguiInterrogazioneClick(); }).wallMs;
                     f.DBGrid2->grab();
-                }));
+                });
                 esecuzione.push_back(soloEsecuzione);
                 memoria = memoriaMB() - prima;
                 TIBTable principale;
@@ -183,20 +171,20 @@ int main(int argc, char **argv)
                                          principale, righe, db, db, 1);
                 motoreQuery.RiempiTabIntTmp(righe, tabella);
                 RispostaQuery risposta;
-                motore.push_back(timeMs([&] {
+                motore.misura([&] {
                     motoreQuery.EseguiInterrogazione(0, righe, false, QString(), risposta, false, 0, 0, sto, sto, 0,
                                                      QString(), QString(), QString(), tabellaNome);
                     TDataSet &d = risposta.DataSet();
                     int n = 0;
                     for (d.First(); !d.Eof() && n < 100; d.Next())
                         ++n;
-                }));
+                });
                 risposta.Chiudi();
             }
-            std::printf("%s: Esegui Query alla prima schermata %.1f ms (di cui il comando %.1f ms), motore alle "
-                        "prime 100 righe %.1f ms (%.2fx); memoria della risposta %.1f MB\n",
-                        nome, median(finestra), median(esecuzione), median(motore), median(finestra) / median(motore),
-                        memoria);
+            std::printf("%s: Esegui Query alla prima schermata %s (di cui il comando %.1f ms), motore alle "
+                        "prime 100 righe %s (%.2fx); memoria della risposta %.1f MB\n",
+                        nome, qPrintable(finestra.testo()), bench::statistiche(esecuzione).mediana,
+                        qPrintable(motore.testo()), finestra.mediana() / motore.mediana(), memoria);
         }
 
         // Count, sum and order on the 1,000,000 rows, against the client API.
@@ -206,35 +194,26 @@ int main(int argc, char **argv)
         dipingi(f);
         f.ButtonEseguiInterrogazioneClick();
         const QStringList sql = f.TabRispTmp.Query().SQL();
-        auto clientApi = [&](const QString &testo, int righe) {
-            TIBSQL q;
-            q.SetDatabase(&db);
-            q.SetTransaction(db.DefaultTransaction());
-            q.SQL() << testo;
-            int n = 0;
-            QString primo;
-            for (q.ExecQuery(); !q.Eof() && n < righe; q.Next(), ++n)
-                if (n == 0)
-                    primo = q.Fields(0).AsString();
-            q.Close();
-            return primo;
-        };
-        std::vector<double> nrec, nrecBase, somma, sommaBase, ordine, ordineBase;
+        // The same statements through the client API, on an attachment of
+        // its own in the engine's connection character set.
+        bench::ApiBaseline api(path);
+        const QString risposta = sql.join('\n');
+        bench::Serie nrec, nrecBase, somma, sommaBase, ordine, ordineBase;
         QString sommaMostrata, sommaClient;
-        for (int i = 0; i < 3; ++i) {
-            nrec.push_back(timeMs([&] { f.ButtonNumeroRecordClick(); }));
-            nrecBase.push_back(timeMs([&] { clientApi(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sql.join('\n')), 1); }));
+        for (int i = 0; i < 5; ++i) {
+            nrec.misura([&] { f.ButtonNumeroRecordClick(); });
+            nrecBase.misura([&] { api.fetch(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(risposta), 1); });
             scripted.modalHandlers.enqueue([&](QWidget &w) {
                 auto &form = dynamic_cast<TSommaForm &>(w);
                 form.EditCampi->setCurrentText(QStringLiteral("IMPORTO"));
-                somma.push_back(timeMs([&] { form.ButtonCalcolaSomma->click(); }));
+                somma.misura([&] { form.ButtonCalcolaSomma->click(); });
                 sommaMostrata = form.UltimaSomma();
                 return 0;
             });
             f.ButtonSommaClick();
-            sommaBase.push_back(timeMs([&] {
-                sommaClient = clientApi(QStringLiteral("SELECT SUM(IMPORTO) FROM (%1)").arg(sql.join('\n')), 1);
-            }));
+            sommaBase.misura([&] {
+                sommaClient = api.scalar(QStringLiteral("SELECT SUM(IMPORTO) FROM (%1)").arg(risposta));
+            });
             scripted.modalHandlers.enqueue([&](QWidget &w) {
                 auto &form = dynamic_cast<TOrdETotForm &>(w);
                 CodiciColonne &codici = f.Motore()->Raggruppa();
@@ -242,22 +221,19 @@ int main(int argc, char **argv)
                 form.Risultato = 1;
                 return 1;
             });
-            ordine.push_back(timeMs([&] {
+            ordine.misura([&] {
                 f.ButtonOrdinaClick();
                 f.DBGrid2->grab();
-            }));
-            ordineBase.push_back(timeMs([&] {
-                clientApi(sql.join('\n') + QStringLiteral("\nORDER BY 4 DESCENDING"), 100);
-            }));
+            });
+            ordineBase.misura([&] { api.fetch(risposta + QStringLiteral("\nORDER BY 4 DESCENDING"), 100); });
         }
-        std::printf("N.Rec. %.1f ms, API client %.1f ms (%.2fx)\n", median(nrec), median(nrecBase),
-                    median(nrec) / median(nrecBase));
-        std::printf("So&mma %.1f ms (\"%s\"), API client %.1f ms (\"%s\") (%.2fx)\n", median(somma),
-                    qPrintable(sommaMostrata), median(sommaBase), qPrintable(sommaClient),
-                    median(somma) / median(sommaBase));
-        std::printf("Ord./Tot. decrescente alla prima schermata %.1f ms, API client prime 100 righe %.1f ms "
-                    "(%.2fx)\n",
-                    median(ordine), median(ordineBase), median(ordine) / median(ordineBase));
+        std::printf("N.Rec. %s, API client %s (%.2fx)\n", qPrintable(nrec.testo()), qPrintable(nrecBase.testo()),
+                    nrec.mediana() / nrecBase.mediana());
+        std::printf("So&mma %s (\"%s\"), API client %s (\"%s\") (%.2fx)\n", qPrintable(somma.testo()),
+                    qPrintable(sommaMostrata), qPrintable(sommaBase.testo()), qPrintable(sommaClient),
+                    somma.mediana() / sommaBase.mediana());
+        std::printf("Ord./Tot. decrescente alla prima schermata %s, API client prime 100 righe %s (%.2fx)\n",
+                    qPrintable(ordine.testo()), qPrintable(ordineBase.testo()), ordine.mediana() / ordineBase.mediana());
         std::printf("memoria: %.0f MB\n", memoriaMB());
         f.close();
         tabella.Close();

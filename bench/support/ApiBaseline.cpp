@@ -219,6 +219,29 @@ Statistiche statistiche(std::vector<double> values)
     return {values.front(), values[values.size() / 2], values.back()};
 }
 
+double Serie::misura(const std::function<void()> &work)
+{
+    const Tempi t = bench::misura(work);
+    wall.push_back(t.wallMs);
+    cpu.push_back(t.cpuMs);
+    return t.wallMs;
+}
+
+double Serie::mediana() const
+{
+    return statistiche(wall).mediana;
+}
+
+QString Serie::testo() const
+{
+    const Statistiche w = statistiche(wall);
+    return QStringLiteral("%1/%2/%3 ms (CPU %4 ms)")
+        .arg(w.min, 0, 'f', 1)
+        .arg(w.mediana, 0, 'f', 1)
+        .arg(w.max, 0, 'f', 1)
+        .arg(statistiche(cpu).mediana, 0, 'f', 1);
+}
+
 QString caricoMacchina()
 {
     QFile file(QStringLiteral("/proc/loadavg"));

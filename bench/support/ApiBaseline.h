@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace korvaf::bench {
 
@@ -63,6 +64,18 @@ struct Statistiche
     double max = 0;
 };
 Statistiche statistiche(std::vector<double> values);
+
+// The runs of one measure: wall and CPU time of each.
+struct Serie
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    // Runs the work once and keeps its times; its wall time in ms.
+    double misura(const std::function<void()> &work);
+    double mediana() const;
+    // "min/median/max ms (CPU median ms)".
+    QString testo() const;
+};
 
 // "carico 1.23 0.98 0.76": the machine's load averages, for the figures'
 // header.
