@@ -5,7 +5,7 @@
 //   a plain loop over the same one-way query writing the same bytes, and
 //   the process's peak memory after each (it only grows);
 // - the Paradox copy of 1,000,000 rows against plain appends to a table;
-// - the table copy against isql-fb running the same INSERT ... SELECT;
+// - the table copy against the same INSERT ... SELECT through the client API;
 // - with "fogli" as the second argument, XLSX of 100,000 rows and XLS of
 //   65,535 through the LibreOffice export against soffice alone on the
 //   same CSV.
@@ -30,6 +30,7 @@
 #include "query/export/TSofficeConvertTo.h"
 
 #include "support/AdminLogin.h"
+#include "ApiBaseline.h"
 #include "support/ScratchDatabase.h"
 #include "support/SqlStatements.h"
 
@@ -168,6 +169,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::printf("%s\n", qPrintable(bench::caricoMacchina()));
     ui::ScriptedUiService quiet;
     ui::install(&quiet);
     const QString folder = argc > 1 && *argv[1] ? QString::fromLocal8Bit(argv[1])
@@ -247,7 +249,6 @@ int main(int argc, char **argv)
         answer.Chiudi();
         tr.Commit();
         tr.StartTransaction();
-        const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
         for (const char *drop : {"DROP TABLE TMPBENCH", "DROP TABLE TMPISQL"}) {
             try {
                 test::runStatements(db, {QString::fromLatin1(drop)});
@@ -259,25 +260,16 @@ int main(int argc, char **argv)
         const double copy = timeMs([&] { CreaCopiaTabellaExportFDB(answer, QStringLiteral("TMPBENCH")); });
         answer.Chiudi();
         tr.Commit();
+        // The same copy through the client API: the table, then one
+        // INSERT ... SELECT, each in its own transaction.
         double reference = -1;
-        if (!isql.isEmpty()) {
-            const QString script = work.filePath(QStringLiteral("copia.sql"));
-            QFile file(script);
-            file.open(QIODevice::WriteOnly);
-            file.write("CREATE TABLE TMPISQL (ID INTEGER, CLIENTE INTEGER, DATA DATE, IMPORTO NUMERIC(18,2), "
-                       "DESCR VARCHAR(60));\nCOMMIT;\nINSERT INTO TMPISQL " + selectOf(kBig).toUtf8() + ";\nCOMMIT;\n");
-            file.close();
-            QProcess process;
-            process.setProgram(isql);
-            process.setArguments({"-user", "SYSDBA", "-password", test::testServerPassword(), "-q", "-i", script, path});
-            process.setStandardOutputFile(QProcess::nullDevice());
-            QElapsedTimer timer;
-            timer.start();
-            process.start();
-            if (process.waitForFinished(-1) && process.exitCode() == 0)
-                reference = double(timer.nsecsElapsed()) / 1e6;
+        {
+            bench::ApiBaseline api(path);
+            api.execute(QStringLiteral("CREATE TABLE TMPISQL (ID INTEGER, CLIENTE INTEGER, DATA DATE, "
+                                       "IMPORTO NUMERIC(18,2), DESCR VARCHAR(60))"));
+            reference = timeMs([&] { api.execute(QStringLiteral("INSERT INTO TMPISQL ") + selectOf(kBig)); });
         }
-        print("Copia in tabella 1000000 righe (isql-fb)", copy, reference);
+        print("Copia in tabella 1000000 righe (API client)", copy, reference);
         for (const char *drop : {"DROP TABLE TMPBENCH", "DROP TABLE TMPISQL"}) {
             try {
                 test::runStatements(db, {QString::fromLatin1(drop)});

@@ -12,6 +12,8 @@
 // bench_stampaquery [folder]: the work files go to the folder (default: a
 // temporary one).
 
+#include "ApiBaseline.h"
+
 #include "ReportCrpe.h"
 
 #include "context/utilities/ProgramFolders.h"
@@ -118,6 +120,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::printf("%s\n", qPrintable(bench::caricoMacchina()));
     forceLibraryFormats();
     QTemporaryDir temporanea;
     const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporanea.path();
