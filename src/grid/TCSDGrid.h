@@ -147,6 +147,10 @@ public:
     // "Annulla ricerca", "Ricerca su chiave ", "Query", "Dimezza larghezza
     // colonna", "Personalizza Griglia", "Stampa".
     QList<QAction *> VociGriglia() const { return m_voci; }
+    // What a window's key handler runs on its grid: F5, F6, F8 and F9 click
+    // the items "Ricerca su campo Corrente", "Annulla ricerca", "Query" and
+    // "Dimezza larghezza colonna"; other keys do nothing. Never raises.
+    void EseguiVoceDelTasto(int tasto);
     QAction *VoceStampa() const { return m_voceStampa; }
 
     // --- layouts

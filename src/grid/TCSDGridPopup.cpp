@@ -74,6 +74,17 @@ void TCSDGrid::Loaded()
     Ordinamento.Singola.Colonna = -1;
 }
 
+void TCSDGrid::EseguiVoceDelTasto(int tasto)
+{
+    const int voce = tasto == Qt::Key_F5   ? 0
+                     : tasto == Qt::Key_F6 ? 1
+                     : tasto == Qt::Key_F8 ? 3
+                     : tasto == Qt::Key_F9 ? 4
+                                           : -1;
+    if (voce >= 0 && voce < m_voci.size())
+        Protetto([&] { m_voci.at(voce)->trigger(); });
+}
+
 void TCSDGrid::AggiornaVociPopup()
 {
     if (m_voci.size() < 7)

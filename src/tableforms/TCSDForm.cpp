@@ -668,15 +668,7 @@ void TCSDForm::ButtonStampaClick()
 bool TCSDForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_grid && event->type() == QEvent::KeyRelease && m_grid->hasFocus()) {
-        const int tasto = static_cast<QKeyEvent *>(event)->key();
-        const int voce = tasto == Qt::Key_F5 ? 0
-                         : tasto == Qt::Key_F6 ? 1
-                         : tasto == Qt::Key_F8 ? 3
-                         : tasto == Qt::Key_F9 ? 4
-                                                : -1;
-        const QList<QAction *> voci = m_grid->VociGriglia();
-        if (voce >= 0 && voce < voci.size())
-            TCSDGrid::Protetto([&] { voci.at(voce)->trigger(); });
+        m_grid->EseguiVoceDelTasto(static_cast<QKeyEvent *>(event)->key());
     }
     return QWidget::eventFilter(watched, event);
 }
