@@ -186,6 +186,12 @@ public:
     // an aspect reset).
     void SeguiRisposta();
 
+    // --- the tables of the query: a table joined, the visible fields
+    void ButtonAggiungiTClick();
+    // The fields of the query's tables present in the rows (the advanced
+    // menu's "CampiVisibili").
+    void MostraCampiVisibili();
+
     // The entries that printing, export and the chart fill in later; until
     // then they tell that they are not there yet.
     static std::function<void(TIBLQueryForm &)> &EntrataGrafico();
@@ -202,6 +208,7 @@ protected:
 
 private:
     void creaControlli();
+    void collegaComandiTabelle();
     void collegaGriglia1();
     void collegaGriglia2();
     void FormClose();
