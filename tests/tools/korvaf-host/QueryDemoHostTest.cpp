@@ -1,12 +1,14 @@
 // The query window played by the host stand-in on the demo: the sample
 // query of the installation (orders of 2024 totalled by customer, the
-// highest first) and a condition the server refuses.
+// highest first), a condition the server refuses, and the customers
+// joined to the orders.
 #include "EsecuzioneHost.h"
 
 #include "support/CallContextFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 
 using namespace korvaf::test;
@@ -202,4 +204,83 @@ TEST_F(QueryDemoHostTest, EsempioDisegnatoInUnGraficoABarre)
     EXPECT_TRUE(chiamate.contains(QStringLiteral("PESetFormula 1 DescrizioneY 'Asse Y: TOTALE2024'")))
         << chiamate.toStdString();
     EXPECT_TRUE(chiamate.contains(QStringLiteral("PEStartPrintJob 1 0 -> 1"))) << chiamate.toStdString();
+}
+
+// "&Aggiungi tabella" on the orders: CLIENTI chosen from the archive's
+// list, linked by the customer's code, its name and city shown; the run
+// keeps one row per order and shows the customers' names. The refusals of
+// the dialog on the way.
+TEST_F(QueryDemoHostTest, OrdiniConIClientiAggiunti)
+{
+    // The demo installation first, to read what it holds.
+    ASSERT_EQ(esegui(QStringLiteral("# la dimostrazione\n")).codice, 0);
+    const QStringList ultimo = rowsOf(archivio(), QStringLiteral("SELECT C.RAGIONESOCIALE FROM ORDINI O "
+                                                                 "JOIN CLIENTI C ON C.CODICE = O.CODICECLIENTE "
+                                                                 "WHERE O.NUMERO = (SELECT MAX(NUMERO) FROM ORDINI)"));
+    const QStringList ordini = rowsOf(archivio(), QStringLiteral("SELECT COUNT(*) FROM ORDINI"));
+    ASSERT_EQ(ultimo.size(), 1);
+    ASSERT_EQ(ordini.size(), 1);
+    // One row per order, counted with the thousands' point.
+    const QString quanti = QLocale(QLocale::Italian).toString(ordini.first().toLongLong());
+    const EsitoHost esito = esegui(QStringLiteral(
+        "call ShowDEZFormY 1 1 \"<DEZForm><NomeTabella>ORDINI</NomeTabella><TitoloForm>Ordini</TitoloForm>"
+        "<CodiceProgetto>1</CodiceProgetto><SituazioneDEZGrid>3</SituazioneDEZGrid><CodiceProgettoForm>1</CodiceProgettoForm>"
+        "<SituazioneForm>3</SituazioneForm></DEZForm>\"\n"
+        "wait-window Ordini\n"
+        "row 1\n"
+        "keys F8\n"
+        "wait-window \"Query - Ditta\"\n"
+        "click ButtonDeselezionaTutto\n"
+        "row Nome NUMERO\n"
+        "keys F3\n"
+        "click ButtonAggiungiT\n"
+        "wait-window \"Aggiungi tabella - Ditta\"\n"
+        "answer Ok\n"
+        "click ButtonRiporta\n"
+        "expect-message \"Si prega di scegliere una tabella da collegare!!\"\n"
+        "click ButtonNomeTabella\n"
+        "wait-window \"Elenco tabelle\"\n"
+        "dblclick ListBox1 CLIENTI\n"
+        "wait-window \"Aggiungi tabella - Ditta\"\n"
+        "answer Ok\n"
+        "click ButtonRiporta\n"
+        "expect-message \"Si prega di creare almeno un collegamento!!\"\n"
+        "set EditNomeCampiTabPrincipale CODICECLIENTE\n"
+        "set EditNomeCampiTabCollegata CODICE\n"
+        "click ButtonAggiungiAllaTab\n"
+        "answer Ok\n"
+        "click ButtonRiporta\n"
+        "expect-message \"Si prega di scegliere almeno un campo da visualizzare!!\"\n"
+        "click DBGrid2\n"
+        "row NomeCampo RAGIONESOCIALE\n"
+        "keys F3\n"
+        "dblclick DBGrid2 CITTA\n"
+        "click ButtonRiporta\n"
+        "wait-window \"Query - Ditta\"\n"
+        "row Nome A.RAGIONESOCIALE\n"
+        "click ButtonEseguiInterrogazione\n"
+        "answer Ok\n"
+        "click ButtonNumeroRecord\n"
+        "expect-message \"Numero record presenti: %1\"\n"
+        "click DBGrid2\n"
+        "row RAGIONESOCIALE \"%2\"\n"
+        "click ButtonRitornaQuery\n"
+        // The same table again is refused.
+        "click ButtonAggiungiT\n"
+        "wait-window \"Aggiungi tabella - Ditta\"\n"
+        "click ButtonNomeTabella\n"
+        "wait-window \"Elenco tabelle\"\n"
+        "answer Ok\n"
+        "dblclick ListBox1 CLIENTI\n"
+        "expect-message \"Tabella gia presente nella Query!\"\n"
+        "wait-window \"Aggiungi tabella - Ditta\"\n"
+        "click ButtonChiudi\n"
+        "wait-window \"Query - Ditta\"\n"
+        "click ButtonChiudi\n"
+        "wait-close \"Query - Ditta\" 5\n"
+        "close\n")
+                                       .arg(quanti, ultimo.first()));
+    ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString();
+    EXPECT_TRUE(esito.errori.contains(QStringLiteral("[information] Numero record presenti: ") + quanti))
+        << esito.errori.toStdString();
 }

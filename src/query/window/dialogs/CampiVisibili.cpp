@@ -187,6 +187,8 @@ CampiVisibili::CampiVisibili()
     TabCVTmp1.FieldDefs().Add(kLettera, ftString, 1);
     TabCVTmp1.FieldDefs().Add(kSelezione, ftSmallint);
     TabCVTmp1.Open();
+    // The whole name is kept; the grid of a small window shows 20 of it.
+    TabCVTmp1.FieldByName(kNomeTabella)->SetDisplayWidth(20);
     TabCVTmp1.FieldByName(kPercorsoTabella)->SetVisible(false);
     TabCVTmp1.FieldByName(kLettera)->SetDisplayLabel(QStringLiteral("L"));
     TabCVTmp1.FieldByName(kLettera)->SetDisplayWidth(1);

@@ -164,6 +164,8 @@ TIBAggForm::TIBAggForm(QWidget *owner, TMemoryData &TabIntTmp, TIBTable &Tabella
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(m_rigaTabella);
     layout->addWidget(m_espansione, 1);
+    // Compact, the table row stays at the top.
+    layout->addStretch();
 
     collegaGriglie();
     EditNomeCampiTabPrincipale->addItems(AggiuntaTabella::CampiTabellaPrincipale(LeggiRigheQuery(m_righe)));
