@@ -347,19 +347,10 @@ void TIBLQueryForm::creaControlli()
             MostraUnRecord();
         });
     });
-    for (auto [p, nome] : {std::pair{ButtonEliminaT, "E&limina tabella"},
-                           std::pair{ButtonElabAvanzate, "Elab. a&vanzate"}, std::pair{ButtonCount, "COUNT"},
-                           std::pair{ButtonSum, "SUM"}}) {
-        const QString comandoNome = QString::fromLatin1(nome).remove(QLatin1Char('&'));
-        connect(p, &QPushButton::clicked, this, [this, comandoNome] { mostraNonDisponibile(comandoNome); });
-    }
     collegaComandiTabelle();
     connect(Precedente1, &QAction::triggered, this, [this] { Protetto([&] { Precedente1Click(); }); });
     connect(Successiva1, &QAction::triggered, this, [this] { Protetto([&] { Successiva1Click(); }); });
-    connect(CopiaSqlnelclipboard1, &QAction::triggered, this,
-            [this] { mostraNonDisponibile(QStringLiteral("Copia Sql nel clipboard")); });
-    connect(Inseriscisommaconraggruppamentocorrente1, &QAction::triggered, this,
-            [this] { mostraNonDisponibile(QStringLiteral("Inserisci somma con raggruppamento corrente")); });
+    collegaStrumenti();
 }
 
 void TIBLQueryForm::mostraNonDisponibile(const QString &Comando)

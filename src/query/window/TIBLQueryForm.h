@@ -167,6 +167,20 @@ public:
     // The window's own question for TestQueryCollegate.
     bool TestQueryCollegate();
 
+    // --- the tools of the query face
+    void ButtonEliminaTClick();
+    void ButtonElabAvanzateClick();
+    void ButtonCountClick();
+    void ButtonSumClick();
+    void Inseriscisommaconraggruppamentocorrente1Click();
+    void CopiaSqlnelclipboard1Click();
+    void AggiungiUnioneQuery();
+    void EliminaUltimaQueryAffiancata();
+    // The chained queries of the history mode.
+    void PassaAQueryPrecedente();
+    void PassaAQuerySuccessiva();
+    void EliminaUltimaQuerySuccessiva();
+
     // --- the answer
     void DBGrid2KeyUp(int Tasto);
     void ButtonNumeroRecordClick();
@@ -227,6 +241,11 @@ private:
     void azzeraAspetto();
     void riempiPopupMostra();
     void mostraNonDisponibile(const QString &Comando);
+    void collegaStrumenti();
+    // The lock and union flags as the rows say after a command.
+    void aggiornaStatoRighe();
+    // COUNT and SUM: the grouping dialog and the condition it gives.
+    void colonnaConteggio(bool Somma);
     int larghezzaDato() const;
 
     std::unique_ptr<TIBFQuerForm> m_motore;
