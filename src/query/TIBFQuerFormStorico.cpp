@@ -84,6 +84,14 @@ void caricaRighe(TMemoryData &TabIntTmp, const QList<RigaQuery> &Righe)
     TabIntTmp.EnableControls();
 }
 
+// Ends the database's default transaction, so that the next statement of
+// the answer sees the tables just made and their rows.
+void rinnovaTransazione(TIBDatabase &database)
+{
+    if (TIBTransaction *t = database.DefaultTransaction(); t && t->InTransaction())
+        t->Commit();
+}
+
 } // namespace
 
 QString TIBFQuerForm::TabellaPrecedente(int NumeroQuery) const
@@ -266,11 +274,14 @@ bool TIBFQuerForm::TestQueryCollegate(TMemoryData &TabIntTmp, const QString &Per
                 throw EDatabaseError(QStringLiteral("la query collegata %1 non ha dato risposta").arg(codice));
             CopiaRispostaInTabella(ultima, *m_database, voce.Tabella);
             ultima.Chiudi();
+            rinnovaTransazione(*m_database);
         }
     } catch (const std::exception &e) {
         errore(QStringLiteral("Errore di esecuzione query collegate:\r") + messaggioDi(e));
         return false;
     }
+    if (indice > 0)
+        rinnovaTransazione(*m_database);
     return true;
 }
 
@@ -334,6 +345,8 @@ bool TIBFQuerForm::OttieniUltimaRisposta(int Codice, int Indice, RispostaQuery &
             if (!conSuccessiva)
                 return true;
             CopiaRispostaInTabella(Risposta, *m_database, NomeTabellaCollegata(Indice, passo));
+            Risposta.Chiudi();
+            rinnovaTransazione(*m_database);
             codice1 = StoricoQuery::kCodiceCatena;
             codice2 = successiva;
         }
