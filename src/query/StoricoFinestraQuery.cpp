@@ -112,7 +112,7 @@ void StoricoFinestraQuery::SalvaInterrogazioneSuStorico(int Codice1, double Codi
 
 void StoricoFinestraQuery::SalvaAspettoSuStorico(int Codice1, double Codice2)
 {
-    m_storico.SalvaAspetto(Codice1, Codice2, AspettoCorrente ? AspettoCorrente() : QList<RigaAspetto>());
+    m_storico.SalvaAspetto(Codice1, Codice2, AspettoCorrente ? AspettoCorrente() : QList<RigaAspettoStorico>());
 }
 
 void StoricoFinestraQuery::caricaRighe(const QList<RigaQuery> &Righe)
@@ -172,8 +172,8 @@ bool StoricoFinestraQuery::ControllaInterrogazioneSalvata(int Codice1, double Co
 
 bool StoricoFinestraQuery::ControllaAspettoSalvato(int Codice1, double Codice2)
 {
-    const QList<RigaAspetto> salvate = m_storico.LeggiAspetto(Codice1, Codice2);
-    return salvate.isEmpty() || salvate != (AspettoCorrente ? AspettoCorrente() : QList<RigaAspetto>());
+    const QList<RigaAspettoStorico> salvate = m_storico.LeggiAspetto(Codice1, Codice2);
+    return salvate.isEmpty() || salvate != (AspettoCorrente ? AspettoCorrente() : QList<RigaAspettoStorico>());
 }
 
 void StoricoFinestraQuery::EliminaInterrogazioneDaStorico(int Codice1, double Codice2)

@@ -54,7 +54,7 @@ public:
     // Shows the labels "F11 Prec." and "F12 Succ." after the flags.
     std::function<void()> MostraF11F12;
     // The current aspect of the answer (rows of TabAspRTmp).
-    std::function<QList<RigaAspetto>()> AspettoCorrente;
+    std::function<QList<RigaAspettoStorico>()> AspettoCorrente;
 
     StoricoQuery &Storico() { return m_storico; }
 

@@ -284,24 +284,24 @@ void StoricoQuery::EliminaRighe(int Codice1, double Codice2) const
     sostituisci(m_tabInt, Codice1, Codice2, [](TIBTransaction &) {});
 }
 
-QList<RigaAspetto> StoricoQuery::LeggiAspetto(int Codice1, double Codice2) const
+QList<RigaAspettoStorico> StoricoQuery::LeggiAspetto(int Codice1, double Codice2) const
 {
-    QList<RigaAspetto> righe;
+    QList<RigaAspettoStorico> righe;
     leggi(*m_database,
           QStringLiteral("SELECT NCAMPO, NOMECAMPO, DIM, VIS, POS, RAGGRUPPA FROM %1 WHERE CODICE1=:CODICE1 AND "
                          "CODICE2=:CODICE2 ORDER BY NCAMPO")
               .arg(quoteIdentifier(m_tabAsp)),
           [&](TIBSQL &sql) { chiave(sql, Codice1, Codice2); },
           [&](TIBSQL &sql) {
-              righe << RigaAspetto{interoDi(sql, "NCAMPO"), testoDi(sql, "NOMECAMPO"), interoDi(sql, "DIM"),
+              righe << RigaAspettoStorico{interoDi(sql, "NCAMPO"), testoDi(sql, "NOMECAMPO"), interoDi(sql, "DIM"),
                                    interoDi(sql, "VIS"),    interoDi(sql, "POS"),       interoDi(sql, "RAGGRUPPA")};
           });
     return righe;
 }
 
-void StoricoQuery::SalvaAspetto(int Codice1, double Codice2, const QList<RigaAspetto> &Righe) const
+void StoricoQuery::SalvaAspetto(int Codice1, double Codice2, const QList<RigaAspettoStorico> &Righe) const
 {
-    for (const RigaAspetto &riga : Righe)
+    for (const RigaAspettoStorico &riga : Righe)
         if (riga.NomeCampo.size() > kLunghezzaNome)
             throw EDatabaseError(QStringLiteral("Attenzione: il campo \"%1\" ha un nome di %2 caratteri; lo storico "
                                                 "aspetto ne contiene al massimo %3. Aspetto non salvato.")
@@ -315,7 +315,7 @@ void StoricoQuery::SalvaAspetto(int Codice1, double Codice2, const QList<RigaAsp
         sql.SQL() << QStringLiteral("INSERT INTO %1 (CODICE1,CODICE2,NCAMPO,NOMECAMPO,DIM,VIS,POS,RAGGRUPPA) VALUES "
                                     "(:CODICE1,:CODICE2,:NCAMPO,:NOMECAMPO,:DIM,:VIS,:POS,:RAGGRUPPA)")
                          .arg(quoteIdentifier(m_tabAsp));
-        for (const RigaAspetto &riga : Righe) {
+        for (const RigaAspettoStorico &riga : Righe) {
             chiave(sql, Codice1, Codice2);
             sql.ParamByName(QStringLiteral("NCAMPO")).SetAsInteger(riga.NCampo);
             sql.ParamByName(QStringLiteral("NOMECAMPO")).SetAsString(riga.NomeCampo);

@@ -14,7 +14,7 @@ class TIBDatabase;
 class TIBTransaction;
 
 // One stored row of an answer's aspect.
-struct RigaAspetto
+struct RigaAspettoStorico
 {
     int NCampo = 0;
     QString NomeCampo;
@@ -23,7 +23,7 @@ struct RigaAspetto
     int Pos = 0;
     int Raggruppa = 0;
 
-    bool operator==(const RigaAspetto &) const = default;
+    bool operator==(const RigaAspettoStorico &) const = default;
 };
 
 // What the linked-query catalogue says of one code.
@@ -73,8 +73,8 @@ public:
     double MassimoQuerySuccessiva() const;
     void EliminaRighe(int Codice1, double Codice2) const;
 
-    QList<RigaAspetto> LeggiAspetto(int Codice1, double Codice2) const;
-    void SalvaAspetto(int Codice1, double Codice2, const QList<RigaAspetto> &Righe) const;
+    QList<RigaAspettoStorico> LeggiAspetto(int Codice1, double Codice2) const;
+    void SalvaAspetto(int Codice1, double Codice2, const QList<RigaAspettoStorico> &Righe) const;
     void EliminaAspetto(int Codice1, double Codice2) const;
 
     // The STOQUER entry of a code.

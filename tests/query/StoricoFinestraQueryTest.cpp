@@ -159,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct Aspetto
 {
     const char *name;
-    QList<RigaAspetto> salvato;
-    QList<RigaAspetto> corrente;
+    QList<RigaAspettoStorico> salvato;
+    QList<RigaAspettoStorico> corrente;
     bool diverso;
 };
 
@@ -176,7 +176,7 @@ TEST_P(AspectCompare, TellsADifference)
     EXPECT_EQ(m_finestra->storico.ControllaAspettoSalvato(0, 500), c.diverso);
 }
 
-const QList<RigaAspetto> kAspetto{{0, "CODICE", 6, 1, 0, 0}, {1, "NOME", 20, 1, 1, 100}};
+const QList<RigaAspettoStorico> kAspetto{{0, "CODICE", 6, 1, 0, 0}, {1, "NOME", 20, 1, 1, 100}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AspectCompare,

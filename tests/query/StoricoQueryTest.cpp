@@ -95,7 +95,7 @@ TEST_F(StoricoQueryTest, AFailureMidwayLeavesTheStoredRowsAsTheyWere)
 
 TEST_F(StoricoQueryTest, AspectRowsAreReplacedAndDeleted)
 {
-    const QList<RigaAspetto> aspetto{{0, "CODICE", 6, 1, 0, 100}, {1, "NOME", 20, 0, 1, 10211}};
+    const QList<RigaAspettoStorico> aspetto{{0, "CODICE", 6, 1, 0, 100}, {1, "NOME", 20, 0, 1, 10211}};
     m_storico->SalvaAspetto(0, 1, aspetto);
     EXPECT_EQ(m_storico->LeggiAspetto(0, 1), aspetto);
     m_storico->EliminaAspetto(0, 1);
