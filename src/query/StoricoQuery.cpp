@@ -336,6 +336,14 @@ void StoricoQuery::EliminaAspetto(int Codice1, double Codice2) const
 QueryCollegata StoricoQuery::LeggiQueryCollegata(int Codice) const
 {
     QueryCollegata risultato;
+    {
+        TIBTransaction lettura;
+        lettura.SetDefaultDatabase(m_database);
+        const bool esiste = EsisteTabella(QStringLiteral("STOQUER"), m_database, &lettura);
+        lettura.Commit();
+        if (!esiste)
+            return risultato;
+    }
     leggi(*m_database, QStringLiteral("SELECT * FROM \"STOQUER\" WHERE CODICE=:CODICE"),
           [&](TIBSQL &sql) { sql.ParamByName(QStringLiteral("CODICE")).SetAsInteger(Codice); },
           [&](TIBSQL &sql) {
