@@ -173,21 +173,23 @@ int TIBFQuerForm::DeterminaTipoCampo(const QString &NomeCampo, const QString &Pe
             if (!EUnaTabella(rows[i].Mostra))
                 continue;
             const qsizetype equals = rows[i].Nome.indexOf(QLatin1Char('='));
-            const QString table = rows[i].Nome.left(qMax<qsizetype>(0, equals - 1)).trimmed();
+            QString table = rows[i].Nome.left(qMax<qsizetype>(0, equals - 1)).trimmed();
+            if (const QList<RigaQuery> linked = conTabelleCollegate({rows[i]}); !linked.isEmpty())
+                table = linked.first().Nome.left(qMax<qsizetype>(0, linked.first().Nome.indexOf(QLatin1Char('=')) - 1)).trimmed();
             return tipoCampoInTabella(table, NomeCampo.mid(point + 1));
         }
         return 0;
     }
     if (m_numeroQuery < 1)
         return m_tabellaPrincipale ? fieldTypeIn(*m_tabellaPrincipale, NomeCampo) : 0;
-    return tipoCampoInTabella(NomeTabellaCatena(m_numeroQuery - 1), NomeCampo);
+    return tipoCampoInTabella(TabellaPrecedente(m_numeroQuery), NomeCampo);
 }
 
 bool TIBFQuerForm::Interroga(int Da, int A, TIBTable &TabPrincipale, RispostaQuery &TabRisp,
                              TMemoryData &TabIntTmp, const QString &PercorsoTabelle)
 {
     const QList<RigaQuery> all = m_righe.isEmpty() ? LeggiRigheQuery(TabIntTmp) : m_righe;
-    const QList<RigaQuery> part = RigheDellaParte(all, Da, A);
+    const QList<RigaQuery> part = conTabelleCollegate(RigheDellaParte(all, Da, A));
     const SqlParte sql = ComponiSqlParte(part, TabPrincipale.TableName(), [&](const QString &name) {
         return DeterminaTipoCampo(name, PercorsoTabelle);
     });
@@ -408,7 +410,7 @@ bool TIBFQuerForm::EseguiInterrogazione(int NumeroQuery, TMemoryData &TabIntTmp,
     Q_UNUSED(Altro);
     TIBTable main;
     main.SetDatabase(m_database);
-    main.SetTableName(NumeroQuery < 1 ? NomeTabella : NomeTabellaCatena(NumeroQuery - 1));
+    main.SetTableName(NumeroQuery < 1 ? NomeTabella : TabellaPrecedente(NumeroQuery));
     RipristinoEsecuzione restore(TabIntTmp, main);
     m_righe = LeggiRigheQuery(TabIntTmp);
     struct ClearRows
@@ -443,7 +445,7 @@ bool TIBFQuerForm::EseguiInterrogazione(int NumeroQuery, TMemoryData &TabIntTmp,
             }
             texts << TabRisp.Query().SQL().join(QLatin1Char('\n'));
             partTexts << TabRisp.Query().SQL();
-            partRows << RigheDellaParte(m_righe, part.Da, part.A);
+            partRows << conTabelleCollegate(RigheDellaParte(m_righe, part.Da, part.A));
             programColumns = programColumns || m_parteConColonneProgramma;
         }
         m_soloPreparazione = false;

@@ -4,6 +4,7 @@
 #include "query/QueryRows.h"
 #include "query/UnionParti.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -83,6 +84,42 @@ public:
     // Sorts the answer by the codes' sort keys (nothing when none).
     void OrdinaSecondoRaggruppa(RispostaQuery &TabRisp);
 
+    // --- stored, linked and chained queries
+    // Replaces the stored rows of the key by the current rows (one
+    // transaction; a row too long for the history refuses the whole save).
+    void SalvaQuerySuStorico(TMemoryData &TabIntTmp, TIBTable &TabStoInt, int Codice1, double Codice2);
+    // Whether the changed query's new answer may stand: asks to save it and,
+    // when a chained query follows, checks that the two still fit (the
+    // following query is rebuilt when only new fields came). False when the
+    // answer is refused (the stored rows are back when the user agreed).
+    bool ValidazioneNuovaRisposta(int Codice1, const QString &PercorsoTabelle, double Codice2,
+                                  TMemoryData &TabIntTmp, TIBTable &TabStoInt, int NumeroQuery,
+                                  RispostaQuery &TabRisp);
+    // Makes the answer table of every linked query the rows use, when it is
+    // missing. False (told) when one cannot be made.
+    bool TestQueryCollegate(TMemoryData &TabIntTmp, const QString &PercorsoTabelle);
+    // Runs the stored query Codice and the chain that follows it, each step
+    // into a table of the user's own; Risposta holds the last answer. False
+    // (told) when a step fails.
+    bool OttieniUltimaRisposta(int Codice, int Indice, RispostaQuery &Risposta);
+    // Rebuilds the following query on the new answer's fields, keeping the
+    // shown flags and conditions by name and its tables and links.
+    void ModificaStoQuerySucc(TIBTable &TabStoInt, double CodiceSuccessiva, RispostaQuery &TabRisp);
+    static int GeneraNumero(const QList<RigaQuery> &Righe);
+    static int RecuperaMostraDaStorico(const QList<RigaQuery> &Storico, const QString &Nome);
+    static QString RecuperaCondizione(const QList<RigaQuery> &Storico, const QString &Nome);
+    // The field names of an answer as the rows of a following query name
+    // them.
+    static QStringList NomiCampiRisposta(RispostaQuery &TabRisp);
+    // The table that stands for "XX" in the n-th chained query (n >= 1):
+    // the one set, or the user's chained answer n-1.
+    QString TabellaPrecedente(int NumeroQuery) const;
+    void SetTabellaPrecedente(const QString &Nome) { m_tabellaPrecedente = Nome; }
+    // The user's own table of step Passo of the Indice-th linked query.
+    QString NomeTabellaCollegata(int Indice, int Passo) const;
+    // The archive table of a linked-query code met by the last check.
+    const QHash<int, QString> &TabelleCollegate() const { return m_tabelleCollegate; }
+
 private:
     bool eseguiColonneProgramma(const QList<RigaQuery> &Parte, bool SommaProg, bool InteroCsd,
                                 RispostaQuery &TabRisp);
@@ -119,6 +156,12 @@ private:
     bool m_parteConColonneProgramma = false;
     // The query rows while a run lasts (for the field types).
     QList<RigaQuery> m_righe;
+    // The table standing for "XX" in the steps of a linked query.
+    QString m_tabellaPrecedente;
+    // Linked-query code -> its answer table.
+    QHash<int, QString> m_tabelleCollegate;
+    // The linked-query rows written as the tables they read.
+    QList<RigaQuery> conTabelleCollegate(const QList<RigaQuery> &Righe);
 };
 
 // Messages of a run.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "query/TipoColonnaSql.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,11 +15,6 @@ class TField;
 // (letters, digits, "_" and "$", a letter first), upper-cased. Empty when
 // the typed name is not one; Errore then holds the Italian refusal.
 QString NomeTabellaExport(const QString &Digitato, QString *Errore);
-
-// The column of a CREATE TABLE for a result column as the server gives
-// it, and for a field of an answer held in memory (empty: no such type).
-QString TipoColonnaSql(const SqlColumn &Colonna);
-QString TipoColonnaSql(const TField &Campo);
 
 // Copies the answer into a new table of its archive ("Tabella Interbase").
 // An existing table is never touched unless its name begins with "TMP"

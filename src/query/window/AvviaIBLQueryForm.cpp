@@ -12,10 +12,47 @@
 
 namespace korvaf {
 
+OpzioniStoricoQuery OpzioniStoricoQuery::Da(const QString &Testo)
+{
+    OpzioniStoricoQuery opzioni;
+    const QStringList parti = Testo.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parti.size() != 2)
+        return opzioni;
+    bool ok1 = false, ok2 = false;
+    const int codice1 = parti[0].toInt(&ok1);
+    const double codice2 = parti[1].toDouble(&ok2);
+    if (!ok1 || !ok2)
+        return opzioni;
+    opzioni.ModalitaStorico = true;
+    opzioni.Codice1 = codice1;
+    opzioni.Codice2 = codice2;
+    return opzioni;
+}
+
+OpzioniStoricoQuery OpzioniStoricoQuery::DaAmbiente()
+{
+    return Da(qEnvironmentVariable("KORVAF_QUERY_STORICO"));
+}
+
 void AvviaIBLQueryForm(TIBTable *Tabella, TIBDatabase *Database, const QString &BinDir,
                        const QString &DirLavoro, const QString &SezioneIni, bool Opzione,
                        const QString &PercorsoIni, int NumUtente, const QString &Testo)
 {
+    AvviaIBLQueryForm(Tabella, Database, BinDir, DirLavoro, SezioneIni, Opzione, PercorsoIni, NumUtente, Testo,
+                      OpzioniStoricoQuery::DaAmbiente());
+}
+
+void AvviaIBLQueryForm(TIBTable *Tabella, TIBDatabase *Database, const QString &BinDir,
+                       const QString &DirLavoro, const QString &SezioneIni, bool Opzione,
+                       const QString &PercorsoIni, int NumUtente, const QString &Testo,
+                       const OpzioniStoricoQuery &Storico)
+{
+    const bool storico = Storico.ModalitaStorico && NumUtente != 0;
+    if (Storico.ModalitaStorico && NumUtente == 0)
+        ui::messageDlg(QStringLiteral("Attenzione: la query dell'utente 0 non usa lo storico interrogazioni "
+                                      "(le query successive sarebbero comuni a tutti gli utenti); la finestra si "
+                                      "apre senza storico."),
+                       ui::MessageKind::Information, ui::Buttons::Ok);
     // Made in this order and freed in the reverse one on every way out:
     // table, transaction (rolled back unless stopped below), connection.
     auto databaseQuery = std::make_unique<TIBDatabase>();
@@ -43,6 +80,11 @@ void AvviaIBLQueryForm(TIBTable *Tabella, TIBDatabase *Database, const QString &
         finestra.Opzione = Opzione;
         finestra.PercorsoIni = cartelle.PercorsoIni;
         finestra.Testo = Testo;
+        if (storico) {
+            finestra.ModalitaStorico = true;
+            finestra.Codice1 = Storico.Codice1;
+            finestra.Codice2 = Storico.Codice2;
+        }
         ui::current().runModal(finestra);
     }
 

@@ -7,6 +7,20 @@ namespace korvaf {
 class TIBDatabase;
 class TIBTable;
 
+// The history options of a query window: off, or on with the key of the
+// stored query.
+struct OpzioniStoricoQuery
+{
+    bool ModalitaStorico = false;
+    int Codice1 = 0;
+    double Codice2 = 0;
+
+    // "Codice1 Codice2" (e.g. "0 1"); empty or unreadable: off.
+    static OpzioniStoricoQuery Da(const QString &Testo);
+    // What the host asks for in KORVAF_QUERY_STORICO.
+    static OpzioniStoricoQuery DaAmbiente();
+};
+
 // Opens the query window modally on the table Tabella names, over a
 // connection and a transaction of its own made from Database's name and
 // parameters and the parameters of Tabella's transaction, and returns when
@@ -16,5 +30,13 @@ class TIBTable;
 void AvviaIBLQueryForm(TIBTable *Tabella, TIBDatabase *Database, const QString &BinDir,
                        const QString &DirLavoro, const QString &SezioneIni, bool Opzione,
                        const QString &PercorsoIni, int NumUtente, const QString &Testo);
+// The same with history options. A window of user 0 (tables and sources
+// held in memory) never enters history mode: it would share one chain of
+// work tables with every user; the user is told and the window opens
+// without.
+void AvviaIBLQueryForm(TIBTable *Tabella, TIBDatabase *Database, const QString &BinDir,
+                       const QString &DirLavoro, const QString &SezioneIni, bool Opzione,
+                       const QString &PercorsoIni, int NumUtente, const QString &Testo,
+                       const OpzioniStoricoQuery &Storico);
 
 } // namespace korvaf

@@ -10,6 +10,7 @@
 #include "query/QueryRows.h"
 #include "query/TIBFQuerForm.h"
 #include "query/print/MotoreCrpe.h"
+#include "query/StoricoFinestraQuery.h"
 #include "query/print/StampaQuery.h"
 #include "query/window/AspettoRisposta.h"
 
@@ -380,6 +381,10 @@ void TIBLQueryForm::FormActivate()
     // every activation, its message would come back after each close.
     const bool prima = !m_attivatoUnaVolta;
     m_attivatoUnaVolta = true;
+    // The stored query comes back once: a later activation (after each
+    // dialog) keeps what the user changed.
+    if (ModalitaStorico && prima)
+        CheckArchiviStorico();
     if (Opzione && prima && !FacciaRisposta()) {
         if (m_motore->EseguiInterrogazione(LivelloQuery, TabIntTmp, ConParti, PercorsoTabelle, TabRispTmp,
                                            ModalitaStorico, Codice1, Codice2, TabStoInt, TabStoAsp,
@@ -406,9 +411,11 @@ void TIBLQueryForm::ButtonChiudiClick()
     postaModifica();
     TabIntTmp.DisableControls();
     InElaborazione = true;
-    const bool puoChiudere = true; // the history's questions come with history mode
+    const bool puoChiudere = !ModalitaStorico || Storico().DomandeChiusura();
     if (puoChiudere && LivelloQuery == 0)
         close();
+    else if (puoChiudere && ModalitaStorico)
+        PassaAQueryPrecedente(false);
     InElaborazione = false;
     if (TabIntTmp.Active())
         TabIntTmp.EnableControls();
@@ -428,6 +435,7 @@ void TIBLQueryForm::FormClose()
     // The answer's view lets go of the answer before the engine goes.
     m_dataSource2.SetDataSet(nullptr);
     TabRispTmp.Chiudi();
+    m_storico.reset();
     m_motore.reset();
     if (TabIntTmp.Active()) {
         TabIntTmp.EnableControls();
@@ -438,7 +446,8 @@ void TIBLQueryForm::FormClose()
 
 void TIBLQueryForm::FormDestroy()
 {
-    // The chained-query semaphore comes with the history mode.
+    // The chained-query semaphore goes with the window.
+    m_storico.reset();
     if (!m_chiuso) {
         m_chiuso = true;
         m_dataSource2.SetDataSet(nullptr);

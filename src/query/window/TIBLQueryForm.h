@@ -27,6 +27,7 @@ class TIBDatabase;
 class MotoreCrpe;
 class StampaQuery;
 class TIBFQuerForm;
+class StoricoFinestraQuery;
 class TTabXForm;
 
 // What the print of the answer keeps between prints: cleared whenever the
@@ -176,10 +177,6 @@ public:
     void CopiaSqlnelclipboard1Click();
     void AggiungiUnioneQuery();
     void EliminaUltimaQueryAffiancata();
-    // The chained queries of the history mode.
-    void PassaAQueryPrecedente();
-    void PassaAQuerySuccessiva();
-    void EliminaUltimaQuerySuccessiva();
 
     // --- the answer
     void DBGrid2KeyUp(int Tasto);
@@ -215,6 +212,18 @@ public:
     // Runs a handler's work: an abort is silent, any other error is shown.
     static void Protetto(const std::function<void()> &Lavoro);
 
+    // --- history mode: the stored query and the chain of following ones
+    void CheckArchiviStorico();
+    bool BloccaQuerySuccessive();
+    void LiberaQuerySuccessive();
+    void MostraF11F12();
+    // Each tells its failure and leaves the window on the query it was on.
+    bool PassaAQuerySuccessiva();
+    bool PassaAQueryPrecedente(bool Chiedi = true);
+    bool EliminaUltimaQuerySuccessiva();
+    // Made on first use.
+    StoricoFinestraQuery &Storico();
+
 protected:
     bool event(QEvent *Evento) override;
     void closeEvent(QCloseEvent *Evento) override;
@@ -249,6 +258,7 @@ private:
     int larghezzaDato() const;
 
     std::unique_ptr<TIBFQuerForm> m_motore;
+    std::unique_ptr<StoricoFinestraQuery> m_storico;
     // The report engine, opened with the window, and the answer's print.
     std::unique_ptr<MotoreCrpe> m_motoreStampa;
     std::unique_ptr<StampaQuery> m_stampaQuery;

@@ -404,9 +404,10 @@ void TIBLQueryForm::Precedente1Click()
     postaModifica();
     if (FacciaRisposta())
         return;
-    // Going back along chained queries comes with the history mode.
-    if (MostraF11 && LivelloQuery > 0)
+    if (MostraF11 && LivelloQuery > 0) {
+        PassaAQueryPrecedente(true);
         return;
+    }
     ButtonChiudiClick();
 }
 
@@ -415,11 +416,19 @@ void TIBLQueryForm::Successiva1Click()
     postaModifica();
     if (FacciaRisposta())
         return;
-    // With chained queries the semaphore and the next query come with the
-    // history mode; without the label the query runs.
-    if (MostraF12)
+    bool conCatena = false;
+    for (const RigaQuery &riga : LeggiRigheQuery(TabIntTmp))
+        conCatena = conCatena || riga.Mostra == tiporiga::Catena;
+    if (!conCatena) {
+        ButtonEseguiInterrogazioneClick();
         return;
-    ButtonEseguiInterrogazioneClick();
+    }
+    if (!BloccaQuerySuccessive())
+        return;
+    if (!MostraF12)
+        ButtonEseguiInterrogazioneClick();
+    else
+        PassaAQuerySuccessiva();
 }
 
 } // namespace korvaf

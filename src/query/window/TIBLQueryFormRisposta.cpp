@@ -2,6 +2,8 @@
 
 #include "query/window/TIBLQueryForm.h"
 
+#include "query/StoricoFinestraQuery.h"
+
 #include "grid/TCSDGrid.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/TIBDatabase.h"
@@ -40,7 +42,6 @@ QStringList senzaOrdine(const QStringList &Linee, bool OrdineAggiunto)
     return linee;
 }
 
-const QString kTabellaCollegata = QStringLiteral("XXXXXXXX.XXX");
 
 // "1.234.567": the thousands of a count.
 QString conMigliaia(qint64 numero)
@@ -78,15 +79,7 @@ void TIBLQueryForm::collegaGriglia2()
 
 bool TIBLQueryForm::TestQueryCollegate()
 {
-    // The answers of stored queries that a query may read come with the
-    // stored queries; a query that names one cannot run yet.
-    for (const RigaQuery &riga : LeggiRigheQuery(TabIntTmp))
-        if (EUnaTabella(riga.Mostra) && riga.Nome == kTabellaCollegata) {
-            ui::messageDlg(QStringLiteral("Errore di esecuzione query collegate"), ui::MessageKind::Error,
-                           ui::Buttons::Ok);
-            return false;
-        }
-    return true;
+    return m_motore->TestQueryCollegate(TabIntTmp, PercorsoTabelle);
 }
 
 void TIBLQueryForm::ButtonEseguiInterrogazioneClick()
@@ -183,6 +176,8 @@ void TIBLQueryForm::riempiPopupMostra()
 
 void TIBLQueryForm::ButtonRitornaQueryClick()
 {
+    if (ModalitaStorico && Codice1 != 1000 && TabRispTmp.Attiva())
+        SalvaAspetto();
     LabelF3->hide();
     LabelF4->hide();
     LabelF5->hide();
@@ -197,6 +192,8 @@ void TIBLQueryForm::ButtonRitornaQueryClick()
         TabIntTmp.FieldByName(QStringLiteral("Condizione"))->SetDisplayWidth(larghezza);
     DBGrid2->hide();
     DBGrid1->setFocus();
+    if (ModalitaStorico)
+        Storico().DomandaAspetto();
 }
 
 void TIBLQueryForm::DBGrid2KeyUp(int Tasto)

@@ -245,7 +245,10 @@ TEST_F(QueryFormTest, QueryCollegataRifiutata)
 {
     aggiungiRiga(tiporiga::TabellaSinistra, QStringLiteral("XXXXXXXX.XXX"), QStringLiteral("0001"));
     finestra().ButtonEseguiInterrogazioneClick();
-    EXPECT_EQ(m_ui.messages(), QStringList{QStringLiteral("Errore di esecuzione query collegate")});
+    // The archive has no linked query 1: told once, with the cause.
+    ASSERT_EQ(m_ui.messages().size(), 1);
+    EXPECT_TRUE(m_ui.messages().first().startsWith(QStringLiteral("Errore di esecuzione query collegate")));
+    EXPECT_TRUE(m_ui.messages().first().contains(QStringLiteral("query collegata 1 non è nell'elenco")));
     EXPECT_FALSE(finestra().FacciaRisposta());
 }
 

@@ -1,0 +1,136 @@
+// The query window in history mode: the stored query comes back once, F12
+// and F11 move along the chain, the labels follow, and close goes back.
+
+#include "QueryFormFixture.h"
+
+#include "grid/TCSDGrid.h"
+#include "platform/dataset/Field.h"
+#include "query/QueryRows.h"
+#include "query/StoricoQuery.h"
+#include "query/window/AvviaIBLQueryForm.h"
+
+#include "support/CaseName.h"
+#include "support/SqlStatements.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+namespace korvaf::test {
+namespace {
+
+const QList<RigaQuery> kSalvata{{1, "NUMERO", 1, ""}, {2, "CLIENTE", 1, "ROSSI"}};
+
+class QueryStoricoTest : public QueryFormTest
+{
+protected:
+    void SetUp() override
+    {
+        QueryFormTest::SetUp();
+        StoricoQuery storico(Archivio());
+        storico.CreaTabelleMancanti();
+        runStatements(Archivio(), {"DELETE FROM STOINT", "DELETE FROM STOASP"});
+        storico.SalvaRighe(0, 1, kSalvata);
+    }
+
+    TIBLQueryForm &storica()
+    {
+        TIBLQueryForm &f = finestra();
+        f.ModalitaStorico = true;
+        f.Codice1 = 0;
+        f.Codice2 = 1;
+        return f;
+    }
+
+    QList<RigaQuery> righe() { return LeggiRigheQuery(finestra().TabIntTmp); }
+};
+
+TEST_F(QueryStoricoTest, TheStoredQueryComesBackOnlyAtTheFirstActivation)
+{
+    TIBLQueryForm &f = storica();
+    f.FormActivate();
+    EXPECT_EQ(righe(), kSalvata);
+    EXPECT_TRUE(f.LabelF11->isHidden());
+    EXPECT_TRUE(f.LabelF12->isHidden());
+    vaiA(QStringLiteral("CLIENTE"));
+    f.TabIntTmp.Edit();
+    f.TabIntTmp.FieldByName(QStringLiteral("Condizione"))->SetAsString(QStringLiteral("BIANCHI"));
+    f.TabIntTmp.Post();
+    // After a dialog the window is activated again: the change stays.
+    f.FormActivate();
+    EXPECT_EQ(condizione(QStringLiteral("CLIENTE")), "BIANCHI");
+    // Closing asks, and OK saves.
+    m_ui.answers.enqueue(ui::Answer::Ok);
+    f.ButtonChiudiClick();
+    EXPECT_EQ(m_ui.messages(QStringLiteral("confirmation")), QStringList{"Aggiornare lo storico interrogazioni?"});
+    EXPECT_EQ(StoricoQuery(Archivio()).LeggiRighe(0, 1)[1].Condizione, "BIANCHI");
+}
+
+TEST_F(QueryStoricoTest, F12AndF11MoveAlongTheChainWithTheirLabels)
+{
+    TIBLQueryForm &f = storica();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.FormActivate();
+    // The new chained query, as the advanced menu makes it.
+    ASSERT_TRUE(f.PassaAQuerySuccessiva()) << m_ui.messages().join('\n').toStdString();
+    EXPECT_EQ(f.LivelloQuery, 1);
+    EXPECT_FALSE(f.LabelF11->isHidden());
+    EXPECT_TRUE(f.LabelF12->isHidden());
+    EXPECT_EQ(righe().first(), (RigaQuery{1, "QUERY PRECEDENTE", 4, "1"}));
+
+    f.DBGrid1->setFocus();
+    QTest::keyClick(f.DBGrid1, Qt::Key_F11);
+    EXPECT_EQ(f.LivelloQuery, 0);
+    EXPECT_TRUE(f.LabelF11->isHidden());
+    EXPECT_FALSE(f.LabelF12->isHidden());
+    EXPECT_EQ(righe().last().Nome, "QUERY SUCCESSIVA");
+
+    QTest::keyClick(f.DBGrid1, Qt::Key_F12);
+    EXPECT_EQ(f.LivelloQuery, 1) << m_ui.messages().join('\n').toStdString();
+    EXPECT_FALSE(f.LabelF11->isHidden());
+    EXPECT_FALSE(f.FacciaRisposta());
+
+    // F12 on the last chained query runs it, on the previous answer.
+    QTest::keyClick(f.DBGrid1, Qt::Key_F12);
+    ASSERT_TRUE(f.FacciaRisposta()) << m_ui.messages().join('\n').toStdString();
+    EXPECT_EQ(righeMostrate(), (QStringList{"1|ROSSI", "3|ROSSI"}));
+    f.ButtonRitornaQueryClick();
+
+    // Close on a chained query goes back instead.
+    f.ButtonChiudiClick();
+    EXPECT_EQ(f.LivelloQuery, 0);
+    EXPECT_TRUE(f.isVisible());
+    f.close();
+}
+
+struct Opzioni
+{
+    const char *name;
+    const char *testo;
+    bool storico;
+    int codice1;
+    double codice2;
+};
+
+class HistoryOptions : public ::testing::TestWithParam<Opzioni>
+{
+};
+
+TEST_P(HistoryOptions, AreReadFromTheHostsText)
+{
+    const OpzioniStoricoQuery o = OpzioniStoricoQuery::Da(QString::fromLatin1(GetParam().testo));
+    EXPECT_EQ(o.ModalitaStorico, GetParam().storico);
+    EXPECT_EQ(o.Codice1, GetParam().codice1);
+    EXPECT_EQ(o.Codice2, GetParam().codice2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HistoryOptions,
+                         ::testing::Values(Opzioni{"Sample", "0 1", true, 0, 1},
+                                           Opzioni{"Blanks", "  5   1200 ", true, 5, 1200},
+                                           Opzioni{"Empty", "", false, 0, 0}, Opzioni{"One", "0", false, 0, 0},
+                                           Opzioni{"Text", "a b", false, 0, 0}),
+                         test::caseName<Opzioni>);
+
+} // namespace
+} // namespace korvaf::test
