@@ -13,6 +13,7 @@
 #include "query/window/dialogs/TListTabForm.h"
 #include "query/window/dialogs/TabelleUnite.h"
 
+#include "RigaQueryStampa.h"
 #include "support/SqlStatements.h"
 
 #include <QComboBox>
@@ -296,6 +297,35 @@ TEST_F(QueryFormTabelleTest, AnnullaGoesBackToCompactAndChiudiAppendsNothing)
     EXPECT_TRUE(m_ui.messages().isEmpty());
 }
 
+TEST_F(QueryFormTabelleTest, ATableListClosedWithoutAChoiceTakesNoTable)
+{
+    m_ui.modalHandlers.enqueue([&](QWidget &w) {
+        auto &form = dynamic_cast<TIBAggForm &>(w);
+        form.ButtonNomeTabella->click(); // "Apri" with nothing selected
+        EXPECT_TRUE(form.EditNomeTabella->text().isEmpty());
+        form.ButtonNomeTabella->click(); // "Annulla" on a selected table
+        EXPECT_TRUE(form.EditNomeTabella->text().isEmpty());
+        EXPECT_FALSE(form.Espansa());
+        form.ButtonChiudi->click();
+        return form.Risultato;
+    });
+    m_ui.modalHandlers.enqueue([](QWidget &w) {
+        auto &elenco = dynamic_cast<TListTabForm &>(w);
+        elenco.ButtonApri->click();
+        EXPECT_EQ(elenco.Risultato, 1);
+        return elenco.Risultato;
+    });
+    m_ui.modalHandlers.enqueue([](QWidget &w) {
+        auto &elenco = dynamic_cast<TListTabForm &>(w);
+        elenco.ListBox1->item(0)->setSelected(true);
+        elenco.ButtonAnnulla->click();
+        return elenco.Risultato;
+    });
+    finestra().ButtonAggiungiT->click();
+    EXPECT_TRUE(m_ui.modalHandlers.isEmpty());
+    EXPECT_EQ(finestra().TabIntTmp.RecordCount(), 9);
+}
+
 TEST_F(QueryFormTabelleTest, ATwentySeventhTableIsRefusedBeforeTheChoice)
 {
     for (char16_t l = u'A'; l <= u'Z'; ++l)
@@ -363,6 +393,28 @@ TEST_F(QueryFormTabelleTest, VisibleFieldsRebuildTheRows)
     finestra().ButtonEseguiInterrogazioneClick();
     ASSERT_TRUE(finestra().FacciaRisposta()) << m_ui.messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(colonna(QStringLiteral("CITTA")).size(), 4);
+}
+
+// A joined table the archive no longer has is told in Italian; the
+// dialog stays on the table list.
+TEST_F(QueryFormTabelleTest, VisibleFieldsOfAMissingTableAreRefused)
+{
+    aggiungiRiga(tiporiga::TabellaSinistra, QStringLiteral("SPARITA = A"));
+    aggiungiRiga(tiporiga::Collegamento, QStringLiteral("A.CODICE"), QStringLiteral("CLIENTE"));
+    const QList<RigaQuery> prima = LeggiRigheQuery(finestra().TabIntTmp);
+    m_ui.modalHandlers.enqueue([&](QWidget &w) {
+        auto &form = dynamic_cast<TIBCamVisForm &>(w);
+        form.Regole().TabCVTmp1.Last();
+        form.DBGrid1DblClick();
+        form.ButtonMostraCampi->click();
+        EXPECT_EQ(m_ui.messages(), QStringList{QStringLiteral("Attenzione: la tabella SPARITA non esiste nell'archivio.")});
+        EXPECT_FALSE(form.ConCampi());
+        EXPECT_TRUE(form.DBGrid1->isEnabled());
+        form.ButtonChiudi->click();
+        return form.Risultato;
+    });
+    finestra().MostraCampiVisibili();
+    EXPECT_EQ(LeggiRigheQuery(finestra().TabIntTmp), prima);
 }
 
 TEST_F(QueryFormTabelleTest, VisibleFieldsClosedWithoutChangeKeepTheRows)
