@@ -7,6 +7,8 @@
 #include "support/CallContextFixture.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <QLocale>
 
 using namespace korvaf::test;
@@ -106,4 +108,57 @@ TEST_F(QueryStoricoHostTest, TheStoredQueryReadsTheLinkedQuerysAnswer)
     const QString conta = QLocale(QLocale::Italian).toString(ordini.first().toInt());
     EXPECT_TRUE(esito.errori.contains(QStringLiteral("[information] Numero record presenti: ") + conta))
         << esito.errori.toStdString();
+}
+
+// Two hosts of user 1 on the archive at once: the second is refused the
+// chain while the first works along it, and the first keeps its tables.
+TEST_F(QueryStoricoHostTest, ASecondHostOfTheUserIsRefusedTheChain)
+{
+    const auto scrivi = [&](const QString &nome, const QString &copione) {
+        QFile file(dir.file(nome));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write((QString::fromUtf8(kApriQuery) + copione).toUtf8());
+        return dir.file(nome);
+    };
+    OpzioniHost opzioni;
+    opzioni.ambiente.insert(QStringLiteral("KORVAF_QUERY_STORICO"), QStringLiteral("0 1"));
+    const QString primo = scrivi(QStringLiteral("primo.txt"), QStringLiteral("pause 1\n"
+                                                                             "keys F12\n"
+                                                                             "pause 25\n"
+                                                                             "keys F11\n"
+                                                                             "click ButtonChiudi\n"
+                                                                             "wait-close \"Query - Ditta\" 10\n"
+                                                                             "close\n"));
+    QProcess host;
+    host.setProcessEnvironment(ambienteHost(opzioni));
+    host.start(QStringLiteral(KORVAF_HOST_FILE),
+               {QStringLiteral("--script"), primo, QStringLiteral("demo"), dir.file(QStringLiteral("demo"))});
+    // The first is along the chain once its work table is there.
+    bool pronto = false;
+    for (int i = 0; i < 120 && !pronto; ++i) {
+        QThread::msleep(500);
+        if (QFile::exists(archivio()))
+            pronto = !rowsOf(archivio(), QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE "
+                                                        "RDB$RELATION_NAME='TMP_RSUCC0001_0000'"))
+                          .isEmpty();
+    }
+    ASSERT_TRUE(pronto);
+    const QString secondo = scrivi(QStringLiteral("secondo.txt"),
+                                   QStringLiteral("pause 1\n"
+                                                  "answer Ok\n"
+                                                  "keys F12\n"
+                                                  "expect-message \"SI STA PROVANDO AD OPERARE CON LE QUERY "
+                                                  "SUCCESSIVE\"\n"
+                                                  "click ButtonChiudi\n"
+                                                  "wait-close \"Query - Ditta\" 10\n"
+                                                  "close\n"));
+    const EsitoHost esito = eseguiHost({QStringLiteral("--script"), secondo, QStringLiteral("demo"),
+                                        dir.file(QStringLiteral("demo"))},
+                                       opzioni);
+    EXPECT_EQ(esito.codice, 0) << esito.errori.toStdString();
+    EXPECT_TRUE(esito.errori.contains(QStringLiteral("[warning] ATTENZIONE: SI STA PROVANDO")))
+        << esito.errori.toStdString();
+    ASSERT_TRUE(host.waitForFinished(120000));
+    EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+    EXPECT_FALSE(rowsOf(archivio(), QStringLiteral("SELECT COUNT(*) FROM TMP_RSUCC0001_0000")).isEmpty());
 }
