@@ -499,6 +499,97 @@ void preparaDirectoryBinDemo(const Installazione &Demo)
 
 } // namespace
 
+namespace {
+
+struct RigaStorico
+{
+    int codice1;
+    int codice2;
+    int numero;
+    const char *nome;
+    int mostra;
+    const char *condizione;
+};
+
+// The query window's history on the demo: the sample orders query under
+// (0, 1) followed by one chained query (2000, 1); the linked query 1 (the
+// sample's last answer, kept as TMPCLIENTI2024) and, under (0, 2), the
+// orders with their customer's total read from it. Written once.
+void preparaStoricoQueryDemo(TIBDatabase &Archivio)
+{
+    TIBTransaction transazione;
+    transazione.SetDefaultDatabase(&Archivio);
+    transazione.StartTransaction();
+    const auto esegui = [&](const QString &testo) {
+        TIBSQL sql;
+        sql.SetDatabase(&Archivio);
+        sql.SetTransaction(&transazione);
+        sql.SetParamCheck(false);
+        sql.SQL() << testo;
+        sql.ExecQuery();
+        transazione.CommitRetaining();
+    };
+    if (!EsisteTabella(QStringLiteral("STOINT"), &Archivio, &transazione))
+        esegui(QStringLiteral("CREATE TABLE STOINT (Codice1 INTEGER Not Null, Codice2 Float Not Null, Numero INTEGER "
+                              "Not Null, Nome VarChar(27), Mostra INTEGER, Condizione VarChar(255), CONSTRAINT "
+                              "\"STOINT_CHIAVEPRIMARIA\" PRIMARY KEY (Codice1,Codice2,Numero))"));
+    if (!EsisteTabella(QStringLiteral("STOASP"), &Archivio, &transazione))
+        esegui(QStringLiteral("CREATE TABLE STOASP (Codice1 INTEGER Not Null, Codice2 Float Not Null, NCampo INTEGER "
+                              "Not Null, NomeCampo VarChar(27), Dim INTEGER, Vis INTEGER, Pos INTEGER, Raggruppa "
+                              "INTEGER, CONSTRAINT \"STOASP_CHIAVEPRIMARIA\" PRIMARY KEY (Codice1,Codice2,NCampo))"));
+    if (!EsisteTabella(QStringLiteral("STOQUER"), &Archivio, &transazione))
+        esegui(QStringLiteral("CREATE TABLE STOQUER (CODICE INTEGER NOT NULL PRIMARY KEY, TABELLA VARCHAR(31), "
+                              "PERCORSO VARCHAR(255))"));
+    TIBSQL conta;
+    conta.SetDatabase(&Archivio);
+    conta.SetTransaction(&transazione);
+    conta.SQL() << QStringLiteral("SELECT COUNT(*) FROM STOINT WHERE CODICE1=0 AND CODICE2=1");
+    conta.ExecQuery();
+    const bool presente = conta.Fields(0).AsInteger() > 0;
+    conta.Close();
+    if (presente) {
+        transazione.Commit();
+        return;
+    }
+    static const RigaStorico righe[] = {
+        {0, 1, 1, "NUMERO", 0, ""},
+        {0, 1, 2, "DATA", 0, "(XX.DATA BETWEEN '01/01/2024' AND '31/12/2024')"},
+        {0, 1, 3, "CODICECLIENTE", 1, ""},
+        {0, 1, 4, "CODICEPAGAMENTO", 0, ""},
+        {0, 1, 5, "NOTE", 0, ""},
+        {0, 1, 6, "TOTALE", 0, "(CALC (SUM(TOTALE)) AS TOTALE2024)"},
+        {0, 1, 7, "QUERY SUCCESSIVA", 4, "1"},
+        {2000, 1, 1, "QUERY PRECEDENTE", 4, "1"},
+        {2000, 1, 2, "CODICECLIENTE", 1, ""},
+        {2000, 1, 3, "TOTALE2024", 1, "(XX.TOTALE2024>=1000)"},
+        {0, 2, 1, "NUMERO", 1, ""},
+        {0, 2, 2, "DATA", 1, ""},
+        {0, 2, 3, "CODICECLIENTE", 1, ""},
+        {0, 2, 4, "TOTALE", 1, ""},
+        {0, 2, 5, "XXXXXXXX.XXX = A", 9, "0001"},
+        {0, 2, 6, "A.CODICECLIENTE", 8, "CODICECLIENTE"},
+        {0, 2, 7, "A.TOTALE2024", 1, ""},
+    };
+    TIBSQL inserisci;
+    inserisci.SetDatabase(&Archivio);
+    inserisci.SetTransaction(&transazione);
+    inserisci.SQL() << QStringLiteral("INSERT INTO STOINT (CODICE1,CODICE2,NUMERO,NOME,MOSTRA,CONDIZIONE) VALUES "
+                                      "(:C1,:C2,:NUMERO,:NOME,:MOSTRA,:CONDIZIONE)");
+    for (const RigaStorico &r : righe) {
+        inserisci.ParamByName(QStringLiteral("C1")).SetAsInteger(r.codice1);
+        inserisci.ParamByName(QStringLiteral("C2")).SetAsDouble(r.codice2);
+        inserisci.ParamByName(QStringLiteral("NUMERO")).SetAsInteger(r.numero);
+        inserisci.ParamByName(QStringLiteral("NOME")).SetAsString(QString::fromUtf8(r.nome));
+        inserisci.ParamByName(QStringLiteral("MOSTRA")).SetAsInteger(r.mostra);
+        inserisci.ParamByName(QStringLiteral("CONDIZIONE")).SetAsString(QString::fromUtf8(r.condizione));
+        inserisci.ExecQuery();
+    }
+    esegui(QStringLiteral("INSERT INTO STOQUER (CODICE, TABELLA, PERCORSO) VALUES (1, 'TMPCLIENTI2024', '')"));
+    transazione.Commit();
+}
+
+} // namespace
+
 QString CopioneQueryDemo()
 {
     return QStringLiteral(
@@ -593,6 +684,7 @@ bool preparaDemo(const QString &Cartella, const QString &CartellaLibrerie)
         transazione.Commit();
         preparaPercorsiDemo(Cartella, archivio);
         preparaDittaDemo(archivio);
+        preparaStoricoQueryDemo(archivio);
         return false;
     }
     Scrittura s(archivio, transazione);
@@ -607,6 +699,7 @@ bool preparaDemo(const QString &Cartella, const QString &CartellaLibrerie)
     transazione.Commit();
     preparaPercorsiDemo(Cartella, archivio);
     preparaDittaDemo(archivio);
+    preparaStoricoQueryDemo(archivio);
     return true;
 }
 

@@ -101,7 +101,11 @@ TEST_F(QueryStoricoTest, F12AndF11MoveAlongTheChainWithTheirLabels)
     f.ButtonChiudiClick();
     EXPECT_EQ(f.LivelloQuery, 0);
     EXPECT_TRUE(f.isVisible());
-    f.close();
+    // At level 0, unchanged: it closes without a question.
+    m_ui.records.clear();
+    f.ButtonChiudiClick();
+    EXPECT_FALSE(f.isVisible()) << m_ui.messages().join('\n').toStdString();
+    EXPECT_TRUE(m_ui.records.isEmpty());
 }
 
 struct Opzioni
