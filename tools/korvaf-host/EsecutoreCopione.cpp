@@ -293,7 +293,7 @@ void EsecutoreCopione::attendiFinestra(const Passo &p, QElapsedTimer Trascorso)
 {
     if (m_finito)
         return;
-    const QList<QWidget *> trovate = m_finestre.finestreCheIniziano(p.argomenti.first());
+    const QList<QWidget *> trovate = m_finestre.finestreCheIniziano(p.argomenti.first(), true);
     if (!trovate.isEmpty()) {
         QWidget *finestra = trovate.first();
         m_finestre.mettiDavanti(finestra);

@@ -3,8 +3,23 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
+#include <QWindow>
 
 namespace korvafhost {
+
+namespace {
+
+// On a display server a window shown is mapped a little later; a step
+// played on it before then (a click that closes it) is lost on the way.
+bool pronta(const QWidget *Finestra)
+{
+    if (!Finestra->isVisible())
+        return false;
+    const QWindow *nativa = Finestra->windowHandle();
+    return !nativa || nativa->isExposed() || QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+} // namespace
 
 bool eFinestraHost(const QWidget *Finestra)
 {
@@ -38,17 +53,18 @@ QWidget *OsservatoreFinestre::finestraAttiva() const
     return attiva && attiva->isVisible() ? attiva : nullptr;
 }
 
-QList<QWidget *> OsservatoreFinestre::finestreCheIniziano(const QString &Inizio) const
+QList<QWidget *> OsservatoreFinestre::finestreCheIniziano(const QString &Inizio, bool SoloPronte) const
 {
+    const auto visibile = [SoloPronte](const QWidget *w) { return SoloPronte ? pronta(w) : w->isVisible(); };
     QList<QWidget *> trovate;
     for (auto i = m_ordine.crbegin(); i != m_ordine.crend(); ++i) {
         QWidget *w = *i;
-        if (w && w->isVisible() && w->windowTitle().startsWith(Inizio, Qt::CaseInsensitive)
+        if (w && visibile(w) && w->windowTitle().startsWith(Inizio, Qt::CaseInsensitive)
             && !trovate.contains(w))
             trovate << w;
     }
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (eFinestraHost(w) && w->isVisible()
+        if (eFinestraHost(w) && visibile(w)
             && w->windowTitle().startsWith(Inizio, Qt::CaseInsensitive) && !trovate.contains(w))
             trovate << w;
     }

@@ -30,8 +30,9 @@ public:
     // one shown (or waited for) last that is still visible.
     QWidget *finestraAttiva() const;
     // The visible windows whose caption starts with Inizio (ignoring
-    // case), the most recent first.
-    QList<QWidget *> finestreCheIniziano(const QString &Inizio) const;
+    // case), the most recent first; with SoloPronte only those the display
+    // has already put on screen.
+    QList<QWidget *> finestreCheIniziano(const QString &Inizio, bool SoloPronte = false) const;
     // Makes Finestra the one acted on.
     void mettiDavanti(QWidget *Finestra);
 
