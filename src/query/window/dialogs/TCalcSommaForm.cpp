@@ -92,8 +92,10 @@ TCalcSommaForm::TCalcSommaForm(QWidget *Owner, TIBDatabase &Database, const QStr
         std::sort(nomi.begin(), nomi.end());
         ComboCampo->addItems(nomi);
     } catch (const std::exception &e) {
-        m_errore = QStringLiteral("Impossibile leggere i campi della tabella \"%1\".").arg(NomeTabella);
         Q_UNUSED(e);
+        m_errore = QStringLiteral("Impossibile leggere i campi della tabella \"%1\": la tabella non si trova "
+                                  "nell'archivio o non si può leggere.")
+                       .arg(NomeTabella);
     }
     ComboCampo->setCurrentIndex(-1);
 
