@@ -19,7 +19,8 @@
 // LlPrintFields prints the line definitions whose condition holds, or
 // answers -998 when they do not fit on the page. The pages go, as they
 // fill, into "<project>.pdf" in $CM32L6_PDF_DIR (default: the temporary
-// folder); LlPrintEnd adds "--- pdf <file> pagine <pages>". The options
+// folder; "<project>-2.pdf" and so on when it is there already); LlPrintEnd
+// adds "--- pdf <file> pagine <pages>". The options
 // dialog answers 0; the designer (LlDefineLayout) is recorded only.
 #include "query/CM32L6.h"
 
@@ -258,7 +259,11 @@ std::int32_t LlPrintWithBoxStart(std::int32_t hJob, std::uint16_t nObjType, cons
                                 return kNomeSconosciuto;
                             }
                         l->file = f.fileName();
-                        l->pdf = QDir(cartellaPdf()).filePath(QFileInfo(l->file).completeBaseName() + QStringLiteral(".pdf"));
+                        // A print never overwrites an earlier one's PDF.
+                        const QString base = QDir(cartellaPdf()).filePath(QFileInfo(l->file).completeBaseName());
+                        l->pdf = base + QStringLiteral(".pdf");
+                        for (int n = 2; QFile::exists(l->pdf); ++n)
+                            l->pdf = base + QStringLiteral("-%1.pdf").arg(n);
                         l->pagine = std::make_unique<cm32l6::PagineLista>(*l->progetto, l->pdf);
                         return 0;
                     });
