@@ -104,8 +104,15 @@ Lavoro *lavoro(std::int32_t Job)
     return it == motore().lavori.cend() ? nullptr : it->get();
 }
 
-template<typename Fn>
-std::int32_t protetto(const QString &Chiamata, Fn Corpo)
+bool conRegistro()
+{
+    return !qEnvironmentVariableIsEmpty("CM32L6_LOG");
+}
+
+// Runs a call: its result, recorded with the call's text (made only when
+// there is a record to write).
+template<typename Descrizione, typename Fn>
+std::int32_t protetto(Descrizione Chiamata, Fn Corpo)
 {
     std::int32_t r = -1;
     try {
@@ -115,7 +122,8 @@ std::int32_t protetto(const QString &Chiamata, Fn Corpo)
     } catch (...) {
         registra(QStringLiteral("--- errore sconosciuto"));
     }
-    registra(Chiamata + QStringLiteral(" -> ") + QString::number(r));
+    if (conRegistro())
+        registra(Chiamata() + QStringLiteral(" -> ") + QString::number(r));
     return r;
 }
 
@@ -137,7 +145,7 @@ extern "C" {
 
 std::int32_t LlJobOpen(std::int32_t nLanguage)
 {
-    return protetto(QStringLiteral("LlJobOpen %1").arg(nLanguage), [&] {
+    return protetto([&] { return QStringLiteral("LlJobOpen %1").arg(nLanguage); }, [&] {
         const std::int32_t job = motore().prossimo++;
         motore().lavori.insert(job, std::make_shared<Lavoro>());
         return job;
@@ -146,7 +154,7 @@ std::int32_t LlJobOpen(std::int32_t nLanguage)
 
 void LlJobClose(std::int32_t hJob)
 {
-    protetto(QStringLiteral("LlJobClose %1").arg(hJob), [&] { return motore().lavori.remove(hJob) ? 0 : kSenzaJob; });
+    protetto([&] { return QStringLiteral("LlJobClose %1").arg(hJob); }, [&] { return motore().lavori.remove(hJob) ? 0 : kSenzaJob; });
 }
 
 void LlSetDebug(std::int32_t nOnOff)
@@ -157,7 +165,7 @@ void LlSetDebug(std::int32_t nOnOff)
 std::int32_t LlSetOption(std::int32_t hJob, std::int32_t nMode, std::intptr_t nValue)
 {
     // Option 7 holds the caller's own address: not worth recording.
-    return protetto(QStringLiteral("LlSetOption %1 %2 %3").arg(hJob).arg(nMode).arg(nMode == 7 ? QStringLiteral("*") : QString::number(nValue)), [&] {
+    return protetto([&] { return QStringLiteral("LlSetOption %1 %2 %3").arg(hJob).arg(nMode).arg(nMode == 7 ? QStringLiteral("*") : QString::number(nValue)); }, [&] {
         Lavoro *l = lavoro(hJob);
         if (!l)
             return kSenzaJob;
@@ -177,7 +185,7 @@ std::intptr_t LlGetOption(std::int32_t hJob, std::int32_t nMode)
 LlNotificationCallback LlSetNotificationCallback(std::int32_t hJob, LlNotificationCallback pfn)
 {
     LlNotificationCallback prima = nullptr;
-    protetto(QStringLiteral("LlSetNotificationCallback %1").arg(hJob), [&] {
+    protetto([&] { return QStringLiteral("LlSetNotificationCallback %1").arg(hJob); }, [&] {
         Lavoro *l = lavoro(hJob);
         if (!l)
             return kSenzaJob;
@@ -190,12 +198,12 @@ LlNotificationCallback LlSetNotificationCallback(std::int32_t hJob, LlNotificati
 
 std::int32_t LlSetDlgboxMode(std::uint32_t nMode)
 {
-    return protetto(QStringLiteral("LlSetDlgboxMode 0x%1").arg(nMode, 0, 16), [] { return 0; });
+    return protetto([&] { return QStringLiteral("LlSetDlgboxMode 0x%1").arg(nMode, 0, 16); }, [] { return 0; });
 }
 
 std::int32_t LlDefineVariableStart(std::int32_t hJob)
 {
-    return protetto(QStringLiteral("LlDefineVariableStart %1").arg(hJob), [&] {
+    return protetto([&] { return QStringLiteral("LlDefineVariableStart %1").arg(hJob); }, [&] {
         Lavoro *l = lavoro(hJob);
         if (!l)
             return kSenzaJob;
@@ -207,7 +215,7 @@ std::int32_t LlDefineVariableStart(std::int32_t hJob)
 std::int32_t LlDefineVariableExt(std::int32_t hJob, const char *pszName, const char *pszContents, std::int32_t lPara,
                                  const char *)
 {
-    return protetto(QStringLiteral("LlDefineVariableExt %1 %2=%3 0x%4").arg(hJob).arg(t(pszName), t(pszContents)).arg(lPara, 0, 16), [&] {
+    return protetto([&] { return QStringLiteral("LlDefineVariableExt %1 %2=%3 0x%4").arg(hJob).arg(t(pszName), t(pszContents)).arg(lPara, 0, 16); }, [&] {
         Lavoro *l = lavoro(hJob);
         return l ? definisci(l->variabili, pszName, pszContents, lPara) : kSenzaJob;
     });
@@ -215,7 +223,7 @@ std::int32_t LlDefineVariableExt(std::int32_t hJob, const char *pszName, const c
 
 std::int32_t LlDefineFieldStart(std::int32_t hJob)
 {
-    return protetto(QStringLiteral("LlDefineFieldStart %1").arg(hJob), [&] {
+    return protetto([&] { return QStringLiteral("LlDefineFieldStart %1").arg(hJob); }, [&] {
         Lavoro *l = lavoro(hJob);
         if (!l)
             return kSenzaJob;
@@ -227,7 +235,7 @@ std::int32_t LlDefineFieldStart(std::int32_t hJob)
 std::int32_t LlDefineFieldExt(std::int32_t hJob, const char *pszName, const char *pszContents, std::int32_t lPara,
                               const char *)
 {
-    return protetto(QStringLiteral("LlDefineFieldExt %1 %2=%3 0x%4").arg(hJob).arg(t(pszName), t(pszContents)).arg(lPara, 0, 16), [&] {
+    return protetto([&] { return QStringLiteral("LlDefineFieldExt %1 %2=%3 0x%4").arg(hJob).arg(t(pszName), t(pszContents)).arg(lPara, 0, 16); }, [&] {
         Lavoro *l = lavoro(hJob);
         return l ? definisci(l->campi, pszName, pszContents, lPara) : kSenzaJob;
     });
@@ -237,8 +245,8 @@ std::int32_t LlPrintWithBoxStart(std::int32_t hJob, std::uint16_t nObjType, cons
                                  std::int32_t nPrintOptions, std::int32_t nBoxType, std::intptr_t,
                                  const char *pszTitle)
 {
-    return protetto(QStringLiteral("LlPrintWithBoxStart %1 %2 %3 %4 %5 %6")
-                        .arg(hJob).arg(nObjType).arg(percorso(pszObjectName)).arg(nPrintOptions).arg(nBoxType).arg(t(pszTitle)),
+    return protetto([&] { return QStringLiteral("LlPrintWithBoxStart %1 %2 %3 %4 %5 %6")
+                        .arg(hJob).arg(nObjType).arg(percorso(pszObjectName)).arg(nPrintOptions).arg(nBoxType).arg(t(pszTitle)); },
                     [&] {
                         Lavoro *l = lavoro(hJob);
                         if (!l)
@@ -271,25 +279,25 @@ std::int32_t LlPrintWithBoxStart(std::int32_t hJob, std::uint16_t nObjType, cons
 
 std::int32_t LlPrintSetBoxText(std::int32_t hJob, const char *pszText, std::int32_t nPercentage)
 {
-    return protetto(QStringLiteral("LlPrintSetBoxText %1 %2 %3").arg(hJob).arg(nPercentage).arg(t(pszText)),
+    return protetto([&] { return QStringLiteral("LlPrintSetBoxText %1 %2 %3").arg(hJob).arg(nPercentage).arg(t(pszText)); },
                     [&] { return lavoro(hJob) ? 0 : kSenzaJob; });
 }
 
 std::int32_t LlPrintSetOption(std::int32_t hJob, std::int32_t nIndex, std::int32_t nValue)
 {
-    return protetto(QStringLiteral("LlPrintSetOption %1 %2 %3").arg(hJob).arg(nIndex).arg(nValue),
+    return protetto([&] { return QStringLiteral("LlPrintSetOption %1 %2 %3").arg(hJob).arg(nIndex).arg(nValue); },
                     [&] { return lavoro(hJob) ? 0 : kSenzaJob; });
 }
 
 std::int32_t LlPrintOptionsDialog(std::int32_t hJob, std::intptr_t, const char *pszText)
 {
-    return protetto(QStringLiteral("LlPrintOptionsDialog %1 %2").arg(hJob).arg(t(pszText)),
+    return protetto([&] { return QStringLiteral("LlPrintOptionsDialog %1 %2").arg(hJob).arg(t(pszText)); },
                     [&] { return lavoro(hJob) ? 0 : kSenzaJob; });
 }
 
 std::int32_t LlPrint(std::int32_t hJob)
 {
-    return protetto(QStringLiteral("LlPrint %1").arg(hJob), [&] {
+    return protetto([&] { return QStringLiteral("LlPrint %1").arg(hJob); }, [&] {
         Lavoro *l = lavoro(hJob);
         if (!l || !l->pagine)
             return kSenzaJob;
@@ -300,7 +308,7 @@ std::int32_t LlPrint(std::int32_t hJob)
 
 std::int32_t LlPrintFields(std::int32_t hJob)
 {
-    return protetto(QStringLiteral("LlPrintFields %1").arg(hJob), [&] {
+    return protetto([&] { return QStringLiteral("LlPrintFields %1").arg(hJob); }, [&] {
         Lavoro *l = lavoro(hJob);
         if (!l || !l->pagine)
             return kSenzaJob;
@@ -310,7 +318,7 @@ std::int32_t LlPrintFields(std::int32_t hJob)
 
 std::int32_t LlPrintFieldsEnd(std::int32_t hJob)
 {
-    return protetto(QStringLiteral("LlPrintFieldsEnd %1").arg(hJob), [&] {
+    return protetto([&] { return QStringLiteral("LlPrintFieldsEnd %1").arg(hJob); }, [&] {
         Lavoro *l = lavoro(hJob);
         return l && l->pagine ? 0 : kSenzaJob;
     });
@@ -318,7 +326,7 @@ std::int32_t LlPrintFieldsEnd(std::int32_t hJob)
 
 std::int32_t LlPrintEnd(std::int32_t hJob, std::int32_t nPages)
 {
-    return protetto(QStringLiteral("LlPrintEnd %1 %2").arg(hJob).arg(nPages), [&] {
+    return protetto([&] { return QStringLiteral("LlPrintEnd %1 %2").arg(hJob).arg(nPages); }, [&] {
         Lavoro *l = lavoro(hJob);
         if (!l || !l->pagine)
             return kSenzaJob;
@@ -331,13 +339,13 @@ std::int32_t LlPrintEnd(std::int32_t hJob, std::int32_t nPages)
 
 std::int32_t LlPreviewDisplay(std::int32_t hJob, const char *pszObjName, const char *pszPath, std::intptr_t)
 {
-    return protetto(QStringLiteral("LlPreviewDisplay %1 %2 [%3]").arg(hJob).arg(percorso(pszObjName), percorso(pszPath)),
+    return protetto([&] { return QStringLiteral("LlPreviewDisplay %1 %2 [%3]").arg(hJob).arg(percorso(pszObjName), percorso(pszPath)); },
                     [&] { return lavoro(hJob) ? 0 : kSenzaJob; });
 }
 
 std::int32_t LlPreviewDeleteFiles(std::int32_t hJob, const char *pszObjName, const char *pszPath)
 {
-    return protetto(QStringLiteral("LlPreviewDeleteFiles %1 %2 [%3]").arg(hJob).arg(percorso(pszObjName), percorso(pszPath)),
+    return protetto([&] { return QStringLiteral("LlPreviewDeleteFiles %1 %2 [%3]").arg(hJob).arg(percorso(pszObjName), percorso(pszPath)); },
                     [&] { return lavoro(hJob) ? 0 : kSenzaJob; });
 }
 
@@ -345,7 +353,7 @@ std::int32_t LlSelectFileDlgTitleEx(std::int32_t hJob, std::intptr_t, const char
                                     char *pszBuffer, std::uint32_t, void *)
 {
     // No file dialog: as if the user cancelled it.
-    return protetto(QStringLiteral("LlSelectFileDlgTitleEx %1 %2 0x%3 %4").arg(hJob).arg(t(pszTitle)).arg(nObjType, 0, 16).arg(percorso(pszBuffer)),
+    return protetto([&] { return QStringLiteral("LlSelectFileDlgTitleEx %1 %2 0x%3 %4").arg(hJob).arg(t(pszTitle)).arg(nObjType, 0, 16).arg(percorso(pszBuffer)); },
                     [] { return -99; });
 }
 
@@ -353,7 +361,7 @@ std::int32_t LlDefineLayout(std::int32_t hJob, std::intptr_t, const char *pszTit
                             const char *pszObjName)
 {
     // There is no designer: the call is recorded and the project stays.
-    return protetto(QStringLiteral("LlDefineLayout %1 %2 0x%3 %4").arg(hJob).arg(t(pszTitle)).arg(nObjType, 0, 16).arg(percorso(pszObjName)),
+    return protetto([&] { return QStringLiteral("LlDefineLayout %1 %2 0x%3 %4").arg(hJob).arg(t(pszTitle)).arg(nObjType, 0, 16).arg(percorso(pszObjName)); },
                     [&] { return lavoro(hJob) ? 0 : kSenzaJob; });
 }
 

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace korvaf {
 
@@ -404,28 +405,28 @@ bool StampaQuery::StampaReportLSTStandard(int Destinazione, const QString &NomeF
     try {
         const TTable &pagine = Tabelle.TabTestatT;
         const TTable &righe = Tabelle.TabRigheT;
-        // The line table read once, in key order (page, line).
-        struct Riga
+        // The line table read in key order (page, line): an index of the
+        // keys, each row read again when it is printed.
+        struct Chiave
         {
             int pagina;
             double numero;
-            TLocalRecord valori;
+            int riga;
         };
-        QList<Riga> tutte;
+        std::vector<Chiave> chiavi;
         const int iPagina = righe.FieldIndex(QStringLiteral("NumeroPagina"));
         const int iNumero = righe.FieldIndex(QStringLiteral("NumeroRiga"));
-        tutte.reserve(righe.RecordCount());
+        chiavi.reserve(size_t(righe.RecordCount()));
         for (int n = 0; n < righe.RecordCount(); ++n) {
-            TLocalRecord r = righe.ReadRecord(n);
-            tutte.append({iPagina >= 0 ? r.value(iPagina).toInt() : 0, iNumero >= 0 ? r.value(iNumero).toDouble() : 0,
-                          std::move(r)});
+            const TLocalRecord r = righe.ReadRecord(n);
+            chiavi.push_back({iPagina >= 0 ? r.value(iPagina).toInt() : 0,
+                              iNumero >= 0 ? r.value(iNumero).toDouble() : 0, n});
         }
-        std::stable_sort(tutte.begin(), tutte.end(), [](const Riga &a, const Riga &b) {
+        std::stable_sort(chiavi.begin(), chiavi.end(), [](const Chiave &a, const Chiave &b) {
             return a.pagina != b.pagina ? a.pagina < b.pagina : a.numero < b.numero;
         });
         TLocalRecord paginaCorrente = pagine.RecordCount() > 0 ? pagine.ReadRecord(0) : TLocalRecord();
-        const TLocalRecord vuota;
-        const TLocalRecord *rigaCorrente = tutte.isEmpty() ? &vuota : &tutte.first().valori;
+        TLocalRecord rigaCorrente = chiavi.empty() ? TLocalRecord() : righe.ReadRecord(chiavi.front().riga);
         const auto DefineVars1 = [&] {
             const QList<TLocalFieldDef> &defs = pagine.FieldDefs();
             for (qsizetype i = 0; i < defs.size(); ++i)
@@ -435,7 +436,7 @@ bool StampaQuery::StampaReportLSTStandard(int Destinazione, const QString &NomeF
         const auto DefineFields1 = [&] {
             const QList<TLocalFieldDef> &defs = righe.FieldDefs();
             for (qsizetype i = 0; i < defs.size(); ++i)
-                job.LlDefineFieldExt(defs.at(i).Name, valoreLocale(rigaCorrente->value(i), defs.at(i).DataType),
+                job.LlDefineFieldExt(defs.at(i).Name, valoreLocale(rigaCorrente.value(i), defs.at(i).DataType),
                                      tipoLocale(defs.at(i).DataType));
         };
         // 2.
@@ -447,18 +448,18 @@ bool StampaQuery::StampaReportLSTStandard(int Destinazione, const QString &NomeF
         if (avviaStampa(job, NomeFile, Destinazione, Finestra)) {
             // 4. Each page with its lines, the percentage counting lines.
             const int iPaginaTestata = pagine.FieldIndex(QStringLiteral("NumeroPagina"));
-            qsizetype prossima = 0;
+            size_t prossima = 0;
             qint64 contatore = 1;
             for (int p = 0; p < pagine.RecordCount(); ++p) {
                 paginaCorrente = pagine.ReadRecord(p);
                 const int numero = iPaginaTestata >= 0 ? paginaCorrente.value(iPaginaTestata).toInt() : p + 1;
                 DefineVars1();
                 job.LlPrint();
-                while (prossima < tutte.size() && tutte.at(prossima).pagina < numero)
+                while (prossima < chiavi.size() && chiavi[prossima].pagina < numero)
                     ++prossima;
-                for (; prossima < tutte.size() && tutte.at(prossima).pagina == numero; ++prossima) {
-                    job.LlPrintSetBoxText(kTitoloBox, percentuale(contatore++, tutte.size()));
-                    rigaCorrente = &tutte.at(prossima).valori;
+                for (; prossima < chiavi.size() && chiavi[prossima].pagina == numero; ++prossima) {
+                    job.LlPrintSetBoxText(kTitoloBox, percentuale(contatore++, qint64(chiavi.size())));
+                    rigaCorrente = righe.ReadRecord(chiavi[prossima].riga);
                     DefineFields1();
                     stampaCampi(job, {});
                 }
