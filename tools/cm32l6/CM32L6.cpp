@@ -20,7 +20,9 @@
 // answers -998 when they do not fit on the page. The pages go, as they
 // fill, into "<project>.pdf" in $CM32L6_PDF_DIR (default: the temporary
 // folder; "<project>-2.pdf" and so on when it is there already); LlPrintEnd
-// adds "--- pdf <file> pagine <pages>". The options
+// adds "--- pdf <file> pagine <pages>". With a display, LlPreviewDisplay
+// shows the pages in Qt's print preview, a window of its own ("---
+// anteprima"). The options
 // dialog answers 0; the designer (LlDefineLayout) is recorded only.
 #include "query/CM32L6.h"
 
@@ -57,6 +59,8 @@ struct Lavoro
     std::optional<cm32l6::ProgettoLista> progetto;
     std::unique_ptr<cm32l6::PagineLista> pagine;
     QString pdf;
+    // The texts of the last print, for the preview (only with a display).
+    QList<cm32l6::TestoDisegnato> anteprima;
 };
 
 struct Motore
@@ -272,7 +276,7 @@ std::int32_t LlPrintWithBoxStart(std::int32_t hJob, std::uint16_t nObjType, cons
                         l->pdf = base + QStringLiteral(".pdf");
                         for (int n = 2; QFile::exists(l->pdf); ++n)
                             l->pdf = base + QStringLiteral("-%1.pdf").arg(n);
-                        l->pagine = std::make_unique<cm32l6::PagineLista>(*l->progetto, l->pdf);
+                        l->pagine = std::make_unique<cm32l6::PagineLista>(*l->progetto, l->pdf, pagine::conDisplay());
                         return 0;
                     });
 }
@@ -332,6 +336,7 @@ std::int32_t LlPrintEnd(std::int32_t hJob, std::int32_t nPages)
             return kSenzaJob;
         l->pagine->chiudi();
         registra(QStringLiteral("--- pdf %1 pagine %2").arg(l->pdf).arg(l->pagine->pagine()));
+        l->anteprima = l->pagine->Testi();
         l->pagine.reset();
         return 0;
     });
@@ -340,7 +345,17 @@ std::int32_t LlPrintEnd(std::int32_t hJob, std::int32_t nPages)
 std::int32_t LlPreviewDisplay(std::int32_t hJob, const char *pszObjName, const char *pszPath, std::intptr_t)
 {
     return protetto([&] { return QStringLiteral("LlPreviewDisplay %1 %2 [%3]").arg(hJob).arg(percorso(pszObjName), percorso(pszPath)); },
-                    [&] { return lavoro(hJob) ? 0 : kSenzaJob; });
+                    [&] {
+                        Lavoro *l = lavoro(hJob);
+                        if (!l)
+                            return kSenzaJob;
+                        if (pagine::conDisplay() && l->progetto && !l->anteprima.isEmpty()) {
+                            cm32l6::mostraAnteprima(l->progetto->orizzontale, QFileInfo(l->file).completeBaseName(),
+                                                    l->anteprima);
+                            registra(QStringLiteral("--- anteprima"));
+                        }
+                        return 0;
+                    });
 }
 
 std::int32_t LlPreviewDeleteFiles(std::int32_t hJob, const char *pszObjName, const char *pszPath)

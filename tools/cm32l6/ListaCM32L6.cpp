@@ -1,5 +1,6 @@
 #include "ListaCM32L6.h"
 
+#include "PagineStampa.h"
 #include "SezioniProgetto.h"
 
 #include "platform/text/Win1252.h"
@@ -339,7 +340,8 @@ ProgettoLista leggiProgettoLista(const QByteArray &Testo)
 
 // --- pages
 
-PagineLista::PagineLista(const ProgettoLista &Progetto, const QString &Pdf) : m_progetto(Progetto)
+PagineLista::PagineLista(const ProgettoLista &Progetto, const QString &Pdf, bool Anteprima)
+    : m_progetto(Progetto), m_anteprima(Anteprima)
 {
     m_writer = std::make_unique<QPdfWriter>(Pdf);
     m_writer->setResolution(kDpi);
@@ -374,15 +376,46 @@ void PagineLista::disegnaBlocco(const BloccoLista &Blocco, const Valori &Campi, 
     int x = m_progetto.lista.left();
     for (const ColonnaLista &c : Blocco.colonne) {
         const FontLista &f = c.conFont ? c.font : m_progetto.font;
-        m_painter->setFont(f.font);
-        m_painter->setPen(f.colore);
-        const QRectF cella(px(x + kSpazioOrizzontale), px(m_y + kSpazioVerticale),
-                           px(c.larghezza - 2 * kSpazioOrizzontale), px(altezza - 2 * kSpazioVerticale));
-        m_painter->drawText(cella, Qt::AlignVCenter | (c.destra ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
-                            valuta(c.espressione, Campi, Variabili, m_pagina));
+        scrivi(QRectF(x + kSpazioOrizzontale, m_y + kSpazioVerticale, c.larghezza - 2 * kSpazioOrizzontale,
+                      altezza - 2 * kSpazioVerticale),
+               f, Qt::AlignVCenter | (c.destra ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
+               valuta(c.espressione, Campi, Variabili, m_pagina));
         x += c.larghezza;
     }
     m_y += altezza;
+}
+
+void PagineLista::scrivi(const QRectF &Posizione, const FontLista &Font, int Allineamento, const QString &Testo)
+{
+    m_painter->setFont(Font.font);
+    m_painter->setPen(Font.colore);
+    m_painter->drawText(QRectF(px(int(Posizione.left())), px(int(Posizione.top())), px(int(Posizione.width())),
+                               px(int(Posizione.height()))),
+                        Allineamento, Testo);
+    if (m_anteprima)
+        m_testi.append({m_pagina, Posizione, Font.font, Font.colore, Allineamento, Testo});
+}
+
+void mostraAnteprima(bool Orizzontale, const QString &Titolo, const QList<TestoDisegnato> &Testi)
+{
+    pagine::mostraAnteprima(
+        Orizzontale, Titolo,
+        [Testi](QPainter &painter, QPagedPaintDevice &device, int dpi) {
+            const auto px = [dpi](double m) { return m / 1000.0 / 25.4 * dpi; };
+            int pagina = Testi.isEmpty() ? 0 : Testi.first().pagina;
+            for (const TestoDisegnato &t : Testi) {
+                if (t.pagina != pagina) {
+                    device.newPage();
+                    pagina = t.pagina;
+                }
+                painter.setFont(t.font);
+                painter.setPen(t.colore);
+                painter.drawText(QRectF(px(t.posizione.left()), px(t.posizione.top()), px(t.posizione.width()),
+                                        px(t.posizione.height())),
+                                 t.allineamento, t.testo);
+            }
+        },
+        false);
 }
 
 void PagineLista::nuovaPagina(const Valori &Campi, const Valori &Variabili)
@@ -398,14 +431,10 @@ void PagineLista::nuovaPagina(const Valori &Campi, const Valori &Variabili)
     for (const TestoLista &t : m_progetto.testi) {
         if (!condizione(m_progetto.livelli.value(t.livello), Campi, Variabili, m_pagina))
             continue;
-        m_painter->setFont(m_progetto.font.font);
-        m_painter->setPen(m_progetto.font.colore);
         QString testo;
         for (const QString &r : t.righe)
             testo += (testo.isEmpty() ? QString() : QStringLiteral("\n")) + valuta(r, Campi, Variabili, m_pagina);
-        m_painter->drawText(QRectF(px(t.posizione.left()), px(t.posizione.top()), px(t.posizione.width()),
-                                   px(t.posizione.height())),
-                            Qt::AlignLeft | Qt::AlignTop, testo);
+        scrivi(QRectF(t.posizione), m_progetto.font, Qt::AlignLeft | Qt::AlignTop, testo);
     }
     m_y = m_progetto.lista.top();
     if (!m_progetto.intestazione.colonne.isEmpty())

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -91,11 +92,27 @@ double numero(const QString &Testo);
 // printed as "." and ",".
 QString formattaMaschera(double Valore, const QString &Maschera);
 
-// The pages of one print, drawn as they fill into a PDF.
+// One text drawn on a page, kept for the preview.
+struct TestoDisegnato
+{
+    int pagina = 0;
+    QRectF posizione; // thousandths of a mm
+    QFont font;
+    QColor colore;
+    int allineamento = 0;
+    QString testo;
+};
+
+// The pages again, in Qt's print preview: a window of its own that
+// outlives the call.
+void mostraAnteprima(bool Orizzontale, const QString &Titolo, const QList<TestoDisegnato> &Testi);
+
+// The pages of one print, drawn as they fill into a PDF; with Anteprima
+// their texts are also kept for the preview.
 class PagineLista
 {
 public:
-    PagineLista(const ProgettoLista &Progetto, const QString &Pdf);
+    PagineLista(const ProgettoLista &Progetto, const QString &Pdf, bool Anteprima = false);
     ~PagineLista();
 
     // A new page: its text objects and the heading block.
@@ -106,8 +123,10 @@ public:
     int pagine() const { return m_pagina; }
     // Ends the PDF.
     void chiudi();
+    const QList<TestoDisegnato> &Testi() const { return m_testi; }
 
 private:
+    void scrivi(const QRectF &Posizione, const FontLista &Font, int Allineamento, const QString &Testo);
     int altezzaRiga(const BloccoLista &Blocco) const;
     void disegnaBlocco(const BloccoLista &Blocco, const Valori &Campi, const Valori &Variabili);
     double px(int Millesimi) const;
@@ -117,6 +136,8 @@ private:
     std::unique_ptr<QPainter> m_painter;
     int m_pagina = 0;
     int m_y = 0; // thousandths of a mm
+    bool m_anteprima = false;
+    QList<TestoDisegnato> m_testi;
 };
 
 } // namespace cm32l6

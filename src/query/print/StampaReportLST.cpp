@@ -576,7 +576,8 @@ void StampaQuery::ButtonEditReportClick(TTitStForm &Dialogo)
     default:
         return;
     }
-    job.Design(0, Finestra, QStringLiteral("Design Lists"), kOggettoLista, file, false);
+    // The designer is a window of the print dialog.
+    job.Design(0, std::intptr_t(Dialogo.winId()), QStringLiteral("Design Lists"), kOggettoLista, file, false);
 }
 
 } // namespace korvaf
