@@ -11,7 +11,7 @@ pxlib-dev shapelib libshp-dev zlib1g-dev libjpeg-dev
 libgtest-dev libgmock-dev
 clang libclang-rt-14-dev
 libreoffice-calc-nogui xvfb xauth
-poppler-utils
+poppler-utils fonts-liberation
 "
 
 missing=""

@@ -332,7 +332,7 @@ void configuraChiamateEsterne(Scrittura &s)
 
 void copiaLibrerie(const QString &Da, const QString &A)
 {
-    for (const char *nome : {"libDravoPX.so", "libNirp.so", "libcrpe32.so"}) {
+    for (const char *nome : {"libDravoPX.so", "libNirp.so", "libcrpe32.so", "libCM32L6.so"}) {
         const QString origine = QDir(Da).filePath(QString::fromLatin1(nome));
         const QString destinazione = QDir(A).filePath(QString::fromLatin1(nome));
         if (QFile::exists(origine) && !QFile::exists(destinazione))

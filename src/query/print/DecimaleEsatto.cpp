@@ -122,4 +122,13 @@ QString DecimaleEsatto::Formatta(int Decimali) const
     return risultato;
 }
 
+QString DecimaleEsatto::Testo() const
+{
+    if (m_unita == 0)
+        return QStringLiteral("0");
+    QString testo = Formatta(m_scala);
+    testo.remove(QLatin1Char('.'));
+    return testo;
+}
+
 } // namespace korvaf

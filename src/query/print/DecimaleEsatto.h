@@ -23,6 +23,9 @@ public:
     // With Decimali decimals, thousands separated by "." and the decimal
     // comma; empty text for zero (as the number formats print it).
     QString Formatta(int Decimali) const;
+    // The whole value with all its decimals, the decimal comma and no
+    // thousands separators ("0" for zero), as the engines read numbers.
+    QString Testo() const;
 
 private:
     void portaAScala(int Scala);

@@ -5,10 +5,13 @@
 #include "platform/localtables/ELocalTableError.h"
 #include "platform/ui/UiService.h"
 #include "query/ColumnCodes.h"
+#include "query/CM32L6.h"
 #include "query/Crpe.h"
 #include "query/print/GruppoScelte.h"
 #include "query/print/MotoreCrpe.h"
+#include "query/print/FunzioniCM32L6.h"
 #include "query/print/OpzioniStampaQuery.h"
+#include "query/print/ProgettoLST.h"
 #include "query/print/RigheStampaQuery.h"
 #include "query/print/TGenTabStForm.h"
 #include "query/print/TTitStForm.h"
@@ -16,6 +19,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -35,19 +39,19 @@ void mostraErrore(const QString &Testo)
 
 } // namespace
 
-QString StampaNonDisponibile(int TipoStampa)
-{
-    const QString nome = TipoStampa == 0 ? QStringLiteral("Avanzato personalizzabile")
-                                         : QStringLiteral("Semplice personalizzabile");
-    return QStringLiteral("Attenzione: la stampa di tipo \"%1\" non è ancora disponibile.").arg(nome);
-}
-
 StampaQuery::StampaQuery(MotoreCrpe &Motore) : FontStampa(QStringLiteral("Arial"), 8), m_motore(Motore) {}
+
+StampaQuery::~StampaQuery() = default;
 
 void StampaQuery::ButtonStampaClick()
 {
+    ButtonStampaProtetto([this] { stampa(); });
+}
+
+void StampaQuery::ButtonStampaProtetto(const std::function<void()> &Azione)
+{
     try {
-        stampa();
+        Azione();
     } catch (const ELocalTableError &e) {
         mostraErrore(QStringLiteral("Errore di stampa: ") + e.message());
     } catch (const EDatabaseError &e) {
@@ -71,9 +75,9 @@ void StampaQuery::collegaDialogo(TTitStForm &Dialogo)
             ProgettoAttuale = false;
         }
     });
-    QObject::connect(Dialogo.ButtonEditReport, &QPushButton::clicked, &Dialogo, [] {
-        ui::messageDlg(QStringLiteral("Attenzione: la modifica dei report non è ancora disponibile."),
-                       ui::MessageKind::Warning, ui::Buttons::Ok);
+    QObject::connect(Dialogo.ButtonEditReport, &QPushButton::clicked, &Dialogo, [this, &Dialogo] {
+        // A slot: nothing may leave it.
+        ButtonStampaProtetto([&] { ButtonEditReportClick(Dialogo); });
     });
 }
 
@@ -118,17 +122,49 @@ void StampaQuery::stampa()
     NumerazionePagine = dialogo.CheckNumeraPagine->isChecked();
     if (dialogo.Risultato != TTitStForm::kOk)
         return;
-    // 8. and 9.
-    if (tipo != 2) {
-        ui::messageDlg(StampaNonDisponibile(tipo), ui::MessageKind::Warning, ui::Buttons::Ok);
+    m_dialogo = &dialogo;
+    struct Dimentica
+    {
+        const TTitStForm *&d;
+        ~Dimentica() { d = nullptr; }
+    } dimentica{m_dialogo};
+    // 9.
+    if (tipo == 0) {
+        stampaListaAvanzata(dialogo);
         return;
     }
+    // 8.
     if (!dati || !dati->Active()) {
         ui::messageDlg(QStringLiteral("Attenzione: nessuna risposta da stampare."), ui::MessageKind::Warning,
                        ui::Buttons::Ok);
         return;
     }
     stampaTesto(*dati, dialogo);
+}
+
+void StampaQuery::stampaListaAvanzata(const TTitStForm &Dialogo)
+{
+    const QString nome = Dialogo.EditNomeReport->text();
+    if (!nome.isEmpty()) {
+        const QString file = PercorsoIgnorandoMaiuscole(BinDir, {QStringLiteral("Report"), nome + QStringLiteral(".lst")});
+        if (QFileInfo(file).isFile()) {
+            StampaReportLstAvanzato(cm32l6::kAnteprima, file);
+            return;
+        }
+        if (ui::messageDlg(QStringLiteral("Report di tipo LST non trovato. Stampo con tracciati standard?"),
+                           ui::MessageKind::Confirmation, ui::Buttons::YesNo)
+            != ui::Answer::Yes)
+            return;
+    }
+    const QString temporaneo = ProgettoTemporaneo();
+    // A project edited in the designer for these options is printed as it is.
+    if (!ProgettoAttuale || !QFileInfo(temporaneo).isFile()) {
+        if (const QString errore = scriviProgettoAvanzato(temporaneo); !errore.isEmpty()) {
+            mostraErrore(errore);
+            return;
+        }
+    }
+    StampaReportLstAvanzato(cm32l6::kAnteprima, temporaneo);
 }
 
 void StampaQuery::stampaTesto(TDataSet &Dati, const TTitStForm &Dialogo)
@@ -140,6 +176,21 @@ void StampaQuery::stampaTesto(TDataSet &Dati, const TTitStForm &Dialogo)
     righe.Scrivi([&](const QString &Riga) { tabelle.AggiungiRiga(Riga); });
     tabelle.TerminaUltimaPagina();
     tabelle.Scrivi();
+    if (Dialogo.RadioGroup1->ItemIndex() == 1) {
+        const QString nome = Dialogo.EditNomeReport->text();
+        QString file;
+        if (nome.isEmpty()) {
+            file = ProgettoTemporaneo();
+            if (const QString errore = scriviProgettoStandard(file); !errore.isEmpty()) {
+                mostraErrore(errore);
+                return;
+            }
+        } else {
+            file = PercorsoIgnorandoMaiuscole(BinDir, {QStringLiteral("Report"), nome + QStringLiteral(".lst")});
+        }
+        StampaReportLSTStandard(cm32l6::kAnteprima, file, tabelle);
+        return;
+    }
 
     LavoroCrpe lavoro;
     lavoro.Report = BinDir + QStringLiteral("report/") + Dialogo.EditNomeReport->text() + QStringLiteral(".rpt");

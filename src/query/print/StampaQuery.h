@@ -1,24 +1,34 @@
 #pragma once
 
+#include "query/print/DecimaleEsatto.h"
+
 #include <QFont>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
 namespace korvaf {
 
 class CodiciColonne;
+class LibreriaCM32L6;
 class MotoreCrpe;
 class TDataSet;
+class TGenTabStForm;
+class TReportJob;
 class TTitStForm;
+struct FunzioniCM32L6;
 
 // The print of a query's answer ("&Stampa" of the query window): the
-// options dialog, then the text print tables and the report engine's job
-// ("Semplice/Veloce"). The window owns one, sets what it shows before each
-// print and calls ButtonStampaClick; nothing it raises leaves it.
+// options dialog, then the list print engine over the answer ("Avanzato")
+// or over the text print tables ("Semplice"), or the report engine's job
+// over the same tables ("Semplice/Veloce"). The window owns one, sets what
+// it shows before each print and calls ButtonStampaClick; nothing it
+// raises leaves it.
 class StampaQuery
 {
 public:
@@ -27,6 +37,15 @@ public:
     static inline const QString kFontRispostaProgettato = QStringLiteral("Courier New");
 
     explicit StampaQuery(MotoreCrpe &Motore);
+    ~StampaQuery();
+    StampaQuery(const StampaQuery &) = delete;
+    StampaQuery &operator=(const StampaQuery &) = delete;
+
+    // The list print engine's functions; when not set, those of the
+    // library CM32L6, loaded at the first print that needs it.
+    const FunzioniCM32L6 *MotoreListe = nullptr;
+    // The query window's handle, handed to the list print engine.
+    std::intptr_t Finestra = 0;
 
     // What the window shows: the answer, or, in the one-record view, the
     // one-record table and the width of its widest value.
@@ -65,18 +84,48 @@ public:
     // Runs the dialog and the print, steps in order. Every failure is shown.
     void ButtonStampaClick();
 
+    // The temporary project of this user and process, in the report folder.
+    QString ProgettoTemporaneo() const;
+
+    // The list print runs: the answer (or the one-record table) with the
+    // project NomeFile; the text print tables with the project NomeFile.
+    // Destinazione 512 ends with the preview. Failures are shown; true when
+    // printed.
+    bool StampaReportLstAvanzato(int Destinazione, const QString &NomeFile);
+    bool StampaReportLSTStandard(int Destinazione, const QString &NomeFile, TGenTabStForm &Tabelle);
+    // "Edita report": the designer on the project the dialog names.
+    void ButtonEditReportClick(TTitStForm &Dialogo);
+
     // What the dialog does before it is shown (tests drive it from here).
     std::function<void(TTitStForm &)> DialogoPronto;
 
 private:
+    friend class DefinizioniLST;
     void stampa();
+    // Runs Azione; what it raises is shown, never passed on.
+    void ButtonStampaProtetto(const std::function<void()> &Azione);
+    void stampaListaAvanzata(const TTitStForm &Dialogo);
+    QString scriviProgettoAvanzato(const QString &File);
+    QString scriviProgettoStandard(const QString &File);
+    const FunzioniCM32L6 *motoreListe();
+    void impostaJob(TReportJob &Job) const;
+    void preparaTotali(TDataSet &Dati);
+    void fineStampaLista(const QString &NomeFile);
     void stampaTesto(TDataSet &Dati, const TTitStForm &Dialogo);
     void collegaDialogo(TTitStForm &Dialogo);
 
     MotoreCrpe &m_motore;
+    std::unique_ptr<LibreriaCM32L6> m_libreriaListe;
+    // The dialog of the print under way (its numbering box is read).
+    const TTitStForm *m_dialogo = nullptr;
+    // The totals of the advanced run, one per field of the printed dataset.
+    bool m_conTotali = false;
+    struct Totale
+    {
+        DecimaleEsatto esatto;
+        double virgolaMobile = 0;
+    };
+    QList<Totale> m_totali;
 };
-
-// The message of a print kind that comes later.
-QString StampaNonDisponibile(int TipoStampa);
 
 } // namespace korvaf

@@ -355,11 +355,15 @@ void TIBLQueryForm::ButtonStampaClick()
         stampa.FontDialogoRisposta = FontRisposta;
     stampa.Proprietario = this;
     stampa.FinestraPadre = 0;
-    // The window clears its print state whenever the answer's look changes.
+    stampa.Finestra = std::intptr_t(window()->winId());
+    // The window clears its print state whenever the answer's look changes
+    // (and a new answer starts again from the first print kind).
     if (!Stampa.ProgettoCorrente)
         stampa.ProgettoAttuale = false;
+    stampa.UltimoTipoStampa = Stampa.TipoStampa;
     stampa.ButtonStampaClick();
     Stampa.ProgettoCorrente = stampa.ProgettoAttuale;
+    Stampa.TipoStampa = stampa.UltimoTipoStampa;
 }
 
 void TIBLQueryForm::ButtonEsportaClick()

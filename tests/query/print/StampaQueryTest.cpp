@@ -269,17 +269,6 @@ TEST_F(StampaQueryTest, CartellaBinPredefinitaELarghezzaLimitata)
     EXPECT_EQ(m_stampa.LarghezzaValore, 100);
 }
 
-TEST_F(StampaQueryTest, ITipiPersonalizzabiliNonSonoAncoraDisponibili)
-{
-    for (int tipo : {0, 1}) {
-        m_ui.records.clear();
-        risposta(true, [tipo](TTitStForm &d) { d.RadioGroup1->Scegli(tipo); });
-        m_stampa.ButtonStampaClick();
-        EXPECT_EQ(m_ui.messages("warning"), QStringList{StampaNonDisponibile(tipo)});
-    }
-    EXPECT_FALSE(QFile::exists(log()));
-}
-
 TEST_F(StampaQueryTest, StampaVeloceChiamaIlMotoreInOrdine)
 {
     m_motore.Apri();

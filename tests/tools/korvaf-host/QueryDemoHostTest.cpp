@@ -284,3 +284,100 @@ TEST_F(QueryDemoHostTest, OrdiniConIClientiAggiunti)
     EXPECT_TRUE(esito.errori.contains(QStringLiteral("[information] Numero record presenti: ") + quanti))
         << esito.errori.toStdString();
 }
+
+// The sum of a column as isql-fb gives it ("12345.67"), as the print writes
+// it ("12.345,67").
+QString sommaIsql(const QString &archivio, const QString &select)
+{
+    TempDir script;
+    QFile file(script.file(QStringLiteral("somma.sql")));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(("SET HEADING OFF;\n" + select + ";\n").toUtf8());
+    file.close();
+    QProcess p;
+    p.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                                        QStringLiteral("-i"), file.fileName(), archivio});
+    p.waitForFinished(60000);
+    const QString uscita = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    EXPECT_FALSE(uscita.isEmpty()) << p.readAllStandardError().toStdString();
+    const QString intera = uscita.section(QLatin1Char('.'), 0, 0);
+    QString gruppi = intera;
+    for (qsizetype k = gruppi.size() - 3; k > 0; k -= 3)
+        gruppi.insert(k, QLatin1Char('.'));
+    return gruppi + QLatin1Char(',') + uscita.section(QLatin1Char('.'), 1, 1);
+}
+
+// "&Stampa" on the orders with a total on TOTALE, kinds "Avanzato" and
+// "Semplice personalizzabile": the list print engine prints the answer
+// and the text print tables into PDFs.
+TEST_F(QueryDemoHostTest, OrdiniStampatiConLeListe)
+{
+    const QString uscita = dir.file(QStringLiteral("liste"));
+    QDir().mkpath(uscita);
+    OpzioniHost opzioni;
+    opzioni.ambiente.insert(QStringLiteral("CM32L6_PDF_DIR"), uscita);
+    opzioni.ambiente.insert(QStringLiteral("CM32L6_LOG"), dir.file(QStringLiteral("cm32l6.log")));
+    const QString stampa = QStringLiteral("click ButtonStampa\n"
+                                          "wait-window Dialog\n"
+                                          "click \"%1 (combit List & Label)\"\n"
+                                          "set EditTitolo \"Ordini con totale\"\n"
+                                          "click OKBtn\n"
+                                          "wait-window \"Query - Ditta\"\n");
+    const EsitoHost esito = esegui(
+        QStringLiteral("call ShowDEZFormY 1 1 \"<DEZForm><NomeTabella>ORDINI</NomeTabella><TitoloForm>Ordini</TitoloForm>"
+                       "<CodiceProgetto>1</CodiceProgetto><SituazioneDEZGrid>3</SituazioneDEZGrid>"
+                       "<CodiceProgettoForm>1</CodiceProgettoForm><SituazioneForm>3</SituazioneForm></DEZForm>\"\n"
+                       "wait-window Ordini\n"
+                       "row 1\n"
+                       "keys F8\n"
+                       "wait-window \"Query - Ditta\"\n"
+                       "click ButtonDeselezionaTutto\n"
+                       "row Nome NUMERO\n"
+                       "keys F3\n"
+                       "row Nome CODICECLIENTE\n"
+                       "keys F3\n"
+                       "row Nome TOTALE\n"
+                       "keys F3\n"
+                       "click ButtonEseguiInterrogazione\n"
+                       "click ButtonOrdina\n"
+                       "wait-window \"Ordinamento e Totali\"\n"
+                       "dblclick ListBox3 TOTALE\n"
+                       "click ButtonAggiorna\n"
+                       "wait-window \"Query - Ditta\"\n"
+                       "# TOTALE in cifre raggruppate con due decimali\n"
+                       "row 1\n"
+                       "keys Right Right F5\n")
+            + stampa.arg(QStringLiteral("Avanzato personalizzabile"))
+            + stampa.arg(QStringLiteral("Semplice personalizzabile"))
+            + QStringLiteral("click ButtonRitornaQuery\n"
+                             "click ButtonChiudi\n"
+                             "wait-close \"Query - Ditta\" 5\n"
+                             "close\n"),
+        opzioni);
+    ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString();
+    QFile registro(dir.file(QStringLiteral("cm32l6.log")));
+    ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
+    const QStringList pdf = QString::fromUtf8(registro.readAll()).split(QLatin1Char('\n')).filter(QStringLiteral("--- pdf "));
+    ASSERT_EQ(pdf.size(), 2) << esito.errori.toStdString();
+    const QString somma = sommaIsql(archivio(), QStringLiteral("SELECT SUM(TOTALE) FROM ORDINI"));
+    const QString primo = rowsOf(archivio(), QStringLiteral("SELECT FIRST 1 TOTALE FROM ORDINI ORDER BY NUMERO")).value(0);
+
+    // The advanced print: heading, values through their mask, the total.
+    const QString avanzato = testoPdf(pdf.at(0).section(QLatin1Char(' '), 2, 2));
+    EXPECT_TRUE(avanzato.startsWith(QStringLiteral("Ordini con totale"))) << avanzato.left(200).toStdString();
+    EXPECT_TRUE(avanzato.contains(QStringLiteral("NUMERO CODICECLIENTE TOTALE"))) << avanzato.left(300).toStdString();
+    EXPECT_TRUE(avanzato.contains(QStringLiteral("Pagina n° 1")));
+    EXPECT_TRUE(avanzato.trimmed().contains(somma)) << somma.toStdString() << "\n" << avanzato.right(300).toStdString();
+    const QString primoTesto = sommaIsql(archivio(), QStringLiteral("SELECT FIRST 1 TOTALE FROM ORDINI ORDER BY NUMERO"));
+    EXPECT_TRUE(avanzato.contains(QStringLiteral(" %1 ").arg(primoTesto))) << primoTesto.toStdString();
+    Q_UNUSED(primo);
+    // The simple print: the text lines, the total among them.
+    const QString semplice = testoPdf(pdf.at(1).section(QLatin1Char(' '), 2, 2));
+    EXPECT_TRUE(semplice.startsWith(QStringLiteral("Ordini con totale"))) << semplice.left(200).toStdString();
+    EXPECT_TRUE(semplice.contains(QStringLiteral("|NUMERO"))) << semplice.left(300).toStdString();
+    // The text tables cut a total to its column's width (10 here).
+    EXPECT_TRUE(semplice.contains(QLatin1Char('|') + somma.left(10) + QLatin1Char('|')))
+        << somma.toStdString() << semplice.right(500).toStdString();
+    EXPECT_TRUE(semplice.contains(QStringLiteral("Pagina N° 1")));
+}
+

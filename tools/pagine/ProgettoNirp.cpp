@@ -1,5 +1,7 @@
 #include "ProgettoNirp.h"
 
+#include "SezioniProgetto.h"
+
 #include "platform/text/Win1252.h"
 
 #include <QHash>
@@ -14,91 +16,7 @@ namespace nirp {
 
 namespace {
 
-// A section of the project: its entries and its nested sections.
-struct Sezione
-{
-    QString nome;
-    QHash<QString, QString> voci;
-    std::vector<std::unique_ptr<Sezione>> figli;
-
-    const Sezione *figlio(const QString &n) const
-    {
-        for (const auto &f : figli) {
-            if (f->nome == n)
-                return f.get();
-        }
-        return nullptr;
-    }
-    QList<const Sezione *> figli_(const QString &n) const
-    {
-        QList<const Sezione *> trovati;
-        for (const auto &f : figli) {
-            if (f->nome == n)
-                trovati << f.get();
-        }
-        return trovati;
-    }
-    const Sezione *percorso(const QStringList &nomi) const
-    {
-        const Sezione *s = this;
-        for (const QString &n : nomi) {
-            s = s ? s->figlio(n) : nullptr;
-        }
-        return s;
-    }
-    int intero(const QString &chiave, int predefinito = 0) const
-    {
-        bool ok = false;
-        const int v = voci.value(chiave).toInt(&ok);
-        return ok ? v : predefinito;
-    }
-};
-
-std::unique_ptr<Sezione> analizza(const QString &testo)
-{
-    auto radice = std::make_unique<Sezione>();
-    QList<Sezione *> pila{radice.get()};
-    Sezione *inAttesa = nullptr; // a nested header waiting for its "{"
-    for (const QString &riga : testo.split(QLatin1Char('\n'))) {
-        QString r = riga;
-        if (r.endsWith(QLatin1Char('\r')))
-            r.chop(1);
-        const bool rientrata = r.startsWith(QLatin1Char(' ')) || r.startsWith(QLatin1Char('\t'));
-        const QString t = r.trimmed();
-        if (t.isEmpty())
-            continue;
-        if (t == QLatin1String("{")) {
-            if (inAttesa)
-                pila << inAttesa;
-            inAttesa = nullptr;
-            continue;
-        }
-        inAttesa = nullptr;
-        if (t == QLatin1String("}")) {
-            if (pila.size() > 2)
-                pila.removeLast();
-            continue;
-        }
-        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
-            auto sezione = std::make_unique<Sezione>();
-            sezione->nome = t.mid(1, t.size() - 2);
-            Sezione *nuova = sezione.get();
-            if (!rientrata) {
-                // A top-level section.
-                radice->figli.push_back(std::move(sezione));
-                pila = {radice.get(), nuova};
-            } else {
-                pila.last()->figli.push_back(std::move(sezione));
-                inAttesa = nuova;
-            }
-            continue;
-        }
-        const qsizetype uguale = t.indexOf(QLatin1Char('='));
-        if (uguale > 0)
-            pila.last()->voci.insert(t.left(uguale), t.mid(uguale + 1));
-    }
-    return radice;
-}
+using pagine::Sezione;
 
 QRect posizione(const Sezione &s)
 {
@@ -184,7 +102,7 @@ QString valutaEspressione(const QString &Espressione, int Pagina, int Pagine,
 
 Progetto leggiProgetto(const QByteArray &Testo)
 {
-    const std::unique_ptr<Sezione> radice = analizza(korvaf::fromWin1252(Testo));
+    const std::unique_ptr<Sezione> radice = pagine::analizzaProgetto(korvaf::fromWin1252(Testo));
     Progetto p;
     if (const Sezione *layout = radice->figlio(QStringLiteral("Layout"))) {
         p.larghezzaPagina = layout->intero(QStringLiteral("xSize"), p.larghezzaPagina);
