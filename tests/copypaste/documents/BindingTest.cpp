@@ -186,3 +186,37 @@ TEST(IncollaBinding, AccessorsAndBareTextItems)
     EXPECT_EQ(letta.CampiPersI().Count(), 0);
     EXPECT_EQ(letta.GeneratoreI(), QString());
 }
+
+TEST(CopiaBinding, AFieldReadInOneWalkGivesWhatItsAccessorsGive)
+{
+    struct Caso
+    {
+        const char *xml;
+        const char *nome;
+        const char *valore;
+        bool base64;
+    };
+    const Caso casi[] = {
+        {"<CampoMaster><Nome>A</Nome><Tipo>T</Tipo><Valore>1</Valore></CampoMaster>", "A", "1", false},
+        {"<CampoMaster><Valore>v</Valore><Nome>B</Nome></CampoMaster>", "B", "v", false},
+        {"<CampoMaster><Nome>C</Nome></CampoMaster>", "C", "", false},
+        {"<CampoMaster><Valore Codifica=\"base64\">AAE=</Valore><Nome>D</Nome></CampoMaster>", "D", "AAE=",
+         true},
+        {"<CampoMaster><nome>x</nome><Nome>E</Nome><Valore> a b </Valore><Valore>2</Valore></CampoMaster>",
+         "E", " a b ", false},
+        {"<CampoMaster/>", "", "", false},
+    };
+    for (const Caso &c : casi) {
+        TXMLCopiaType copia = LeggiCopia(QStringLiteral("<Copia><CampiMaster>") + QString::fromUtf8(c.xml)
+                                         + QStringLiteral("</CampiMaster></Copia>"));
+        TXMLCampoMasterType campo = copia.CampiMaster()[0];
+        const TXMLCampoTipizzato::Lettura l = campo.Leggi();
+        EXPECT_EQ(l.nome, QString::fromUtf8(c.nome)) << c.xml;
+        EXPECT_EQ(l.valore, QString::fromUtf8(c.valore)) << c.xml;
+        EXPECT_EQ(l.base64, c.base64) << c.xml;
+        EXPECT_EQ(campo.XML(), QString::fromUtf8(c.xml)) << "reading creates nothing";
+        EXPECT_EQ(l.nome, campo.Nome()) << c.xml;
+        EXPECT_EQ(l.valore, campo.Valore()) << c.xml;
+        EXPECT_EQ(l.base64, campo.CodificaValore() == CodificaBase64()) << c.xml;
+    }
+}
