@@ -171,6 +171,8 @@ int main(int argc, char **argv)
         CopiaRecordDati(&sorgente, &a, &b).Esegui(copia);
         a.Commit();
         b.Commit();
+        // As the paste finds it: the text the copy left, read.
+        copia = LeggiCopia(copia.XML());
     }
     TXMLIncollaType incolla = NewIncolla();
     incolla.SetTabellaMasterI(QStringLiteral("ORDINI"));

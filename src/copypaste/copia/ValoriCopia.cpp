@@ -268,6 +268,12 @@ QString TestoValoreCopia(TIBSQL &Query, int Indice)
     return campo.AsVariant().toString();
 }
 
+bool ValoreBinarioCopia(TIBSQL &Query, int Indice)
+{
+    TIBSQLField &campo = Query.Fields(Indice);
+    return !campo.IsNull() && ColonnaBinaria(campo.Column());
+}
+
 void ScriviValoreCopia(TXMLCampoTipizzato &Campo, TIBSQL &Query, int Indice)
 {
     TIBSQLField &campo = Query.Fields(Indice);
