@@ -10,9 +10,7 @@
 
 #include <QHash>
 
-#include <algorithm>
 #include <cstring>
-#include <functional>
 #include <limits>
 
 namespace korvaf {
@@ -66,19 +64,8 @@ struct InputValue
     QTime time;
 };
 
-// The length a text parameter is described with: its own rounded up, so
-// that rows of texts of different lengths share one message layout.
-unsigned describedTextLength(qsizetype bytes)
-{
-    constexpr unsigned longest = 32765; // the longest VARCHAR in bytes
-    unsigned length = 32;
-    while (length < unsigned(bytes))
-        length *= 2;
-    return std::max(unsigned(std::max<qsizetype>(1, bytes)), std::min(length, longest));
-}
-
 InputValue inputValue(const QVariant &value, const SqlColumn &described, TextEncoding encoding,
-                      int connectionCharset, const std::function<QString()> &name)
+                      int connectionCharset, const QString &name)
 {
     InputValue in;
     in.type = described.type;
@@ -116,7 +103,7 @@ InputValue inputValue(const QVariant &value, const SqlColumn &described, TextEnc
         break;
     case QMetaType::ULongLong:
         if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
-            throw EIBError(QStringLiteral("Valore del parametro %1 fuori intervallo").arg(name()));
+            throw EIBError(QStringLiteral("Valore del parametro %1 fuori intervallo").arg(name));
         in.type = SqlType::BigInt;
         in.integer = value.toLongLong();
         break;
@@ -142,12 +129,12 @@ InputValue inputValue(const QVariant &value, const SqlColumn &described, TextEnc
     }
     default:
         if (!value.canConvert<QString>())
-            throw EIBError(QStringLiteral("Tipo del valore del parametro %1 non gestito").arg(name()));
+            throw EIBError(QStringLiteral("Tipo del valore del parametro %1 non gestito").arg(name));
         asText(encodeText(value.toString(), encoding), connectionCharset);
         break;
     }
     if ((in.type == SqlType::Date || in.type == SqlType::Timestamp) && !in.date.isValid())
-        throw EIBError(QStringLiteral("Data non valida nel parametro %1").arg(name()));
+        throw EIBError(QStringLiteral("Data non valida nel parametro %1").arg(name));
     return in;
 }
 
@@ -330,12 +317,6 @@ void TIBSQL::Unprepare()
 {
     closeCursorQuietly();
     Status status;
-    if (m_builtInput) {
-        m_builtInput->release();
-        m_builtInput = nullptr;
-    }
-    m_builtShape.clear();
-    m_builtOffsets.clear();
     if (m_inputMetadata) {
         m_inputMetadata->release();
         m_inputMetadata = nullptr;
@@ -398,92 +379,73 @@ Firebird::IMessageMetadata *TIBSQL::buildInput(std::vector<quint64> &message)
 
     QList<InputValue> values;
     values.reserve(m_inputs.size());
-    // The layout of the message: per parameter its type (null or not), its
-    // length and character set. A run of executions with values of the same
-    // layout (the rows of a paste, of an import) builds it once.
-    std::vector<quint32> shape;
-    shape.reserve(size_t(m_inputs.size()) * 3);
     for (int i = 0; i < m_inputs.size(); ++i) {
         const TIBSQLParam &param = *m_params[size_t(m_markerParam.at(i))];
-        values.append(inputValue(param.Value(), m_inputs.at(i), encoding, charset, [&param, i] {
-            return param.Name().isEmpty() ? QString::number(i + 1) : param.Name();
-        }));
-        const InputValue &v = values.constLast();
-        shape.push_back(quint32(v.null ? sqlTypeCode(m_inputs.at(i).type) : sqlTypeCode(v.type)) << 1
-                        | (v.null ? 1u : 0u));
-        shape.push_back(v.null || v.type != SqlType::VarChar ? 0u : describedTextLength(v.bytes.size()));
-        shape.push_back(v.null ? 0u : quint32(v.charset));
+        values.append(inputValue(param.Value(), m_inputs.at(i), encoding, charset,
+                                 param.Name().isEmpty() ? QString::number(i + 1) : param.Name()));
     }
 
     Status status;
-    if (!m_builtInput || shape != m_builtShape) {
-        if (m_builtInput) {
-            m_builtInput->release();
-            m_builtInput = nullptr;
+    Firebird::IMetadataBuilder *builder = m_inputMetadata->getBuilder(&status);
+    status.check();
+    for (int i = 0; i < values.size(); ++i) {
+        const InputValue &v = values.at(i);
+        const SqlColumn &described = m_inputs.at(i);
+        const unsigned index = unsigned(i);
+        if (v.null) {
+            builder->setType(&status, index, sqlTypeCode(described.type) | 1);
+            continue;
         }
-        Firebird::IMetadataBuilder *builder = m_inputMetadata->getBuilder(&status);
-        status.check();
-        for (int i = 0; i < values.size(); ++i) {
-            const InputValue &v = values.at(i);
-            const SqlColumn &described = m_inputs.at(i);
-            const unsigned index = unsigned(i);
-            if (v.null) {
-                builder->setType(&status, index, sqlTypeCode(described.type) | 1);
-                continue;
-            }
-            builder->setType(&status, index, sqlTypeCode(v.type) | 1);
-            switch (v.type) {
-            case SqlType::VarChar:
-                builder->setLength(&status, index, shape[size_t(i) * 3 + 1]);
-                builder->setCharSet(&status, index, unsigned(v.charset));
-                builder->setSubType(&status, index, 0);
-                builder->setScale(&status, index, 0);
-                break;
-            case SqlType::BigInt:
-                builder->setLength(&status, index, 8);
-                builder->setScale(&status, index, 0);
-                builder->setSubType(&status, index, 0);
-                break;
-            case SqlType::Double:
-                builder->setLength(&status, index, 8);
-                builder->setScale(&status, index, 0);
-                break;
-            case SqlType::Date:
-            case SqlType::Time:
-                builder->setLength(&status, index, 4);
-                break;
-            case SqlType::Timestamp:
-                builder->setLength(&status, index, 8);
-                break;
-            case SqlType::Boolean:
-                builder->setLength(&status, index, 1);
-                break;
-            default:
-                break; // a BLOB keeps its description
-            }
+        builder->setType(&status, index, sqlTypeCode(v.type) | 1);
+        switch (v.type) {
+        case SqlType::VarChar:
+            builder->setLength(&status, index, unsigned(qMax<qsizetype>(1, v.bytes.size())));
+            builder->setCharSet(&status, index, unsigned(v.charset));
+            builder->setSubType(&status, index, 0);
+            builder->setScale(&status, index, 0);
+            break;
+        case SqlType::BigInt:
+            builder->setLength(&status, index, 8);
+            builder->setScale(&status, index, 0);
+            builder->setSubType(&status, index, 0);
+            break;
+        case SqlType::Double:
+            builder->setLength(&status, index, 8);
+            builder->setScale(&status, index, 0);
+            break;
+        case SqlType::Date:
+        case SqlType::Time:
+            builder->setLength(&status, index, 4);
+            break;
+        case SqlType::Timestamp:
+            builder->setLength(&status, index, 8);
+            break;
+        case SqlType::Boolean:
+            builder->setLength(&status, index, 1);
+            break;
+        default:
+            break; // a BLOB keeps its description
         }
-        Firebird::IMessageMetadata *built = builder->getMetadata(&status);
-        builder->release();
-        status.check();
-        m_builtInput = built;
-        m_builtShape = std::move(shape);
-        m_builtOffsets.clear();
-        for (int i = 0; i < values.size(); ++i) {
-            m_builtOffsets.push_back(m_builtInput->getOffset(&status, unsigned(i)));
-            m_builtOffsets.push_back(m_builtInput->getNullOffset(&status, unsigned(i)));
-            status.check();
-        }
-        m_builtLength = m_builtInput->getMessageLength(&status);
-        status.check();
     }
-    Firebird::IMessageMetadata *metadata = m_builtInput;
+    Firebird::IMessageMetadata *metadata = builder->getMetadata(&status);
+    builder->release();
+    status.check();
 
-    message.assign(size_t(m_builtLength + 7) / 8, 0);
+    struct Guard {
+        Firebird::IMessageMetadata *metadata;
+        ~Guard() { if (metadata) metadata->release(); }
+    } guard{metadata};
+
+    const unsigned length = metadata->getMessageLength(&status);
+    status.check();
+    message.assign(size_t(length + 7) / 8, 0);
     unsigned char *buffer = reinterpret_cast<unsigned char *>(message.data());
     for (int i = 0; i < values.size(); ++i) {
         const InputValue &v = values.at(i);
-        unsigned char *p = buffer + m_builtOffsets[size_t(i) * 2];
-        store<qint16>(buffer + m_builtOffsets[size_t(i) * 2 + 1], v.null ? -1 : 0);
+        const unsigned index = unsigned(i);
+        unsigned char *p = buffer + metadata->getOffset(&status, index);
+        store<qint16>(buffer + metadata->getNullOffset(&status, index), v.null ? -1 : 0);
+        status.check();
         if (v.null)
             continue;
         switch (v.type) {
@@ -507,6 +469,7 @@ Firebird::IMessageMetadata *TIBSQL::buildInput(std::vector<quint64> &message)
             break;
         }
     }
+    guard.metadata = nullptr;
     return metadata;
 }
 
@@ -519,6 +482,10 @@ void TIBSQL::ExecQuery()
 
     std::vector<quint64> input;
     Firebird::IMessageMetadata *inputMetadata = buildInput(input);
+    struct Guard {
+        Firebird::IMessageMetadata *metadata;
+        ~Guard() { if (metadata) metadata->release(); }
+    } guard{inputMetadata};
     void *inputBuffer = inputMetadata ? input.data() : nullptr;
 
     Status status;

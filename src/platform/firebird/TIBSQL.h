@@ -123,8 +123,7 @@ private:
     void checkReady(); // database connected, transaction active
     void closeCursorQuietly();
     // The input message of the current parameter values and its layout
-    // (nullptr when the statement has no parameters; the layout stays the
-    // statement's, kept for the next execution).
+    // (nullptr when the statement has no parameters).
     Firebird::IMessageMetadata *buildInput(std::vector<quint64> &message);
     void clearRow();
     void watchTransaction(TIBTransaction *transaction);
@@ -147,10 +146,6 @@ private:
     Firebird::IStatement *m_statement = nullptr;
     Firebird::IMessageMetadata *m_inputMetadata = nullptr;
     Firebird::IMessageMetadata *m_outputMetadata = nullptr;
-    Firebird::IMessageMetadata *m_builtInput = nullptr; // layout of the last input message
-    std::vector<quint32> m_builtShape;   // what it was built for (see buildInput)
-    std::vector<unsigned> m_builtOffsets; // value and null offsets of each parameter
-    unsigned m_builtLength = 0;
     Firebird::IResultSet *m_cursor = nullptr;
     unsigned m_type = 0;
     QList<SqlColumn> m_columns;
