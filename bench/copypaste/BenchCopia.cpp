@@ -3,11 +3,13 @@
 // A master row with N detail rows (default 10,000) of eight columns is
 // copied into a Copia document and its text, as the copy does; against it,
 // the same two SELECTs read with the Firebird layer and an XML text of the
-// same elements written directly with QXmlStreamWriter. Each way runs
-// three times; the best time is printed, with the text's size and the
-// memory the process holds.
+// same elements written directly with QXmlStreamWriter, and, as the floor,
+// the same SELECTs fetched through the client API into its buffers (no
+// text). The ways alternate, five runs each (min/median/max, CPU time
+// beside wall, the machine's load); the text's size and the process's peak
+// memory after each way are printed (the direct way runs first).
 //
-//   bench_copypaste [rows]
+//   bench_copypaste [rows] [runs]
 
 #include "copypaste/copia/CopiaRecordDati.h"
 #include "copypaste/documents/CopiaXML.h"
@@ -16,6 +18,8 @@
 #include "platform/firebird/TIBTransaction.h"
 #include "support/ScratchDatabase.h"
 #include "support/SqlStatements.h"
+
+#include "ApiBaseline.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -55,24 +59,6 @@ double piccoMiB()
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
     return double(uso.ru_maxrss) / 1024.0;
-}
-
-struct Misura
-{
-    qint64 ms = 0;
-    qsizetype caratteri = 0;
-};
-
-Misura migliore(const std::function<qsizetype()> &corpo)
-{
-    Misura m{std::numeric_limits<qint64>::max(), 0};
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        m.caratteri = corpo();
-        m.ms = std::min(m.ms, t.elapsed());
-    }
-    return m;
 }
 
 // The copy as CopiaRecord runs it, less the clipboard.
@@ -168,20 +154,36 @@ int main(int argc, char **argv)
                             "I = I + 1; END END")
                  .arg(righe)});
 
-    std::printf("record copy: 1 master row, %d detail rows of 8 columns\n", righe);
+    const int prove = argc > 2 ? std::atoi(argv[2]) : 5;
+    bench::Serie diretta_, copia_, api_;
+    qsizetype caratteriDiretta = 0, caratteriCopia = 0;
     const double prima = residenteMiB();
-    const Misura d = migliore([&] { return diretta(db); });
-    const double dopoDiretta = piccoMiB();
-    const Misura c = migliore([&] { return copia(db); });
+    double dopoDiretta = 0;
+    bench::ApiBaseline api(cartella.filePath(QStringLiteral("copia.fdb")));
+    for (int i = 0; i < prove; ++i) {
+        diretta_.misura([&] { caratteriDiretta = diretta(db); });
+        if (i == 0)
+            dopoDiretta = piccoMiB();
+        api_.misura([&] {
+            api.fetch(QStringLiteral("SELECT * FROM ORDINI WHERE 1=1 AND ID=1"));
+            api.fetch(QStringLiteral("SELECT * FROM RIGHEORDINI WHERE 1=1 AND IDORDINE=1"));
+        });
+        copia_.misura([&] { caratteriCopia = copia(db); });
+    }
     const double dopoCopia = piccoMiB();
-    std::printf("  direct SELECTs + XML writer : %6lld ms, %9lld characters\n",
-                (long long)d.ms, (long long)d.caratteri);
-    std::printf("  CopiaRecord (document, text): %6lld ms, %9lld characters\n",
-                (long long)c.ms, (long long)c.caratteri);
-    std::printf("  ratio copy / direct         : %6.2f (goal <= 1.5)\n",
-                d.ms > 0 ? double(c.ms) / double(d.ms) : 0.0);
-    std::printf("  memory: resident before %.1f MiB, peak after direct %.1f MiB, "
-                "peak after copy %.1f MiB\n",
+    std::printf("%s; copia: 1 riga principale, %d righe di dettaglio di 8 colonne, %d prove "
+                "(min/mediana/max)\n",
+                qPrintable(bench::caricoMacchina()), righe, prove);
+    std::printf("  SELECT dirette + QXmlStreamWriter : %s, %lld caratteri\n",
+                qPrintable(diretta_.testo()), (long long)caratteriDiretta);
+    std::printf("  CopiaRecord (documento, testo)    : %s, %lld caratteri\n", qPrintable(copia_.testo()),
+                (long long)caratteriCopia);
+    std::printf("  API, stesse SELECT nei buffer     : %s\n", qPrintable(api_.testo()));
+    std::printf("  copia/dirette (mediane): %.2fx tempo, %.2fx CPU (obiettivo <= 1.3x)\n",
+                copia_.mediana() / diretta_.mediana(),
+                bench::statistiche(copia_.cpu).mediana / bench::statistiche(diretta_.cpu).mediana);
+    std::printf("  memoria: residente prima %.1f MiB, picco dopo le dirette %.1f MiB, picco dopo la "
+                "copia %.1f MiB (obiettivo: aumento della copia <= 2x quello delle dirette)\n",
                 prima, dopoDiretta, dopoCopia);
     return 0;
 }

@@ -2,12 +2,14 @@
 //
 // A master row with N detail rows (default 10,000) is copied into a Copia
 // document, then pasted into a second table pair in one transaction, as
-// the paste dialog's OK does; against it, isql-fb runs one script of the
-// same INSERTs, with their values as literals, in one transaction on a
-// database of its own (the process as a whole). Three runs each; the best
-// time is printed.
+// the paste dialog's OK does. Against it, the client API: the master row
+// and one prepared INSERT run for every detail row, in one transaction,
+// its values already in the program's own form (see ApiBaseline); isql-fb
+// running one script of the same INSERTs is a second line, its start-up
+// included. The ways alternate, five runs each (min/median/max, CPU time
+// beside wall time, the machine's load).
 //
-//   bench_incolla [rows]
+//   bench_incolla [rows] [runs] [incolla|api]   (one way alone, to profile it)
 
 #include "copypaste/copia/CopiaRecordDati.h"
 #include "copypaste/documents/CopiaXML.h"
@@ -18,6 +20,8 @@
 #include "support/ScratchDatabase.h"
 #include "support/SqlStatements.h"
 
+#include "ApiBaseline.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,7 +31,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
+#include <cmath>
+#include <cstring>
+#include <vector>
 
 using namespace korvaf;
 
@@ -83,16 +89,56 @@ QString script(TXMLCopiaType copia)
     return s + QStringLiteral("COMMIT;\n");
 }
 
+// One detail row as a program would hold it before writing it.
+struct Riga
+{
+    int riga;
+    QByteArray articolo, descrizione;
+    qint64 quantita; // NUMERIC(15,4): ten-thousandths
+    double prezzo;
+    int consegna;    // days since 17 November 1858
+    int giornoOra;   // the timestamp's day, counted the same way
+    unsigned ora;    // ten-thousandths of a second since midnight
+};
+
+// The rows the source table holds, computed as its EXECUTE BLOCK does.
+std::vector<Riga> righeSorgente(int righe)
+{
+    std::vector<Riga> r;
+    r.reserve(righe);
+    const QDate zero(1858, 11, 17);
+    const int primo = int(zero.daysTo(QDate(2024, 1, 1)));
+    for (int i = 0; i < righe; ++i) {
+        const int secondi = 8 * 3600 + i;
+        r.push_back({i, QByteArray("ART") + QByteArray::number(i),
+                     QByteArray("Descrizione articolo ") + QByteArray::number(i),
+                     qint64(std::llround(i / 7.0 * 10000.0)), i * 1.25, primo + i,
+                     primo + secondi / 86400, unsigned(secondi % 86400) * 10000u});
+    }
+    return r;
+}
+
+void varchar(unsigned char *dove, const QByteArray &testo)
+{
+    *reinterpret_cast<unsigned short *>(dove) = static_cast<unsigned short>(testo.size());
+    std::memcpy(dove + 2, testo.constData(), testo.size());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const int righe = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int prove = argc > 2 ? std::atoi(argv[2]) : 5;
+    const QByteArray sola = argc > 3 ? QByteArray(argv[3]) : QByteArray();
+    const bool conIncolla = sola.isEmpty() || sola == "incolla";
+    const bool conApi = sola.isEmpty() || sola == "api";
     QTemporaryDir cartella;
     TIBDatabase sorgente, destinazione;
     test::createScratchDatabase(sorgente, cartella.filePath(QStringLiteral("sorgente.fdb")));
-    test::createScratchDatabase(destinazione, cartella.filePath(QStringLiteral("destinazione.fdb")));
+    const QString pathDestinazione = cartella.filePath(QStringLiteral("destinazione.fdb"));
+    test::createScratchDatabase(destinazione, pathDestinazione);
     const QString perIsql = cartella.filePath(QStringLiteral("isql.fdb"));
     {
         TIBDatabase db;
@@ -125,59 +171,107 @@ int main(int argc, char **argv)
         CopiaRecordDati(&sorgente, &a, &b).Esegui(copia);
         a.Commit();
         b.Commit();
+        // As the paste finds it: the text the copy left, read.
+        copia = LeggiCopia(copia.XML());
     }
     TXMLIncollaType incolla = NewIncolla();
     incolla.SetTabellaMasterI(QStringLiteral("ORDINI"));
-
-    qint64 migliorePaste = std::numeric_limits<qint64>::max();
-    for (int giro = 0; giro < 3; ++giro) {
-        test::runStatements(destinazione, {QStringLiteral("DELETE FROM RIGHEORDINI"),
-                                           QStringLiteral("DELETE FROM ORDINI")});
-        TIBTransaction t;
-        t.SetDefaultDatabase(&destinazione);
-        t.Params() << QStringLiteral("isc_tpb_concurrency") << QStringLiteral("isc_tpb_nowait");
-        QElapsedTimer timer;
-        timer.start();
-        IncollaRecordDati paste(&destinazione, &t);
-        if (paste.EseguiIncollaRecord(copia, incolla) != EsitoIncolla::Riuscito) {
-            std::printf("paste failed: %s\n", qPrintable(paste.UltimaIstruzione()));
-            return 1;
-        }
-        t.Commit();
-        migliorePaste = std::min(migliorePaste, timer.elapsed());
-    }
+    const std::vector<Riga> valori = righeSorgente(righe);
 
     const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
     const QString file = cartella.filePath(QStringLiteral("incolla.sql"));
-    QFile f(file);
-    f.open(QIODevice::WriteOnly);
-    f.write(script(copia).toUtf8());
-    f.close();
-    qint64 miglioreIsql = -1;
-    for (int giro = 0; giro < 3 && !isql.isEmpty(); ++giro) {
-        test::runOn(perIsql, {QStringLiteral("DELETE FROM RIGHEORDINI"),
-                              QStringLiteral("DELETE FROM ORDINI")});
-        QProcess p;
-        p.setProgram(isql);
-        p.setArguments({QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-q"),
-                        QStringLiteral("-bail"), QStringLiteral("-i"), file, perIsql});
-        p.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer timer;
-        timer.start();
-        p.start();
-        p.waitForFinished(-1);
-        if (p.exitCode() != 0) {
-            std::printf("isql-fb failed: %s\n", p.readAllStandardError().constData());
-            break;
-        }
-        const qint64 ms = timer.elapsed();
-        miglioreIsql = miglioreIsql < 0 ? ms : std::min(miglioreIsql, ms);
+    {
+        QFile f(file);
+        f.open(QIODevice::WriteOnly);
+        f.write(script(copia).toUtf8());
     }
-    std::printf("record paste: 1 master row, %d detail rows of 8 columns, one transaction\n", righe);
-    std::printf("  IncollaRecordDati          : %6lld ms\n", (long long)migliorePaste);
-    std::printf("  isql-fb script, same INSERTs: %6lld ms\n", (long long)miglioreIsql);
-    if (miglioreIsql > 0)
-        std::printf("  ratio paste / isql-fb      : %6.2f (goal <= 1.5)\n",
-                    double(migliorePaste) / double(miglioreIsql));
+
+    bench::Serie paste, api, perIsqlFb;
+    bool isqlOk = !isql.isEmpty() && sola.isEmpty();
+    auto svuota = [&] {
+        test::runStatements(destinazione, {QStringLiteral("DELETE FROM RIGHEORDINI"),
+                                           QStringLiteral("DELETE FROM ORDINI")});
+    };
+    try {
+        // Alternated, so that a change in the machine's load falls on all.
+        for (int giro = 0; giro < prove; ++giro) {
+            svuota();
+            bool riuscito = true;
+            QString ultima;
+            if (conIncolla)
+                paste.misura([&] {
+                TIBTransaction t;
+                t.SetDefaultDatabase(&destinazione);
+                t.Params() << QStringLiteral("isc_tpb_concurrency") << QStringLiteral("isc_tpb_nowait");
+                IncollaRecordDati dati(&destinazione, &t);
+                riuscito = dati.EseguiIncollaRecord(copia, incolla) == EsitoIncolla::Riuscito;
+                ultima = dati.UltimaIstruzione();
+                if (riuscito)
+                    t.Commit();
+            });
+            if (!riuscito) {
+                std::printf("paste failed: %s\n", qPrintable(ultima));
+                return 1;
+            }
+
+            svuota();
+            if (conApi) {
+                bench::ApiBaseline b(pathDestinazione);
+                api.misura([&] {
+                    b.execute(QStringLiteral("INSERT INTO ORDINI VALUES (1, 'Rossi & C.', '2024-03-05', 1234.5)"));
+                    b.insertRows(QStringLiteral("INSERT INTO RIGHEORDINI VALUES (?, ?, ?, ?, ?, ?, ?, ?)"), righe,
+                                 [&](qint64 i, unsigned char *m) {
+                                     const Riga &r = valori[size_t(i)];
+                                     *reinterpret_cast<int *>(m + b.inputOffset(0)) = 1;
+                                     *reinterpret_cast<int *>(m + b.inputOffset(1)) = r.riga;
+                                     varchar(m + b.inputOffset(2), r.articolo);
+                                     varchar(m + b.inputOffset(3), r.descrizione);
+                                     *reinterpret_cast<qint64 *>(m + b.inputOffset(4)) = r.quantita;
+                                     *reinterpret_cast<double *>(m + b.inputOffset(5)) = r.prezzo;
+                                     *reinterpret_cast<int *>(m + b.inputOffset(6)) = r.consegna;
+                                     *reinterpret_cast<int *>(m + b.inputOffset(7)) = r.giornoOra;
+                                     *reinterpret_cast<unsigned *>(m + b.inputOffset(7) + 4) = r.ora;
+                                 });
+                });
+            }
+
+            for (int k = 0; k < 1 && isqlOk; ++k) {
+                test::runOn(perIsql, {QStringLiteral("DELETE FROM RIGHEORDINI"),
+                                      QStringLiteral("DELETE FROM ORDINI")});
+                QProcess p;
+                p.setProgram(isql);
+                p.setArguments({QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-q"),
+                                QStringLiteral("-bail"), QStringLiteral("-i"), file, perIsql});
+                p.setStandardOutputFile(QProcess::nullDevice());
+                QElapsedTimer timer;
+                timer.start();
+                p.start();
+                p.waitForFinished(-1);
+                if (p.exitCode() != 0) {
+                    std::printf("isql-fb failed: %s\n", p.readAllStandardError().constData());
+                    isqlOk = false;
+                    break;
+                }
+                perIsqlFb.wall.push_back(double(timer.elapsed()));
+            }
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "errore: %s\n", e.what());
+        return 1;
+    }
+    std::printf("%s; incolla: 1 riga principale, %d righe di dettaglio di 8 colonne, una transazione, "
+                "%d prove (min/mediana/max)\n",
+                qPrintable(bench::caricoMacchina()), righe, prove);
+    std::printf("  IncollaRecordDati              : %s\n", qPrintable(paste.testo()));
+    std::printf("  API, INSERT preparata          : %s\n", qPrintable(api.testo()));
+    if (isqlOk) {
+        const bench::Statistiche s = bench::statistiche(perIsqlFb.wall);
+        std::printf("  isql-fb, stesso script (avvio) : %.1f/%.1f/%.1f ms\n", s.min, s.mediana, s.max);
+    }
+    if (!sola.isEmpty())
+        return 0;
+    std::printf("  incolla/API (mediane): %.2fx tempo, %.2fx CPU (obiettivo <= 1.5x)\n",
+                paste.mediana() / api.mediana(),
+                bench::statistiche(paste.cpu).mediana / bench::statistiche(api.cpu).mediana);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "copypaste/copia/ValoriCopia.h"
 #include "copypaste/documents/CopiaXML.h"
+#include "copypaste/documents/MarkupRighe.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
@@ -193,18 +194,27 @@ void CopiaRecordDati::leggiDettagli(TXMLCopiaType &Copia, TXMLTabellaDettagliTyp
             colonnaId = i;
     }
 
-    TXMLCampiDettagliTypeList &righe = Tabella.CampiDettagli();
+    // The rows are written as markup while they are read, not held as
+    // elements: what was read stays in the document also when a later row
+    // fails.
+    MarkupRighe righe, righeDistArt;
     TXMLTabellaDettagliType distArt;
+    struct Consegna
+    {
+        MarkupRighe &righe, &righeDistArt;
+        TXMLTabellaDettagliType &tabella, &distArt;
+        ~Consegna()
+        {
+            righe.Aggiungi(tabella.DOMNode());
+            if (!distArt.IsNull())
+                righeDistArt.Aggiungi(distArt.DOMNode());
+        }
+    } consegna{righe, righeDistArt, Tabella, distArt};
     for (int numero = 0; !query.Eof(); ++numero, query.Next()) {
-        TXMLCampiDettagliType riga = righe.Add();
-        riga.SetRiga(numero);
-        TXMLCampoDettagliTypeList &campi = riga.CampoDettagli();
+        righe.IniziaRiga(numero);
         for (int i = 0; i < colonne; ++i) {
-            TXMLCampoDettagliType campo = campi.Add();
-            campo.SetNome(nomi.at(i));
-            campo.SetTipo(tipi.at(i));
             if (const QString *fisso = fissoDi[size_t(i)])
-                campo.SetValore(*fisso);
+                righe.Campo(nomi.at(i), tipi.at(i), *fisso);
             else if (i == colonnaId) {
                 // The work rows of a bill of materials take a new id, and
                 // their articles follow them under it.
@@ -213,11 +223,13 @@ void CopiaRecordDati::leggiDettagli(TXMLCopiaType &Copia, TXMLTabellaDettagliTyp
                     distArt.SetNome(QStringLiteral("DISTART"));
                 }
                 const QString nuovoId = nuovoIdDistLav();
-                leggiDistArt(distArt, ParametroDaRiga(query, i), nuovoId);
-                campo.SetValore(nuovoId);
+                leggiDistArt(righeDistArt, ParametroDaRiga(query, i), nuovoId);
+                righe.Campo(nomi.at(i), tipi.at(i), nuovoId);
             } else
-                ScriviValoreCopia(campo, query, i);
+                righe.Campo(nomi.at(i), tipi.at(i), TestoValoreCopia(query, i),
+                            ValoreBinarioCopia(query, i));
         }
+        righe.FineRiga();
     }
     query.Close();
 }
@@ -235,7 +247,7 @@ QString CopiaRecordDati::nuovoIdDistLav()
     return valore;
 }
 
-void CopiaRecordDati::leggiDistArt(TXMLTabellaDettagliType &Nodo, const QVariant &IdDistLav,
+void CopiaRecordDati::leggiDistArt(MarkupRighe &Righe, const QVariant &IdDistLav,
                                    const QString &NuovoId)
 {
     const TabellaCatalogo &articoli = m_catalogo.Tabella(QStringLiteral("DISTART"));
@@ -253,20 +265,17 @@ void CopiaRecordDati::leggiDistArt(TXMLTabellaDettagliType &Nodo, const QVariant
     if (IdDistLav.isValid())
         query.ParamByName(QStringLiteral("ID")).SetValue(IdDistLav);
     query.ExecQuery();
-    TXMLCampiDettagliTypeList &righe = Nodo.CampiDettagli();
     for (int numero = 0; !query.Eof(); ++numero, query.Next()) {
-        TXMLCampiDettagliType riga = righe.Add();
-        riga.SetRiga(numero);
+        Righe.IniziaRiga(numero);
         for (int i = 0; i < query.FieldCount(); ++i) {
             const SqlColumn &colonna = query.Fields(i).Column();
-            TXMLCampoDettagliType campo = riga.CampoDettagli().Add();
-            campo.SetNome(colonna.name);
-            campo.SetTipo(TipoCampoCopia(colonna));
             if (i == colonnaId)
-                campo.SetValore(NuovoId);
+                Righe.Campo(colonna.name, TipoCampoCopia(colonna), NuovoId);
             else
-                ScriviValoreCopia(campo, query, i);
+                Righe.Campo(colonna.name, TipoCampoCopia(colonna), TestoValoreCopia(query, i),
+                            ValoreBinarioCopia(query, i));
         }
+        Righe.FineRiga();
     }
     query.Close();
 }

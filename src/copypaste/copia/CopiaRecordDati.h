@@ -9,6 +9,7 @@
 
 namespace korvaf {
 
+class MarkupRighe;
 class TIBDatabase;
 class TIBSQL;
 class TIBTransaction;
@@ -34,7 +35,9 @@ private:
 //
 // The master row, the generator and the dependent rows are read in
 // Principale, the detail rows in Dettagli (each is started when inactive).
-// Every failure raises; what was added to the document by then stays.
+// Every failure raises; what was added to the document by then stays. The
+// detail rows are added as markup written ahead (AggiungiMarkup): the
+// document's text holds them, its accessors do not.
 class CopiaRecordDati
 {
 public:
@@ -51,7 +54,7 @@ private:
     void leggiDettagli(TXMLCopiaType &Copia, TXMLTabellaDettagliType Tabella,
                        const TabellaCatalogo &Master, const RigaMaster &Riga);
     QString nuovoIdDistLav();
-    void leggiDistArt(TXMLTabellaDettagliType &Nodo, const QVariant &IdDistLav,
+    void leggiDistArt(MarkupRighe &Righe, const QVariant &IdDistLav,
                       const QString &NuovoId);
 
     TIBDatabase *m_database;

@@ -6,8 +6,9 @@
 #include "platform/firebird/TIBSQL.h"
 #include "platform/text/Win1252.h"
 
-#include <QRegularExpression>
+#include <QStringView>
 
+#include <climits>
 #include <cstring>
 #include <stdexcept>
 
@@ -67,6 +68,33 @@ QString testoDouble(double Valore)
                                     .toStdString());
 }
 
+// The run of ASCII digits at Posizione, of Minimo to Massimo digits: its
+// value, the position moved past it. False when the run is shorter or longer.
+bool cifre(QStringView Testo, qsizetype &Posizione, int Minimo, int Massimo, int &Valore)
+{
+    qsizetype i = Posizione;
+    Valore = 0;
+    while (i < Testo.size() && Testo[i] >= QLatin1Char('0') && Testo[i] <= QLatin1Char('9')) {
+        if (i - Posizione < 9)
+            Valore = Valore * 10 + (Testo[i].unicode() - '0');
+        ++i;
+    }
+    const qsizetype n = i - Posizione;
+    if (n < Minimo || n > Massimo)
+        return false;
+    Posizione = i;
+    return true;
+}
+
+bool carattere(QStringView Testo, qsizetype &Posizione, const char *Ammessi)
+{
+    if (Posizione >= Testo.size() || Testo[Posizione].unicode() > 127
+        || !std::strchr(Ammessi, char(Testo[Posizione].unicode())) || Testo[Posizione].unicode() == 0)
+        return false;
+    ++Posizione;
+    return true;
+}
+
 // A decimal text with "," or "." as the separator, as "-123.45"; when both
 // occur, the last one is the separator and the other groups thousands.
 QString decimaleNormalizzato(const SqlColumn &Colonna, const QString &Testo)
@@ -78,46 +106,83 @@ QString decimaleNormalizzato(const SqlColumn &Colonna, const QString &Testo)
         const QChar migliaia = virgola > punto ? QLatin1Char('.') : QLatin1Char(',');
         t.remove(migliaia);
     }
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    static const QRegularExpression numero(
-        QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (!numero.match(t).hasMatch())
+    if (virgola >= 0)
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    // [+-] digits [. digits] or [+-] . digits, then an optional exponent.
+    qsizetype i = 0;
+    int v = 0;
+    carattere(t, i, "+-");
+    const bool intera = cifre(t, i, 1, INT_MAX, v);
+    const bool conPunto = carattere(t, i, ".");
+    const bool frazione = cifre(t, i, 1, INT_MAX, v);
+    bool valido = intera || (conPunto && frazione);
+    if (valido && carattere(t, i, "eE")) {
+        carattere(t, i, "+-");
+        valido = cifre(t, i, 1, INT_MAX, v);
+    }
+    if (!valido || i != t.size())
         nonValido(Colonna, Testo);
     return t;
 }
 
+// A date "d/m/yyyy" (the separators "/", "." or "-") or "yyyy-m-d".
 QDate dataDaTesto(const SqlColumn &Colonna, const QString &Testo)
 {
-    static const QRegularExpression italiana(
-        QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})$"));
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
     QDate data;
-    if (const auto m = italiana.match(Testo); m.hasMatch())
-        data = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    else if (const auto m = iso.match(Testo); m.hasMatch())
-        data = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    qsizetype i = 0;
+    int a = 0, b = 0, c = 0;
+    if (cifre(Testo, i, 1, 2, a)) {
+        if (carattere(Testo, i, "/.-") && cifre(Testo, i, 1, 2, b) && carattere(Testo, i, "/.-")
+            && cifre(Testo, i, 4, 4, c) && i == Testo.size())
+            data = QDate(c, b, a);
+    } else if (cifre(Testo, i, 4, 4, a)) {
+        if (carattere(Testo, i, "-") && cifre(Testo, i, 1, 2, b) && carattere(Testo, i, "-")
+            && cifre(Testo, i, 1, 2, c) && i == Testo.size())
+            data = QDate(a, b, c);
+    }
     if (!data.isValid())
         nonValido(Colonna, Testo);
     return data;
 }
 
+void aggiungiCifre(QString &Testo, int Valore, int Cifre)
+{
+    char buffer[12];
+    for (int k = Cifre - 1; k >= 0; --k) {
+        buffer[k] = char('0' + Valore % 10);
+        Valore /= 10;
+    }
+    Testo.append(QLatin1String(buffer, Cifre));
+}
+
 // "hh:mm:ss.ffff" of a time "h:m[:s[.f]]" (fractions with "." or ",").
 QString oraDaTesto(const SqlColumn &Colonna, const QString &Testo)
 {
-    static const QRegularExpression ora(
-        QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:[.,](\\d{1,4}))?)?$"));
-    const auto m = ora.match(Testo);
-    if (!m.hasMatch())
+    qsizetype i = 0;
+    int h = 0, mi = 0, s = 0, f = 0;
+    bool valido = cifre(Testo, i, 1, 2, h) && carattere(Testo, i, ":") && cifre(Testo, i, 1, 2, mi);
+    if (valido && carattere(Testo, i, ":")) {
+        valido = cifre(Testo, i, 1, 2, s);
+        if (valido && carattere(Testo, i, ".,")) {
+            const qsizetype inizio = i;
+            valido = cifre(Testo, i, 1, 4, f);
+            // Fewer than four digits are padded with zeros: ",5" is 5000.
+            for (qsizetype n = i - inizio; valido && n < 4; ++n)
+                f *= 10;
+        }
+    }
+    if (!valido || i != Testo.size() || h > 23 || mi > 59 || s > 59)
         nonValido(Colonna, Testo);
-    const int h = m.captured(1).toInt(), mi = m.captured(2).toInt(), s = m.captured(3).toInt();
-    if (h > 23 || mi > 59 || s > 59)
-        nonValido(Colonna, Testo);
-    const QString frazione = m.captured(4).leftJustified(4, QLatin1Char('0'));
-    return QStringLiteral("%1:%2:%3.%4")
-        .arg(h, 2, 10, QLatin1Char('0'))
-        .arg(mi, 2, 10, QLatin1Char('0'))
-        .arg(s, 2, 10, QLatin1Char('0'))
-        .arg(frazione);
+    QString ora;
+    ora.reserve(13);
+    aggiungiCifre(ora, h, 2);
+    ora.append(QLatin1Char(':'));
+    aggiungiCifre(ora, mi, 2);
+    ora.append(QLatin1Char(':'));
+    aggiungiCifre(ora, s, 2);
+    ora.append(QLatin1Char('.'));
+    aggiungiCifre(ora, f, 4);
+    return ora;
 }
 
 } // namespace
@@ -203,6 +268,12 @@ QString TestoValoreCopia(TIBSQL &Query, int Indice)
     return campo.AsVariant().toString();
 }
 
+bool ValoreBinarioCopia(TIBSQL &Query, int Indice)
+{
+    TIBSQLField &campo = Query.Fields(Indice);
+    return !campo.IsNull() && ColonnaBinaria(campo.Column());
+}
+
 void ScriviValoreCopia(TXMLCampoTipizzato &Campo, TIBSQL &Query, int Indice)
 {
     TIBSQLField &campo = Query.Fields(Indice);
@@ -268,7 +339,14 @@ QVariant ParametroDaTesto(const SqlColumn &Colonna, const QString &Testo)
         const QDate data = dataDaTesto(Colonna, spazio < 0 ? t : t.left(spazio));
         const QString ora = spazio < 0 ? QStringLiteral("00:00:00.0000")
                                        : oraDaTesto(Colonna, t.mid(spazio + 1).trimmed());
-        return data.toString(Qt::ISODate) + QLatin1Char(' ') + ora;
+        QString testo;
+        testo.reserve(24);
+        aggiungiCifre(testo, data.year(), 4);
+        testo.append(QLatin1Char('-'));
+        aggiungiCifre(testo, data.month(), 2);
+        testo.append(QLatin1Char('-'));
+        aggiungiCifre(testo, data.day(), 2);
+        return testo + QLatin1Char(' ') + ora;
     }
     case SqlType::Boolean: {
         const QString u = t.toUpper();

@@ -31,6 +31,8 @@ bool ColonnaBinaria(const SqlColumn &Colonna);
 // then a blank and the time unless the time is midnight; text blobs their
 // text. For a binary column, the base64 of its bytes.
 QString TestoValoreCopia(TIBSQL &Query, int Indice);
+// Whether that text is the base64 of a binary value (to be marked).
+bool ValoreBinarioCopia(TIBSQL &Query, int Indice);
 
 // Writes column Indice of Query's current row into Valore of Campo: a
 // binary value in base64 with its marker, any other as TestoValoreCopia.

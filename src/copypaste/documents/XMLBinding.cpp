@@ -160,4 +160,23 @@ QByteArray TXMLCampoTipizzato::ValoreBinario()
     return toWin1252(testo);
 }
 
+TXMLCampoTipizzato::Lettura TXMLCampoTipizzato::Leggi() const
+{
+    Lettura l;
+    bool nome = false, valore = false;
+    for (QDomElement e = m_elemento.firstChildElement(); !e.isNull() && !(nome && valore);
+         e = e.nextSiblingElement()) {
+        const QString tag = e.tagName();
+        if (!nome && tag == QLatin1String("Nome")) {
+            l.nome = e.text();
+            nome = true;
+        } else if (!valore && tag == QLatin1String("Valore")) {
+            l.valore = e.text();
+            l.base64 = e.attribute(AttributoCodifica()) == CodificaBase64();
+            valore = true;
+        }
+    }
+    return l;
+}
+
 } // namespace korvaf

@@ -233,6 +233,17 @@ public:
     void SetValoreBinario(const QByteArray &Byte);
     // The bytes of a marked Valore, or the Windows-1252 bytes of a plain one.
     QByteArray ValoreBinario();
+
+    // Nome, Valore and its marker read in one walk of the children, as
+    // Nome(), Valore() and CodificaValore() give them (the first child of
+    // each name; a missing one reads empty and is not created).
+    struct Lettura
+    {
+        QString nome;
+        QString valore;
+        bool base64 = false;
+    };
+    Lettura Leggi() const;
 };
 
 } // namespace korvaf

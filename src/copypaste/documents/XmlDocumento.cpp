@@ -107,26 +107,46 @@ QDomDocument LeggiDocumentoXml(const QString &Testo)
 
 namespace {
 
-void scriviEscape(QString &Uscita, const QString &Testo, bool Attributo)
+// The target of the node that holds markup written ahead.
+const QString &destinazioneMarkup()
 {
-    for (const QChar c : Testo) {
-        switch (c.unicode()) {
-        case '&': Uscita += QLatin1String("&amp;"); break;
-        case '<': Uscita += QLatin1String("&lt;"); break;
-        case '>': Uscita += QLatin1String("&gt;"); break;
-        case '\r': Uscita += QLatin1String("&#13;"); break;
+    static const QString nome = QStringLiteral("korvaf-markup");
+    return nome;
+}
+
+// Runs of characters that need nothing are copied whole.
+void scriviEscape(QString &Uscita, QStringView Testo, bool Attributo)
+{
+    const QChar *inizio = Testo.data();
+    const QChar *const fine = inizio + Testo.size();
+    for (const QChar *p = inizio; p != fine; ++p) {
+        QStringView sostituto;
+        switch (p->unicode()) {
+        case '&': sostituto = u"&amp;"; break;
+        case '<': sostituto = u"&lt;"; break;
+        case '>': sostituto = u"&gt;"; break;
+        case '\r': sostituto = u"&#13;"; break;
         case '"':
-            Uscita += Attributo ? QLatin1String("&quot;") : QLatin1String("\"");
+            if (Attributo)
+                sostituto = u"&quot;";
             break;
         case '\n':
-            Uscita += Attributo ? QLatin1String("&#10;") : QLatin1String("\n");
+            if (Attributo)
+                sostituto = u"&#10;";
             break;
         case '\t':
-            Uscita += Attributo ? QLatin1String("&#9;") : QLatin1String("\t");
+            if (Attributo)
+                sostituto = u"&#9;";
             break;
-        default: Uscita += c; break;
+        default: break;
         }
+        if (sostituto.isNull())
+            continue;
+        Uscita.append(inizio, p - inizio);
+        Uscita += sostituto;
+        inizio = p + 1;
     }
+    Uscita.append(inizio, fine - inizio);
 }
 
 void scriviElemento(QString &Uscita, const QDomElement &Elemento)
@@ -158,6 +178,9 @@ void scriviElemento(QString &Uscita, const QDomElement &Elemento)
             scriviElemento(Uscita, figlio.toElement());
         else if (figlio.isText() || figlio.isCDATASection())
             scriviEscape(Uscita, figlio.toCharacterData().data(), false);
+        else if (figlio.isProcessingInstruction()
+                 && figlio.toProcessingInstruction().target() == destinazioneMarkup())
+            Uscita += figlio.toProcessingInstruction().data();
     }
     Uscita += QLatin1String("</");
     Uscita += Elemento.tagName();
@@ -165,6 +188,19 @@ void scriviElemento(QString &Uscita, const QDomElement &Elemento)
 }
 
 } // namespace
+
+void ScriviTestoXml(QString &Uscita, const QString &Testo)
+{
+    scriviEscape(Uscita, Testo, false);
+}
+
+void AggiungiMarkup(QDomElement Elemento, const QString &Markup)
+{
+    if (Markup.isEmpty())
+        return;
+    Elemento.appendChild(
+        Elemento.ownerDocument().createProcessingInstruction(destinazioneMarkup(), Markup));
+}
 
 QString TestoElementoXml(const QDomElement &Elemento)
 {

@@ -36,4 +36,16 @@ QDomDocument LeggiDocumentoXml(const QString &Testo);
 // in attribute values. Attributes come in the order of their names.
 QString TestoElementoXml(const QDomElement &Elemento);
 
+// Appends Testo to Uscita escaped as an element's text is by
+// TestoElementoXml.
+void ScriviTestoXml(QString &Uscita, const QString &Testo);
+
+// Markup written ahead for the end of Elemento (the items of many rows,
+// whose elements would take many times its memory): held as one node, that
+// the binding's accessors do not see, and written as it stands by
+// TestoElementoXml; the document read back from that text has the items as
+// elements. The markup must be well formed (see MarkupRighe). A document
+// that is read never holds such a node.
+void AggiungiMarkup(QDomElement Elemento, const QString &Markup);
+
 } // namespace korvaf

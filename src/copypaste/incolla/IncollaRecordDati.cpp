@@ -71,6 +71,7 @@ struct Inserimento
     QString mostrato;
 };
 
+// With no values, the statement's text alone.
 Inserimento inserimento(const QString &Tabella, const QStringList &Colonne,
                         const QList<QVariant> &Valori)
 {
@@ -78,7 +79,8 @@ Inserimento inserimento(const QString &Tabella, const QStringList &Colonne,
     QStringList letterali;
     for (int i = 0; i < Colonne.size(); ++i) {
         segnaposti << QStringLiteral(":P%1").arg(i);
-        letterali << letterale(Valori.at(i));
+        if (!Valori.isEmpty())
+            letterali << letterale(Valori.at(i));
     }
     Inserimento r;
     r.sql = QStringLiteral("INSERT INTO ") + Tabella + QLatin1Char('(') + Colonne.join(QLatin1Char(','))
@@ -105,6 +107,15 @@ void imposta(TIBSQL &Sql, const QList<QVariant> &Valori)
         Sql.ParamByName(QStringLiteral("P%1").arg(i)).SetValue(Valori.at(i));
 }
 
+QStringList nomiColonne(const TabellaCatalogo &Tabella, const std::vector<int> &Colonne)
+{
+    QStringList nomi;
+    nomi.reserve(qsizetype(Colonne.size()));
+    for (int c : Colonne)
+        nomi << NomeSQL(Tabella.Colonne.at(c).name);
+    return nomi;
+}
+
 const QStringList tabelleSerie = {QStringLiteral("ORDC"), QStringLiteral("ORDF"),
                                   QStringLiteral("DDT"), QStringLiteral("DDTCAR")};
 
@@ -113,6 +124,19 @@ const QStringList tabelleSerie = {QStringLiteral("ORDC"), QStringLiteral("ORDF")
 IncollaRecordDati::IncollaRecordDati(TIBDatabase *Database, TIBTransaction *Transazione)
     : m_database(Database), m_transazione(Transazione)
 {
+}
+
+void IncollaRecordDati::mostra(QString Testo)
+{
+    m_rinviata = {};
+    m_ultima = std::move(Testo);
+}
+
+QString IncollaRecordDati::UltimaIstruzione() const
+{
+    if (!m_rinviata.tabella.isEmpty())
+        return inserimento(m_rinviata.tabella, m_rinviata.colonne, m_rinviata.valori).mostrato;
+    return m_ultima;
 }
 
 bool IncollaRecordDati::duplicati(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
@@ -150,7 +174,7 @@ bool IncollaRecordDati::duplicati(TXMLCopiaType &Copia, TXMLIncollaType &Incolla
                      .arg(i);
         valori << QVariant(valore.replace(QLatin1Char('\''), accentoAcuto));
     }
-    m_ultima = testo;
+    mostra(testo);
     auto sql = statement(m_database, &fresca, testo);
     imposta(*sql, valori);
     sql->ExecQuery();
@@ -162,6 +186,7 @@ bool IncollaRecordDati::duplicati(TXMLCopiaType &Copia, TXMLIncollaType &Incolla
 
 EsitoIncolla IncollaRecordDati::EseguiIncollaRecord(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
 {
+    mostra(QString());
     try {
         if (duplicati(Copia, Incolla)) {
             ui::messageDlg(QStringLiteral("Attenzione inseriti valori duplicati perchè già "
@@ -176,7 +201,7 @@ EsitoIncolla IncollaRecordDati::EseguiIncollaRecord(TXMLCopiaType &Copia, TXMLIn
     } catch (const std::exception &e) {
         QFile debug(QStringLiteral("debug.sql"));
         if (debug.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            debug.write(m_ultima.toUtf8());
+            debug.write(UltimaIstruzione().toUtf8());
         ui::messageDlg(QStringLiteral("E' avvenuto un errore. Impossibile incollare correttamente.\n")
                            + CausaErrore(e),
                        ui::MessageKind::Error, ui::Buttons::Ok);
@@ -202,7 +227,7 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
             QList<QVariant> testi;
             for (const Valore &v : Testi)
                 testi << (v.testo.isEmpty() ? QVariant() : QVariant(v.testo));
-            m_ultima = inserimento(Tabella, Colonne, testi).mostrato;
+            mostra(inserimento(Tabella, Colonne, testi).mostrato);
             throw;
         }
         return risultato;
@@ -220,7 +245,7 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
                 nomi << NomeSQL(n);
                 testi << (v.testo.isEmpty() ? QVariant() : QVariant(v.testo));
             }
-            m_ultima = inserimento(Tabella.NomeSQL, nomi, testi).mostrato;
+            mostra(inserimento(Tabella.NomeSQL, nomi, testi).mostrato);
             return Tabella.Colonna(Nome); // raises: the table has no such field
         }
         return indice;
@@ -242,7 +267,7 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
         if (chiavi.Count() == 0)
             throw std::invalid_argument("la copia non ha chiave primaria");
         colonnaChiave = chiavi[0].Nome();
-        m_ultima = QStringLiteral("SELECT gen_id(%1,1) C FROM RDB$DATABASE").arg(Incolla.GeneratoreI());
+        mostra(QStringLiteral("SELECT gen_id(%1,1) C FROM RDB$DATABASE").arg(Incolla.GeneratoreI()));
         chiave = ProssimoValoreGeneratore(Incolla.GeneratoreI(), m_database, m_transazione);
     }
     auto testoEdit = [&](const QString &Campo) {
@@ -280,7 +305,7 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
         if (tipiMaster.at(i)->name == QLatin1String("ID"))
             idScritto = valori.at(i);
     Inserimento ins = inserimento(master.NomeSQL, colonne, valori);
-    m_ultima = ins.mostrato;
+    mostra(ins.mostrato);
     {
         auto sql = statement(m_database, m_transazione, ins.sql);
         imposta(*sql, valori);
@@ -289,52 +314,84 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
             throw std::runtime_error("la riga principale non è stata inserita");
     }
 
-    // The detail rows, each table's statement prepared once.
+    // The detail rows, each table's statement prepared once. What the
+    // field at each position of a row goes to is looked up on the first row
+    // and again only where a row's field there has another name.
+    struct Posto
+    {
+        QString nome;
+        int colonna = -1;  // in the table; -1: the table lacks it
+        QString collegato; // the master column it is linked to
+    };
     for (TXMLTabellaDettagliType t : Copia.TabelleDettagli()) {
         const TabellaCatalogo &dettagli = catalogo.Tabella(t.Nome());
         QHash<QString, QString> collegati;
         for (TXMLCampoCollegamentoType c : t.CampiCollegamento())
             collegati.insert(c.TabDettagli(), c.TabMaster());
         const bool distinta = dettagli.Nome == QLatin1String("DISTINT");
+        std::vector<Posto> posti;
         std::unique_ptr<TIBSQL> sql;
-        QString testoPreparato;
+        std::vector<int> formaPreparata; // the columns of the prepared INSERT
+        QStringList colonnePreparate;
+        std::vector<int> forma;
+        QList<QPair<QString, Valore>> copiatiRiga;
         for (TXMLCampiDettagliType r : t.CampiDettagli()) {
-            QStringList colonneRiga;
-            QList<QVariant> valoriRiga;
-            QList<const SqlColumn *> colonneTipi;
-            QList<Valore> testiRiga;
-            QList<QPair<QString, Valore>> copiatiRiga;
+            copiatiRiga.clear();
+            size_t campi = 0;
             for (TXMLCampoDettagliType f : r.CampoDettagli()) {
-                const QString nome = f.Nome();
-                Valore v{f.Valore(), f.CodificaValore() == CodificaBase64()};
-                const QString k = collegati.value(nome);
+                TXMLCampoTipizzato::Lettura letto = f.Leggi();
+                if (campi == posti.size())
+                    posti.emplace_back();
+                Posto &posto = posti[campi++];
+                if (posto.nome != letto.nome || posto.nome.isNull()) {
+                    posto.nome = letto.nome;
+                    posto.colonna = dettagli.IndiceColonna(letto.nome);
+                    posto.collegato = collegati.value(letto.nome);
+                }
+                Valore v{std::move(letto.valore), letto.base64};
+                const QString &k = posto.collegato;
                 if (!k.isEmpty()) {
                     if (!colonnaChiave.isEmpty() && k == colonnaChiave)
                         v = {chiave, false};
                     else if (personalizzati.contains(k))
                         v = {testoEdit(k), false};
                 }
-                copiatiRiga.append({nome, v});
+                copiatiRiga.append({posto.nome, std::move(v)});
             }
-            for (auto [nome, v] : copiatiRiga) {
-                const SqlColumn &colonna =
-                    dettagli.Colonne.at(colonnaPerInserimento(dettagli, nome, copiatiRiga));
-                if (distinta && colonna.name == QLatin1String("ESTENSIONECODICE") && v.testo.isEmpty())
+            forma.clear();
+            for (size_t i = 0; i < campi; ++i) {
+                const int colonna = posti[i].colonna < 0
+                                        ? colonnaPerInserimento(dettagli, posti[i].nome, copiatiRiga)
+                                        : posti[i].colonna;
+                forma.push_back(colonna);
+                Valore &v = copiatiRiga[qsizetype(i)].second;
+                if (distinta && dettagli.Colonne.at(colonna).name == QLatin1String("ESTENSIONECODICE")
+                    && v.testo.isEmpty())
                     v.testo = QStringLiteral("0");
-                colonneRiga << NomeSQL(colonna.name);
-                colonneTipi << &colonna;
-                testiRiga << v;
             }
-            valoriRiga = parametri(colonneRiga, colonneTipi, testiRiga, dettagli.NomeSQL);
-            if (colonneRiga.isEmpty())
+            if (forma.empty())
                 continue;
-            ins = inserimento(dettagli.NomeSQL, colonneRiga, valoriRiga);
-            m_ultima = ins.mostrato;
-            if (!sql || ins.sql != testoPreparato) {
-                sql = statement(m_database, m_transazione, ins.sql);
-                testoPreparato = ins.sql;
+            const bool nuovaForma = !sql || forma != formaPreparata;
+            QStringList colonneRiga = nuovaForma ? nomiColonne(dettagli, forma) : colonnePreparate;
+            QList<const SqlColumn *> colonneTipi;
+            QList<Valore> testiRiga;
+            colonneTipi.reserve(qsizetype(forma.size()));
+            testiRiga.reserve(qsizetype(forma.size()));
+            for (size_t i = 0; i < forma.size(); ++i) {
+                colonneTipi << &dettagli.Colonne.at(forma[i]);
+                testiRiga << copiatiRiga[qsizetype(i)].second;
             }
-            imposta(*sql, valoriRiga);
+            QList<QVariant> valoriRiga = parametri(colonneRiga, colonneTipi, testiRiga, dettagli.NomeSQL);
+            if (nuovaForma) {
+                sql = statement(m_database, m_transazione, inserimento(dettagli.NomeSQL, colonneRiga, {}).sql);
+                formaPreparata = forma;
+                colonnePreparate = colonneRiga;
+            }
+            // The text with literals is made only when it is asked for.
+            m_ultima.clear();
+            m_rinviata = {dettagli.NomeSQL, std::move(colonneRiga), valoriRiga};
+            for (qsizetype i = 0; i < valoriRiga.size(); ++i)
+                sql->Params(int(i)).SetValue(valoriRiga.at(i));
             sql->ExecQuery();
             if (sql->RowsAffected() != 1)
                 throw std::runtime_error("una riga di dettaglio non è stata inserita");
@@ -345,8 +402,8 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
     if (tabelleSerie.contains(master.Nome)) {
         const QString testo = QStringLiteral("UPDATE %1 SET SERDOC=LINEA||LPAD(ID, 5, '0') WHERE ID=:P0")
                                   .arg(master.NomeSQL);
-        m_ultima = QStringLiteral("UPDATE %1 SET\r\nSERDOC=LINEA||LPAD(ID, 5, '0')\r\nWHERE ID=%2")
-                       .arg(master.Nome, idScritto.toString());
+        mostra(QStringLiteral("UPDATE %1 SET\r\nSERDOC=LINEA||LPAD(ID, 5, '0')\r\nWHERE ID=%2")
+                       .arg(master.Nome, idScritto.toString()));
         if (!idScritto.isValid())
             throw std::runtime_error("il nuovo documento non ha ID");
         auto sql = statement(m_database, m_transazione, testo);
@@ -386,7 +443,7 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
             QStringList mostrati;
             for (const QVariant &v : valoriRif)
                 mostrati << letterale(v);
-            m_ultima = testo + QStringLiteral("\r\n-- ") + mostrati.join(QStringLiteral(", "));
+            mostra(testo + QStringLiteral("\r\n-- ") + mostrati.join(QStringLiteral(", ")));
             auto sql = statement(m_database, m_transazione, testo);
             imposta(*sql, valoriRif);
             sql->ExecQuery();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -47,15 +49,25 @@ public:
 
     // The statement last run or being run, with its values shown as
     // literals (what "debug.sql" receives).
-    QString UltimaIstruzione() const { return m_ultima; }
+    QString UltimaIstruzione() const;
 
 private:
     void esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla);
     bool duplicati(TXMLCopiaType &Copia, TXMLIncollaType &Incolla);
+    // The statement about to run, as UltimaIstruzione gives it.
+    void mostra(QString Testo);
 
     TIBDatabase *m_database;
     TIBTransaction *m_transazione;
     QString m_ultima;
+    // A detail row's INSERT being run: its text is made from these only
+    // when asked for (a failure), not for every row.
+    struct Rinviata
+    {
+        QString tabella;
+        QStringList colonne;
+        QList<QVariant> valori;
+    } m_rinviata;
 };
 
 } // namespace korvaf

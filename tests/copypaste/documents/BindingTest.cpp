@@ -1,5 +1,6 @@
 #include "copypaste/documents/CopiaXML.h"
 #include "copypaste/documents/IncollaXML.h"
+#include "copypaste/documents/MarkupRighe.h"
 #include "copypaste/documents/XmlDocumento.h"
 
 #include <QStringList>
@@ -185,4 +186,115 @@ TEST(IncollaBinding, AccessorsAndBareTextItems)
     EXPECT_EQ(lette.Count(), 1);
     EXPECT_EQ(letta.CampiPersI().Count(), 0);
     EXPECT_EQ(letta.GeneratoreI(), QString());
+}
+
+TEST(CopiaBinding, AFieldReadInOneWalkGivesWhatItsAccessorsGive)
+{
+    struct Caso
+    {
+        const char *xml;
+        const char *nome;
+        const char *valore;
+        bool base64;
+    };
+    const Caso casi[] = {
+        {"<CampoMaster><Nome>A</Nome><Tipo>T</Tipo><Valore>1</Valore></CampoMaster>", "A", "1", false},
+        {"<CampoMaster><Valore>v</Valore><Nome>B</Nome></CampoMaster>", "B", "v", false},
+        {"<CampoMaster><Nome>C</Nome></CampoMaster>", "C", "", false},
+        {"<CampoMaster><Valore Codifica=\"base64\">AAE=</Valore><Nome>D</Nome></CampoMaster>", "D", "AAE=",
+         true},
+        {"<CampoMaster><nome>x</nome><Nome>E</Nome><Valore> a b </Valore><Valore>2</Valore></CampoMaster>",
+         "E", " a b ", false},
+        {"<CampoMaster/>", "", "", false},
+    };
+    for (const Caso &c : casi) {
+        TXMLCopiaType copia = LeggiCopia(QStringLiteral("<Copia><CampiMaster>") + QString::fromUtf8(c.xml)
+                                         + QStringLiteral("</CampiMaster></Copia>"));
+        TXMLCampoMasterType campo = copia.CampiMaster()[0];
+        const TXMLCampoTipizzato::Lettura l = campo.Leggi();
+        EXPECT_EQ(l.nome, QString::fromUtf8(c.nome)) << c.xml;
+        EXPECT_EQ(l.valore, QString::fromUtf8(c.valore)) << c.xml;
+        EXPECT_EQ(l.base64, c.base64) << c.xml;
+        EXPECT_EQ(campo.XML(), QString::fromUtf8(c.xml)) << "reading creates nothing";
+        EXPECT_EQ(l.nome, campo.Nome()) << c.xml;
+        EXPECT_EQ(l.valore, campo.Valore()) << c.xml;
+        EXPECT_EQ(l.base64, campo.CodificaValore() == CodificaBase64()) << c.xml;
+    }
+}
+
+TEST(CopiaBinding, RowsWrittenAsMarkupReadAsTheRowsTheBindingBuilds)
+{
+    struct Campo
+    {
+        QString nome, tipo, valore;
+        bool base64;
+    };
+    const QList<QList<Campo>> righe = {
+        {{"ID", "TIntegerField", "1", false},
+         {"NOTE", "TIBStringField", "a<b>&c \"d\" 'e'\r\n\tf", false},
+         {"VUOTO", "TIBStringField", "", false}},
+        {{"BIN", "TBlobField", "AAH/PCY=", true}, {"BINVUOTO", "TBlobField", "", true}, {"", "", " ", false}},
+    };
+    const auto vuota = [] {
+        TXMLCopiaType c = NewCopia();
+        TXMLTabellaDettagliType t = c.TabelleDettagli().Add();
+        t.SetNome(QStringLiteral("RIGHE"));
+        return c;
+    };
+    TXMLCopiaType costruita = vuota();
+    TXMLTabellaDettagliType t = costruita.TabelleDettagli()[0];
+    for (int n = 0; n < righe.size(); ++n) {
+        TXMLCampiDettagliType r = t.CampiDettagli().Add();
+        r.SetRiga(n);
+        for (const Campo &c : righe[n]) {
+            TXMLCampoDettagliType f = r.CampoDettagli().Add();
+            f.SetNome(c.nome);
+            f.SetTipo(c.tipo);
+            if (c.base64)
+                f.SetValoreBinario(QByteArray::fromBase64(c.valore.toLatin1()));
+            else
+                f.SetValore(c.valore);
+        }
+    }
+    TXMLCopiaType scritta = vuota();
+    MarkupRighe markup;
+    for (int n = 0; n < righe.size(); ++n) {
+        markup.IniziaRiga(n);
+        for (const Campo &c : righe[n])
+            markup.Campo(c.nome, c.tipo, c.valore, c.base64);
+        markup.FineRiga();
+    }
+    markup.Aggiungi(scritta.TabelleDettagli()[0].DOMNode());
+    EXPECT_TRUE(markup.IsEmpty());
+    EXPECT_EQ(scritta.XML(), costruita.XML());
+    // Read back, the rows are elements again.
+    TXMLTabellaDettagliType letta = LeggiCopia(scritta.XML()).TabelleDettagli()[0];
+    ASSERT_EQ(letta.CampiDettagli().Count(), 2);
+    EXPECT_EQ(letta.CampiDettagli()[1].CampoDettagli()[0].ValoreBinario(), QByteArray("\x00\x01\xff<&", 5));
+    EXPECT_EQ(letta.CampiDettagli()[0].CampoDettagli()[1].Valore(),
+              QStringLiteral("a<b>&c \"d\" 'e'\r\n\tf"));
+}
+
+TEST(CopiaBinding, ManyRowsWrittenAsMarkupKeepTheirOrder)
+{
+    // Enough rows for the markup to be held in several pieces.
+    TXMLCopiaType costruita = NewCopia();
+    TXMLCopiaType scritta = NewCopia();
+    TXMLTabellaDettagliType t = costruita.TabelleDettagli().Add();
+    MarkupRighe markup;
+    for (int n = 0; n < 3000; ++n) {
+        const QString valore = QStringLiteral("valore & numero %1").arg(n);
+        TXMLCampiDettagliType r = t.CampiDettagli().Add();
+        r.SetRiga(n);
+        TXMLCampoDettagliType f = r.CampoDettagli().Add();
+        f.SetNome(QStringLiteral("V"));
+        f.SetTipo(QStringLiteral("TIBStringField"));
+        f.SetValore(valore);
+        markup.IniziaRiga(n);
+        markup.Campo(QStringLiteral("V"), QStringLiteral("TIBStringField"), valore);
+        markup.FineRiga();
+    }
+    markup.Aggiungi(scritta.TabelleDettagli().Add().DOMNode());
+    EXPECT_GT(scritta.TabelleDettagli()[0].DOMNode().childNodes().count(), 2);
+    EXPECT_EQ(scritta.XML(), costruita.XML());
 }

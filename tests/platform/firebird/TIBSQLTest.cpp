@@ -114,6 +114,48 @@ TEST_P(TIBSQLTest, ParametersByNameKeepTheirValues)
     EXPECT_THROW(q.ParamByName("manca"), EIBError);
 }
 
+TEST_P(TIBSQLTest, OneStatementRunWithValuesOfChangingKindsAndLengthsWritesEachRowAsGiven)
+{
+    // Each execution may send its parameters with another layout than the
+    // one before (a null, a longer text, a number where a text was): every
+    // row must land with its own values.
+    struct Riga
+    {
+        QVariant k, v, c;
+    };
+    const QString lunga = QString(39, QLatin1Char('x')) + QStringLiteral("è");
+    const QList<Riga> righe = {
+        {1, QStringLiteral("breve"), QStringLiteral("a")},
+        {2, QStringLiteral("breve"), QStringLiteral("b")},
+        {3, lunga, QStringLiteral("c")},
+        {4, QVariant(), QVariant()},
+        {QStringLiteral("5"), 42, QStringLiteral("dddddddddd")},
+        {6, QStringLiteral("di nuovo breve"), 7},
+        {7, QString(), QStringLiteral("e")},
+    };
+    TIBSQL q;
+    q.SetDatabase(&db);
+    q.SQL() << "INSERT INTO T(K, V, C) VALUES(:K, :V, :C)";
+    for (const Riga &r : righe) {
+        q.ParamByName("K").SetValue(r.k);
+        q.ParamByName("V").SetValue(r.v);
+        q.ParamByName("C").SetValue(r.c);
+        q.ExecQuery();
+        EXPECT_EQ(q.RowsAffected(), 1);
+    }
+    EXPECT_EQ(scalar("SELECT LIST(K || ':' || COALESCE(V, 'null') || ':' || COALESCE(TRIM(C), 'null'), ';')"
+                     " FROM (SELECT K, V, C FROM T ORDER BY K)")
+                  .toString(),
+              QStringLiteral("1:breve:a;2:breve:b;3:") + lunga
+                  + QStringLiteral(":c;4:null:null;5:42:dddddddddd;6:di nuovo breve:7;7::e"));
+    // A text too long for its column is still refused, however the
+    // parameter was described before.
+    q.ParamByName("K").SetAsInteger(8);
+    q.ParamByName("V").SetAsString(lunga + QStringLiteral("y"));
+    q.ParamByName("C").Clear();
+    EXPECT_THROW(q.ExecQuery(), EIBError);
+}
+
 TEST_P(TIBSQLTest, ChangingTheTextPreparesAgainAndKeepsValuesOfTheSameName)
 {
     TIBSQL q;
