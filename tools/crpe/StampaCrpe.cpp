@@ -308,12 +308,14 @@ void disegnaGrafico(QChart *chart, QPainter &painter, const QRectF &area)
     s.scena().render(&painter, area, s.scena().sceneRect());
 }
 
-// Qt's raster engine hands every fill of more than about a hundred scan
-// lines to its thread pool and waits for it: thousands of tall bars made
-// those hand-offs nearly the whole cost of a chart's picture, and far more
-// on a busy machine. Drawn in strips this high, no fill is that tall; the
-// pixels are the same.
-constexpr int kAltezzaStriscia = 32;
+// Qt's raster engine hands every fill of about a hundred spans or more to
+// its thread pool and waits for it: thousands of tall bars, or a line of
+// thousands of points, made those hand-offs nearly the whole cost of a
+// chart's picture, and far more on a busy machine. An anti-aliased shape
+// gives at most three spans a line (its two edges and its inside), so in
+// strips this high no fill reaches that. The picture is the same (bars to
+// the pixel; a line's anti-aliased edge may differ by a shade).
+constexpr int kAltezzaStriscia = 24;
 
 void disegnaImmagine(QChart *chart, QImage &immagine)
 {
