@@ -5,13 +5,20 @@
 //   a plain loop over the same one-way query writing the same bytes, and
 //   the process's peak memory after each (it only grows);
 // - the Paradox copy of 1,000,000 rows against plain appends to a table;
-// - the table copy against the same INSERT ... SELECT through the client API;
+// - the table copy of a Firebird answer of 1,000,000 rows against the same
+//   INSERT ... SELECT through the client API;
+// - the table copy of an answer of 100,000 rows held in memory against the
+//   client API's prepared INSERT of the same rows in one transaction;
 // - with "fogli" as the second argument, XLSX of 100,000 rows and XLS of
 //   65,535 through the LibreOffice export against soffice alone on the
 //   same CSV.
+// Each figure is the min/median/max of several runs with the median CPU
+// time (of this process: soffice's own is not counted); the header gives
+// the machine's load.
 //
 // bench_esportaquery [folder [fogli]] (an empty folder: the default one)
 
+#include "memdata/MemoryData.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/ClientShutdown.h"
 #include "platform/firebird/TIBDatabase.h"
@@ -35,8 +42,8 @@
 #include "support/SqlStatements.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -46,21 +53,17 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 using namespace korvaf;
 
 namespace {
 
 constexpr int kBig = 1000000;
-
-double timeMs(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
+constexpr int kInMemory = 100000;
+constexpr int kRuns = 3;
 
 double peakMb()
 {
@@ -154,12 +157,33 @@ qint64 plainCsv(TIBDatabase &db, TIBTransaction &tr, const QString &sql, const Q
     return QFileInfo(file).size();
 }
 
-void print(const char *name, double ours, double reference)
+void print(const char *name, const bench::Serie &ours, const bench::Serie &reference, const char *goal)
 {
-    std::printf("%-46s %10.0f ms  riferimento %10.0f ms  rapporto %.2f\n", name, ours, reference,
-                reference > 0 ? ours / reference : 0.0);
+    std::printf("%s: %s; riferimento %s; rapporto delle mediane %.2f (obiettivo %s)\n", name,
+                qPrintable(ours.testo()), qPrintable(reference.testo()),
+                reference.mediana() > 0 ? ours.mediana() / reference.mediana() : 0.0, goal);
     std::fflush(stdout);
 }
+
+void dropTables(TIBDatabase &db, const QStringList &tables)
+{
+    for (const QString &table : tables) {
+        try {
+            test::runStatements(db, {QStringLiteral("DROP TABLE ") + table});
+        } catch (...) {
+        }
+    }
+}
+
+// A movement as the client API's input message takes it.
+struct Movement
+{
+    qint32 id;
+    qint32 cliente;
+    qint32 data; // days from 17 November 1858
+    qint64 importo; // cents
+    QByteArray descr;
+};
 
 } // namespace
 
@@ -169,7 +193,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::printf("%s\n", qPrintable(bench::caricoMacchina()));
     ui::ScriptedUiService quiet;
     ui::install(&quiet);
     const QString folder = argc > 1 && *argv[1] ? QString::fromLocal8Bit(argv[1])
@@ -193,121 +216,184 @@ int main(int argc, char **argv)
         RispostaQuery answer;
         CodiciColonne codes;
 
+        std::printf("%s; tempi in ms, min/mediana/max di %d prove, CPU mediana\n",
+                    qPrintable(bench::caricoMacchina()), kRuns);
         for (int rows : {100000, kBig}) {
-            openAnswer(answer, db, tr, selectOf(rows));
+            bench::Serie ours, plain;
             OpzioniTesto options;
             options.NomeFile = work.filePath(QStringLiteral("nostro.csv"));
-            const double ours = timeMs([&] {
-                LettoreRisposta reader(answer);
-                const qint64 total = reader.Totale();
-                ScriviFileTesto(reader, codes, options, total, [](int) {});
-            });
-            const double peak = peakMb();
             qint64 bytes = 0;
-            const double plain = timeMs([&] { bytes = plainCsv(db, tr, selectOf(rows), work.filePath(QStringLiteral("piano.csv"))); });
-            const QByteArray name = QStringLiteral("CSV %1 righe").arg(rows).toUtf8();
-            print(name.constData(), ours, plain);
+            double peak = 0;
+            for (int run = 0; run < kRuns; ++run) {
+                openAnswer(answer, db, tr, selectOf(rows));
+                ours.misura([&] {
+                    LettoreRisposta reader(answer);
+                    const qint64 total = reader.Totale();
+                    ScriviFileTesto(reader, codes, options, total, [](int) {});
+                });
+                if (run == 0)
+                    peak = peakMb();
+                plain.misura([&] {
+                    bytes = plainCsv(db, tr, selectOf(rows), work.filePath(QStringLiteral("piano.csv")));
+                });
+            }
+            const QByteArray name = QStringLiteral("CSV di %1 righe").arg(rows).toUtf8();
+            print(name.constData(), ours, plain, "<= 1,5");
             std::printf("   stessi byte: %s (%lld); memoria di picco dopo l'esportazione %.1f MB\n",
                         QFileInfo(options.NomeFile).size() == bytes ? "si" : "NO", (long long)bytes, peak);
         }
 
-        openAnswer(answer, db, tr, selectOf(kBig));
-        const double paradox = timeMs([&] {
-            LettoreRisposta reader(answer);
-            CreaCopiaTabellaExport(reader, QStringLiteral("Paradox"), QStringLiteral("COPIA"), work.filePath(QStringLiteral("px")));
-        });
-        const double plainParadox = timeMs([&] {
-            TIBQuery query;
-            query.SetDatabase(&db);
-            query.SetTransaction(&tr);
-            query.SetUniDirectional(true);
-            query.SetBufferChunks(1000);
-            query.SetSQL({selectOf(kBig)});
-            query.Open();
-            TTable table;
-            table.SetDatabaseName(work.filePath(QStringLiteral("px")));
-            table.SetTableName(QStringLiteral("PIANA"));
-            table.SetTableType(TTableType::Paradox);
-            table.AddFieldDef(QStringLiteral("ID"), TLocalFieldType::Integer);
-            table.AddFieldDef(QStringLiteral("CLIENTE"), TLocalFieldType::Integer);
-            table.AddFieldDef(QStringLiteral("DATA"), TLocalFieldType::Date);
-            table.AddFieldDef(QStringLiteral("IMPORTO"), TLocalFieldType::Float);
-            table.AddFieldDef(QStringLiteral("DESCR"), TLocalFieldType::String, 60);
-            table.CreateTable();
-            table.Open();
-            const QList<TField *> f = query.FieldList();
-            TLocalRecord record;
-            for (; !query.Eof(); query.Next()) {
-                record = {f[0]->AsInteger(), f[1]->AsInteger(), f[2]->AsDateTime().date(), f[3]->AsFloat(),
-                          f[4]->AsString()};
-                table.AppendRecord(record);
-            }
-            table.Close();
-        });
-        print("Paradox 1000000 righe", paradox, plainParadox);
+        bench::Serie paradox, plainParadox;
+        for (int run = 0; run < kRuns; ++run) {
+            QDir(work.filePath(QStringLiteral("px"))).removeRecursively();
+            openAnswer(answer, db, tr, selectOf(kBig));
+            paradox.misura([&] {
+                LettoreRisposta reader(answer);
+                CreaCopiaTabellaExport(reader, QStringLiteral("Paradox"), QStringLiteral("COPIA"),
+                                       work.filePath(QStringLiteral("px")));
+            });
+            plainParadox.misura([&] {
+                TIBQuery query;
+                query.SetDatabase(&db);
+                query.SetTransaction(&tr);
+                query.SetUniDirectional(true);
+                query.SetBufferChunks(1000);
+                query.SetSQL({selectOf(kBig)});
+                query.Open();
+                TTable table;
+                table.SetDatabaseName(work.filePath(QStringLiteral("px")));
+                table.SetTableName(QStringLiteral("PIANA"));
+                table.SetTableType(TTableType::Paradox);
+                table.AddFieldDef(QStringLiteral("ID"), TLocalFieldType::Integer);
+                table.AddFieldDef(QStringLiteral("CLIENTE"), TLocalFieldType::Integer);
+                table.AddFieldDef(QStringLiteral("DATA"), TLocalFieldType::Date);
+                table.AddFieldDef(QStringLiteral("IMPORTO"), TLocalFieldType::Float);
+                table.AddFieldDef(QStringLiteral("DESCR"), TLocalFieldType::String, 60);
+                table.CreateTable();
+                table.Open();
+                const QList<TField *> f = query.FieldList();
+                TLocalRecord record;
+                for (; !query.Eof(); query.Next()) {
+                    record = {f[0]->AsInteger(), f[1]->AsInteger(), f[2]->AsDateTime().date(), f[3]->AsFloat(),
+                              f[4]->AsString()};
+                    table.AppendRecord(record);
+                }
+                table.Close();
+            });
+        }
+        print("Paradox di 1000000 righe", paradox, plainParadox, "<= 1,5");
 
-        answer.Chiudi();
-        tr.Commit();
-        tr.StartTransaction();
-        for (const char *drop : {"DROP TABLE TMPBENCH", "DROP TABLE TMPISQL"}) {
-            try {
-                test::runStatements(db, {QString::fromLatin1(drop)});
-            } catch (...) {
-            }
-        }
-        openAnswer(answer, db, tr, selectOf(kBig));
-        quiet.answers.enqueue(ui::Answer::Yes);
-        const double copy = timeMs([&] { CreaCopiaTabellaExportFDB(answer, QStringLiteral("TMPBENCH")); });
-        answer.Chiudi();
-        tr.Commit();
-        // The same copy through the client API: the table, then one
-        // INSERT ... SELECT, each in its own transaction.
-        double reference = -1;
-        {
+        // The copy of a Firebird answer: one INSERT ... SELECT on the server.
+        bench::Serie copy, reference;
+        for (int run = 0; run < kRuns; ++run) {
+            answer.Chiudi();
+            if (tr.InTransaction())
+                tr.Commit();
+            tr.StartTransaction();
+            dropTables(db, {QStringLiteral("TMPBENCH"), QStringLiteral("TMPAPI")});
+            openAnswer(answer, db, tr, selectOf(kBig));
+            copy.misura([&] { CreaCopiaTabellaExportFDB(answer, QStringLiteral("TMPBENCH")); });
+            answer.Chiudi();
+            tr.Commit();
             bench::ApiBaseline api(path);
-            api.execute(QStringLiteral("CREATE TABLE TMPISQL (ID INTEGER, CLIENTE INTEGER, DATA DATE, "
+            api.execute(QStringLiteral("CREATE TABLE TMPAPI (ID INTEGER, CLIENTE INTEGER, DATA DATE, "
                                        "IMPORTO NUMERIC(18,2), DESCR VARCHAR(60))"));
-            reference = timeMs([&] { api.execute(QStringLiteral("INSERT INTO TMPISQL ") + selectOf(kBig)); });
+            reference.misura([&] { api.execute(QStringLiteral("INSERT INTO TMPAPI ") + selectOf(kBig)); });
         }
-        print("Copia in tabella 1000000 righe (API client)", copy, reference);
-        for (const char *drop : {"DROP TABLE TMPBENCH", "DROP TABLE TMPISQL"}) {
-            try {
-                test::runStatements(db, {QString::fromLatin1(drop)});
-            } catch (...) {
+        print("Copia in tabella di 1000000 righe (INSERT ... SELECT per l'API client)", copy, reference, "<= 1,2");
+
+        // The copy of an answer held in memory: a prepared INSERT a row.
+        {
+            tr.StartTransaction();
+            TIBQuery source;
+            source.SetDatabase(&db);
+            source.SetTransaction(&tr);
+            source.SetSQL({selectOf(kInMemory)});
+            source.Open();
+            auto table = std::make_unique<TMemoryData>();
+            table->LoadFromDataSet(&source, 0, 0);
+            source.Close();
+            std::vector<Movement> movements;
+            movements.reserve(kInMemory);
+            const QDate zero(1858, 11, 17);
+            for (table->First(); !table->Eof(); table->Next())
+                movements.push_back({table->FieldByName(QStringLiteral("ID"))->AsInteger(),
+                                     table->FieldByName(QStringLiteral("CLIENTE"))->AsInteger(),
+                                     qint32(zero.daysTo(table->FieldByName(QStringLiteral("DATA"))->AsDateTime().date())),
+                                     qRound64(table->FieldByName(QStringLiteral("IMPORTO"))->AsFloat() * 100),
+                                     table->FieldByName(QStringLiteral("DESCR"))->AsString().toUtf8()});
+            tr.Commit();
+            RispostaQuery memory;
+            memory.UsaTabella(std::move(table), work.filePath(QStringLiteral("RISPTMP.DB")));
+            memory.Query().SetDatabase(&db);
+            bench::Serie copyMemory, prepared;
+            for (int run = 0; run < kRuns; ++run) {
+                dropTables(db, {QStringLiteral("TMPBENCH"), QStringLiteral("TMPAPI")});
+                copyMemory.misura([&] { CreaCopiaTabellaExportFDB(memory, QStringLiteral("TMPBENCH")); });
+                bench::ApiBaseline api(path);
+                api.execute(QStringLiteral("CREATE TABLE TMPAPI (ID INTEGER, CLIENTE INTEGER, DATA DATE, "
+                                           "IMPORTO NUMERIC(18,2), DESCR VARCHAR(60))"));
+                std::vector<unsigned> offsets;
+                prepared.misura([&] {
+                    api.insertRows(QStringLiteral("INSERT INTO TMPAPI (ID, CLIENTE, DATA, IMPORTO, DESCR) "
+                                                  "VALUES (?, ?, ?, ?, ?)"),
+                                   qint64(movements.size()), [&](qint64 row, unsigned char *message) {
+                                       if (offsets.empty())
+                                           for (unsigned i = 0; i < 5; ++i)
+                                               offsets.push_back(api.inputOffset(i));
+                                       const Movement &m = movements[size_t(row)];
+                                       std::memcpy(message + offsets[0], &m.id, 4);
+                                       std::memcpy(message + offsets[1], &m.cliente, 4);
+                                       std::memcpy(message + offsets[2], &m.data, 4);
+                                       std::memcpy(message + offsets[3], &m.importo, 8);
+                                       const qint16 length = qint16(m.descr.size());
+                                       std::memcpy(message + offsets[4], &length, 2);
+                                       std::memcpy(message + offsets[4] + 2, m.descr.constData(), size_t(length));
+                                   });
+                });
             }
+            const QByteArray name =
+                QStringLiteral("Copia in tabella di %1 righe in memoria (INSERT preparata per l'API client)")
+                    .arg(kInMemory)
+                    .toUtf8();
+            print(name.constData(), copyMemory, prepared, "<= 1,2");
         }
+        dropTables(db, {QStringLiteral("TMPBENCH"), QStringLiteral("TMPAPI")});
 
         if (sheets) {
             tr.StartTransaction();
             const QString soffice = TSofficeConvertTo::LeggiDirectoryBinLibreOffice() + QStringLiteral("soffice");
             qputenv("KORVAF_SOFFICE_PROFILE", work.filePath(QStringLiteral("profilo")).toUtf8());
             for (const auto &[rows, format] : {std::pair{100000, 1}, std::pair{65535, 0}}) {
-                openAnswer(answer, db, tr, selectOf(rows));
-                const QString output = work.filePath(format ? QStringLiteral("f.xlsx") : QStringLiteral("f.xls"));
-                const double ours = timeMs([&] {
-                    LettoreRisposta reader(answer);
-                    EsportaXLSConLibreOffice(reader, format, output, soffice, false, {});
-                });
-                // soffice alone on a CSV of the same rows.
-                const QString csv = work.filePath(QStringLiteral("solo.csv"));
-                {
-                    LettoreRisposta reader(answer);
-                    OpzioniTesto options;
-                    options.NomeFile = csv;
-                    ScriviFileTesto(reader, CodiciColonne(), options, rows, {});
+                bench::Serie ours, alone;
+                for (int run = 0; run < kRuns; ++run) {
+                    openAnswer(answer, db, tr, selectOf(rows));
+                    const QString output = work.filePath(format ? QStringLiteral("f.xlsx") : QStringLiteral("f.xls"));
+                    ours.misura([&] {
+                        LettoreRisposta reader(answer);
+                        EsportaXLSConLibreOffice(reader, format, output, soffice, false, {});
+                    });
+                    // soffice alone on a CSV of the same rows.
+                    const QString csv = work.filePath(QStringLiteral("solo.csv"));
+                    {
+                        LettoreRisposta reader(answer);
+                        OpzioniTesto options;
+                        options.NomeFile = csv;
+                        ScriviFileTesto(reader, CodiciColonne(), options, rows, {});
+                    }
+                    TSofficeConvertTo converter;
+                    converter.BinDir = TSofficeConvertTo::LeggiDirectoryBinLibreOffice();
+                    converter.InputFile = csv;
+                    converter.OutputFile = work.filePath(format ? QStringLiteral("solo.xlsx") : QStringLiteral("solo.xls"));
+                    converter.OutputFormat = format;
+                    converter.TempoMassimoMs = 3600000;
+                    alone.misura([&] { converter.Execute(); });
                 }
-                TSofficeConvertTo alone;
-                alone.BinDir = TSofficeConvertTo::LeggiDirectoryBinLibreOffice();
-                alone.InputFile = csv;
-                alone.OutputFile = work.filePath(format ? QStringLiteral("solo.xlsx") : QStringLiteral("solo.xls"));
-                alone.OutputFormat = format;
-                alone.TempoMassimoMs = 3600000;
-                const double reference = timeMs([&] { alone.Execute(); });
-                const QByteArray name = QStringLiteral("%1 %2 righe (soffice da solo)")
+                const QByteArray name = QStringLiteral("%1 di %2 righe (soffice da solo)")
                                             .arg(format ? QStringLiteral("XLSX") : QStringLiteral("XLS"))
                                             .arg(rows)
                                             .toUtf8();
-                print(name.constData(), ours, reference);
+                print(name.constData(), ours, alone, "<= 1,2");
             }
             answer.Chiudi();
             std::printf("memoria di picco alla fine %.1f MB\n", peakMb());

@@ -5,12 +5,16 @@
 //   TTable::AppendRecord writing the same lines, with their ratio;
 // - the fast print ("Semplice/Veloce") of the 10,000-row answer to the
 //   report engine's stand-in, its PDF written;
-// - a chart of the 10,000-row answer: its work table and its PDF and PNG;
+// - a chart of the 10,000-row answer, as bars and as lines: its work table
+//   and its PDF and PNG;
 // - the peak memory after the text print tables of each size, less the
 //   answer's own rows (measured as the growth while the answer was filled).
+// Each figure is the min/median/max of several runs, with the median CPU
+// time; the header gives the machine's load.
 //
-// bench_stampaquery [folder]: the work files go to the folder (default: a
-// temporary one).
+// bench_stampaquery [folder [testo] [veloce] [grafico]]: the work files go
+// to the folder (default, or an empty argument: a temporary one); the parts
+// named run (all by default).
 
 #include "ApiBaseline.h"
 
@@ -34,7 +38,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -42,19 +45,12 @@
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <functional>
 
 using namespace korvaf;
 
 namespace {
 
-double secondi(const std::function<void()> &lavoro)
-{
-    QElapsedTimer t;
-    t.start();
-    lavoro();
-    return double(t.nsecsElapsed()) / 1e9;
-}
+constexpr int kProve = 5;
 
 double piccoMb()
 {
@@ -87,7 +83,7 @@ void riempi(TMemoryData &Dati, int Righe)
 }
 
 // The same lines through a plain loop of appends.
-double cicloSemplice(const QString &Cartella, const QStringList &Linee)
+void cicloSemplice(const QString &Cartella, const QStringList &Linee, bench::Serie &Tempi)
 {
     TTable t;
     t.SetDatabaseName(Cartella);
@@ -99,7 +95,7 @@ double cicloSemplice(const QString &Cartella, const QStringList &Linee)
     t.AddFieldDef("Descrizione", TLocalFieldType::String, 136);
     QDir().mkpath(Cartella);
     t.CreateTable();
-    return secondi([&] {
+    Tempi.misura([&] {
         t.Open();
         int riga = 0;
         int pagina = 1;
@@ -114,16 +110,38 @@ double cicloSemplice(const QString &Cartella, const QStringList &Linee)
     });
 }
 
+// What to run: every part unless some are named.
+struct Parti
+{
+    bool testo = true;
+    bool veloce = true;
+    bool grafico = true;
+};
+
+Parti leggiParti(int argc, char **argv)
+{
+    if (argc <= 2)
+        return {};
+    Parti p{false, false, false};
+    for (int i = 2; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        p.testo |= a == "testo";
+        p.veloce |= a == "veloce";
+        p.grafico |= a == "grafico";
+    }
+    return p;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::printf("%s\n", qPrintable(bench::caricoMacchina()));
+    const Parti parti = leggiParti(argc, argv);
     forceLibraryFormats();
     QTemporaryDir temporanea;
-    const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporanea.path();
+    const QString base = argc > 1 && *argv[1] ? QString::fromLocal8Bit(argv[1]) : temporanea.path();
     const QString programma = QDir(base).filePath("programma");
     const QString lavoro = QDir(base).filePath("lavoro");
     QDir().mkpath(programma);
@@ -143,55 +161,83 @@ int main(int argc, char **argv)
     codici.ImpostaTotale(3, true);
     codici.AggTipoRaggruppamento(3, "1");
 
-    std::printf("%-10s %12s %12s %8s %14s\n", "righe", "tabelle s", "ciclo s", "rapporto", "picco-risp MB");
+    std::printf("%s; tempi in ms, min/mediana/max di %d prove (3 per 1.000.000 di righe), CPU mediana\n",
+                qPrintable(bench::caricoMacchina()), kProve);
     for (int righe : {10000, 100000, 1000000}) {
+        if (!parti.testo && righe != 10000)
+            break;
         const double primaDellaRisposta = piccoMb();
         TMemoryData dati;
         riempi(dati, righe);
         const double risposta = piccoMb() - primaDellaRisposta;
-        QStringList linee;
-        double tabelle = secondi([&] {
-            RigheStampaQuery r(dati, codici, false);
-            TGenTabStForm t(lavoro, "DITTA", true, r.Intestazione("Titolo", ""), 50);
-            r.Scrivi([&](const QString &l) { t.AggiungiRiga(l); });
-            t.TerminaUltimaPagina();
-        });
-        // Before the lines of the plain loop are held in memory.
-        const double picco = piccoMb() - risposta;
-        {
-            RigheStampaQuery r(dati, codici, false);
-            r.Scrivi([&](const QString &l) { linee << l; });
+        if (parti.testo) {
+            const int prove = righe >= 1000000 ? 3 : kProve;
+            bench::Serie tabelle, ciclo;
+            const auto stampaTabelle = [&] {
+                tabelle.misura([&] {
+                    RigheStampaQuery r(dati, codici, false);
+                    TGenTabStForm t(lavoro, "DITTA", true, r.Intestazione("Titolo", ""), 50);
+                    r.Scrivi([&](const QString &l) { t.AggiungiRiga(l); });
+                    t.TerminaUltimaPagina();
+                });
+            };
+            // The first run before the plain loop's lines are held, for the
+            // peak memory.
+            stampaTabelle();
+            const double picco = piccoMb() - risposta;
+            QStringList linee;
+            {
+                RigheStampaQuery r(dati, codici, false);
+                r.Scrivi([&](const QString &l) { linee << l; });
+            }
+            for (int prova = 0; prova < prove; ++prova) {
+                cicloSemplice(QDir(lavoro).filePath("PIANO"), linee, ciclo);
+                if (prova > 0)
+                    stampaTabelle();
+            }
+            std::printf("tabelle di stampa di %7d righe: %s; ciclo di AppendRecord %s; rapporto delle mediane "
+                        "%.2f (obiettivo <= 1,5); picco meno la risposta %.0f MB\n",
+                        righe, qPrintable(tabelle.testo()), qPrintable(ciclo.testo()),
+                        tabelle.mediana() / ciclo.mediana(), picco);
+            std::fflush(stdout);
         }
-        const double ciclo = cicloSemplice(QDir(lavoro).filePath("PIANO"), linee);
-        linee.clear();
-        std::printf("%-10d %12.2f %12.2f %8.2f %14.0f\n", righe, tabelle, ciclo, tabelle / ciclo, picco);
-        std::fflush(stdout);
-
         if (righe != 10000)
             continue;
-        StampaQuery stampa(motore);
-        stampa.Risposta = &dati;
-        stampa.Codici = &codici;
-        stampa.BinDir = programma + "/";
-        stampa.DirLavoro = lavoro;
-        stampa.Ditta = "DITTA";
-        stampa.NomeTabella = "MOV";
-        servizio.modalHandlers.enqueue([](QWidget &w) {
-            auto &d = dynamic_cast<TTitStForm &>(w);
-            d.RadioGroup1->Scegli(2);
-            d.OKBtn->click();
-            return 1;
-        });
-        const double veloce = secondi([&] { stampa.ButtonStampaClick(); });
-        std::printf("stampa veloce di %d righe al PDF: %.2f s (%lld byte)\n", righe, veloce,
-                    QFileInfo(QDir(base).filePath("TEXT.pdf")).size());
-        GraficoQuery grafico(dati, lavoro, programma + "/", "DITTA", motore);
-        SceltaGrafico s;
-        s.CampoX = "DESCR";
-        s.CampoY = "IMPORTO";
-        s.TipoXY = 0;
-        const double g = secondi([&] { grafico.Visualizza(s); });
-        std::printf("grafico di %d righe (tabella, PDF e PNG): %.2f s\n", righe, g);
+        if (parti.veloce) {
+            bench::Serie veloce;
+            for (int prova = 0; prova < kProve; ++prova) {
+                StampaQuery stampa(motore);
+                stampa.Risposta = &dati;
+                stampa.Codici = &codici;
+                stampa.BinDir = programma + "/";
+                stampa.DirLavoro = lavoro;
+                stampa.Ditta = "DITTA";
+                stampa.NomeTabella = "MOV";
+                servizio.modalHandlers.enqueue([](QWidget &w) {
+                    auto &d = dynamic_cast<TTitStForm &>(w);
+                    d.RadioGroup1->Scegli(2);
+                    d.OKBtn->click();
+                    return 1;
+                });
+                veloce.misura([&] { stampa.ButtonStampaClick(); });
+            }
+            std::printf("stampa veloce di %d righe al PDF: %s (obiettivo < 5000; %lld byte)\n", righe,
+                        qPrintable(veloce.testo()), QFileInfo(QDir(base).filePath("TEXT.pdf")).size());
+        }
+        if (parti.grafico) {
+            GraficoQuery grafico(dati, lavoro, programma + "/", "DITTA", motore);
+            for (int tipo : {0, 2}) {
+                SceltaGrafico s;
+                s.CampoX = "DESCR";
+                s.CampoY = "IMPORTO";
+                s.TipoXY = tipo;
+                bench::Serie g;
+                for (int prova = 0; prova < kProve; ++prova)
+                    g.misura([&] { grafico.Visualizza(s); });
+                std::printf("grafico %s di %d righe (tabella, PDF e PNG): %s (obiettivo < 3000)\n",
+                            tipo == 0 ? "a barre" : "a linee", righe, qPrintable(g.testo()));
+            }
+        }
         if (!servizio.messages().isEmpty())
             std::printf("messaggi: %s\n", qPrintable(servizio.messages().join(" / ")));
         std::fflush(stdout);

@@ -22,6 +22,8 @@
 #include <QLineSeries>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPen>
+#include <QResizeEvent>
 #include <QPercentBarSeries>
 #include <QPieSeries>
 #include <QStackedBarSeries>
@@ -236,15 +238,113 @@ QChart *costruisciGrafico(const ReportCrpe &R, const DatiGrafico &D, const Testi
     return chart;
 }
 
+// The white outline the theme gives a bar takes half a pixel of each side:
+// on bars narrower than this it hides them, thousands of bars side by side
+// drawing a blank chart.
+constexpr double kBarraConBordo = 4.0;
+
+// Each bar set keeps the outline its theme gave it in this property.
+constexpr char kBordoTema[] = "korvafBordoTema";
+
+// Drops the outline of bars too narrow for it, for the chart's present
+// plot area, and gives it back to wider ones.
+void adattaBordiBarre(QChart *chart)
+{
+    const QRectF area = chart->plotArea();
+    for (QAbstractSeries *s : chart->series()) {
+        auto *barre = qobject_cast<QAbstractBarSeries *>(s);
+        if (!barre || barre->count() == 0)
+            continue;
+        int categorie = 0;
+        for (const QBarSet *b : barre->barSets())
+            categorie = std::max(categorie, b->count());
+        if (categorie == 0)
+            continue;
+        const QAbstractSeries::SeriesType tipo = barre->type();
+        const bool affiancate = tipo == QAbstractSeries::SeriesTypeBar
+                                || tipo == QAbstractSeries::SeriesTypeHorizontalBar;
+        const bool orizzontali = tipo == QAbstractSeries::SeriesTypeHorizontalBar
+                                 || tipo == QAbstractSeries::SeriesTypeHorizontalStackedBar
+                                 || tipo == QAbstractSeries::SeriesTypeHorizontalPercentBar;
+        const double lato = orizzontali ? area.height() : area.width();
+        const double larghezza =
+            lato / double(categorie) * barre->barWidth() / (affiancate ? double(barre->count()) : 1.0);
+        for (QBarSet *b : barre->barSets()) {
+            if (!b->property(kBordoTema).isValid())
+                b->setProperty(kBordoTema, QVariant::fromValue(b->pen()));
+            const QPen penna = larghezza < kBarraConBordo ? QPen(Qt::NoPen) : b->property(kBordoTema).value<QPen>();
+            if (b->pen() != penna)
+                b->setPen(penna);
+        }
+    }
+}
+
+// The chart laid out in a scene of the size given, its bars' outlines
+// fitted to it; the chart leaves the scene with it.
+class ScenaGrafico
+{
+public:
+    ScenaGrafico(QChart *chart, const QSizeF &dimensione) : m_chart(chart)
+    {
+        m_scena.addItem(chart);
+        chart->setGeometry(QRectF(QPointF(0, 0), dimensione));
+        m_scena.setSceneRect(QRectF(QPointF(0, 0), dimensione));
+        adattaBordiBarre(chart);
+    }
+    ~ScenaGrafico() { m_scena.removeItem(m_chart); }
+    ScenaGrafico(const ScenaGrafico &) = delete;
+    ScenaGrafico &operator=(const ScenaGrafico &) = delete;
+
+    QGraphicsScene &scena() { return m_scena; }
+
+private:
+    QChart *m_chart;
+    QGraphicsScene m_scena;
+};
+
 void disegnaGrafico(QChart *chart, QPainter &painter, const QRectF &area)
 {
-    QGraphicsScene scena;
-    scena.addItem(chart);
-    chart->setGeometry(QRectF(QPointF(0, 0), area.size()));
-    scena.setSceneRect(QRectF(QPointF(0, 0), area.size()));
-    scena.render(&painter, area, scena.sceneRect());
-    scena.removeItem(chart);
+    ScenaGrafico s(chart, area.size());
+    s.scena().render(&painter, area, s.scena().sceneRect());
 }
+
+// Qt's raster engine hands every fill of about a hundred spans or more to
+// its thread pool and waits for it: thousands of tall bars, or a line of
+// thousands of points, made those hand-offs nearly the whole cost of a
+// chart's picture, and far more on a busy machine. An anti-aliased shape
+// gives at most three spans a line (its two edges and its inside), so in
+// strips this high no fill reaches that. The picture is the same (bars to
+// the pixel; a line's anti-aliased edge may differ by a shade).
+constexpr int kAltezzaStriscia = 24;
+
+void disegnaImmagine(QChart *chart, QImage &immagine)
+{
+    ScenaGrafico s(chart, immagine.size());
+    for (int y = 0; y < immagine.height(); y += kAltezzaStriscia) {
+        const int altezza = std::min(kAltezzaStriscia, immagine.height() - y);
+        // The strip shares the picture's lines.
+        QImage striscia(immagine.scanLine(y), immagine.width(), altezza, immagine.bytesPerLine(),
+                        immagine.format());
+        QPainter painter(&striscia);
+        painter.setRenderHint(QPainter::Antialiasing);
+        s.scena().render(&painter, QRectF(0, 0, immagine.width(), altezza),
+                         QRectF(0, y, immagine.width(), altezza));
+    }
+}
+
+// The chart's window fits the bars' outlines to its size.
+class VistaGrafico : public QChartView
+{
+public:
+    using QChartView::QChartView;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QChartView::resizeEvent(e);
+        adattaBordiBarre(chart());
+    }
+};
 
 } // namespace
 
@@ -373,18 +473,14 @@ void scriviGrafico(const ReportCrpe &R, const DatiGrafico &D, const TestiGrafico
                       });
     QImage immagine(1100, 700, QImage::Format_ARGB32);
     immagine.fill(Qt::white);
-    {
-        QPainter painter(&immagine);
-        painter.setRenderHint(QPainter::Antialiasing);
-        disegnaGrafico(chart.get(), painter, QRectF(0, 0, 1100, 700));
-    }
+    disegnaImmagine(chart.get(), immagine);
     if (!immagine.save(Png, "PNG"))
         errore("file " + Png + " non scrivibile");
 }
 
 void mostraGrafico(const ReportCrpe &R, const DatiGrafico &D, const TestiGrafico &T, const QString &Titolo)
 {
-    auto *vista = new QChartView(costruisciGrafico(R, D, T));
+    auto *vista = new VistaGrafico(costruisciGrafico(R, D, T));
     vista->setAttribute(Qt::WA_DeleteOnClose);
     vista->setRenderHint(QPainter::Antialiasing);
     vista->setWindowTitle(Titolo);

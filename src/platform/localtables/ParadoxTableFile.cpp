@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 extern "C" {
 #include <paradox.h>
@@ -57,7 +56,7 @@ void bootOnce()
 void onPxError(pxdoc_t *, int type, const char *message, void *data)
 {
     if (type != PX_Warning)
-        *static_cast<QString *>(data) = QString::fromLocal8Bit(message);
+        static_cast<ParadoxDocData *>(data)->lastError = QString::fromLocal8Bit(message);
 }
 
 int pxType(TLocalFieldType type)
@@ -110,11 +109,12 @@ TLocalFieldType localType(int type)
 // Rows appended one after another are written into an image of the file
 // in memory (pxlib seeks and reads the last block for every row), and the
 // image goes to the file in one write when the rows are read again or the
-// table closes.
-QHash<pxdoc_t *, FileImage *> &images()
+// table closes. pxlib calls the stream functions hundreds of times a row
+// (the header goes out piece by piece), so they find the image straight
+// through the document's user data.
+FileImage *imageOf(pxdoc_t *p)
 {
-    static QHash<pxdoc_t *, FileImage *> map;
-    return map;
+    return static_cast<ParadoxDocData *>(p->errorhandler_user_data)->image;
 }
 
 constexpr qint64 kImageFlush = 8 * 1024 * 1024;
@@ -145,7 +145,7 @@ void flushImage(FileImage *image)
 
 size_t imageRead(pxdoc_t *p, pxstream_t *, size_t numbytes, void *buffer)
 {
-    FileImage *image = images().value(p);
+    FileImage *image = imageOf(p);
     char *to = static_cast<char *>(buffer);
     size_t done = 0;
     const qint64 headEnd = image->head.size();
@@ -178,7 +178,7 @@ size_t imageRead(pxdoc_t *p, pxstream_t *, size_t numbytes, void *buffer)
 
 int imageSeek(pxdoc_t *p, pxstream_t *, long offset, int whence)
 {
-    FileImage *image = images().value(p);
+    FileImage *image = imageOf(p);
     const qint64 end = image->base + image->bytes.size();
     const qint64 base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? image->pos : end;
     if (base + offset < 0)
@@ -189,12 +189,12 @@ int imageSeek(pxdoc_t *p, pxstream_t *, long offset, int whence)
 
 long imageTell(pxdoc_t *p, pxstream_t *)
 {
-    return long(images().value(p)->pos);
+    return long(imageOf(p)->pos);
 }
 
 size_t imageWrite(pxdoc_t *p, pxstream_t *, size_t numbytes, void *buffer)
 {
-    FileImage *image = images().value(p);
+    FileImage *image = imageOf(p);
     const char *from = static_cast<const char *>(buffer);
     size_t done = 0;
     const qint64 headEnd = image->head.size();
@@ -238,15 +238,15 @@ ParadoxTableFile::~ParadoxTableFile()
 
 void ParadoxTableFile::fail(const QString &what)
 {
-    const QString detail = m_lastError.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(m_lastError);
-    m_lastError.clear();
+    const QString detail = m_data.lastError.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(m_data.lastError);
+    m_data.lastError.clear();
     throw ELocalTableError(ELocalTableError::Kind::IO, what + detail);
 }
 
 pxdoc_t *ParadoxTableFile::newDoc()
 {
     bootOnce();
-    pxdoc_t *doc = PX_new3(onPxError, nullptr, nullptr, nullptr, &m_lastError);
+    pxdoc_t *doc = PX_new3(onPxError, nullptr, nullptr, nullptr, &m_data);
     if (!doc)
         throw ELocalTableError(ELocalTableError::Kind::IO, QStringLiteral("Memoria insufficiente"));
     return doc;
@@ -404,7 +404,7 @@ void ParadoxTableFile::startImage()
     image->bytes.remove(0, headLen);
     image->base = headLen;
     m_image = std::move(image);
-    images().insert(m_doc, m_image.get());
+    m_data.image = m_image.get();
     for (pxstream_t *stream : {m_doc->px_stream}) {
         if (stream) {
             stream->read = imageRead;
@@ -426,7 +426,7 @@ void ParadoxTableFile::closeDoc()
     // pxlib writes its last block and the header as it closes: into the
     // image when there is one, which then goes to the file.
     PX_close(m_doc);
-    images().remove(m_doc);
+    m_data.image = nullptr;
     PX_delete(m_doc);
     m_doc = nullptr;
     if (!m_image)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 #include <cstdio>
 #include <memory>
@@ -13,6 +14,14 @@ struct px_doc;
 namespace korvaf {
 
 struct FileImage;
+
+// What pxlib's callbacks reach through a document's user data: its last
+// message, and the image of the file while rows are appended.
+struct ParadoxDocData
+{
+    QString lastError;
+    FileImage *image = nullptr;
+};
 
 // A Paradox table (.DB) through pxlib: a table without primary key, text
 // in Windows-1252 (code page 1252 in the header).
@@ -65,7 +74,7 @@ private:
     QList<TLocalFieldDef> m_fields;
     QList<int> m_offsets;
     int m_recordSize = 0;
-    QString m_lastError; // the last message of pxlib
+    ParadoxDocData m_data;
     std::unique_ptr<FileImage> m_image;
 };
 

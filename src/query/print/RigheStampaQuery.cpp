@@ -110,11 +110,12 @@ void RigheStampaQuery::UnisciCella(QString &Linea, const QString &Cella, int Lar
     const qsizetype l = Linea.size();
     if (l >= kLunghezzaMassima)
         return;
-    const QString piena = Cella.leftJustified(Larghezza, QLatin1Char(' '), true);
-    if (l + Larghezza + 1 > kLunghezzaMassima)
-        Linea += piena.left(std::max<qsizetype>(0, kLunghezzaMassima - 1 - l));
-    else
-        Linea += piena;
+    // The cell cut or padded to its width, cut again at the line's end.
+    const qsizetype presi =
+        l + Larghezza + 1 > kLunghezzaMassima ? std::max<qsizetype>(0, kLunghezzaMassima - 1 - l) : Larghezza;
+    const qsizetype testo = std::min(presi, Cella.size());
+    Linea.append(Cella.constData(), testo);
+    Linea.resize(l + presi, QLatin1Char(' '));
     Linea += QLatin1Char('|');
 }
 
@@ -194,7 +195,9 @@ void RigheStampaQuery::Scrivi(const std::function<void(const QString &)> &Aggiun
                 }
             }
             for (int r = 0; r < righe; ++r) {
-                QString linea = QStringLiteral("|");
+                QString linea;
+                linea.reserve(kLunghezzaMassima);
+                linea += QLatin1Char('|');
                 for (qsizetype c = 0; c < m_colonne.size(); ++c)
                     UnisciCella(linea, cella(m_colonne.at(c), r, pezzi.at(c)), m_colonne.at(c).larghezza);
                 if (r == 0 && m_conTotali)

@@ -221,6 +221,54 @@ TEST_F(GraficoTest, IlGraficoChiamaIlMotoreInOrdine)
     EXPECT_TRUE(testo.contains("Asse X: Cliente")) << testo.toStdString();
 }
 
+// Share of the pixels of a line of the picture, across the plot, that show
+// the bars' blue (pure or blended with white).
+double quotaBlu(const QImage &Png, int Y)
+{
+    int blu = 0;
+    int tutti = 0;
+    for (int x = 100; x < 1050; ++x, ++tutti) {
+        const QColor c = Png.pixelColor(x, Y);
+        if (c.blue() - c.red() > 30)
+            ++blu;
+    }
+    return double(blu) / tutti;
+}
+
+struct CasoBarre
+{
+    const char *name;
+    int righe;
+};
+
+class BarreGrafico : public GraficoTest, public ::testing::WithParamInterface<CasoBarre>
+{
+};
+
+// However many the rows, the bars can be seen: a line near the foot of the
+// plot, which most bars reach, is largely their colour.
+TEST_P(BarreGrafico, LeBarreSiVedono)
+{
+    righe(GetParam().righe);
+    GraficoQuery g(m_dati, lavoro.path(), bin(), "DITTA1", m_motore);
+    SceltaGrafico s;
+    s.CampoX = "NOME";
+    s.CampoY = "TOTALE";
+    s.TipoXY = 0;
+    ASSERT_TRUE(g.Visualizza(s)) << m_ui.messages().join("\n").toStdString();
+    const QImage png(uscita.file("QGr01N.png"));
+    ASSERT_EQ(png.size(), QSize(1100, 700));
+    conserva(uscita.file("QGr01N.png"));
+    EXPECT_GT(quotaBlu(png, 560), 0.3);
+    // Above the plot nothing is drawn in the bars' colour.
+    EXPECT_EQ(quotaBlu(png, 20), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, BarreGrafico,
+                         ::testing::Values(CasoBarre{"Poche", 5}, CasoBarre{"QuanteIPixel", 1000},
+                                           CasoBarre{"Migliaia", 3000}),
+                         korvaf::test::caseName<CasoBarre>);
+
 TEST_F(GraficoTest, RifiutiDiVisualizza)
 {
     righe(2);

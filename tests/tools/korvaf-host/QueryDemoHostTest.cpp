@@ -5,11 +5,14 @@
 #include "EsecuzioneHost.h"
 
 #include "support/CallContextFixture.h"
+#include "support/CaseName.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 using namespace korvaf::test;
 
@@ -381,3 +384,113 @@ TEST_F(QueryDemoHostTest, OrdiniStampatiConLeListe)
     EXPECT_TRUE(semplice.contains(QStringLiteral("Pagina N° 1")));
 }
 
+namespace {
+
+// The export kinds played on the sample's answer: the table copy into the
+// archive and the spreadsheets through LibreOffice.
+struct CasoEsportazione
+{
+    const char *name;
+    const char *tipo;     // the radio button's keyword
+    const char *nome;     // table or file name
+    const char *messaggio;
+    bool foglio;          // a file LibreOffice writes and reads back
+    const char *intestazione; // the sheet's first line
+};
+
+class EsportazioniDemo : public QueryDemoHostTest, public ::testing::WithParamInterface<CasoEsportazione>
+{
+protected:
+    // The soffice on the PATH, links resolved; empty when missing.
+    static QString soffice()
+    {
+        const QString trovato = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        return trovato.isEmpty() ? QString() : QFileInfo(trovato).canonicalFilePath();
+    }
+    // The sheet read back through LibreOffice as CSV lines (texts quoted,
+    // numbers not).
+    QStringList rileggi(const QString &foglio)
+    {
+        const QString cartella = dir.file(QStringLiteral("riletto"));
+        QDir().mkpath(cartella);
+        QProcess processo;
+        processo.start(soffice(), {QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("profilo")),
+                                   QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                   QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1,,1033,true"),
+                                   QStringLiteral("--outdir"), cartella, foglio});
+        EXPECT_TRUE(processo.waitForFinished(180000));
+        QFile csv(QDir(cartella).filePath(QFileInfo(foglio).completeBaseName() + QStringLiteral(".csv")));
+        if (!csv.open(QIODevice::ReadOnly))
+            return {};
+        QString testo = QString::fromUtf8(csv.readAll());
+        testo.remove(QLatin1Char('\r'));
+        return testo.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+};
+
+} // namespace
+
+TEST_P(EsportazioniDemo, LaRispostaEsportata)
+{
+    const CasoEsportazione &c = GetParam();
+    if (c.foglio && soffice().isEmpty())
+        GTEST_SKIP() << "soffice non installato: i fogli di calcolo non si possono scrivere";
+    const QString cartella = dir.file(QStringLiteral("esportazioni"));
+    QDir().mkpath(cartella);
+    QString passi = QStringLiteral("click ButtonEsporta\n"
+                                   "wait-window \"Esporta - Ditta\"\n"
+                                   "click EditTipoExport_%1\n")
+                        .arg(QString::fromLatin1(c.tipo));
+    if (c.foglio)
+        passi += QStringLiteral("set EditPercorso \"%1\"\nset EditEseguibileExcel \"%2\"\n").arg(cartella, soffice());
+    passi += QStringLiteral("set EditNomeFile %1\n"
+                            "answer Ok\n"
+                            "click OKBtn\n"
+                            "wait-close Avanzamento 180\n"
+                            "wait-window \"Query - Ditta\" 180\n"
+                            "click ButtonRitornaQuery\n"
+                            "click ButtonChiudi\n"
+                            "wait-close \"Query - Ditta\" 5\n"
+                            "close\n")
+                 .arg(QString::fromLatin1(c.nome));
+    OpzioniHost opzioni;
+    opzioni.attesaMs = 400000;
+    opzioni.ambiente.insert(QStringLiteral("KORVAF_SOFFICE_PROFILE"), dir.file(QStringLiteral("profilo-host")));
+    const EsitoHost esito = esegui(esempio() + passi, opzioni);
+    ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString();
+    EXPECT_TRUE(esito.errori.contains(QStringLiteral("[information] ") + QString::fromUtf8(c.messaggio)))
+        << esito.errori.toStdString();
+    const QStringList clienti = rowsOf(archivio(), QStringLiteral("SELECT CODICECLIENTE FROM ORDINI "
+                                                                  "WHERE DATA BETWEEN '2024-01-01' AND '2024-12-31' "
+                                                                  "GROUP BY CODICECLIENTE ORDER BY SUM(TOTALE) DESC"));
+    ASSERT_FALSE(clienti.isEmpty());
+    if (!c.foglio) {
+        // The new table holds a row a customer.
+        EXPECT_EQ(rowsOf(archivio(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(c.nome))),
+                  QStringList{QString::number(clienti.size())});
+        return;
+    }
+    const QStringList linee = rileggi(QDir(cartella).filePath(QString::fromLatin1(c.nome)));
+    ASSERT_EQ(linee.size(), clienti.size() + 1) << linee.mid(0, 3).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(linee.first(), QString::fromLatin1(c.intestazione));
+    // The highest customer first, its total a number.
+    const QString totale = rowsOf(archivio(), QStringLiteral("SELECT SUM(TOTALE) FROM ORDINI WHERE CODICECLIENTE = '%1' "
+                                                             "AND DATA BETWEEN '2024-01-01' AND '2024-12-31'")
+                                                  .arg(clienti.first()))
+                               .value(0);
+    EXPECT_EQ(linee.at(1).section(QLatin1Char(';'), 0, 0), QLatin1Char('"') + clienti.first() + QLatin1Char('"'))
+        << linee.at(1).toStdString();
+    EXPECT_DOUBLE_EQ(linee.at(1).section(QLatin1Char(';'), 1, 1).toDouble(),
+                     QString(totale).replace(QLatin1Char(','), QLatin1Char('.')).toDouble())
+        << linee.at(1).toStdString() << " " << totale.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, EsportazioniDemo,
+    ::testing::Values(CasoEsportazione{"TabellaInterbase", "IB", "TMPTOTALI",
+                                       "Export su tabella in formato interbase terminato", false, ""},
+                      CasoEsportazione{"LibreOfficeXlsx", "LibreOfficeXLSX", "totali.xlsx", "Operazione completata",
+                                       true, "\"CODICECLIENTE\";\"TOTALE2024\""},
+                      CasoEsportazione{"ExcelL", "ExcelL", "totali.xls", "EXPORT SU FILE EXCEL TERMINATO !!!", true,
+                                       "\"CODICECLIE\";\"TOTALE2024\""}),
+    korvaf::test::caseName<CasoEsportazione>);
