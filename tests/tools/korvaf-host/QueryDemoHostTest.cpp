@@ -288,6 +288,48 @@ TEST_F(QueryDemoHostTest, OrdiniConIClientiAggiunti)
         << esito.errori.toStdString();
 }
 
+// "Campi visibili" from the advanced menu: with only the customer shown,
+// "Rendi tutto invis." and "Aggiorna e chiudi" leave the customer's row
+// alone in the query, which still runs; the other fields' rows are gone.
+TEST_F(QueryDemoHostTest, CampiVisibiliTolgonoICampiNonMostrati)
+{
+    const QString passi = QStringLiteral(
+        "call ShowDEZFormY 1 1 \"<DEZForm><NomeTabella>ORDINI</NomeTabella><TitoloForm>Ordini</TitoloForm>"
+        "<CodiceProgetto>1</CodiceProgetto><SituazioneDEZGrid>3</SituazioneDEZGrid><CodiceProgettoForm>1</CodiceProgettoForm>"
+        "<SituazioneForm>3</SituazioneForm></DEZForm>\"\n"
+        "wait-window Ordini\n"
+        "row 1\n"
+        "keys F8\n"
+        "wait-window \"Query - Ditta\"\n"
+        "click ButtonDeselezionaTutto\n"
+        "row Nome CODICECLIENTE\n"
+        "keys F3\n"
+        "click ButtonElabAvanzate\n"
+        "wait-window \"Elaborazioni avanzate\"\n"
+        "click ButtonCampiVisibili\n"
+        "wait-window \"Elaborazione Campi Visibili - Ditta: DEMO\"\n"
+        "answer Ok\n"
+        "click ButtonMostraCampi\n"
+        "expect-message \"Selezionare almeno una tabella per proseguire\"\n"
+        "dblclick DBGrid1\n"
+        "click ButtonMostraCampi\n"
+        "click ButtonTuttoInvis\n"
+        "click ButtonAggiorna\n"
+        "wait-window \"Query - Ditta\"\n"
+        "row Nome CODICECLIENTE\n"
+        "click ButtonEseguiInterrogazione\n"
+        "answer Ok\n"
+        "click ButtonNumeroRecord\n"
+        "expect-message \"Numero record presenti: 1.200\"\n"
+        "click ButtonRitornaQuery\n");
+    const EsitoHost esito = esegui(passi + QStringLiteral("click ButtonChiudi\n"));
+    ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString();
+    // The date's row went with the rebuild.
+    const EsitoHost senzaData = esegui(passi + QStringLiteral("row Nome DATA\n"));
+    EXPECT_EQ(senzaData.codice, 3) << senzaData.errori.toStdString();
+    EXPECT_TRUE(senzaData.errori.contains(QStringLiteral("riga 27"))) << senzaData.errori.toStdString();
+}
+
 // The sum of a column as isql-fb gives it ("12345.67"), as the print writes
 // it ("12.345,67").
 QString sommaIsql(const QString &archivio, const QString &select)
