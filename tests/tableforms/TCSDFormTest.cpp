@@ -662,7 +662,8 @@ TEST_F(TCSDFormTest, AMixedCaseTableWorksUnderItsOwnNames)
     });
     ApriDEZForm(1, 42, richiesta);
     EXPECT_TRUE(visto);
-    EXPECT_TRUE(scripted.messages().isEmpty()) << scripted.messages().join('|').toStdString();
+    // Only the delete's question: no failure on the way.
+    EXPECT_EQ(scripted.messages(), QStringList({"Eliminare il record selezionato?"}));
 }
 
 } // namespace
