@@ -1,8 +1,24 @@
 #include "grid/RigheAspetto.h"
 
+#include "platform/firebird/SqlIdentifier.h"
+
 #include <QSet>
 
 namespace korvaf {
+
+namespace {
+
+// A catalogue name as the statement writes it: bare when the server reads
+// the bare name back as the same name, quoted otherwise (mixed case,
+// blanks, other characters).
+QString nomeNelTesto(const QString &nomeCatalogo)
+{
+    return isPlainIdentifier(nomeCatalogo) && identifierName(nomeCatalogo) == nomeCatalogo
+               ? nomeCatalogo
+               : quoteIdentifier(nomeCatalogo);
+}
+
+} // namespace
 
 QString NomeCampoTagliato(const QString &nome, int dimensione)
 {
@@ -100,7 +116,7 @@ QStringList RigheOrderByChiavePrimaria(const QString &tabella, const QStringList
     for (QString campo : campi) {
         campo.remove(QLatin1Char(' '));
         if (!campo.isEmpty())
-            parti << tabella + QLatin1Char('.') + campo;
+            parti << nomeNelTesto(tabella) + QLatin1Char('.') + nomeNelTesto(campo);
     }
     if (parti.isEmpty())
         return {};

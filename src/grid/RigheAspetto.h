@@ -68,7 +68,9 @@ QStringList RigheOrderBy(const StatoOrdinamento &ordinamento, const QStringList 
                          const QStringList &campiPersonalizzati);
 
 // The line that orders by the primary key's fields of the table: "ORDER
-// BY " + table + "." + field, joined by ","; nothing without fields.
+// BY " + table + "." + field, joined by ","; nothing without fields. The
+// names are the catalogue's: one the server would not read back as it is
+// bare (mixed case, a blank) is quoted.
 QStringList RigheOrderByChiavePrimaria(const QString &tabella, const QStringList &campi);
 
 // The table named between double quotes after the first "FROM" (in that

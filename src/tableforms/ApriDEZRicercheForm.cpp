@@ -7,6 +7,7 @@
 #include "context/exports/ApritoriFinestre.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "tableforms/RichiestaDEZ.h"
+#include "tableforms/TCSDForm.h"
 #include "tableforms/TCSDRicercheForm.h"
 
 #include <QCoreApplication>
@@ -70,6 +71,10 @@ QString ApriDEZRicercheForm(int UserNum, int IdFinestra, const QString &Xml)
     finestra->Xml = Xml;
     try {
         finestra->InizializzazioneDEZ();
+    } catch (const FinestraRinunciata &) {
+        // Told already: no window, nothing more to say.
+        delete finestra;
+        return QString();
     } catch (...) {
         // Nothing was shown and no handle written: the window and the call
         // go, the error goes on to the caller.

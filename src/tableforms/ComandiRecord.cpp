@@ -50,12 +50,12 @@ QStringList TestoInsert(const QString &NomeTabella, const QList<CampoTabella> &C
             scritti << campo;
     QStringList righe;
     if (scritti.size() == Campi.size()) {
-        righe << QStringLiteral("INSERT INTO ") + sqlIdentifier(NomeTabella) + QStringLiteral(" VALUES(");
+        righe << QStringLiteral("INSERT INTO ") + quoteIdentifier(NomeTabella) + QStringLiteral(" VALUES(");
     } else {
         QStringList colonne;
         for (const CampoTabella &campo : scritti)
-            colonne << sqlIdentifier(campo.Nome);
-        righe << QStringLiteral("INSERT INTO ") + sqlIdentifier(NomeTabella) + QStringLiteral(" (")
+            colonne << quoteIdentifier(campo.Nome);
+        righe << QStringLiteral("INSERT INTO ") + quoteIdentifier(NomeTabella) + QStringLiteral(" (")
                      + colonne.join(QLatin1Char(',')) + QStringLiteral(") VALUES(");
     }
     for (int i = 0; i < scritti.size(); ++i) {
@@ -79,11 +79,11 @@ QStringList TestoUpdate(const QString &NomeTabella, const QList<CampoTabella> &C
         const QString testo = Dopo.value(campo.Nome);
         if (Prima.contains(campo.Nome) && Prima.value(campo.Nome) == testo)
             continue;
-        assegnazioni << sqlIdentifier(campo.Nome) + QLatin1Char('=') + PrepareString(testo, campo.Tipo);
+        assegnazioni << quoteIdentifier(campo.Nome) + QLatin1Char('=') + PrepareString(testo, campo.Tipo);
     }
     if (assegnazioni.isEmpty())
         return {};
-    QStringList righe{QStringLiteral("UPDATE ") + sqlIdentifier(NomeTabella) + QStringLiteral(" SET ")};
+    QStringList righe{QStringLiteral("UPDATE ") + quoteIdentifier(NomeTabella) + QStringLiteral(" SET ")};
     for (int i = 0; i < assegnazioni.size(); ++i)
         righe << assegnazioni.at(i) + (i + 1 < assegnazioni.size() ? QStringLiteral(",") : QString());
     return righe;
@@ -95,9 +95,9 @@ CondizioneRiga CondizioneSuCampi(const QStringList &Campi, const RigaTabella &Ri
     for (const QString &campo : Campi) {
         const QVariant valore = valoreDi(Riga, campo);
         if (valore.isNull()) {
-            condizione.Righe << sqlIdentifier(campo) + QStringLiteral(" IS NULL");
+            condizione.Righe << quoteIdentifier(campo) + QStringLiteral(" IS NULL");
         } else {
-            condizione.Righe << sqlIdentifier(campo) + QStringLiteral(" = :")
+            condizione.Righe << quoteIdentifier(campo) + QStringLiteral(" = :")
                                     + nomeParametro(condizione.Valori.size());
             condizione.Valori << valore;
         }
@@ -147,7 +147,7 @@ EsitoScrittura ComandiRecord::Condizione(TIBTransaction &Transazione, const Riga
     const CondizioneRiga perValori = CondizioneSuCampi(confrontabili, Riga);
     TIBSQL sql;
     preparaSu(sql, Transazione,
-              {QStringLiteral("SELECT RDB$DB_KEY FROM ") + sqlIdentifier(m_nomeTabella)
+              {QStringLiteral("SELECT RDB$DB_KEY FROM ") + quoteIdentifier(m_nomeTabella)
                    + QStringLiteral(" WHERE ")
                    + (perValori.Righe.isEmpty() ? QStringLiteral("1=1")
                                                 : perValori.Righe.join(QStringLiteral(" AND ")))});
@@ -230,7 +230,7 @@ EsitoScrittura ComandiRecord::Rileggi(const RigaTabella &Riga)
         return esito;
     TIBSQL sql;
     preparaSu(sql, m_noWait,
-              {QStringLiteral("SELECT COUNT(*) FROM ") + sqlIdentifier(m_nomeTabella)
+              {QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(m_nomeTabella)
                + QStringLiteral(" WHERE ") + condizione.Righe.join(QStringLiteral(" AND "))});
     legaParametri(sql, condizione.Valori);
     sql.ExecQuery();
@@ -246,7 +246,7 @@ EsitoScrittura ComandiRecord::Elimina(const RigaTabella &Riga)
         const EsitoScrittura esito = Condizione(m_principale, Riga, condizione);
         if (esito != EsitoScrittura::Fatto)
             return esito;
-        return Scrivi({QStringLiteral("DELETE FROM ") + sqlIdentifier(m_nomeTabella)
+        return Scrivi({QStringLiteral("DELETE FROM ") + quoteIdentifier(m_nomeTabella)
                            + QStringLiteral(" WHERE ")
                            + condizione.Righe.join(QStringLiteral(" AND "))},
                       condizione.Valori);

@@ -39,7 +39,9 @@ enum class EsitoScrittura {
     Indistinguibile // rows the table cannot tell apart: nothing written
 };
 
-// The statement texts (plain, for the tests).
+// The statement texts (plain, for the tests). Table and field names are
+// the catalogue's own, exactly as stored (mixed case included), and are
+// quoted as they stand.
 // INSERT of every column that takes a value, in field-position order; the
 // column list is written only when a computed column is left out.
 QStringList TestoInsert(const QString &NomeTabella, const QList<CampoTabella> &Campi,
@@ -58,7 +60,8 @@ CondizioneRiga CondizioneSuCampi(const QStringList &Campi, const RigaTabella &Ri
 // snapshot without waits restarted for it. A table without a primary key
 // has its row chosen by its RDB$DB_KEY, found by the values of its
 // columns (BLOBs cannot be compared: when rows agree on every other
-// column of such a table, none is changed).
+// column of such a table, none is changed). NomeTabella is the table's
+// name as the catalogue holds it.
 class ComandiRecord
 {
 public:

@@ -359,9 +359,9 @@ void TCSDForm::QueryMainBeforeOpen()
         m_transazione->StartTransaction();
     QStringList nomi;
     for (const CampoTabella &c : LeggiCampiTabella(*m_transazione, m_nomeTabella))
-        nomi << sqlIdentifier(c.Nome);
+        nomi << quoteIdentifier(c.Nome);
     QStringList righe{QStringLiteral("SELECT ") + nomi.join(QLatin1Char(',')) + QStringLiteral(" FROM ")
-                      + sqlIdentifier(m_nomeTabella) + QStringLiteral(" WHERE 1=1 ")};
+                      + quoteIdentifier(m_nomeTabella) + QStringLiteral(" WHERE 1=1 ")};
     const FiltroDEZ filtro = m_richiesta->Filtro();
     if (filtro.Presente)
         righe << QStringLiteral(" AND ") + filtro.CampoFiltro + QStringLiteral(" IN (")

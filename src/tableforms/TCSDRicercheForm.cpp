@@ -17,6 +17,7 @@
 #include "tableforms/AnteprimaImmagine.h"
 #include "tableforms/ApriDEZRicercheForm.h"
 #include "tableforms/RisultatoRicerca.h"
+#include "tableforms/TCSDForm.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -204,6 +205,13 @@ void TCSDRicercheForm::InizializzazioneDEZ()
     m_transazione2->StartTransaction();
 
     CheckDEZTables(*m_database, *m_transazione);
+    // A table the archive does not have is told once, and no window opens.
+    if (colonneTabella().isEmpty()) {
+        ui::messageDlg(QStringLiteral("Attenzione: la tabella %1 non esiste nell'archivio.")
+                           .arg(m_nomeTabella),
+                       ui::MessageKind::Warning, ui::Buttons::Ok);
+        throw FinestraRinunciata();
+    }
 
     const int libera = costruisciRighe();
 

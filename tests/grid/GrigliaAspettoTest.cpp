@@ -271,6 +271,8 @@ TEST(RigheAspettoTest, SortCodes)
     EXPECT_EQ(RigheOrderBy(s, {}, {"A"}), QStringList{"ORDER BY T.A"});
     EXPECT_EQ(RigheOrderByChiavePrimaria("T", {"A ", " B"}), QStringList{"ORDER BY T.A,T.B"});
     EXPECT_TRUE(RigheOrderByChiavePrimaria("T", {}).isEmpty());
+    EXPECT_EQ(RigheOrderByChiavePrimaria("Clienti", {"Codice", "ANNO"}),
+              QStringList{"ORDER BY \"Clienti\".\"Codice\",\"Clienti\".ANNO"});
 }
 
 TEST(RigheAspettoTest, TabellaDaSQL)

@@ -624,5 +624,47 @@ TEST_F(TCSDFormTest, AnArchiveThatDoesNotOpenIsToldOnceWithNoWindow)
     }
 }
 
+// A table and columns created with quoted mixed-case names are read,
+// added to, changed and emptied under the names the catalogue holds.
+TEST_F(TCSDFormTest, AMixedCaseTableWorksUnderItsOwnNames)
+{
+    runOn(archive(), {"CREATE TABLE \"Clienti\" (\"Codice\" INTEGER NOT NULL PRIMARY KEY, "
+                      "\"Nome\" VARCHAR(40))",
+                      "INSERT INTO \"Clienti\" VALUES (1, 'Rossi')"});
+    const QString richiesta = QStringLiteral(
+        "<DEZForm><NomeTabella>Clienti</NomeTabella><TitoloForm>Clienti</TitoloForm>"
+        "<CodiceProgetto>3</CodiceProgetto><SituazioneDEZGrid>4</SituazioneDEZGrid>"
+        "<CodiceProgettoForm>5</CodiceProgettoForm><SituazioneForm>6</SituazioneForm>"
+        "</DEZForm>");
+    bool visto = false;
+    scripted.modalHandlers.enqueue([&](QWidget &w) {
+        visto = true;
+        auto &f = static_cast<TCSDForm &>(w);
+        EXPECT_EQ(f.QueryMain().FieldByName("Nome")->AsString(), "Rossi");
+
+        dialogo({{"Codice", "2"}, {"Nome", "Verdi"}});
+        clic(f, "ButtonNuovo");
+        EXPECT_EQ(archiveRows("SELECT \"Codice\", \"Nome\" FROM \"Clienti\" ORDER BY 1"),
+                  QStringList({"1|Rossi", "2|Verdi"}));
+
+        EXPECT_TRUE(f.Posiziona("Codice", {"1"}));
+        dialogo({{"Nome", "Rossi Spa"}});
+        clic(f, "ButtonEdit");
+        EXPECT_EQ(archiveRows("SELECT \"Nome\" FROM \"Clienti\" WHERE \"Codice\" = 1"),
+                  QStringList({"Rossi Spa"}));
+
+        EXPECT_TRUE(f.Posiziona("Codice", {"2"}));
+        scripted.answers.enqueue(ui::Answer::Yes);
+        clic(f, "ButtonElimina");
+        EXPECT_EQ(archiveRows("SELECT \"Codice\" FROM \"Clienti\""), QStringList({"1"}));
+        clic(f, "ButtonChiudi");
+        return 1;
+    });
+    ApriDEZForm(1, 42, richiesta);
+    EXPECT_TRUE(visto);
+    // Only the delete's question: no failure on the way.
+    EXPECT_EQ(scripted.messages(), QStringList({"Eliminare il record selezionato?"}));
+}
+
 } // namespace
 } // namespace korvaf::test

@@ -136,7 +136,10 @@ TEST_F(RicercheFormTest, DataNonValidaAvvisaELasciaFuoriIlFiltro)
 
 TEST_F(RicercheFormTest, TabellaErrataNonMostraFinestraNeScriveHandle)
 {
-    EXPECT_ANY_THROW(ApriDEZRicercheForm(1, 42, richiesta({}, "NONCE")));
+    // Told once, as it is: nothing goes on to the caller to be told again.
+    EXPECT_EQ(ApriDEZRicercheForm(1, 42, richiesta({}, "NONCE")), QString());
+    EXPECT_EQ(scripted.messages(),
+              QStringList({"Attenzione: la tabella NONCE non esiste nell'archivio."}));
     EXPECT_TRUE(scripted.messages("modal").isEmpty());
     EXPECT_TRUE(handleRegistrato(42).isEmpty() || handleRegistrato(42) == "null");
 }

@@ -1,0 +1,2 @@
+// The precompiled header of the test programs is compiled with this program.
+int main() { return 0; }
