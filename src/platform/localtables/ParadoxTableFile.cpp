@@ -5,6 +5,7 @@
 #include "platform/text/Win1252.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -42,6 +43,10 @@ namespace {
 
 constexpr int kMaxNameLength = 25;
 constexpr int kMaxAlphaLength = 255;
+constexpr int kMaxMemoLength = 240; // characters of a memo kept in the row
+// A memo field ends with its pointer into the memo file.
+constexpr int kMemoPointer = 10;
+constexpr qint64 kBlobBlock = 4096;
 constexpr int kCodePage = 1252;
 // Paradox counts days from 1 January of year 1 (day 1).
 constexpr qint64 kDayZero = 1721425;
@@ -71,6 +76,7 @@ int pxType(TLocalFieldType type)
     case TLocalFieldType::Date: return pxfDate;
     case TLocalFieldType::Time: return pxfTime;
     case TLocalFieldType::DateTime: return pxfTimestamp;
+    case TLocalFieldType::Memo: return pxfMemoBLOb;
     case TLocalFieldType::Other: break;
     }
     return -1;
@@ -80,6 +86,7 @@ int pxLength(const TLocalFieldDef &f)
 {
     switch (f.DataType) {
     case TLocalFieldType::String: return f.Size;
+    case TLocalFieldType::Memo: return f.Size + kMemoPointer;
     case TLocalFieldType::Smallint: return 2;
     case TLocalFieldType::Boolean: return 1;
     case TLocalFieldType::Integer:
@@ -102,6 +109,7 @@ TLocalFieldType localType(int type)
     case pxfDate: return TLocalFieldType::Date;
     case pxfTime: return TLocalFieldType::Time;
     case pxfTimestamp: return TLocalFieldType::DateTime;
+    case pxfMemoBLOb: return TLocalFieldType::Memo;
     default: return TLocalFieldType::Other;
     }
 }
@@ -227,6 +235,29 @@ size_t imageWrite(pxdoc_t *p, pxstream_t *, size_t numbytes, void *buffer)
     return numbytes;
 }
 
+// pxlib 0.6.8 overruns its stack while it opens a memo file to read it
+// (the block list), so a memo file only read gets a stream of ours: pxlib
+// then just seeks and reads in it.
+size_t blobRead(pxblob_t *, pxstream_t *stream, size_t numbytes, void *buffer)
+{
+    return std::fread(buffer, 1, numbytes, stream->s.fp);
+}
+
+int blobSeek(pxblob_t *, pxstream_t *stream, long offset, int whence)
+{
+    return std::fseek(stream->s.fp, offset, whence);
+}
+
+long blobTell(pxblob_t *, pxstream_t *stream)
+{
+    return std::ftell(stream->s.fp);
+}
+
+size_t blobWrite(pxblob_t *, pxstream_t *, size_t, void *)
+{
+    return 0;
+}
+
 } // namespace
 
 ParadoxTableFile::ParadoxTableFile() = default;
@@ -266,12 +297,14 @@ void ParadoxTableFile::checkFieldDefs(const QList<TLocalFieldDef> &fields) const
             throw ELocalTableError(ELocalTableError::Kind::Invalid,
                                    QStringLiteral("Il tipo del campo \"%1\" non è gestito nelle tabelle Paradox")
                                        .arg(f.Name));
-        if (f.DataType == TLocalFieldType::String && (f.Size < 1 || f.Size > kMaxAlphaLength))
+        const int maxSize = f.DataType == TLocalFieldType::Memo ? kMaxMemoLength : kMaxAlphaLength;
+        if ((f.DataType == TLocalFieldType::String || f.DataType == TLocalFieldType::Memo)
+            && (f.Size < 1 || f.Size > maxSize))
             throw ELocalTableError(ELocalTableError::Kind::Invalid,
                                    QStringLiteral("Dimensione %1 non valida per il campo \"%2\" (da 1 a %3)")
                                        .arg(f.Size)
                                        .arg(f.Name)
-                                       .arg(kMaxAlphaLength));
+                                       .arg(maxSize));
     }
 }
 
@@ -345,6 +378,7 @@ void ParadoxTableFile::open(const QString &path)
     m_doc = newDoc();
     try {
         loadStructure();
+        attachBlob(false);
     } catch (...) {
         close();
         throw;
@@ -374,7 +408,9 @@ void ParadoxTableFile::loadStructure()
         TLocalFieldDef def;
         def.Name = fromWin1252(fieldName);
         def.DataType = localType(static_cast<unsigned char>(pf->px_ftype));
-        def.Size = def.DataType == TLocalFieldType::String ? pf->px_flen : 0;
+        def.Size = def.DataType == TLocalFieldType::String ? pf->px_flen
+                   : def.DataType == TLocalFieldType::Memo   ? pf->px_flen - kMemoPointer
+                                                             : 0;
         m_fields.append(def);
         m_offsets.append(offset);
         offset += pf->px_flen;
@@ -419,16 +455,100 @@ void ParadoxTableFile::startImage()
     m_doc->write = imageWrite;
 }
 
-void ParadoxTableFile::closeDoc()
+QString ParadoxTableFile::blobPath() const
+{
+    const QFileInfo table(m_path);
+    QDir dir = table.absoluteDir();
+    const QStringList found =
+        dir.entryList({table.completeBaseName() + QStringLiteral(".MB")}, QDir::Files | QDir::Hidden);
+    if (!found.isEmpty())
+        return dir.filePath(found.first());
+    const bool lower = table.suffix() == table.suffix().toLower() && table.suffix() != table.suffix().toUpper();
+    return dir.filePath(table.completeBaseName() + (lower ? QStringLiteral(".mb") : QStringLiteral(".MB")));
+}
+
+void ParadoxTableFile::attachBlob(bool fresh)
+{
+    if (m_blob || std::none_of(m_raw.cbegin(), m_raw.cend(), [](const RawField &f) { return f.type == pxfMemoBLOb; }))
+        return;
+    const QString path = blobPath();
+    const QFileInfo info(path);
+    const QByteArray name = QFile::encodeName(path);
+    if (m_writable && (fresh || !info.exists() || info.size() <= kBlobBlock)) {
+        m_blobFp = std::fopen(name.constData(), "w+b");
+        if (!m_blobFp)
+            throw ELocalTableError(ELocalTableError::Kind::IO,
+                                   QStringLiteral("Impossibile creare il file dei memo \"%1\": %2")
+                                       .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        m_blob = PX_new_blob(m_doc);
+        if (!m_blob || PX_create_blob_fp(m_blob, m_blobFp) < 0)
+            fail(QStringLiteral("Impossibile creare il file dei memo \"%1\"").arg(path));
+        m_blobWritable = true;
+        return;
+    }
+    if (!info.exists())
+        return; // short memos still read from the rows
+    m_blobFp = std::fopen(name.constData(), "rb");
+    if (!m_blobFp)
+        throw ELocalTableError(ELocalTableError::Kind::IO,
+                               QStringLiteral("Impossibile aprire il file dei memo \"%1\": %2")
+                                   .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    m_blob = PX_new_blob(m_doc);
+    m_blobStream = static_cast<pxstream_t *>(m_doc->malloc(m_doc, sizeof(pxstream_t), "memo"));
+    if (!m_blob || !m_blobStream)
+        throw ELocalTableError(ELocalTableError::Kind::IO, QStringLiteral("Memoria insufficiente"));
+    std::memset(m_blobStream, 0, sizeof(pxstream_t));
+    m_blobStream->mode = pxfFileRead;
+    m_blobStream->s.fp = m_blobFp;
+    m_blob->mb_stream = m_blobStream;
+    m_blob->read = blobRead;
+    m_blob->seek = blobSeek;
+    m_blob->tell = blobTell;
+    m_blob->write = blobWrite;
+    m_blobWritable = false;
+}
+
+void ParadoxTableFile::releaseBlob()
+{
+    if (m_blob) {
+        // pxlib frees the stream and header of a memo file only when it
+        // opened the file itself.
+        if (m_blob->mb_stream)
+            m_doc->free(m_doc, m_blob->mb_stream);
+        m_blob->mb_stream = nullptr;
+        m_blobStream = nullptr;
+        if (m_blob->mb_head)
+            m_doc->free(m_doc, m_blob->mb_head);
+        m_blob->mb_head = nullptr;
+        m_blob->pxdoc = m_doc;
+        PX_delete_blob(m_blob);
+        m_blob = nullptr;
+    }
+    if (m_blobFp) {
+        std::fclose(m_blobFp);
+        m_blobFp = nullptr;
+    }
+    m_blobWritable = false;
+}
+
+void ParadoxTableFile::closeDoc(bool keepBlob)
 {
     if (!m_doc)
         return;
+    const bool blobFlushed = !m_blobFp || !m_blobWritable || std::fflush(m_blobFp) == 0;
+    // The memo file is the table's, not the document's: pxlib would delete
+    // it with the document.
+    m_doc->px_blob = nullptr;
+    if (!keepBlob)
+        releaseBlob();
     // pxlib writes its last block and the header as it closes: into the
     // image when there is one, which then goes to the file.
     PX_close(m_doc);
     m_data.image = nullptr;
     PX_delete(m_doc);
     m_doc = nullptr;
+    if (!blobFlushed)
+        fail(QStringLiteral("Impossibile scrivere il file dei memo della tabella \"%1\"").arg(m_path));
     if (!m_image)
         return;
     const std::unique_ptr<FileImage> image = std::move(m_image);
@@ -472,11 +592,15 @@ void ParadoxTableFile::reopenAfterWrites()
     // opened: rows written since are found only after opening it again.
     if (!m_written)
         return;
-    closeDoc();
+    closeDoc(true);
     std::fflush(m_fp);
     std::rewind(m_fp);
     m_doc = newDoc();
     loadStructure();
+    if (m_blob) {
+        m_blob->pxdoc = m_doc;
+        m_doc->px_blob = m_blob;
+    }
     m_written = false;
 }
 
@@ -507,6 +631,9 @@ TLocalRecord ParadoxTableFile::read(int recNo)
                 m_doc->free(m_doc, text);
             break;
         }
+        case pxfMemoBLOb:
+            value = readMemo(data, len);
+            break;
         case pxfShort: {
             short v = 0;
             if (PX_get_data_short(m_doc, data, len, &v) > 0)
@@ -563,6 +690,33 @@ TLocalRecord ParadoxTableFile::read(int recNo)
     return record;
 }
 
+QVariant ParadoxTableFile::readMemo(const char *data, int len)
+{
+    const int leader = len - kMemoPointer;
+    const auto *size = reinterpret_cast<const unsigned char *>(data + leader + 4);
+    const qint64 bytes = qint64(size[0]) | qint64(size[1]) << 8 | qint64(size[2]) << 16 | qint64(size[3]) << 24;
+    if (bytes <= 0)
+        return {};
+    if (bytes <= leader)
+        return fromWin1252(QByteArrayView(data, bytes));
+    if (!m_blob)
+        fail(QStringLiteral("Manca il file dei memo della tabella \"%1\"").arg(m_path));
+    int mod = 0;
+    int got = 0;
+    char *text = nullptr;
+    if (m_blobFp)
+        std::fflush(m_blobFp);
+    const int result = PX_get_data_blob(m_doc, data, len, &mod, &got, &text);
+    QVariant value;
+    if (result > 0 && text && got == bytes)
+        value = fromWin1252(QByteArrayView(text, got));
+    if (text)
+        m_doc->free(m_doc, text);
+    if (!value.isValid())
+        fail(QStringLiteral("Impossibile leggere un memo della tabella \"%1\"").arg(m_path));
+    return value;
+}
+
 QByteArray ParadoxTableFile::encode(const TLocalRecord &values)
 {
     // Zero bytes are an empty field in every Paradox type.
@@ -582,6 +736,20 @@ QByteArray ParadoxTableFile::encode(const TLocalRecord &values)
                 break;
             text.append(QByteArray(len - text.size() + 1, '\0'));
             PX_put_data_alpha(m_doc, data, len, text.data());
+            break;
+        }
+        case pxfMemoBLOb: {
+            QByteArray text = toWin1252(v.toString());
+            if (text.isEmpty())
+                break;
+            if (text.size() > len - kMemoPointer && !m_blobWritable)
+                throw ELocalTableError(ELocalTableError::Kind::Invalid,
+                                       QStringLiteral("Il memo del campo \"%1\" è troppo lungo per la riga e il file "
+                                                      "dei memo della tabella \"%2\" non è scrivibile")
+                                           .arg(field.Name, m_path));
+            if (PX_put_data_blob(m_doc, data, len, text.data(), int(text.size())) < 0)
+                fail(QStringLiteral("Impossibile scrivere il memo del campo \"%1\" nella tabella \"%2\"")
+                         .arg(field.Name, m_path));
             break;
         }
         case pxfShort: {
@@ -681,6 +849,7 @@ void ParadoxTableFile::empty()
     std::rewind(m_fp);
     m_doc = newDoc();
     loadStructure();
+    attachBlob(true);
 }
 
 QStringList ParadoxTableFile::companionExtensions() const

@@ -10,6 +10,8 @@
 #include <memory>
 
 struct px_doc;
+struct px_blob;
+struct px_stream;
 
 namespace korvaf {
 
@@ -24,7 +26,9 @@ struct ParadoxDocData
 };
 
 // A Paradox table (.DB) through pxlib: a table without primary key, text
-// in Windows-1252 (code page 1252 in the header).
+// in Windows-1252 (code page 1252 in the header). Memo fields keep their
+// first characters in the row and the whole text in the memo file (.MB)
+// beside the table.
 class ParadoxTableFile : public LocalTableFile
 {
 public:
@@ -60,8 +64,16 @@ private:
     void reopenAfterWrites();
     // Appends go to an image of the file in memory until closeDoc.
     void startImage();
-    // Closes the pxlib document, writing the image to the file.
-    void closeDoc();
+    // Closes the pxlib document, writing the image to the file; the memo
+    // file stays attached when keepBlob (the document is opened again).
+    void closeDoc(bool keepBlob = false);
+    // Attaches the memo file of a table with memo fields: made afresh when
+    // the table is written and the file holds no memo yet (or fresh is
+    // asked), otherwise only read.
+    void attachBlob(bool fresh);
+    void releaseBlob();
+    QString blobPath() const;
+    QVariant readMemo(const char *data, int len);
     QByteArray encode(const TLocalRecord &values);
     [[noreturn]] void fail(const QString &what);
 
@@ -76,6 +88,10 @@ private:
     int m_recordSize = 0;
     ParadoxDocData m_data;
     std::unique_ptr<FileImage> m_image;
+    FILE *m_blobFp = nullptr;
+    px_blob *m_blob = nullptr;
+    px_stream *m_blobStream = nullptr; // ours, when the memo file is only read
+    bool m_blobWritable = false;
 };
 
 } // namespace korvaf

@@ -11,6 +11,9 @@ namespace korvaf {
 
 namespace {
 
+// Characters of a memo kept in the Paradox row; the rest goes to the memo file.
+constexpr int kMemoNellaRiga = 20;
+
 [[noreturn]] void rifiuta(const QString &campo, const QString &motivo)
 {
     throw ELocalTableError(ELocalTableError::Kind::Invalid,
@@ -47,8 +50,11 @@ TLocalFieldType tipoLocale(const TField &campo, bool dbase)
         return TLocalFieldType::Time;
     case ftMemo:
     case ftFmtMemo:
+        if (dbase)
+            rifiuta(campo.FieldName(), QStringLiteral("i campi memo non sono copiati in una tabella dBase"));
+        return TLocalFieldType::Memo;
     case ftBlob:
-        rifiuta(campo.FieldName(), QStringLiteral("i campi memo e blob non sono copiati"));
+        rifiuta(campo.FieldName(), QStringLiteral("i campi blob non sono copiati"));
     default:
         rifiuta(campo.FieldName(), QStringLiteral("tipo %1 non gestito")
                                        .arg(QString::fromLatin1(fieldTypeName(campo.DataType()))));
@@ -68,6 +74,7 @@ QVariant valoreLocale(const TField &campo, TLocalFieldType tipo)
     case TLocalFieldType::Time:
         return campo.AsDateTime().time();
     case TLocalFieldType::String:
+    case TLocalFieldType::Memo:
         return campo.AsString();
     default:
         return campo.AsVariant();
@@ -93,7 +100,9 @@ qint64 CreaCopiaTabellaExport(LettoreRisposta &Lettore, const QString &Tipo, con
         TLocalFieldDef definizione;
         definizione.Name = campo->FieldName();
         definizione.DataType = tipo;
-        definizione.Size = tipo == TLocalFieldType::String ? qMax(1, campo->Size()) : 0;
+        definizione.Size = tipo == TLocalFieldType::String ? qMax(1, campo->Size())
+                           : tipo == TLocalFieldType::Memo ? kMemoNellaRiga
+                                                           : 0;
         definizioni << definizione;
     }
     if (NomeTabella.trimmed().isEmpty() || NomeTabella.contains(QLatin1Char('/')))

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -84,6 +85,63 @@ TEST(TTableParadox, CreatesAppendsAndReadsEveryFieldTypeBack)
             }
         }
     }
+}
+
+TEST(TTableParadox, MemosLongerThanTheRowGoToTheMemoFile)
+{
+    test::TempDir dir;
+    QString lungo;
+    for (int i = 0; i < 400; ++i)
+        lungo += QStringLiteral("riga %1 è € ").arg(i);
+    const QString medio = QStringLiteral("venticinque caratteri €").leftJustified(60, QLatin1Char('x'));
+    // short, long, empty text, null, just the row's 20 characters, 21
+    const QList<QVariant> memo = {QStringLiteral("breve è"), lungo, QString(), QVariant(),
+                                  QString(20, QLatin1Char('a')), QString(21, QLatin1Char('b')), medio};
+    TTable table;
+    table.SetDatabaseName(dir.path());
+    table.SetTableName(QStringLiteral("NOTE.DB"));
+    table.AddFieldDef(QStringLiteral("Riga"), TLocalFieldType::Integer);
+    table.AddFieldDef(QStringLiteral("Nota"), TLocalFieldType::Memo, 20);
+    table.CreateTable();
+    table.Open();
+    for (int i = 0; i < 3; ++i)
+        table.AppendRecord({i, memo[i]});
+    // Reading between appends opens the table's document again; the memo
+    // file goes on where it was.
+    EXPECT_EQ(table.ReadRecord(1)[1].toString(), lungo);
+    for (int i = 3; i < memo.size(); ++i)
+        table.AppendRecord({i, memo[i]});
+    table.Close();
+    EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("NOTE.MB"))));
+
+    TTable reader;
+    reader.SetDatabaseName(dir.path());
+    reader.SetTableName(QStringLiteral("NOTE.DB"));
+    reader.Open();
+    EXPECT_EQ(reader.FieldDefs()[1].DataType, TLocalFieldType::Memo);
+    EXPECT_EQ(reader.FieldDefs()[1].Size, 20);
+    ASSERT_EQ(reader.RecordCount(), memo.size());
+    for (int r = 0; r < reader.RecordCount(); ++r) {
+        const TLocalRecord row = reader.ReadRecord(r);
+        EXPECT_EQ(row[0].toInt(), r);
+        // An empty memo is an empty field.
+        if (memo[r].toString().isEmpty())
+            EXPECT_TRUE(row[1].isNull()) << "row " << r;
+        else
+            EXPECT_EQ(row[1].toString(), memo[r].toString()) << "row " << r;
+    }
+    reader.Close();
+
+    // Once the memo file holds memos, a table opened again keeps them: a
+    // memo that would need the file is refused rather than written over
+    // them, a short one is still written.
+    reader.Open();
+    reader.AppendRecord({100, QStringLiteral("corto")});
+    EXPECT_THROW(reader.AppendRecord({101, lungo}), ELocalTableError);
+    reader.Close();
+    reader.Open();
+    EXPECT_EQ(reader.ReadRecord(1)[1].toString(), lungo);
+    EXPECT_EQ(reader.ReadRecord(memo.size())[1].toString(), QStringLiteral("corto"));
 }
 
 TEST(TTableParadox, AnotherPxlibProgramReadsTheFile)

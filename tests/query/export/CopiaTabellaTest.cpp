@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace korvaf::test {
 
@@ -151,13 +152,18 @@ TEST_P(CopieLocali, HoldTheAnswerRows)
     EXPECT_FALSE(tabella.ReadRecord(1)[3].isValid());
 }
 
-TEST_P(CopieLocali, RefuseAMemoByNameBeforeCreatingAnything)
+INSTANTIATE_TEST_SUITE_P(Casi, CopieLocali,
+                         ::testing::Values(CasoLocale{"Paradox", "Paradox", "COPIA.DB"},
+                                           CasoLocale{"DBase", "DBF", "COPIA.DBF"}),
+                         caseName<CasoLocale>);
+
+TEST_F(ExportTest, DBaseCopyRefusesAMemoByNameBeforeCreatingAnything)
 {
     apriRisposta(QStringLiteral("SELECT CODICE, NOTE FROM CLIENTI"));
     const QString cartella = m_dir->file(QStringLiteral("memo"));
     LettoreRisposta lettore(m_tabRispTmp);
     try {
-        CreaCopiaTabellaExport(lettore, QString::fromLatin1(GetParam().tipo), QStringLiteral("COPIA"), cartella);
+        CreaCopiaTabellaExport(lettore, QStringLiteral("DBF"), QStringLiteral("COPIA"), cartella);
         FAIL() << "no error";
     } catch (const ELocalTableError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("\"NOTE\""))) << e.message().toStdString();
@@ -165,10 +171,36 @@ TEST_P(CopieLocali, RefuseAMemoByNameBeforeCreatingAnything)
     EXPECT_FALSE(QDir(cartella).exists());
 }
 
-INSTANTIATE_TEST_SUITE_P(Casi, CopieLocali,
-                         ::testing::Values(CasoLocale{"Paradox", "Paradox", "COPIA.DB"},
-                                           CasoLocale{"DBase", "DBF", "COPIA.DBF"}),
-                         caseName<CasoLocale>);
+TEST_F(ExportTest, ParadoxCopyWritesMemosIntoTheMemoFile)
+{
+    // Row 1 holds a memo with a line break and row 2 an RTF text, both
+    // longer than the part the row keeps; row 3 has none. BREVE is a memo
+    // short enough for the row.
+    const QStringList attese = righe(QStringLiteral("SELECT NOTE FROM CLIENTI ORDER BY CODICE"));
+    apriRisposta(QStringLiteral("SELECT CODICE, NOTE, CAST(CITTA AS BLOB SUB_TYPE TEXT) AS BREVE "
+                                "FROM CLIENTI ORDER BY CODICE"));
+    const QString cartella = m_dir->file(QStringLiteral("memo"));
+    {
+        LettoreRisposta lettore(m_tabRispTmp);
+        EXPECT_EQ(CreaCopiaTabellaExport(lettore, QStringLiteral("Paradox"), QStringLiteral("COPIA"), cartella), 3);
+    }
+    EXPECT_TRUE(QFileInfo::exists(QDir(cartella).filePath(QStringLiteral("COPIA.MB"))));
+    TTable tabella;
+    tabella.SetDatabaseName(cartella);
+    tabella.SetTableName(QStringLiteral("COPIA.DB"));
+    tabella.Open();
+    ASSERT_EQ(tabella.FieldDefs().size(), 3);
+    EXPECT_EQ(tabella.FieldDefs()[1].DataType, TLocalFieldType::Memo);
+    EXPECT_EQ(tabella.FieldDefs()[1].Size, 20);
+    ASSERT_EQ(tabella.RecordCount(), 3);
+    EXPECT_EQ(tabella.ReadRecord(0)[1].toString(), QStringLiteral("riga uno\r\nriga due; fine"));
+    EXPECT_GT(tabella.ReadRecord(1)[1].toString().size(), 20);
+    EXPECT_EQ(tabella.ReadRecord(1)[1].toString(), attese[1]);
+    EXPECT_FALSE(tabella.ReadRecord(2)[1].isValid());
+    EXPECT_EQ(tabella.ReadRecord(0)[2].toString(), QStringLiteral("ROMA"));
+    EXPECT_EQ(tabella.ReadRecord(1)[2].toString(), QStringLiteral("MILANO, C"));
+    EXPECT_FALSE(tabella.ReadRecord(2)[2].isValid());
+}
 
 } // namespace
 
