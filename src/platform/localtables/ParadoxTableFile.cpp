@@ -125,8 +125,10 @@ FileImage *imageOf(pxdoc_t *p)
     return static_cast<ParadoxDocData *>(p->errorhandler_user_data)->image;
 }
 
-constexpr qint64 kImageFlush = 8 * 1024 * 1024;
-constexpr qint64 kImageKeep = 1024 * 1024;
+// Small enough that a print table of a hundred thousand lines costs no more
+// memory than one of a thousand; a write out every few thousand rows.
+constexpr qint64 kImageFlush = 1024 * 1024;
+constexpr qint64 kImageKeep = 256 * 1024;
 
 // Bytes at a position before the image, straight from or to the file.
 size_t fileRead(FileImage *image, qint64 at, char *buffer, size_t n)
@@ -426,19 +428,19 @@ void ParadoxTableFile::startImage()
         return;
     auto image = std::make_unique<FileImage>();
     std::fflush(m_fp);
-    std::rewind(m_fp);
-    char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, m_fp)) > 0)
-        image->bytes.append(chunk, qsizetype(n));
-    if (std::ferror(m_fp))
-        fail(QStringLiteral("Impossibile leggere la tabella \"%1\"").arg(m_path));
-    image->pos = std::ftell(m_fp);
     image->fd = fileno(m_fp);
-    const qint64 headLen = qMin<qint64>(image->bytes.size(), m_doc->px_head->px_headersize);
-    image->head = image->bytes.left(headLen);
-    image->bytes.remove(0, headLen);
-    image->base = headLen;
+    // The header and the last blocks only: a large table is not read whole
+    // to add rows to it.
+    const qint64 size = std::max<qint64>(0, ::lseek(image->fd, 0, SEEK_END));
+    const qint64 headLen = qMin<qint64>(size, m_doc->px_head->px_headersize);
+    image->base = std::max(headLen, size - kImageKeep);
+    image->head.resize(headLen);
+    image->bytes.resize(size - image->base);
+    if (fileRead(image.get(), 0, image->head.data(), size_t(headLen)) != size_t(headLen)
+        || fileRead(image.get(), image->base, image->bytes.data(), size_t(image->bytes.size()))
+               != size_t(image->bytes.size()))
+        fail(QStringLiteral("Impossibile leggere la tabella \"%1\"").arg(m_path));
+    image->pos = size;
     m_image = std::move(image);
     m_data.image = m_image.get();
     for (pxstream_t *stream : {m_doc->px_stream}) {

@@ -405,28 +405,54 @@ bool StampaQuery::StampaReportLSTStandard(int Destinazione, const QString &NomeF
     try {
         const TTable &pagine = Tabelle.TabTestatT;
         const TTable &righe = Tabelle.TabRigheT;
-        // The line table read in key order (page, line): an index of the
-        // keys, each row read again when it is printed.
+        // The line table read in key order (page, line). The tables are
+        // written in that order, so the rows are read as they lie; only a
+        // table out of order gets an index of its keys, each row read again
+        // when it is printed.
         struct Chiave
         {
             int pagina;
             double numero;
             int riga;
         };
-        std::vector<Chiave> chiavi;
+        const auto prima = [](const Chiave &a, const Chiave &b) {
+            return a.pagina != b.pagina ? a.pagina < b.pagina : a.numero < b.numero;
+        };
         const int iPagina = righe.FieldIndex(QStringLiteral("NumeroPagina"));
         const int iNumero = righe.FieldIndex(QStringLiteral("NumeroRiga"));
-        chiavi.reserve(size_t(righe.RecordCount()));
-        for (int n = 0; n < righe.RecordCount(); ++n) {
-            const TLocalRecord r = righe.ReadRecord(n);
-            chiavi.push_back({iPagina >= 0 ? r.value(iPagina).toInt() : 0,
-                              iNumero >= 0 ? r.value(iNumero).toDouble() : 0, n});
+        const auto chiaveDi = [&](const TLocalRecord &r, int n) {
+            return Chiave{iPagina >= 0 ? r.value(iPagina).toInt() : 0, iNumero >= 0 ? r.value(iNumero).toDouble() : 0,
+                          n};
+        };
+        const int totale = righe.RecordCount();
+        bool inOrdine = true;
+        Chiave precedente = totale > 0 ? chiaveDi(righe.ReadRecord(0), 0) : Chiave{};
+        for (int n = 1; n < totale && inOrdine; ++n) {
+            const Chiave c = chiaveDi(righe.ReadRecord(n), n);
+            inOrdine = !prima(c, precedente);
+            precedente = c;
         }
-        std::stable_sort(chiavi.begin(), chiavi.end(), [](const Chiave &a, const Chiave &b) {
-            return a.pagina != b.pagina ? a.pagina < b.pagina : a.numero < b.numero;
-        });
+        std::vector<Chiave> chiavi;
+        if (!inOrdine) {
+            chiavi.reserve(size_t(totale));
+            for (int k = 0; k < totale; ++k)
+                chiavi.push_back(chiaveDi(righe.ReadRecord(k), k));
+            std::stable_sort(chiavi.begin(), chiavi.end(), prima);
+        }
+        const auto posizione = [&](int k) { return chiavi.empty() ? k : chiavi[size_t(k)].riga; };
+        // The row at key position k, read once however often it is asked.
+        TLocalRecord letta;
+        int posizioneLetta = -1;
+        const auto rigaAl = [&](int k) -> const TLocalRecord & {
+            if (posizioneLetta != k) {
+                letta = righe.ReadRecord(posizione(k));
+                posizioneLetta = k;
+            }
+            return letta;
+        };
+        const auto paginaAl = [&](int k) { return iPagina >= 0 ? rigaAl(k).value(iPagina).toInt() : 0; };
         TLocalRecord paginaCorrente = pagine.RecordCount() > 0 ? pagine.ReadRecord(0) : TLocalRecord();
-        TLocalRecord rigaCorrente = chiavi.empty() ? TLocalRecord() : righe.ReadRecord(chiavi.front().riga);
+        TLocalRecord rigaCorrente = totale > 0 ? rigaAl(0) : TLocalRecord();
         const auto DefineVars1 = [&] {
             const QList<TLocalFieldDef> &defs = pagine.FieldDefs();
             for (qsizetype i = 0; i < defs.size(); ++i)
@@ -448,18 +474,18 @@ bool StampaQuery::StampaReportLSTStandard(int Destinazione, const QString &NomeF
         if (avviaStampa(job, NomeFile, Destinazione, Finestra)) {
             // 4. Each page with its lines, the percentage counting lines.
             const int iPaginaTestata = pagine.FieldIndex(QStringLiteral("NumeroPagina"));
-            size_t prossima = 0;
+            int prossima = 0;
             qint64 contatore = 1;
             for (int p = 0; p < pagine.RecordCount(); ++p) {
                 paginaCorrente = pagine.ReadRecord(p);
                 const int numero = iPaginaTestata >= 0 ? paginaCorrente.value(iPaginaTestata).toInt() : p + 1;
                 DefineVars1();
                 job.LlPrint();
-                while (prossima < chiavi.size() && chiavi[prossima].pagina < numero)
+                while (prossima < totale && paginaAl(prossima) < numero)
                     ++prossima;
-                for (; prossima < chiavi.size() && chiavi[prossima].pagina == numero; ++prossima) {
-                    job.LlPrintSetBoxText(kTitoloBox, percentuale(contatore++, qint64(chiavi.size())));
-                    rigaCorrente = righe.ReadRecord(chiavi[prossima].riga);
+                for (; prossima < totale && paginaAl(prossima) == numero; ++prossima) {
+                    job.LlPrintSetBoxText(kTitoloBox, percentuale(contatore++, qint64(totale)));
+                    rigaCorrente = rigaAl(prossima);
                     DefineFields1();
                     stampaCampi(job, {});
                 }

@@ -8,10 +8,12 @@
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/Field.h"
 #include "platform/ui/ScriptedUiService.h"
+#include "query/CM32L6.h"
 #include "query/ColumnCodes.h"
 #include "query/print/GruppoScelte.h"
 #include "query/print/MotoreCrpe.h"
 #include "query/print/StampaQuery.h"
+#include "query/print/TGenTabStForm.h"
 #include "query/print/TTitStForm.h"
 
 #include "support/CaseName.h"
@@ -341,6 +343,25 @@ TEST_F(StampaReportLST, StandardRunPrintsTheLinesOfEachPage)
     ASSERT_GE(i, 0);
     EXPECT_EQ(c.mid(i, 3), (QStringList{"LlDefineVariableStart 1", "LlDefineFieldStart 1",
                                         "LlDefineVariableExt NumeroPagina=1 0x8000000"}));
+}
+
+TEST_F(StampaReportLST, StandardRunPrintsALineTableWrittenOutOfOrderInKeyOrder)
+{
+    TGenTabStForm tabelle(lavoro.path(), QStringLiteral("DITTA1"), false, {"T", "N", "", "|H", "-"}, 7);
+    tabelle.AggiungiRiga("uno");
+    tabelle.AggiungiRiga("due");
+    tabelle.AggiungiRiga("tre");
+    // Rows of both pages added after the rest, each before its place.
+    tabelle.TabRigheT.AppendRecord({1, 6.5, QVariant(), "fra uno e due"});
+    tabelle.TabRigheT.AppendRecord({2, 0.5, QVariant(), "in testa"});
+    tabelle.Scrivi();
+    ASSERT_TRUE(m_stampa.StampaReportLSTStandard(cm32l6::kAnteprima, progetto(), tabelle));
+    QStringList testi;
+    for (const QString &c : stampa().filter("LlDefineFieldExt Descrizione="))
+        testi << c.mid(c.indexOf('=') + 1).section(' ', 0, -2);
+    EXPECT_EQ(testi, (QStringList{"T", "N", "", "|H", "-", "uno", "fra uno e due", "due", "in testa", "T", "N", "",
+                                  "|H", "-", "tre"}));
+    EXPECT_EQ(stampa().filter("LlPrintSetBoxText").last(), "LlPrintSetBoxText 100 Stampa in corso...");
 }
 
 TEST_F(StampaReportLST, DesigningKindOneAfterKindZeroRewritesTheProject)
