@@ -10,8 +10,9 @@
 // /dev/null is a second line, start-up included. The text search is also
 // timed through the API in the form it had before (every value cast to
 // CHARACTER(256)). The running sum of the
-// program over 100,000 and 1,000,000 rows against SUM() OVER (ORDER BY)
-// run by the server. Peak memory at the end.
+// program over 100,000 and 1,000,000 rows against an ordered read of the
+// same columns through the client API, and SUM() OVER (ORDER BY) run by
+// the server as a second line. Peak memory at the end.
 //
 // bench_query [folder [what]]: the archive is made in the folder (default:
 // a folder in the temporary directory) the first time and reused after;
@@ -255,7 +256,7 @@ int main(int argc, char **argv)
     const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
 
     std::vector<Measure> measures;
-    double sumServer100k = 0, sumServer1m = 0, sumEngine100k = 0, sumEngine1m = 0;
+    bench::Serie sumServer100k, sumServer1m, sumEngine100k, sumEngine1m, sumRead100k, sumRead1m;
     try {
         if (!QFile::exists(path)) {
             std::printf("creo l'archivio in %s...\n", qPrintable(path));
@@ -311,7 +312,9 @@ int main(int argc, char **argv)
             }
         }
 
-        // The running sum of the program against the server's window sum.
+        // The running sum of the program against an ordered read of the
+        // same columns through the client API (the least any program that
+        // sums them must do) and, as a second line, the server's window sum.
         const bool sums = only.isEmpty() || onlySums;
         auto serverSum = [&](int limit) {
             TIBSQL sql;
@@ -331,31 +334,37 @@ int main(int argc, char **argv)
                                            {2, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO, ID)) AS PROG)"}};
         const QList<RigaQuery> sumRows1m{{1, "ID", 1, ""},
                                          {2, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO, ID)) AS PROG)"}};
-        if (sums)
+        if (sums) {
             serverSum(100000);
-        std::vector<double> s100, s1m, e100, e1m;
-        for (int i = 0; sums && i < 3; ++i) {
-            s100.push_back(timeMs([&] { serverSum(100000); }));
-            s1m.push_back(timeMs([&] { serverSum(kBig); }));
-            e100.push_back(timeMs([&] {
+            engine.run(QStringLiteral("MOV1M"), sumRows100k, false); // warms the page cache
+            engine.answer.Chiudi();
+            transaction.Commit();
+        }
+        for (int i = 0; sums && i < 5; ++i) {
+            sumServer100k.misura([&] { serverSum(100000); });
+            sumServer1m.misura([&] { serverSum(kBig); });
+            sumEngine100k.misura([&] {
                 if (!engine.run(QStringLiteral("MOV1M"), sumRows100k, false))
                     std::fprintf(stderr, "SOMMAPROG non riuscita\n");
-            }));
+            });
+            engine.answer.Chiudi();
+            transaction.Commit();
+            sumEngine1m.misura([&] { engine.run(QStringLiteral("MOV1M"), sumRows1m, false); });
             engine.answer.Chiudi();
             transaction.Commit();
         }
-        for (int i = 0; sums && i < 2; ++i) {
-            e1m.push_back(timeMs([&] { engine.run(QStringLiteral("MOV1M"), sumRows1m, false); }));
-            engine.answer.Chiudi();
-            transaction.Commit();
-        }
-        sumServer100k = median(s100);
-        sumServer1m = median(s1m);
-        sumEngine100k = median(e100);
-        sumEngine1m = median(e1m);
         engine.answer.Chiudi();
         if (transaction.InTransaction())
             transaction.Commit();
+        if (sums) {
+            bench::ApiBaseline api(path);
+            const QString read = QStringLiteral("SELECT ID, IMPORTO FROM MOV1M WHERE ID <= %1 ORDER BY ID");
+            api.fetch(read.arg(100000));
+            for (int i = 0; i < 5; ++i) {
+                sumRead100k.misura([&] { api.fetch(read.arg(100000)); });
+                sumRead1m.misura([&] { api.fetch(read.arg(kBig)); });
+            }
+        }
 
         // The same statements through the client API.
         {
@@ -423,11 +432,17 @@ int main(int argc, char **argv)
     for (size_t i = 0; i < n; ++i)
         std::printf("  %-20s %.2fx\n", qPrintable(measures[i].name.section(QLatin1Char(' '), 0, -2)),
                     measures[n + i].firstMs / measures[i].firstMs);
-    if (sumEngine1m > 0)
-        std::printf("\nSOMMAPROG: 100.000 righe %.0f ms (server SUM OVER %.0f ms, %.2fx);"
-                " 1.000.000 righe %.0f ms (server %.0f ms, %.2fx); 1M/100k %.2f\n",
-                sumEngine100k, sumServer100k, sumEngine100k / sumServer100k, sumEngine1m, sumServer1m,
-                sumEngine1m / sumServer1m, sumEngine1m / sumEngine100k);
+    if (!sumEngine1m.wall.empty()) {
+        std::printf("\nSOMMAPROG (min/mediana/max di %zu prove):\n", sumEngine1m.wall.size());
+        std::printf("  100.000 righe:   programma %s; lettura ordinata API %s: %.2fx; server SUM OVER %s\n",
+                    qPrintable(sumEngine100k.testo()), qPrintable(sumRead100k.testo()),
+                    sumEngine100k.mediana() / sumRead100k.mediana(), qPrintable(sumServer100k.testo()));
+        std::printf("  1.000.000 righe: programma %s; lettura ordinata API %s: %.2fx; server SUM OVER %s\n",
+                    qPrintable(sumEngine1m.testo()), qPrintable(sumRead1m.testo()),
+                    sumEngine1m.mediana() / sumRead1m.mediana(), qPrintable(sumServer1m.testo()));
+        std::printf("  1M/100k: programma %.2f, lettura API %.2f\n", sumEngine1m.mediana() / sumEngine100k.mediana(),
+                    sumRead1m.mediana() / sumRead100k.mediana());
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("memoria di picco: %.0f MB\n", double(usage.ru_maxrss) / 1024.0);

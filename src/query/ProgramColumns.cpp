@@ -5,6 +5,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/FieldDefs.h"
 #include "context/utilities/TextRoutines.h"
+#include "query/DecimaleScalato.h"
 #include "query/SqlExpressions.h"
 
 #include <QRegularExpression>
@@ -60,27 +61,22 @@ QList<PseudoColonna> PseudoColonneDellaParte(const QList<RigaQuery> &Righe, Pseu
 
 namespace {
 
-// An exact decimal in ten-thousandths, when it has at most four places.
+// An exact decimal in ten-thousandths, when it has at most four places
+// (trailing zeros aside).
 bool diecimillesimi(const TField &field, __int128 *value)
 {
-    QString text = field.AsString();
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    if (negative)
-        text.remove(0, 1);
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    const QString whole = point < 0 ? text : text.left(point);
-    QString fraction = point < 0 ? QString() : text.mid(point + 1);
-    if (fraction.size() > 4 || whole.size() > 18)
+    DecimaleScalato decimal;
+    if (!LeggiDecimaleScalato(field, &decimal))
         return false;
-    fraction = fraction.leftJustified(4, QLatin1Char('0'));
-    bool okWhole = whole.isEmpty(), okFraction = false;
-    const qint64 w = whole.isEmpty() ? 0 : whole.toLongLong(&okWhole);
-    const qint64 f = fraction.toLongLong(&okFraction);
-    if (!okWhole || !okFraction || w < 0 || f < 0)
+    while (decimal.Cifre > 4 && decimal.Unita % 10 == 0) {
+        decimal.Unita /= 10;
+        --decimal.Cifre;
+    }
+    if (decimal.Cifre > 4)
         return false;
-    const __int128 v = __int128(w) * 10000 + f;
-    *value = negative ? -v : v;
+    for (; decimal.Cifre < 4; ++decimal.Cifre)
+        decimal.Unita *= 10;
+    *value = decimal.Unita;
     return true;
 }
 
@@ -92,8 +88,7 @@ public:
     void aggiungi(const TField &field)
     {
         __int128 v = 0;
-        const bool decimal = field.DataType() == ftBCD || field.DataType() == ftFMTBcd;
-        if (m_exact && decimal && diecimillesimi(field, &v)) {
+        if (m_exact && diecimillesimi(field, &v)) {
             m_scaled += v;
             return;
         }
@@ -157,8 +152,10 @@ void CalcolaColonneProgramma(TDataSet &Sorgente, TMemoryData &Destinazione,
             for (qsizetype i = 0; i < from.size() && i < to.size(); ++i)
                 if (from[i]->IsNull())
                     continue;
+                else if (bcd[size_t(i)] && CopiaDecimale(*from[i], *to[i]))
+                    continue; // exact, not through a double
                 else if (bcd[size_t(i)])
-                    to[i]->SetAsString(from[i]->AsString()); // exact, not through a double
+                    to[i]->SetAsString(from[i]->AsString());
                 else
                     to[i]->SetAsVariant(from[i]->AsVariant());
             for (qsizetype c = 0; c < Colonne.size(); ++c) {

@@ -5,6 +5,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/localtables/ELocalTableError.h"
 #include "platform/localtables/TTable.h"
+#include "query/DecimaleScalato.h"
 
 #include <QDir>
 
@@ -77,6 +78,15 @@ QVariant localValue(const TField &field, TLocalFieldType type)
     }
     case ftBCD:
     case ftFMTBcd: {
+        // Up to fifteen digits a double keeps any decimal: the one rounded
+        // division gives the double nearest to the value.
+        static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                             1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+        DecimaleScalato decimal;
+        constexpr __int128 kFifteenDigits = 1000000000000000;
+        if (LeggiDecimaleScalato(field, &decimal) && decimal.Unita > -kFifteenDigits
+            && decimal.Unita < kFifteenDigits && decimal.Cifre <= 18)
+            return double(decimal.Unita) / kPowers[decimal.Cifre];
         QString text = field.AsString();
         text.replace(QLatin1Char(','), QLatin1Char('.'));
         const double v = text.toDouble();

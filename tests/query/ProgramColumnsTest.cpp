@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <cmath>
+
 using namespace korvaf;
 using korvaf::test::EngineTest;
 
@@ -463,6 +465,10 @@ protected:
             "INSERT INTO DECIMI VALUES (2, 0.2)",
             "INSERT INTO DECIMI VALUES (3, 0.3)",
             "INSERT INTO DECIMI VALUES (4, 0.0001)",
+            "CREATE TABLE MILLE (ID INTEGER NOT NULL PRIMARY KEY, DIECI NUMERIC(18,2), "
+            "NEGATIVO NUMERIC(18,4), CENTESIMO NUMERIC(9,4))",
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1000) DO BEGIN "
+            "INSERT INTO MILLE VALUES (:I, 0.10, -0.0003, 0.0100); I = I + 1; END END",
         });
     }
 
@@ -650,3 +656,46 @@ TEST_F(UnionValoriTest, AUnionGivesWayToTheNextNameWhenItsWorkTableIsHeld)
     EXPECT_EQ(holder.RecordCount(), 4);
     holder.Close();
 }
+
+namespace {
+
+struct SommaEsattaCase
+{
+    const char *name;
+    const char *field;
+    double step; // the value of every row
+};
+
+class SommeEsatte : public UnionValoriTest, public ::testing::WithParamInterface<SommaEsattaCase>
+{
+};
+
+} // namespace
+
+TEST_P(SommeEsatte, EveryRunningTotalOfAThousandEqualValuesIsTheExactOne)
+{
+    const SommaEsattaCase &c = GetParam();
+    righe({{1, "ID", 1, ""}, {2, c.field, 1, QStringLiteral("(CALC (SOMMAPROG(%1)) AS S)").arg(c.field)}});
+    ASSERT_TRUE(esegui(QStringLiteral("MILLE"))) << m_ui.messages().join('\n').toStdString();
+    TDataSet &answer = m_tabRispTmp.DataSet();
+    ASSERT_EQ(answer.RecordCount(), 1000);
+    // The nearest double to i times the step: what an exact sum gives, and
+    // not what adding the doubles row by row drifts to.
+    int i = 0;
+    for (answer.First(); !answer.Eof(); answer.Next()) {
+        ++i;
+        const double exact = double(std::llround(c.step * 10000) * i) / 10000.0;
+        ASSERT_EQ(answer.FieldByName(QStringLiteral("S"))->AsFloat(), exact) << "riga " << i;
+    }
+    EXPECT_EQ(i, 1000);
+    const QStringList file = rowsOfFile(m_tabRispTmp.FileTabellaLavoro());
+    ASSERT_EQ(file.size(), 1000);
+    const double total = double(std::llround(c.step * 10000) * 1000) / 10000.0;
+    EXPECT_EQ(file.last().section(QLatin1Char('|'), 2), QVariant(total).toString());
+}
+
+INSTANTIATE_TEST_SUITE_P(, SommeEsatte,
+                         ::testing::Values(SommaEsattaCase{"DieciCentesimi", "DIECI", 0.10},
+                                           SommaEsattaCase{"TreDiecimillesimiNegativi", "NEGATIVO", -0.0003},
+                                           SommaEsattaCase{"UnCentesimoSuQuattroDecimali", "CENTESIMO", 0.01}),
+                         test::caseName<SommaEsattaCase>);
