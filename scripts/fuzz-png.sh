@@ -17,10 +17,8 @@ if [ ! -f build-fuzz/build.ninja ]; then
         -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
         -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
         -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
-        -DKORVAF_BUILD_FUZZ=ON -DKORVAF_BUILD_TESTS=OFF -DKORVAF_BUILD_BENCH=OFF \
-        -DKORVAF_PCH=OFF >/dev/null
+        -DKORVAF_BUILD_FUZZ=ON -DKORVAF_BUILD_TESTS=OFF -DKORVAF_BUILD_BENCH=OFF >/dev/null
 fi
-# The few modules the target needs are not worth precompiled headers.
 cmake --build build-fuzz --target fuzz_png -j4
 
 mkdir -p build-fuzz/fuzz-png-corpus build-fuzz/fuzz-png-artifacts

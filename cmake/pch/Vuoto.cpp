@@ -1,1 +1,0 @@
-// The source of the targets that only compile the precompiled headers.
