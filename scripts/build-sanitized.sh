@@ -1,0 +1,23 @@
+#!/bin/sh
+# Configures (once) and builds the library, its stand-ins and its tests
+# with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/.
+set -e
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+SANITIZE="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
+# A compiler cache, where the machine has one, makes a second build cheap.
+LAUNCHER=""
+command -v ccache >/dev/null 2>&1 &&
+    LAUNCHER="-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+if [ ! -f build-asan/build.ninja ]; then
+    # Light optimisation and line tables only: the build stays short and
+    # the reports still name the lines.
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $LAUNCHER \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+        -DKORVAF_BUILD_BENCH=OFF \
+        -DCMAKE_C_FLAGS="$SANITIZE" -DCMAKE_CXX_FLAGS="$SANITIZE" \
+        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+        -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+fi
+cmake --build build-asan -j"${KORVAF_JOBS:-$(nproc)}"
