@@ -1,5 +1,6 @@
 #include "query/window/dialogs/TCopiaSqlForm.h"
 
+#include "grid/TCSDGrid.h"
 #include "platform/ui/UiService.h"
 #include "query/TIBFQuerForm.h"
 
@@ -28,9 +29,11 @@ TCopiaSqlForm::TCopiaSqlForm(QWidget *Owner, TIBFQuerForm &Motore) : QWidget(Own
     if (QScreen *schermo = QGuiApplication::primaryScreen())
         move(schermo->availableGeometry().center() - rect().center());
     connect(ButtonOk, &QPushButton::clicked, this, [this] {
-        MemoPerClipboard->selectAll();
-        ui::setModalResult(*this, m_motore.CopiaMemoNegliAppunti());
-        close();
+        TCSDGrid::Protetto([&] {
+            MemoPerClipboard->selectAll();
+            ui::setModalResult(*this, m_motore.CopiaMemoNegliAppunti());
+            close();
+        });
     });
 }
 
