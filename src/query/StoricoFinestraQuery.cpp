@@ -1,5 +1,7 @@
 #include "query/StoricoFinestraQuery.h"
 
+#include "query/MessaggioErrore.h"
+
 #include "context/firebird/SemaforiSituazioni.h"
 #include "memdata/MemoryData.h"
 #include "platform/dataset/DatabaseError.h"
@@ -44,13 +46,6 @@ const RigaQuery *marcatoreSuccessiva(const QList<RigaQuery> &righe)
         if (eMarcatore(righe[i], kQuerySuccessiva))
             return &righe[i];
     return nullptr;
-}
-
-QString messaggioDi(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const EDatabaseError *>(&e))
-        return db->Message();
-    return QString::fromUtf8(e.what());
 }
 
 } // namespace
@@ -322,14 +317,14 @@ bool StoricoFinestraQuery::protetto(const std::function<bool()> &Passo)
     try {
         ok = Passo();
     } catch (const std::exception &e) {
-        errore = messaggioDi(e);
+        errore = MessaggioErrore(e);
     }
     if (ok)
         return true;
     try {
         ripristina(prima);
     } catch (const std::exception &e) {
-        errore += QStringLiteral("\r") + messaggioDi(e);
+        errore += QStringLiteral("\r") + MessaggioErrore(e);
     }
     if (!errore.isEmpty())
         ui::messageDlg(errore, ui::MessageKind::Error, ui::Buttons::Ok);

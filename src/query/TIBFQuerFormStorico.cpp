@@ -1,5 +1,7 @@
 // The engine's stored, linked and chained queries.
 
+#include "query/MessaggioErrore.h"
+
 #include "query/TIBFQuerForm.h"
 
 #include "context/firebird/ExistenceTests.h"
@@ -31,13 +33,6 @@ bool conferma(const QString &testo)
 void errore(const QString &testo)
 {
     ui::messageDlg(testo, ui::MessageKind::Error, ui::Buttons::Ok);
-}
-
-QString messaggioDi(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const EDatabaseError *>(&e))
-        return db->Message();
-    return QString::fromUtf8(e.what());
 }
 
 // The code a linked-query row names (its first four digits), -1 when none.
@@ -277,7 +272,7 @@ bool TIBFQuerForm::TestQueryCollegate(TMemoryData &TabIntTmp, const QString &Per
             rinnovaTransazione(*m_database);
         }
     } catch (const std::exception &e) {
-        errore(QStringLiteral("Errore di esecuzione query collegate:\r") + messaggioDi(e));
+        errore(QStringLiteral("Errore di esecuzione query collegate:\r") + MessaggioErrore(e));
         return false;
     }
     if (indice > 0)
@@ -351,7 +346,7 @@ bool TIBFQuerForm::OttieniUltimaRisposta(int Codice, int Indice, RispostaQuery &
             codice2 = successiva;
         }
     } catch (const std::exception &e) {
-        errore(QStringLiteral("Errore in esecuzione della query collegata:\r") + messaggioDi(e));
+        errore(QStringLiteral("Errore in esecuzione della query collegata:\r") + MessaggioErrore(e));
         return false;
     }
 }

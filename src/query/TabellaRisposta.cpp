@@ -1,5 +1,7 @@
 #include "query/TabellaRisposta.h"
 
+#include "query/MessaggioErrore.h"
+
 #include "context/firebird/ExistenceTests.h"
 #include "memdata/MemoryData.h"
 #include "platform/dataset/DatabaseError.h"
@@ -49,13 +51,6 @@ QStringList selectSenzaOrdine(const QStringList &linee)
         risultato << linea;
     }
     return risultato;
-}
-
-QString messaggioDi(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const EDatabaseError *>(&e))
-        return db->Message();
-    return QString::fromUtf8(e.what());
 }
 
 } // namespace
@@ -177,11 +172,11 @@ void CopiaRispostaInTabella(RispostaQuery &Risposta, TIBDatabase &Database, cons
     } catch (const std::exception &e) {
         if (scrittura.InTransaction())
             scrittura.Rollback();
-        QString causa = messaggioDi(e);
+        QString causa = MessaggioErrore(e);
         try {
             eseguiCommit(Database, QStringLiteral("DROP TABLE ") + tabella);
         } catch (const std::exception &drop) {
-            causa += QStringLiteral("\rLa tabella %1 non è stata eliminata: %2").arg(Nome, messaggioDi(drop));
+            causa += QStringLiteral("\rLa tabella %1 non è stata eliminata: %2").arg(Nome, MessaggioErrore(drop));
         }
         throw EDatabaseError(QStringLiteral("Errore nella copia della risposta nella tabella %1:\r%2").arg(Nome, causa));
     }

@@ -1,5 +1,7 @@
 #include "query/export/CopiaTabellaArchivio.h"
 
+#include "query/MessaggioErrore.h"
+
 #include "context/firebird/ExistenceTests.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/Field.h"
@@ -44,13 +46,6 @@ void eseguiCommit(TIBDatabase &database, const QString &testo)
             transazione.Rollback();
         throw;
     }
-}
-
-QString messaggioDi(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const EDatabaseError *>(&e))
-        return db->Message();
-    return QString::fromUtf8(e.what());
 }
 
 } // namespace
@@ -102,7 +97,7 @@ bool CreaCopiaTabellaExportFDB(RispostaQuery &Risposta, const QString &NomeTabel
         try {
             eseguiCommit(*database, QStringLiteral("DROP TABLE ") + tabella);
         } catch (const std::exception &e) {
-            ui::messageDlg(QStringLiteral("Fallita eliminazione tabella:\r") + messaggioDi(e),
+            ui::messageDlg(QStringLiteral("Fallita eliminazione tabella:\r") + MessaggioErrore(e),
                            ui::MessageKind::Error, ui::Buttons::Ok);
             return false;
         }
@@ -141,7 +136,7 @@ bool CreaCopiaTabellaExportFDB(RispostaQuery &Risposta, const QString &NomeTabel
             sql.Prepare();
         } catch (const std::exception &e) {
             descrizione.Rollback();
-            ui::messageDlg(QStringLiteral("E' avvenuto un errore durante l'esportazione\r") + messaggioDi(e),
+            ui::messageDlg(QStringLiteral("E' avvenuto un errore durante l'esportazione\r") + MessaggioErrore(e),
                            ui::MessageKind::Error, ui::Buttons::Ok);
             return false;
         }
@@ -163,7 +158,7 @@ bool CreaCopiaTabellaExportFDB(RispostaQuery &Risposta, const QString &NomeTabel
     try {
         eseguiCommit(*database, creazione);
     } catch (const std::exception &e) {
-        ui::messageDlg(QStringLiteral("E' avvenuto un errore durante l'esportazione\r") + messaggioDi(e),
+        ui::messageDlg(QStringLiteral("E' avvenuto un errore durante l'esportazione\r") + MessaggioErrore(e),
                        ui::MessageKind::Error, ui::Buttons::Ok);
         return false;
     }
@@ -219,12 +214,12 @@ bool CreaCopiaTabellaExportFDB(RispostaQuery &Risposta, const QString &NomeTabel
         QFile file(QStringLiteral("queryib.sql"));
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.write(inserimento.toUtf8());
-        QString causa = messaggioDi(e);
+        QString causa = MessaggioErrore(e);
         try {
             eseguiCommit(*database, QStringLiteral("DROP TABLE ") + tabella);
         } catch (const std::exception &drop) {
             causa += QStringLiteral("\rLa tabella %1 creata per l'esportazione non è stata eliminata: %2")
-                         .arg(nome, messaggioDi(drop));
+                         .arg(nome, MessaggioErrore(drop));
         }
         ui::messageDlg(QStringLiteral("E' avvenuto un errore durante l'esportazione\r") + causa,
                        ui::MessageKind::Error, ui::Buttons::OkCancel);
