@@ -154,6 +154,7 @@ int main(int argc, char **argv)
                             "I = I + 1; END END")
                  .arg(righe)});
 
+    bench::apriNelSetBench(db, cartella.filePath(QStringLiteral("copia.fdb")));
     const int prove = argc > 2 ? std::atoi(argv[2]) : 5;
     bench::Serie diretta_, copia_, api_;
     qsizetype caratteriDiretta = 0, caratteriCopia = 0;
@@ -172,8 +173,8 @@ int main(int argc, char **argv)
     }
     const double dopoCopia = piccoMiB();
     std::printf("%s; copia: 1 riga principale, %d righe di dettaglio di 8 colonne, %d prove "
-                "(min/mediana/max)\n",
-                qPrintable(bench::caricoMacchina()), righe, prove);
+                "(min/mediana/max); libreria connessa in %s\n",
+                qPrintable(bench::caricoMacchina()), righe, prove, qPrintable(bench::insiemeConnessione(db)));
     std::printf("  SELECT dirette + QXmlStreamWriter : %s, %lld caratteri\n",
                 qPrintable(diretta_.testo()), (long long)caratteriDiretta);
     std::printf("  CopiaRecord (documento, testo)    : %s, %lld caratteri\n", qPrintable(copia_.testo()),

@@ -147,6 +147,8 @@ int main(int argc, char **argv)
     }
     test::runStatements(sorgente, schema());
     test::runStatements(destinazione, schema());
+    bench::apriNelSetBench(sorgente, cartella.filePath(QStringLiteral("sorgente.fdb")));
+    bench::apriNelSetBench(destinazione, pathDestinazione);
     test::runStatements(
         sorgente,
         {QStringLiteral("INSERT INTO ORDINI VALUES (1, 'Rossi & C.', '2024-03-05', 1234.5)"),
@@ -186,7 +188,7 @@ int main(int argc, char **argv)
         f.write(script(copia).toUtf8());
     }
 
-    bench::Serie paste, api, perIsqlFb;
+    bench::Serie paste, api, apiWin1252, perIsqlFb;
     bool isqlOk = !isql.isEmpty() && sola.isEmpty();
     auto svuota = [&] {
         test::runStatements(destinazione, {QStringLiteral("DELETE FROM RIGHEORDINI"),
@@ -214,10 +216,13 @@ int main(int argc, char **argv)
                 return 1;
             }
 
-            svuota();
-            if (conApi) {
-                bench::ApiBaseline b(pathDestinazione);
-                api.misura([&] {
+            // The API connected in UTF8, then in the archive's own set.
+            for (bench::Serie *serie : {&api, &apiWin1252}) {
+                if (!conApi)
+                    break;
+                svuota();
+                bench::ApiBaseline b(pathDestinazione, serie == &api ? QStringLiteral("UTF8") : QStringLiteral("WIN1252"));
+                serie->misura([&] {
                     b.execute(QStringLiteral("INSERT INTO ORDINI VALUES (1, 'Rossi & C.', '2024-03-05', 1234.5)"));
                     b.insertRows(QStringLiteral("INSERT INTO RIGHEORDINI VALUES (?, ?, ?, ?, ?, ?, ?, ?)"), righe,
                                  [&](qint64 i, unsigned char *m) {
@@ -260,10 +265,11 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("%s; incolla: 1 riga principale, %d righe di dettaglio di 8 colonne, una transazione, "
-                "%d prove (min/mediana/max)\n",
-                qPrintable(bench::caricoMacchina()), righe, prove);
+                "%d prove (min/mediana/max); libreria connessa in %s\n",
+                qPrintable(bench::caricoMacchina()), righe, prove, qPrintable(bench::insiemeConnessione(destinazione)));
     std::printf("  IncollaRecordDati              : %s\n", qPrintable(paste.testo()));
-    std::printf("  API, INSERT preparata          : %s\n", qPrintable(api.testo()));
+    std::printf("  API, INSERT preparata (UTF8)   : %s\n", qPrintable(api.testo()));
+    std::printf("  API, INSERT preparata (WIN1252): %s\n", qPrintable(apiWin1252.testo()));
     if (isqlOk) {
         const bench::Statistiche s = bench::statistiche(perIsqlFb.wall);
         std::printf("  isql-fb, stesso script (avvio) : %.1f/%.1f/%.1f ms\n", s.min, s.mediana, s.max);
@@ -273,5 +279,7 @@ int main(int argc, char **argv)
     std::printf("  incolla/API (mediane): %.2fx tempo, %.2fx CPU (obiettivo <= 1.5x)\n",
                 paste.mediana() / api.mediana(),
                 bench::statistiche(paste.cpu).mediana / bench::statistiche(api.cpu).mediana);
+    std::printf("  incolla/API in WIN1252 (mediane): %.2fx tempo, %.2fx CPU\n", paste.mediana() / apiWin1252.mediana(),
+                bench::statistiche(paste.cpu).mediana / bench::statistiche(apiWin1252.cpu).mediana);
     return 0;
 }

@@ -5,8 +5,8 @@
 // For each query, run through EseguiInterrogazione: the time to the first
 // 100 rows and to all rows (wall and CPU, min/median/max of five runs), on
 // both movement tables, against the same statement through the client API
-// (one attachment in the engine's connection character set, rows fetched
-// into the statement's buffer); isql-fb printing the statement to
+// (one attachment in UTF8 and one in WIN1252, the archive's own set, rows
+// fetched into the statement's buffer); isql-fb printing the statement to
 // /dev/null is a second line, start-up included. The text search is also
 // timed through the API in the form it had before (every value cast to
 // CHARACTER(256)). The running sum of the
@@ -17,7 +17,8 @@
 // bench_query [folder [what]]: the archive is made in the folder (default:
 // a folder in the temporary directory) the first time and reused after;
 // "sommaprog" measures only the running sums, any other text only the
-// queries whose name holds it.
+// queries whose name holds one of its parts (separated by commas). The
+// library connects in KORVAF_BENCH_LC_CTYPE (UTF8 when unset).
 
 #include "memdata/MemoryData.h"
 #include "platform/dataset/Field.h"
@@ -227,6 +228,7 @@ struct Measure
     QString sql;
     bench::Statistiche apiFirst;
     bench::Statistiche apiAll;
+    bench::Statistiche apiAllWin1252; // the same statement, connected in the archive's own set
     double isqlMs = -1;
     double isqlUtf8Ms = -1;
     double apiOldFormMs = -1; // the text search as it was written before
@@ -256,6 +258,7 @@ int main(int argc, char **argv)
     const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
 
     std::vector<Measure> measures;
+    QString connessione;
     bench::Serie sumServer100k, sumServer1m, sumEngine100k, sumEngine1m, sumRead100k, sumRead1m;
     try {
         if (!QFile::exists(path)) {
@@ -264,7 +267,8 @@ int main(int argc, char **argv)
             makeArchive(path);
         }
         TIBDatabase db;
-        test::connectAsAdmin(db, path);
+        bench::apriNelSetBench(db, path);
+        connessione = bench::insiemeConnessione(db);
         TIBTransaction transaction;
         transaction.SetDefaultDatabase(&db);
         db.SetDefaultTransaction(&transaction);
@@ -279,7 +283,10 @@ int main(int argc, char **argv)
             if (onlySums)
                 break;
             for (const Scenario &s : scenarios()) {
-                if (!only.isEmpty() && !QString::fromLatin1(s.name).contains(only))
+                const QStringList names = only.split(QLatin1Char(','), Qt::SkipEmptyParts);
+                if (!names.isEmpty()
+                    && std::none_of(names.begin(), names.end(),
+                                    [&](const QString &n) { return QString::fromLatin1(s.name).contains(n); }))
                     continue;
                 Measure m;
                 m.name = QStringLiteral("%1 (%2)").arg(QString::fromLatin1(s.name), table);
@@ -366,18 +373,22 @@ int main(int argc, char **argv)
             }
         }
 
-        // The same statements through the client API.
+        // The same statements through the client API, connected in UTF8 and
+        // in the archive's own set, runs alternated.
         {
             bench::ApiBaseline api(path);
+            bench::ApiBaseline apiWin1252(path, QStringLiteral("WIN1252"));
             for (Measure &m : measures) {
                 api.fetch(m.sql); // warms the page cache
-                std::vector<double> first, all;
+                std::vector<double> first, all, allWin1252;
                 for (int i = 0; i < 5; ++i) {
                     first.push_back(timeMs([&] { api.fetch(m.sql, 100); }));
                     all.push_back(timeMs([&] { api.fetch(m.sql); }));
+                    allWin1252.push_back(timeMs([&] { apiWin1252.fetch(m.sql); }));
                 }
                 m.apiFirst = bench::statistiche(first);
                 m.apiAll = bench::statistiche(all);
+                m.apiAllWin1252 = bench::statistiche(allWin1252);
                 if (m.name.startsWith(QLatin1String("ricerca testo"))) {
                     std::vector<double> old;
                     for (int i = 0; i < 3; ++i)
@@ -410,7 +421,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::printf("\n%s\n", qPrintable(bench::caricoMacchina()));
+    std::printf("\n%s; connessione della libreria in %s\n", qPrintable(bench::caricoMacchina()),
+                qPrintable(connessione));
     std::printf("\n%-34s %8s %10s %10s %22s %10s %22s %8s %8s %10s\n", "query", "righe", "100 ms", "API 100",
                 "tutte ms (min/med/max)", "CPU med", "API tutte (min/med/max)", "100/API", "tutte/API",
                 "isql-fb ms");
@@ -421,6 +433,10 @@ int main(int argc, char **argv)
                     qPrintable(m.name), static_cast<long long>(m.rows), m.firstMs, m.apiFirst.mediana, m.all.min,
                     m.all.mediana, m.all.max, m.allCpu.mediana, m.apiAll.min, m.apiAll.mediana, m.apiAll.max,
                     ratioFirst, ratioAll, m.isqlUtf8Ms);
+        if (m.apiAllWin1252.mediana > 0)
+            std::printf("  %s: API in WIN1252 %.0f/%.0f/%.0f ms (%.2fx l'API in UTF8); la libreria %.2fx\n",
+                        qPrintable(m.name), m.apiAllWin1252.min, m.apiAllWin1252.mediana, m.apiAllWin1252.max,
+                        m.apiAllWin1252.mediana / m.apiAll.mediana, m.all.mediana / m.apiAllWin1252.mediana);
         if (m.apiOldFormMs > 0)
             std::printf("  %s: la stessa ricerca nella forma di prima (CAST a CHARACTER(256)) costa all'API %.0f ms:"
                         " %.1fx la forma nuova\n",

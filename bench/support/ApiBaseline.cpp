@@ -1,6 +1,7 @@
 #include "ApiBaseline.h"
 
 #include "platform/firebird/EmbeddedEngineConfig.h"
+#include "platform/firebird/TIBDatabase.h"
 #include "support/AdminLogin.h"
 
 #include <QFile>
@@ -249,6 +250,31 @@ QString caricoMacchina()
         return QStringLiteral("carico sconosciuto");
     const QStringList parts = QString::fromLatin1(file.readLine()).split(QLatin1Char(' '));
     return QStringLiteral("carico %1 %2 %3").arg(parts.value(0), parts.value(1), parts.value(2));
+}
+
+QStringList parametriBench()
+{
+    QStringList parametri = test::adminConnectionParams();
+    const QString insieme = qEnvironmentVariable("KORVAF_BENCH_LC_CTYPE").trimmed().toUpper();
+    if (!insieme.isEmpty())
+        parametri << QStringLiteral("lc_ctype=") + insieme;
+    return parametri;
+}
+
+void apriNelSetBench(TIBDatabase &database, const QString &path)
+{
+    database.Close();
+    database.SetDatabaseName(path);
+    database.SetParams(parametriBench());
+    database.Open();
+}
+
+QString insiemeConnessione(const TIBDatabase &database)
+{
+    const QString insieme = database.Encoding() == TextEncoding::Win1252 ? QStringLiteral("WIN1252")
+                                                                        : QStringLiteral("UTF8");
+    return qEnvironmentVariableIsEmpty("KORVAF_BENCH_LC_CTYPE") ? insieme + QStringLiteral(" (scelto dalla libreria)")
+                                                                : insieme;
 }
 
 } // namespace korvaf::bench

@@ -7,10 +7,15 @@
 // the library with it.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <vector>
+
+namespace korvaf {
+class TIBDatabase;
+}
 
 namespace korvaf::bench {
 
@@ -76,6 +81,17 @@ struct Serie
     // "min/median/max ms (CPU median ms)".
     QString testo() const;
 };
+
+// The connection line of the character set the benchmark runs the library
+// in: "lc_ctype=" and the variable KORVAF_BENCH_LC_CTYPE (WIN1252, the
+// archives' own set, or UTF8); none when it is unset, so that the library
+// chooses.
+QStringList parametriBench();
+// Opens database on path as the administrator with those lines (closing it
+// first when it is open).
+void apriNelSetBench(TIBDatabase &database, const QString &path);
+// The set the connection of database uses, for the figures' header.
+QString insiemeConnessione(const TIBDatabase &database);
 
 // "carico 1.23 0.98 0.76": the machine's load averages, for the figures'
 // header.
