@@ -21,9 +21,10 @@ bool applyConnectionLine(const QString &line, ConnectionParams &params)
         params.userName = value.trimmed();
     else if (name == QLatin1String("password"))
         params.password = value;
-    else if (name == QLatin1String("lc_ctype"))
+    else if (name == QLatin1String("lc_ctype")) {
         params.charset = value.trimmed().toUpper();
-    else if (name == QLatin1String("sql_role_name"))
+        params.charsetGiven = true;
+    } else if (name == QLatin1String("sql_role_name"))
         params.role = value.trimmed();
     else
         return false;
@@ -91,8 +92,10 @@ ConnectionParams parseCreationParams(const QStringList &lines)
             params.pageSize = m.captured(1).toInt();
         else if ((m = charset.match(line)).hasMatch())
             params.defaultCharset = unquote(m.captured(1)).toUpper();
-        else if ((m = names.match(line)).hasMatch())
+        else if ((m = names.match(line)).hasMatch()) {
             params.charset = unquote(m.captured(1)).toUpper();
+            params.charsetGiven = true;
+        }
         else
             throw badLine(line);
     }

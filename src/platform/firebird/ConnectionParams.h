@@ -12,6 +12,7 @@ struct ConnectionParams
     QString password;
     QString role;
     QString charset = QStringLiteral("UTF8"); // the connection character set (lc_ctype)
+    bool charsetGiven = false; // whether the lines name it (else the archive's own set may be used)
     int pageSize = 4096;                      // creation only
     QString defaultCharset = QStringLiteral("WIN1252"); // creation only
 };

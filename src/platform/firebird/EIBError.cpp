@@ -60,9 +60,9 @@ bool isFileNotFoundText(const QString &text)
     return false;
 }
 
-QString decode(const char *text)
+QString decode(QByteArrayView text)
 {
-    return QString::fromUtf8(text);
+    return firebird::decodeServerText(text);
 }
 
 } // namespace
@@ -129,11 +129,11 @@ EIBError EIBError::fromStatus(Firebird::IStatus *status)
         case isc_arg_string:
         case isc_arg_interpreted:
         case isc_arg_sql_state:
-            texts.append(decode(reinterpret_cast<const char *>(value)));
+            texts.append(decode(QByteArrayView(reinterpret_cast<const char *>(value))));
             break;
         case isc_arg_cstring:
             // Length and pointer: the pointer is the next item.
-            texts.append(QString::fromUtf8(reinterpret_cast<const char *>(*p), int(value)));
+            texts.append(decode(QByteArrayView(reinterpret_cast<const char *>(*p), qsizetype(value))));
             ++p;
             break;
         default:
@@ -144,7 +144,7 @@ EIBError EIBError::fromStatus(Firebird::IStatus *status)
     char buffer[4096];
     firebird::util()->formatStatus(buffer, sizeof buffer, status);
     const int sqlCode = int(isc_sqlcode(reinterpret_cast<const ISC_STATUS *>(vector)));
-    return EIBError(decode(buffer), codes, sqlCode, osError, texts);
+    return EIBError(decode(QByteArrayView(buffer)), codes, sqlCode, osError, texts);
 }
 
 } // namespace korvaf

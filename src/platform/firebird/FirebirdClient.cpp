@@ -2,6 +2,9 @@
 
 #include "platform/firebird/EIBError.h"
 #include "platform/firebird/EmbeddedEngineConfig.h"
+#include "platform/text/Win1252.h"
+
+#include <QStringDecoder>
 
 namespace korvaf::firebird {
 
@@ -57,6 +60,15 @@ void Status::check()
 void Status::clear()
 {
     m_wrapper.init();
+}
+
+QString decodeServerText(QByteArrayView text)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = utf8(text);
+    if (utf8.hasError())
+        return fromWin1252(text);
+    return decoded;
 }
 
 } // namespace korvaf::firebird

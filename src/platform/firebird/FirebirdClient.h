@@ -37,6 +37,11 @@ private:
     Firebird::CheckStatusWrapper m_wrapper;
 };
 
+// A name or message of the server: in the connection's set, UTF-8, or
+// Windows-1252 for an archive spoken to in its own set (a text of the code
+// page with accents is not valid UTF-8).
+QString decodeServerText(QByteArrayView text);
+
 // The columns a message holds, as the server described them.
 QList<SqlColumn> describeColumns(Firebird::IMessageMetadata *metadata);
 SqlType sqlTypeOf(unsigned code);

@@ -65,10 +65,10 @@ QList<SqlColumn> describeColumns(Firebird::IMessageMetadata *metadata)
     columns.reserve(int(count));
     for (unsigned i = 0; i < count; ++i) {
         SqlColumn c;
-        c.name = QString::fromUtf8(metadata->getAlias(&status, i));
-        c.field = QString::fromUtf8(metadata->getField(&status, i));
-        c.relation = QString::fromUtf8(metadata->getRelation(&status, i));
-        c.owner = QString::fromUtf8(metadata->getOwner(&status, i));
+        c.name = decodeServerText(metadata->getAlias(&status, i));
+        c.field = decodeServerText(metadata->getField(&status, i));
+        c.relation = decodeServerText(metadata->getRelation(&status, i));
+        c.owner = decodeServerText(metadata->getOwner(&status, i));
         if (c.name.isEmpty())
             c.name = c.field;
         c.type = sqlTypeOf(metadata->getType(&status, i));

@@ -1,5 +1,6 @@
 #include "platform/firebird/TIBDatabase.h"
 
+#include "platform/firebird/ArchiveCharset.h"
 #include "platform/firebird/ConnectionParams.h"
 #include "platform/firebird/DatabaseLocation.h"
 #include "platform/firebird/EIBError.h"
@@ -21,6 +22,61 @@ TextEncoding encodingOf(const QString &charset)
     if (charset == QLatin1String("WIN1252"))
         return TextEncoding::Win1252;
     throw EIBError(QStringLiteral("Set di caratteri di connessione non gestito: %1").arg(charset));
+}
+
+// An attachment to databaseName in charset.
+Firebird::IAttachment *attachIn(const QString &databaseName, int dialect, const ConnectionParams &params,
+                                const QString &charset, bool create)
+{
+    Status status;
+    Firebird::IXpbBuilder *dpb =
+        util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
+    status.check();
+    struct Disposer {
+        Firebird::IXpbBuilder *builder;
+        ~Disposer() { builder->dispose(); }
+    } disposer{dpb};
+
+    if (!params.userName.isEmpty())
+        dpb->insertString(&status, isc_dpb_user_name, params.userName.toUtf8().constData());
+    if (!params.password.isEmpty())
+        dpb->insertString(&status, isc_dpb_password, params.password.toUtf8().constData());
+    if (!params.role.isEmpty())
+        dpb->insertString(&status, isc_dpb_sql_role_name, params.role.toUtf8().constData());
+    dpb->insertString(&status, isc_dpb_lc_ctype, charset.toUtf8().constData());
+    // Credentials and names in the block are UTF-8.
+    dpb->insertTag(&status, isc_dpb_utf8_filename);
+    // A plain path is opened by the embedded engine only, so that a missing
+    // file is reported as such and never reaches a local server by chance;
+    // "host:path" goes to the server only.
+    const DatabaseLocation location = analyseDatabaseName(databaseName);
+    dpb->insertString(&status, isc_dpb_config,
+                      location.remote ? "Providers=Remote" : "Providers=Engine12");
+    if (create) {
+        dpb->insertInt(&status, isc_dpb_page_size, params.pageSize);
+        dpb->insertInt(&status, isc_dpb_sql_dialect, dialect);
+        dpb->insertString(&status, isc_dpb_set_db_charset,
+                          params.defaultCharset.toUtf8().constData());
+    }
+    status.check();
+
+    const QByteArray name = databaseName.trimmed().toUtf8();
+    const unsigned length = dpb->getBufferLength(&status);
+    const unsigned char *buffer = dpb->getBuffer(&status);
+    status.check();
+    Firebird::IAttachment *attachment =
+        create ? dispatcher()->createDatabase(&status, name.constData(), length, buffer)
+               : dispatcher()->attachDatabase(&status, name.constData(), length, buffer);
+    status.check();
+    return attachment;
+}
+
+void detachQuietly(Firebird::IAttachment *attachment)
+{
+    Status status;
+    attachment->detach(&status);
+    if (status.failed())
+        attachment->release();
 }
 
 } // namespace
@@ -92,50 +148,43 @@ void TIBDatabase::attach(bool create)
         throw EIBError(QStringLiteral("Nome del database non specificato"));
     const ConnectionParams params = create ? parseCreationParams(m_params)
                                            : parseConnectionParams(m_params);
-    const TextEncoding encoding = encodingOf(params.charset);
-
-    Status status;
-    Firebird::IXpbBuilder *dpb =
-        util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
-    status.check();
-    struct Disposer {
-        Firebird::IXpbBuilder *builder;
-        ~Disposer() { builder->dispose(); }
-    } disposer{dpb};
-
-    if (!params.userName.isEmpty())
-        dpb->insertString(&status, isc_dpb_user_name, params.userName.toUtf8().constData());
-    if (!params.password.isEmpty())
-        dpb->insertString(&status, isc_dpb_password, params.password.toUtf8().constData());
-    if (!params.role.isEmpty())
-        dpb->insertString(&status, isc_dpb_sql_role_name, params.role.toUtf8().constData());
-    dpb->insertString(&status, isc_dpb_lc_ctype, params.charset.toUtf8().constData());
-    // Credentials and names in the block are UTF-8.
-    dpb->insertTag(&status, isc_dpb_utf8_filename);
-    // A plain path is opened by the embedded engine only, so that a missing
-    // file is reported as such and never reaches a local server by chance;
-    // "host:path" goes to the server only.
-    const DatabaseLocation location = analyseDatabaseName(m_databaseName);
-    dpb->insertString(&status, isc_dpb_config,
-                      location.remote ? "Providers=Remote" : "Providers=Engine12");
-    if (create) {
-        dpb->insertInt(&status, isc_dpb_page_size, params.pageSize);
-        dpb->insertInt(&status, isc_dpb_sql_dialect, m_dialect);
-        dpb->insertString(&status, isc_dpb_set_db_charset,
-                          params.defaultCharset.toUtf8().constData());
+    if (params.charsetGiven || create) {
+        // A new archive in Windows-1252 is spoken to in its own set.
+        const QString charset = !params.charsetGiven && params.defaultCharset == QLatin1String("WIN1252")
+                                    ? params.defaultCharset
+                                    : params.charset;
+        const TextEncoding encoding = encodingOf(charset);
+        m_attachment = attachIn(m_databaseName, m_dialect, params, charset, create);
+        m_encoding = encoding;
+        if (!params.charsetGiven)
+            rememberCharset(m_databaseName, charset);
+        return;
     }
-    status.check();
 
-    const QByteArray name = m_databaseName.trimmed().toUtf8();
-    const unsigned length = dpb->getBufferLength(&status);
-    const unsigned char *buffer = dpb->getBuffer(&status);
-    status.check();
-    Firebird::IAttachment *attachment =
-        create ? dispatcher()->createDatabase(&status, name.constData(), length, buffer)
-               : dispatcher()->attachDatabase(&status, name.constData(), length, buffer);
-    status.check();
+    // An archive in Windows-1252 is spoken to in its own set: the server
+    // then sends its text as it is stored, one byte a character, and this
+    // layer decodes it; any other archive in UTF8. The set found is the
+    // first guess for the next attachment to the same name, checked each
+    // time.
+    const QString remembered = rememberedCharset(m_databaseName);
+    const QString guess = remembered.isEmpty() ? params.charset : remembered;
+    Firebird::IAttachment *attachment = attachIn(m_databaseName, m_dialect, params, guess, false);
+    QString fit;
+    try {
+        fit = readDefaultCharset(attachment) == QLatin1String("WIN1252") ? QStringLiteral("WIN1252")
+                                                                          : QStringLiteral("UTF8");
+        if (fit != guess) {
+            Firebird::IAttachment *other = attachIn(m_databaseName, m_dialect, params, fit, false);
+            detachQuietly(attachment);
+            attachment = other;
+        }
+    } catch (...) {
+        detachQuietly(attachment);
+        throw;
+    }
+    rememberCharset(m_databaseName, fit);
     m_attachment = attachment;
-    m_encoding = encoding;
+    m_encoding = encodingOf(fit);
 }
 
 void TIBDatabase::Close()
@@ -148,10 +197,7 @@ void TIBDatabase::Close()
         if (m_clients.contains(client))
             client->DatabaseClosing();
     }
-    Status status;
-    m_attachment->detach(&status);
-    if (status.failed())
-        m_attachment->release(); // a broken connection: drop the handle anyway
+    detachQuietly(m_attachment); // a broken connection: the handle is dropped anyway
     m_attachment = nullptr;
 }
 

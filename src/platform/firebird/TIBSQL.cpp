@@ -7,6 +7,7 @@
 #include "platform/text/Win1252.h"
 
 #include <ibase.h>
+#include <iberror.h>
 
 #include <QHash>
 
@@ -40,9 +41,31 @@ bool opensCursor(unsigned code)
     return code == isc_info_sql_stmt_select || code == isc_info_sql_stmt_select_for_upd;
 }
 
+// A text the connection's code page cannot hold is refused with the codes
+// the server gives when a column's set lacks a character, so that callers
+// tell it the same way.
+[[noreturn]] void refuseOutsideCodePage(QStringView text, qsizetype at)
+{
+    const QList<uint> codes = text.mid(at, 2).toUcs4();
+    const char32_t code = codes.isEmpty() ? U'?' : char32_t(codes.first());
+    throw EIBError(QStringLiteral("Il testo contiene un carattere che l'archivio non può memorizzare: "
+                                  "\"%1\" (U+%2)")
+                       .arg(QString::fromUcs4(&code, 1),
+                            QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0'))),
+                   {isc_arith_except, isc_transliteration_failed}, -802, 0, {});
+}
+
 QByteArray encodeText(const QString &text, TextEncoding encoding)
 {
-    return encoding == TextEncoding::Win1252 ? toWin1252(text) : text.toUtf8();
+    if (encoding != TextEncoding::Win1252)
+        return text.toUtf8();
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *p = bytes.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!win1252Byte(text.at(i), p++))
+            refuseOutsideCodePage(text, i);
+    }
+    return bytes;
 }
 
 template <typename T>

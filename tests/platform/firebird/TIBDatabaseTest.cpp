@@ -20,12 +20,12 @@ TEST_P(TIBDatabaseTest, CreatesWin1252DatabasesOfDialect3AndPageSize4096)
     EXPECT_EQ(scalar("SELECT MON$SQL_DIALECT FROM MON$DATABASE").toInt(), 3);
     EXPECT_EQ(scalar("SELECT MON$PAGE_SIZE FROM MON$DATABASE").toInt(), 4096);
     EXPECT_EQ(scalar("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE").toString(), "WIN1252");
-    // The connection speaks UTF-8.
+    // The connection speaks the archive's own set.
     EXPECT_EQ(scalar("SELECT TRIM(C.RDB$CHARACTER_SET_NAME) FROM MON$ATTACHMENTS A "
                      "JOIN RDB$CHARACTER_SETS C ON C.RDB$CHARACTER_SET_ID = A.MON$CHARACTER_SET_ID "
                      "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION")
                   .toString(),
-              "UTF8");
+              "WIN1252");
     EXPECT_EQ(scalar("SELECT CURRENT_USER FROM RDB$DATABASE").toString().trimmed(), "SYSDBA");
     // A plain path runs in this process; "host:path" goes through the server.
     const QVariant protocol = scalar("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
