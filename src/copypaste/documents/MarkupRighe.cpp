@@ -51,6 +51,9 @@ void MarkupRighe::FineRiga()
     // Pieces of some tens of kilobytes: a large text would be one fresh
     // block of memory, grown by copies, beside the document's text.
     if (m_testo.size() >= DimensionePezzo) {
+        // A piece is kept to the end of the copy: without the room left for
+        // its last row.
+        m_testo.squeeze();
         m_pezzi << m_testo;
         m_testo = QString();
         m_testo.reserve(DimensionePezzo + DimensionePezzo / 4);

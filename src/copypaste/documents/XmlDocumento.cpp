@@ -114,8 +114,20 @@ const QString &destinazioneMarkup()
     return nome;
 }
 
+// What a text would count, with the calls of QString that the writing
+// below makes: the text is sized once before it is written.
+struct Misura
+{
+    qsizetype caratteri = 0;
+    void append(const QChar *, qsizetype n) { caratteri += n; }
+    void append(QStringView t) { caratteri += t.size(); }
+    void append(QLatin1StringView t) { caratteri += t.size(); }
+    void append(QChar) { ++caratteri; }
+};
+
 // Runs of characters that need nothing are copied whole.
-void scriviEscape(QString &Uscita, QStringView Testo, bool Attributo)
+template <class Uscita>
+void scriviEscape(Uscita &Out, QStringView Testo, bool Attributo)
 {
     const QChar *inizio = Testo.data();
     const QChar *const fine = inizio + Testo.size();
@@ -142,17 +154,18 @@ void scriviEscape(QString &Uscita, QStringView Testo, bool Attributo)
         }
         if (sostituto.isNull())
             continue;
-        Uscita.append(inizio, p - inizio);
-        Uscita += sostituto;
+        Out.append(inizio, p - inizio);
+        Out.append(sostituto);
         inizio = p + 1;
     }
-    Uscita.append(inizio, fine - inizio);
+    Out.append(inizio, fine - inizio);
 }
 
-void scriviElemento(QString &Uscita, const QDomElement &Elemento)
+template <class Uscita>
+void scriviElemento(Uscita &Out, const QDomElement &Elemento)
 {
-    Uscita += QLatin1Char('<');
-    Uscita += Elemento.tagName();
+    Out.append(QLatin1Char('<'));
+    Out.append(QStringView(Elemento.tagName()));
     // In the order of their names: the DOM keeps no order of its own.
     const QDomNamedNodeMap mappa = Elemento.attributes();
     QList<QDomAttr> attributi;
@@ -161,30 +174,30 @@ void scriviElemento(QString &Uscita, const QDomElement &Elemento)
     std::sort(attributi.begin(), attributi.end(),
               [](const QDomAttr &a, const QDomAttr &b) { return a.name() < b.name(); });
     for (const QDomAttr &a : attributi) {
-        Uscita += QLatin1Char(' ');
-        Uscita += a.name();
-        Uscita += QLatin1String("=\"");
-        scriviEscape(Uscita, a.value(), true);
-        Uscita += QLatin1Char('"');
+        Out.append(QLatin1Char(' '));
+        Out.append(QStringView(a.name()));
+        Out.append(QLatin1String("=\""));
+        scriviEscape(Out, a.value(), true);
+        Out.append(QLatin1Char('"'));
     }
     QDomNode figlio = Elemento.firstChild();
     if (figlio.isNull()) {
-        Uscita += QLatin1String("/>");
+        Out.append(QLatin1String("/>"));
         return;
     }
-    Uscita += QLatin1Char('>');
+    Out.append(QLatin1Char('>'));
     for (; !figlio.isNull(); figlio = figlio.nextSibling()) {
         if (figlio.isElement())
-            scriviElemento(Uscita, figlio.toElement());
+            scriviElemento(Out, figlio.toElement());
         else if (figlio.isText() || figlio.isCDATASection())
-            scriviEscape(Uscita, figlio.toCharacterData().data(), false);
+            scriviEscape(Out, figlio.toCharacterData().data(), false);
         else if (figlio.isProcessingInstruction()
                  && figlio.toProcessingInstruction().target() == destinazioneMarkup())
-            Uscita += figlio.toProcessingInstruction().data();
+            Out.append(QStringView(figlio.toProcessingInstruction().data()));
     }
-    Uscita += QLatin1String("</");
-    Uscita += Elemento.tagName();
-    Uscita += QLatin1Char('>');
+    Out.append(QLatin1String("</"));
+    Out.append(QStringView(Elemento.tagName()));
+    Out.append(QLatin1Char('>'));
 }
 
 } // namespace
@@ -205,8 +218,15 @@ void AggiungiMarkup(QDomElement Elemento, const QString &Markup)
 QString TestoElementoXml(const QDomElement &Elemento)
 {
     QString uscita;
-    if (!Elemento.isNull())
-        scriviElemento(uscita, Elemento);
+    if (Elemento.isNull())
+        return uscita;
+    // Sized once: the text of a copy of many rows is tens of megabytes, and
+    // one grown as it is written would hold up to twice that, and both the
+    // old and the new block at each growth.
+    Misura misura;
+    scriviElemento(misura, Elemento);
+    uscita.reserve(misura.caratteri);
+    scriviElemento(uscita, Elemento);
     return uscita;
 }
 
