@@ -31,8 +31,12 @@ protected:
 // DatabaseName is a file path, opened by the embedded engine inside this
 // process, or "host:path", "host:alias" (also "host/port:path"), reached
 // through a server. Params holds the connection lines "user_name=...",
-// "password=...", optionally "lc_ctype=..." (UTF8 by default; WIN1252 is
-// the other character set handled) and "sql_role_name=...". The embedded
+// "password=...", optionally "lc_ctype=..." and "sql_role_name=...".
+// Without "lc_ctype" the connection speaks WIN1252 to a database whose
+// default character set is WIN1252 and UTF8 to any other (the two sets
+// handled); either way a text holding a character the connection's set
+// lacks is refused (EIBError with isc_arith_except and
+// isc_transliteration_failed, as the server refuses one). The embedded
 // engine checks no password, but the lines are passed all the same.
 // LoginPrompt is kept for the callers that set it: no prompt is ever shown.
 class TIBDatabase : public QObject
