@@ -32,6 +32,7 @@ endfunction()
 # thousand times over. Run single cases with --gtest_filter.
 function(korvaf_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    korvaf_test_program(${name})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} korvaf_testsupport GTest::gtest GTest::gmock)
     add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
@@ -45,6 +46,12 @@ function(korvaf_test_folder name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     korvaf_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+endfunction()
+
+# korvaf_test_program(<target>): a program that a test runs; the target
+# test_programs builds them all (with what they depend on) and nothing else.
+function(korvaf_test_program target)
+    set_property(GLOBAL APPEND PROPERTY KORVAF_TEST_PROGRAMS ${target})
 endfunction()
 
 # korvaf_parts(<module> PART <part> [<part it may include>...] ...)

@@ -1,8 +1,10 @@
 #!/bin/sh
-# Builds the library, its stand-ins and its tests a second time, with
-# AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/, and runs
-# the suite there (with the private Firebird server, as scripts/test.sh).
-# Any report of either sanitizer fails the test that caused it.
+# Builds the library's modules, its stand-ins and its tests a second time,
+# with AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/, and
+# runs them there (with the private Firebird server, as scripts/test.sh):
+# every test but those of the windows and of the host stand-in
+# (scripts/build-sanitized.sh). Any report of either sanitizer fails the
+# test that caused it.
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/build-sanitized.sh

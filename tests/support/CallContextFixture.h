@@ -57,15 +57,26 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        createHostDatabase(userDatabase(), SchemaHostDatabaseUtenti());
-        runOn(userDatabase(),
-              {"INSERT INTO UTENTI (CODICE,NOMEUTENTE,PWDUTENTE,DITTA,PROFILOSICUREZZA) "
-               "VALUES (1,'ROSSI','Segreta','DITTA1',3)",
-               "INSERT INTO UTENTI (CODICE,NOMEUTENTE,PWDUTENTE,DITTA) "
-               "VALUES (2,'O''BRIEN',NULL,'L''AZIENDA')",
-               "INSERT INTO UTENTI (CODICE,NOMEUTENTE,PWDUTENTE,DITTA) "
-               "VALUES (40000,'GRANDE','x','DITTA1')"});
-        createHostDatabase(archive(), SchemaHostArchivio());
+        // Both databases are copies of ones made once per program.
+        copyOfTemplate(QStringLiteral("host-users"), userDatabase(), [](const QString &path) {
+            createHostDatabase(path, SchemaHostDatabaseUtenti());
+            runOn(path,
+                  {"INSERT INTO UTENTI (CODICE,NOMEUTENTE,PWDUTENTE,DITTA,PROFILOSICUREZZA) "
+                   "VALUES (1,'ROSSI','Segreta','DITTA1',3)",
+                   "INSERT INTO UTENTI (CODICE,NOMEUTENTE,PWDUTENTE,DITTA) "
+                   "VALUES (2,'O''BRIEN',NULL,'L''AZIENDA')",
+                   "INSERT INTO UTENTI (CODICE,NOMEUTENTE,PWDUTENTE,DITTA) "
+                   "VALUES (40000,'GRANDE','x','DITTA1')"});
+        });
+        createHostArchive(archive());
+    }
+
+    // An archive with the host's archive tables and nothing in them.
+    static void createHostArchive(const QString &path)
+    {
+        copyOfTemplate(QStringLiteral("host-archive"), path, [](const QString &made) {
+            createHostDatabase(made, SchemaHostArchivio());
+        });
     }
 
     QString archive() const { return dir.file(QStringLiteral("dati/archivio.fdb")); }

@@ -39,12 +39,7 @@ protected:
                  "INSERT INTO INDIRIZZI VALUES (7, 'Via Po', 2)",
                  "INSERT INTO ORDC (ID, LINEA, DATADOCUMENTO, NDOCUMENTO) "
                  "VALUES (3, 'A', '2024-03-05', 11)"});
-        createDatabaseFile(archivioB());
-        {
-            TIBDatabase b;
-            connectAsAdmin(b, archivioB());
-            CreaSchemaHost(b, SchemaHostArchivio());
-        }
+        createHostArchive(archivioB());
         runOn(archivioB(), schema);
         runOn(userDatabase(),
               {QStringLiteral("INSERT INTO TABKAVRIUM (UTENTE,INTESTAZIONE,PARAMETRO,VALORE,"
