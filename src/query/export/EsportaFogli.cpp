@@ -132,6 +132,46 @@ void CopiaInUTF8(const QString &Origine, const QString &Destinazione)
         throw EWriteError(QStringLiteral("Errore di scrittura del file \"%1\": %2").arg(Destinazione, copia.errorString()));
 }
 
+qint64 ScriviCSVFoglio(LettoreRisposta &Lettore, const QString &FileCSV, bool Unione, qint64 Totale, qint64 Limite,
+                       const Avanzamento &Passo)
+{
+    qint64 righe = 0;
+    Lettore.Apri();
+    const QList<TField *> &campi = Lettore.Campi();
+    TFileCSVWrite csv;
+    csv.NomeFile = FileCSV;
+    csv.UTF8 = true;
+    csv.Open(true);
+    const qint64 daScrivere = Limite > 0 ? qMin(Totale, Limite) : Totale;
+    if (Unione) {
+        csv.Clear();
+        csv.SetField(0, QStringLiteral("A2:%1%2").arg(LettereColonna(int(campi.size()))).arg(daScrivere + 2));
+        csv.WriteLine();
+    }
+    csv.Clear();
+    for (int i = 0; i < campi.size(); ++i)
+        csv.SetField(i, campi[i]->FieldName());
+    csv.WriteLine();
+    int ultimaPercentuale = -1;
+    while (!Lettore.Fine() && (Limite == 0 || righe < Limite)) {
+        ++righe;
+        if (Passo && daScrivere > 0) {
+            const int percentuale = int(std::lround(double(righe) / double(daScrivere) * 100.0));
+            if (percentuale != ultimaPercentuale) {
+                ultimaPercentuale = percentuale;
+                Passo(percentuale);
+            }
+        }
+        csv.Clear();
+        for (int i = 0; i < campi.size(); ++i)
+            csv.SetField(i, cellaFoglio(Lettore.Valore(i)));
+        csv.WriteLine();
+        Lettore.Avanti();
+    }
+    csv.Close();
+    return righe;
+}
+
 EsitoFoglio EsportaXLSConLibreOffice(LettoreRisposta &Lettore, int Formato, const QString &FileOutput,
                                      const QString &ProgrammaCalc, bool Unione, const Avanzamento &Passo)
 {
@@ -160,41 +200,7 @@ EsitoFoglio EsportaXLSConLibreOffice(LettoreRisposta &Lettore, int Formato, cons
     }
 
     FileTemporaneo csvTemporaneo{convertitore.InputFile};
-    Lettore.Apri();
-    const QList<TField *> &campi = Lettore.Campi();
-    {
-        TFileCSVWrite csv;
-        csv.NomeFile = convertitore.InputFile;
-        csv.UTF8 = true;
-        csv.Open(true);
-        const qint64 daScrivere = limite > 0 ? qMin(totale, limite) : totale;
-        if (Unione) {
-            csv.Clear();
-            csv.SetField(0, QStringLiteral("A2:%1%2").arg(LettereColonna(int(campi.size()))).arg(daScrivere + 2));
-            csv.WriteLine();
-        }
-        csv.Clear();
-        for (int i = 0; i < campi.size(); ++i)
-            csv.SetField(i, campi[i]->FieldName());
-        csv.WriteLine();
-        int ultimaPercentuale = -1;
-        while (!Lettore.Fine() && (limite == 0 || esito.Righe < limite)) {
-            ++esito.Righe;
-            if (Passo && daScrivere > 0) {
-                const int percentuale = int(std::lround(double(esito.Righe) / double(daScrivere) * 100.0));
-                if (percentuale != ultimaPercentuale) {
-                    ultimaPercentuale = percentuale;
-                    Passo(percentuale);
-                }
-            }
-            csv.Clear();
-            for (int i = 0; i < campi.size(); ++i)
-                csv.SetField(i, cellaFoglio(Lettore.Valore(i)));
-            csv.WriteLine();
-            Lettore.Avanti();
-        }
-        csv.Close();
-    }
+    esito.Righe = ScriviCSVFoglio(Lettore, convertitore.InputFile, Unione, totale, limite, Passo);
     esito.RigheEscluse = qMax<qint64>(0, totale - esito.Righe);
     // About 17 s for 100,000 rows: a generous margin that grows with them.
     convertitore.TempoMassimoMs = int(qMin<qint64>(120000 + esito.Righe * 2, 3600000));
