@@ -18,6 +18,7 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <cstdio>
 
 namespace korvaf {
 
@@ -60,8 +61,27 @@ bool numerico(TFieldType tipo)
     }
 }
 
-QString cellaFoglio(const TField &campo)
+// Dates and times by hand: QDate::toString goes through the locale's
+// format machinery, a tenth of the export's time on an answer with a date.
+QString dataIso(const QDate &data)
 {
+    char testo[16];
+    std::snprintf(testo, sizeof testo, "%04d-%02d-%02d", data.year(), data.month(), data.day());
+    return QString::fromLatin1(testo);
+}
+
+QString oraIso(const QTime &ora)
+{
+    char testo[16];
+    std::snprintf(testo, sizeof testo, "%02d:%02d:%02d", ora.hour(), ora.minute(), ora.second());
+    return QString::fromLatin1(testo);
+}
+
+// The cell of a field for LibreOffice; Testo tells a quoted text, the
+// only kind of cell that can hold a separator or a line break.
+QString cellaFoglio(const TField &campo, bool &Testo)
+{
+    Testo = false;
     if (campo.IsNull())
         return {};
     switch (campo.DataType()) {
@@ -79,13 +99,16 @@ QString cellaFoglio(const TField &campo)
         return testo;
     }
     case ftDate:
-        return campo.AsDateTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+        return dataIso(campo.AsDateTime().date());
     case ftTime:
-        return campo.AsDateTime().time().toString(QStringLiteral("HH:mm:ss"));
+        return oraIso(campo.AsDateTime().time());
     case ftDateTime:
-    case ftTimeStamp:
-        return campo.AsDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case ftTimeStamp: {
+        const QDateTime momento = campo.AsDateTime();
+        return dataIso(momento.date()) + QLatin1Char(' ') + oraIso(momento.time());
+    }
     default: {
+        Testo = true;
         QString testo = campo.AsString();
         testo.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         return QLatin1Char('"') + testo + QLatin1Char('"');
@@ -152,6 +175,7 @@ qint64 ScriviCSVFoglio(LettoreRisposta &Lettore, const QString &FileCSV, bool Un
     for (int i = 0; i < campi.size(); ++i)
         csv.SetField(i, campi[i]->FieldName());
     csv.WriteLine();
+    csv.Campi = QStringList(campi.size());
     int ultimaPercentuale = -1;
     while (!Lettore.Fine() && (Limite == 0 || righe < Limite)) {
         ++righe;
@@ -162,9 +186,16 @@ qint64 ScriviCSVFoglio(LettoreRisposta &Lettore, const QString &FileCSV, bool Un
                 Passo(percentuale);
             }
         }
-        csv.Clear();
-        for (int i = 0; i < campi.size(); ++i)
-            csv.SetField(i, cellaFoglio(Lettore.Valore(i)));
+        // Every field is set on every row; a number or a date holds no
+        // separator or line break to replace and goes in as it is.
+        for (int i = 0; i < campi.size(); ++i) {
+            bool testo = false;
+            QString cella = cellaFoglio(Lettore.Valore(i), testo);
+            if (testo)
+                csv.SetField(i, cella);
+            else
+                csv.Campi[i] = std::move(cella);
+        }
         csv.WriteLine();
         Lettore.Avanti();
     }
