@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
 class TabellaRispostaTest : public EngineTest
 {
 protected:
-    void apri(const QString &sql)
+    // Aperta false: the statement only, as the copy reads it again itself.
+    void apri(const QString &sql, bool aperta = true)
     {
         m_tabRispTmp.UsaQuery();
         TIBQuery &query = m_tabRispTmp.Query();
@@ -51,7 +52,8 @@ protected:
             database().DefaultTransaction()->StartTransaction();
         query.SetParamCheck(false);
         query.SetSQL(sql.split(QLatin1Char('\n')));
-        query.Open();
+        if (aperta)
+            query.Open();
     }
 
     QStringList righeDi(const QString &sql)
@@ -66,7 +68,7 @@ protected:
     }
 };
 
-TEST_F(TabellaRispostaTest, ClashingColumnsAreRenamedAndTheOrderIsLeftOut)
+TEST_F(TabellaRispostaTest, ClashingColumnsAreRenamedAndTheOldTableReplaced)
 {
     test::runStatements(database(), {"CREATE TABLE TMPDOPPI (VECCHIA INTEGER)"});
     apri(QStringLiteral("SELECT A.CODICE, B.CODICE, A.NOME FROM CLIENTI A JOIN CLIENTI B ON B.CODICE = A.CODICE\n"
@@ -74,13 +76,14 @@ TEST_F(TabellaRispostaTest, ClashingColumnsAreRenamedAndTheOrderIsLeftOut)
     CopiaRispostaInTabella(m_tabRispTmp, database(), QStringLiteral("TMPDOPPI"));
     const QStringList copiate = righeDi(QStringLiteral("SELECT CODICE, CODICE_2, NOME FROM TMPDOPPI ORDER BY CODICE"));
     EXPECT_EQ(copiate.size(), 2);
-    EXPECT_EQ(copiate, righeDi(QStringLiteral("SELECT CODICE, CODICE, NOME FROM CLIENTI WHERE CODICE < 3 ORDER BY CODICE")));
+    EXPECT_EQ(copiate, righeDi(QStringLiteral("SELECT CODICE, CODICE, NOME FROM CLIENTI WHERE CODICE < 3 ORDER BY 1")));
     test::runStatements(database(), {"DROP TABLE TMPDOPPI"});
 }
 
 TEST_F(TabellaRispostaTest, AFailedFillDropsTheTableAndRaises)
 {
-    apri(QStringLiteral("SELECT CODICE, 10 / (CODICE - 2) AS QUOTA FROM CLIENTI"));
+    // The division fails on the second customer, while the rows are copied.
+    apri(QStringLiteral("SELECT CODICE, 10 / (CODICE - 2) AS QUOTA FROM CLIENTI"), false);
     try {
         CopiaRispostaInTabella(m_tabRispTmp, database(), QStringLiteral("TMPFALLITA"));
         FAIL() << "the division by zero must stop the copy";
@@ -106,7 +109,7 @@ TEST_F(TabellaRispostaTest, AnAnswerInMemoryIsCopiedRowByRowAndKeepsItsRow)
     CopiaRispostaInTabella(m_tabRispTmp, database(), QStringLiteral("TMPMEMORIA"));
     EXPECT_EQ(dati->FieldByName(QStringLiteral("CODICE"))->AsInteger(), 2);
     EXPECT_EQ(righeDi(QStringLiteral("SELECT CODICE, NOME FROM TMPMEMORIA ORDER BY CODICE")),
-              righeDi(QStringLiteral("SELECT CODICE, NOME FROM CLIENTI WHERE CODICE < 4 ORDER BY CODICE")));
+              righeDi(QStringLiteral("SELECT CODICE, NOME FROM CLIENTI WHERE CODICE < 4 ORDER BY 1")));
     test::runStatements(database(), {"DROP TABLE TMPMEMORIA"});
 }
 
