@@ -9,14 +9,14 @@
 //   INSERT ... SELECT through the client API;
 // - the table copy of an answer of 100,000 rows held in memory against the
 //   client API's prepared INSERT of the same rows in one transaction;
-// - with "fogli" as the second argument, XLSX of 100,000 rows and XLS of
-//   65,535 through the LibreOffice export against soffice alone on the
-//   same CSV.
+// - with "fogli" as the second argument (only them with "solofogli"), XLSX
+//   of 100,000 rows and XLS of 65,535 through the LibreOffice export
+//   against soffice alone converting the same CSV with the same command
+//   line, with the CPU of this process and of soffice apart.
 // Each figure is the min/median/max of several runs with the median CPU
-// time (of this process: soffice's own is not counted); the header gives
-// the machine's load.
+// time; the header gives the machine's load.
 //
-// bench_esportaquery [folder [fogli]] (an empty folder: the default one)
+// bench_esportaquery [folder [fogli|solofogli]] (an empty folder: the default one)
 
 #include "memdata/MemoryData.h"
 #include "platform/dataset/Field.h"
@@ -50,7 +50,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -64,6 +68,7 @@ namespace {
 constexpr int kBig = 1000000;
 constexpr int kInMemory = 100000;
 constexpr int kRuns = 3;
+constexpr int kRunsFogli = 5;
 
 double peakMb()
 {
@@ -185,6 +190,161 @@ struct Movement
     QByteArray descr;
 };
 
+// Wall time, this process's CPU and the CPU of the children it waited for
+// (soffice and the processes it starts), in ms.
+struct TempiConFigli
+{
+    double wall = 0;
+    double cpu = 0;
+    double cpuFigli = 0;
+};
+
+double cpuFigliMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+struct SerieConFigli
+{
+    std::vector<double> wall, cpu, cpuFigli;
+    void misura(const std::function<void()> &work)
+    {
+        const double figli = cpuFigliMs();
+        const bench::Tempi t = bench::misura(work);
+        wall.push_back(t.wallMs);
+        cpu.push_back(t.cpuMs);
+        cpuFigli.push_back(cpuFigliMs() - figli);
+    }
+    QString testo() const
+    {
+        const bench::Statistiche w = bench::statistiche(wall);
+        const bench::Statistiche c = bench::statistiche(cpu);
+        const bench::Statistiche f = bench::statistiche(cpuFigli);
+        std::vector<double> totale;
+        for (size_t i = 0; i < cpu.size(); ++i)
+            totale.push_back(cpu[i] + cpuFigli[i]);
+        const bench::Statistiche t = bench::statistiche(totale);
+        return QStringLiteral("wall %1/%2/%3 ms, CPU processo %4/%5/%6 ms, CPU soffice %7/%8/%9 ms, CPU totale mediana %10 ms")
+            .arg(w.min, 0, 'f', 0).arg(w.mediana, 0, 'f', 0).arg(w.max, 0, 'f', 0)
+            .arg(c.min, 0, 'f', 0).arg(c.mediana, 0, 'f', 0).arg(c.max, 0, 'f', 0)
+            .arg(f.min, 0, 'f', 0).arg(f.mediana, 0, 'f', 0).arg(f.max, 0, 'f', 0)
+            .arg(t.mediana, 0, 'f', 0);
+    }
+    double medianaWall() const { return bench::statistiche(wall).mediana; }
+    double medianaCpuTotale() const
+    {
+        std::vector<double> totale;
+        for (size_t i = 0; i < cpu.size(); ++i)
+            totale.push_back(cpu[i] + cpuFigli[i]);
+        return bench::statistiche(totale).mediana;
+    }
+};
+
+// soffice run alone, as from a shell: the given arguments, the same
+// locale, its output thrown away, waited for.
+void sofficeDaSolo(const QString &programma, const QStringList &argomenti)
+{
+    std::vector<QByteArray> testi{programma.toLocal8Bit()};
+    for (const QString &a : argomenti)
+        testi.push_back(a.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &t : testi)
+        argv.push_back(t.data());
+    argv.push_back(nullptr);
+    setenv("LC_ALL", "it_IT.UTF-8", 1);
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_addopen(&azioni, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&azioni, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int errore = posix_spawn(&pid, argv[0], &azioni, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&azioni);
+    unsetenv("LC_ALL");
+    if (errore != 0)
+        throw std::runtime_error("soffice non avviato");
+    int stato = 0;
+    waitpid(pid, &stato, 0);
+    if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0)
+        throw std::runtime_error("soffice da solo non ha convertito il file");
+}
+
+// XLSX of 100,000 rows and XLS of 65,535 through the export against soffice
+// alone converting the very CSV the export writes, with the same command
+// line; the two take turns in each run, the order swapped every run.
+void misuraFogli(TIBDatabase &db, TIBTransaction &tr, RispostaQuery &answer, QTemporaryDir &work)
+{
+    if (!tr.InTransaction())
+        tr.StartTransaction();
+    const QString soffice = TSofficeConvertTo::LeggiDirectoryBinLibreOffice() + QStringLiteral("soffice");
+    qputenv("KORVAF_SOFFICE_PROFILE", work.filePath(QStringLiteral("profilo")).toUtf8());
+    {
+        // The profile is made by the first run: not part of any figure.
+        const QString csv = work.filePath(QStringLiteral("avvio.csv"));
+        QFile f(csv);
+        f.open(QIODevice::WriteOnly);
+        f.write("A;B\r\n1;2\r\n");
+        f.close();
+        TSofficeConvertTo converter;
+        converter.InputFile = csv;
+        converter.OutputFile = work.filePath(QStringLiteral("avvio.xlsx"));
+        converter.OutputFormat = 1;
+        converter.Execute();
+    }
+    std::printf("fogli: %s; %d prove alternate\n", qPrintable(bench::caricoMacchina()), kRunsFogli);
+    std::fflush(stdout);
+    for (const auto &[rows, format] : {std::pair{100000, 1}, std::pair{65535, 0}}) {
+        SerieConFigli ours, alone;
+        bench::Serie csvOnly;
+        const QString output = work.filePath(format ? QStringLiteral("f.xlsx") : QStringLiteral("f.xls"));
+        const QString csv = work.filePath(QStringLiteral("solo.csv"));
+        TSofficeConvertTo converter;
+        converter.InputFile = csv;
+        converter.OutputFile = work.filePath(format ? QStringLiteral("solo.xlsx") : QStringLiteral("solo.xls"));
+        converter.OutputFormat = format;
+        const QStringList arguments = converter.Argomenti();
+        for (int run = 0; run < kRunsFogli; ++run) {
+            openAnswer(answer, db, tr, selectOf(rows));
+            const auto nostro = [&] {
+                ours.misura([&] {
+                    LettoreRisposta reader(answer);
+                    EsportaXLSConLibreOffice(reader, format, output, soffice, false, {});
+                });
+            };
+            const auto solo = [&] {
+                // The same CSV the export writes, made beforehand.
+                csvOnly.misura([&] {
+                    LettoreRisposta reader(answer);
+                    ScriviCSVFoglio(reader, csv, false, reader.Totale(), 0, {});
+                });
+                QFile::remove(converter.FileConvertito());
+                alone.misura([&] { sofficeDaSolo(soffice, arguments); });
+                if (QFileInfo(converter.FileConvertito()).size() <= 0)
+                    throw std::runtime_error("soffice da solo non ha scritto il file");
+            };
+            if (run % 2 == 0) {
+                nostro();
+                solo();
+            } else {
+                solo();
+                nostro();
+            }
+        }
+        const QByteArray name = QStringLiteral("%1 di %2 righe").arg(format ? QStringLiteral("XLSX") : QStringLiteral("XLS")).arg(rows).toUtf8();
+        std::printf("%s\n   esportazione: %s\n   soffice da solo sullo stesso CSV: %s\n"
+                    "   di cui nostro: scrittura del CSV %s\n"
+                    "   rapporto delle mediane: wall %.3f, CPU totale %.3f (obiettivo 1,2); file %lld byte, CSV %lld byte\n",
+                    name.constData(), qPrintable(ours.testo()), qPrintable(alone.testo()), qPrintable(csvOnly.testo()),
+                    ours.medianaWall() / alone.medianaWall(), ours.medianaCpuTotale() / alone.medianaCpuTotale(),
+                    (long long)QFileInfo(output).size(), (long long)QFileInfo(csv).size());
+        std::fflush(stdout);
+    }
+    answer.Chiudi();
+    std::printf("memoria di picco alla fine %.1f MB\n", peakMb());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -197,7 +357,9 @@ int main(int argc, char **argv)
     ui::install(&quiet);
     const QString folder = argc > 1 && *argv[1] ? QString::fromLocal8Bit(argv[1])
                                                 : QDir(QDir::tempPath()).filePath(QStringLiteral("korvaf-bench-query"));
-    const bool sheets = argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("fogli");
+    const QString mode = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const bool sheets = mode == QLatin1String("fogli") || mode == QLatin1String("solofogli");
+    const bool onlySheets = mode == QLatin1String("solofogli");
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(QStringLiteral("ARCHIVIO.FDB"));
     QTemporaryDir work;
@@ -215,6 +377,15 @@ int main(int argc, char **argv)
         tr.StartTransaction();
         RispostaQuery answer;
         CodiciColonne codes;
+        if (onlySheets) {
+            misuraFogli(db, tr, answer, work);
+            if (tr.InTransaction())
+                tr.Commit();
+            db.Close();
+            ui::install(nullptr);
+            firebird::shutdownClient();
+            return 0;
+        }
 
         std::printf("%s; tempi in ms, min/mediana/max di %d prove, CPU mediana\n",
                     qPrintable(bench::caricoMacchina()), kRuns);
@@ -360,44 +531,8 @@ int main(int argc, char **argv)
         }
         dropTables(db, {QStringLiteral("TMPBENCH"), QStringLiteral("TMPAPI")});
 
-        if (sheets) {
-            tr.StartTransaction();
-            const QString soffice = TSofficeConvertTo::LeggiDirectoryBinLibreOffice() + QStringLiteral("soffice");
-            qputenv("KORVAF_SOFFICE_PROFILE", work.filePath(QStringLiteral("profilo")).toUtf8());
-            for (const auto &[rows, format] : {std::pair{100000, 1}, std::pair{65535, 0}}) {
-                bench::Serie ours, alone;
-                for (int run = 0; run < kRuns; ++run) {
-                    openAnswer(answer, db, tr, selectOf(rows));
-                    const QString output = work.filePath(format ? QStringLiteral("f.xlsx") : QStringLiteral("f.xls"));
-                    ours.misura([&] {
-                        LettoreRisposta reader(answer);
-                        EsportaXLSConLibreOffice(reader, format, output, soffice, false, {});
-                    });
-                    // soffice alone on a CSV of the same rows.
-                    const QString csv = work.filePath(QStringLiteral("solo.csv"));
-                    {
-                        LettoreRisposta reader(answer);
-                        OpzioniTesto options;
-                        options.NomeFile = csv;
-                        ScriviFileTesto(reader, CodiciColonne(), options, rows, {});
-                    }
-                    TSofficeConvertTo converter;
-                    converter.BinDir = TSofficeConvertTo::LeggiDirectoryBinLibreOffice();
-                    converter.InputFile = csv;
-                    converter.OutputFile = work.filePath(format ? QStringLiteral("solo.xlsx") : QStringLiteral("solo.xls"));
-                    converter.OutputFormat = format;
-                    converter.TempoMassimoMs = 3600000;
-                    alone.misura([&] { converter.Execute(); });
-                }
-                const QByteArray name = QStringLiteral("%1 di %2 righe (soffice da solo)")
-                                            .arg(format ? QStringLiteral("XLSX") : QStringLiteral("XLS"))
-                                            .arg(rows)
-                                            .toUtf8();
-                print(name.constData(), ours, alone, "<= 1,2");
-            }
-            answer.Chiudi();
-            std::printf("memoria di picco alla fine %.1f MB\n", peakMb());
-        }
+        if (sheets)
+            misuraFogli(db, tr, answer, work);
         if (tr.InTransaction())
             tr.Commit();
         db.Close();

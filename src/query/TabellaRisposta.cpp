@@ -21,26 +21,6 @@ namespace korvaf {
 
 namespace {
 
-void eseguiCommit(TIBDatabase &database, const QString &testo)
-{
-    TIBTransaction transazione;
-    transazione.SetDefaultDatabase(&database);
-    transazione.StartTransaction();
-    try {
-        TIBSQL sql;
-        sql.SetDatabase(&database);
-        sql.SetTransaction(&transazione);
-        sql.SetParamCheck(false);
-        sql.SQL() << testo;
-        sql.ExecQuery();
-        transazione.Commit();
-    } catch (...) {
-        if (transazione.InTransaction())
-            transazione.Rollback();
-        throw;
-    }
-}
-
 // The answer's statement without its ORDER BY lines.
 QStringList selectSenzaOrdine(const QStringList &linee)
 {
@@ -77,60 +57,126 @@ void EliminaTabellaSeEsiste(TIBDatabase &Database, const QString &Nome)
     const bool esiste = EsisteTabella(Nome, &Database, &lettura);
     lettura.Commit();
     if (esiste)
-        eseguiCommit(Database, QStringLiteral("DROP TABLE ") + quoteIdentifier(Nome));
+        EseguiInTransazione(Database, QStringLiteral("DROP TABLE ") + quoteIdentifier(Nome));
 }
 
-void CopiaRispostaInTabella(RispostaQuery &Risposta, TIBDatabase &Database, const QString &Nome)
+ECampoNonCopiabile::ECampoNonCopiabile(const QString &Campo, bool InMemoria)
+    : EDatabaseError(QStringLiteral("Attenzione: il campo \"%1\" della risposta non può essere copiato in una "
+                                    "tabella dell'archivio")
+                         .arg(Campo)),
+      Campo(Campo),
+      InMemoria(InMemoria)
 {
-    const bool inMemoria = Risposta.InMemoria();
-    QStringList campi;
-    QStringList tipi;
-    QList<TField *> campiMemoria;
-    QStringList select;
-    if (inMemoria) {
-        campiMemoria = Risposta.Tabella().FieldList();
-        for (TField *campo : campiMemoria) {
+}
+
+namespace {
+
+QString testoRiempimento(const QString &tabella, const QString &causa, const QString &erroreEliminazione)
+{
+    QString testo = QStringLiteral("Errore nella copia della risposta nella tabella %1:\r%2").arg(tabella, causa);
+    if (!erroreEliminazione.isEmpty())
+        testo += QStringLiteral("\rLa tabella %1 non è stata eliminata: %2").arg(tabella, erroreEliminazione);
+    return testo;
+}
+
+} // namespace
+
+ERiempimentoTabella::ERiempimentoTabella(const QString &Tabella, const QString &Causa,
+                                         const QString &ErroreEliminazione, const QString &Istruzione)
+    : EDatabaseError(testoRiempimento(Tabella, Causa, ErroreEliminazione)),
+      Causa(Causa),
+      ErroreEliminazione(ErroreEliminazione),
+      Istruzione(Istruzione)
+{
+}
+
+void EseguiInTransazione(TIBDatabase &Database, const QString &Testo)
+{
+    TIBTransaction transazione;
+    transazione.SetDefaultDatabase(&Database);
+    transazione.StartTransaction();
+    try {
+        TIBSQL sql;
+        sql.SetDatabase(&Database);
+        sql.SetTransaction(&transazione);
+        sql.SetParamCheck(false);
+        sql.SQL() << Testo;
+        sql.ExecQuery();
+        transazione.Commit();
+    } catch (...) {
+        if (transazione.InTransaction())
+            transazione.Rollback();
+        throw;
+    }
+}
+
+QList<ColonnaTabellaRisposta> DescriviColonneRisposta(RispostaQuery &Risposta, TIBDatabase &Database,
+                                                      const QStringList &Select)
+{
+    QList<ColonnaTabellaRisposta> colonne;
+    if (Risposta.InMemoria()) {
+        for (TField *campo : Risposta.Tabella().FieldList()) {
             const QString tipo = TipoColonnaSql(*campo);
             if (tipo.isEmpty())
-                throw EDatabaseError(QStringLiteral("Attenzione: il campo \"%1\" della risposta non può essere "
-                                                    "copiato in una tabella dell'archivio")
-                                         .arg(campo->FieldName()));
-            campi << campo->FieldName();
-            tipi << tipo;
+                throw ECampoNonCopiabile(campo->FieldName(), true);
+            colonne << ColonnaTabellaRisposta{campo->FieldName(), tipo};
         }
-    } else {
-        select = selectSenzaOrdine(Risposta.Query().SQL());
-        TIBTransaction descrizione;
-        descrizione.SetDefaultDatabase(&Database);
-        descrizione.StartTransaction();
+        return colonne;
+    }
+    TIBTransaction descrizione;
+    descrizione.SetDefaultDatabase(&Database);
+    descrizione.StartTransaction();
+    try {
         TIBSQL sql;
         sql.SetDatabase(&Database);
         sql.SetTransaction(&descrizione);
         sql.SetParamCheck(false);
-        sql.SetSQL(select);
+        sql.SetSQL(Select);
         sql.Prepare();
         for (const SqlColumn &colonna : sql.Columns()) {
             const QString tipo = TipoColonnaSql(colonna);
             if (tipo.isEmpty())
-                throw EDatabaseError(QStringLiteral("Attenzione: il campo \"%1\" della risposta non può essere "
-                                                    "copiato in una tabella dell'archivio")
-                                         .arg(colonna.name));
-            campi << colonna.name;
-            tipi << tipo;
+                throw ECampoNonCopiabile(colonna.name, false);
+            colonne << ColonnaTabellaRisposta{colonna.name, tipo};
         }
         sql.Unprepare();
-        descrizione.Rollback();
+    } catch (...) {
+        if (descrizione.InTransaction())
+            descrizione.Rollback();
+        throw;
     }
-    const QStringList nomi = NomiColonneTabellaRisposta(campi);
-    QStringList colonne;
+    descrizione.Rollback();
+    return colonne;
+}
+
+void CreaTabellaDaRisposta(RispostaQuery &Risposta, TIBDatabase &Database, const QString &Nome,
+                           const QList<ColonnaTabellaRisposta> &Colonne, const QStringList &Select,
+                           bool ElencaColonne)
+{
+    QStringList definizioni;
     QStringList quotati;
-    for (int i = 0; i < nomi.size(); ++i) {
-        quotati << quoteIdentifier(nomi[i]);
-        colonne << quotati.last() + QLatin1Char(' ') + tipi[i];
+    for (const ColonnaTabellaRisposta &colonna : Colonne) {
+        quotati << quoteIdentifier(colonna.Nome);
+        definizioni << quotati.last() + QLatin1Char(' ') + colonna.Tipo;
     }
     const QString tabella = quoteIdentifier(Nome);
-    EliminaTabellaSeEsiste(Database, Nome);
-    eseguiCommit(Database, QStringLiteral("CREATE TABLE %1 (%2)").arg(tabella, colonne.join(QStringLiteral(", "))));
+    EseguiInTransazione(Database,
+                        QStringLiteral("CREATE TABLE %1 (%2)").arg(tabella, definizioni.join(QStringLiteral(", "))));
+
+    const bool inMemoria = Risposta.InMemoria();
+    QString inserimento;
+    if (!inMemoria) {
+        inserimento = QStringLiteral("INSERT INTO ") + tabella;
+        if (ElencaColonne)
+            inserimento += QStringLiteral(" (%1)").arg(quotati.join(QStringLiteral(", ")));
+        inserimento += QLatin1Char(' ') + Select.join(QLatin1Char('\n'));
+    } else {
+        QStringList parametri;
+        for (int i = 0; i < quotati.size(); ++i)
+            parametri << QStringLiteral(":P%1").arg(i);
+        inserimento = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(tabella, quotati.join(QStringLiteral(", ")), parametri.join(QStringLiteral(", ")));
+    }
 
     TIBTransaction scrittura;
     scrittura.SetDefaultDatabase(&Database);
@@ -139,25 +185,21 @@ void CopiaRispostaInTabella(RispostaQuery &Risposta, TIBDatabase &Database, cons
         TIBSQL sql;
         sql.SetDatabase(&Database);
         sql.SetTransaction(&scrittura);
-        if (!inMemoria) {
+        if (!inMemoria)
             sql.SetParamCheck(false);
-            sql.SQL() << QStringLiteral("INSERT INTO %1 (%2)").arg(tabella, quotati.join(QStringLiteral(", ")));
-            sql.SQL() << select;
+        sql.SQL() << inserimento;
+        if (!inMemoria) {
             sql.ExecQuery();
         } else {
-            QStringList parametri;
-            for (int i = 0; i < nomi.size(); ++i)
-                parametri << QStringLiteral(":P%1").arg(i);
-            sql.SQL() << QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(tabella, quotati.join(QStringLiteral(", ")), parametri.join(QStringLiteral(", ")));
             sql.Prepare();
             TMemoryData &dati = Risposta.Tabella();
+            const QList<TField *> campi = dati.FieldList();
             const TBookmark segno = dati.GetBookmark();
             dati.DisableControls();
             try {
                 for (dati.First(); !dati.Eof(); dati.Next()) {
-                    for (int i = 0; i < campiMemoria.size(); ++i)
-                        sql.Params(i).SetValue(campiMemoria[i]->IsNull() ? QVariant() : campiMemoria[i]->AsVariant());
+                    for (int i = 0; i < campi.size(); ++i)
+                        sql.Params(i).SetValue(campi[i]->IsNull() ? QVariant() : campi[i]->AsVariant());
                     sql.ExecQuery();
                 }
             } catch (...) {
@@ -172,14 +214,28 @@ void CopiaRispostaInTabella(RispostaQuery &Risposta, TIBDatabase &Database, cons
     } catch (const std::exception &e) {
         if (scrittura.InTransaction())
             scrittura.Rollback();
-        QString causa = MessaggioErrore(e);
+        QString erroreEliminazione;
         try {
-            eseguiCommit(Database, QStringLiteral("DROP TABLE ") + tabella);
+            EseguiInTransazione(Database, QStringLiteral("DROP TABLE ") + tabella);
         } catch (const std::exception &drop) {
-            causa += QStringLiteral("\rLa tabella %1 non è stata eliminata: %2").arg(Nome, MessaggioErrore(drop));
+            erroreEliminazione = MessaggioErrore(drop);
         }
-        throw EDatabaseError(QStringLiteral("Errore nella copia della risposta nella tabella %1:\r%2").arg(Nome, causa));
+        throw ERiempimentoTabella(Nome, MessaggioErrore(e), erroreEliminazione, inserimento);
     }
+}
+
+void CopiaRispostaInTabella(RispostaQuery &Risposta, TIBDatabase &Database, const QString &Nome)
+{
+    const QStringList select = Risposta.InMemoria() ? QStringList() : selectSenzaOrdine(Risposta.Query().SQL());
+    QList<ColonnaTabellaRisposta> colonne = DescriviColonneRisposta(Risposta, Database, select);
+    QStringList campi;
+    for (const ColonnaTabellaRisposta &colonna : colonne)
+        campi << colonna.Nome;
+    const QStringList nomi = NomiColonneTabellaRisposta(campi);
+    for (int i = 0; i < colonne.size(); ++i)
+        colonne[i].Nome = nomi[i];
+    EliminaTabellaSeEsiste(Database, Nome);
+    CreaTabellaDaRisposta(Risposta, Database, Nome, colonne, select, true);
 }
 
 } // namespace korvaf

@@ -18,6 +18,7 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <cstdio>
 
 namespace korvaf {
 
@@ -60,8 +61,27 @@ bool numerico(TFieldType tipo)
     }
 }
 
-QString cellaFoglio(const TField &campo)
+// Dates and times by hand: QDate::toString goes through the locale's
+// format machinery, a tenth of the export's time on an answer with a date.
+QString dataIso(const QDate &data)
 {
+    char testo[16];
+    std::snprintf(testo, sizeof testo, "%04d-%02d-%02d", data.year(), data.month(), data.day());
+    return QString::fromLatin1(testo);
+}
+
+QString oraIso(const QTime &ora)
+{
+    char testo[16];
+    std::snprintf(testo, sizeof testo, "%02d:%02d:%02d", ora.hour(), ora.minute(), ora.second());
+    return QString::fromLatin1(testo);
+}
+
+// The cell of a field for LibreOffice; Testo tells a quoted text, the
+// only kind of cell that can hold a separator or a line break.
+QString cellaFoglio(const TField &campo, bool &Testo)
+{
+    Testo = false;
     if (campo.IsNull())
         return {};
     switch (campo.DataType()) {
@@ -79,13 +99,16 @@ QString cellaFoglio(const TField &campo)
         return testo;
     }
     case ftDate:
-        return campo.AsDateTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+        return dataIso(campo.AsDateTime().date());
     case ftTime:
-        return campo.AsDateTime().time().toString(QStringLiteral("HH:mm:ss"));
+        return oraIso(campo.AsDateTime().time());
     case ftDateTime:
-    case ftTimeStamp:
-        return campo.AsDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case ftTimeStamp: {
+        const QDateTime momento = campo.AsDateTime();
+        return dataIso(momento.date()) + QLatin1Char(' ') + oraIso(momento.time());
+    }
     default: {
+        Testo = true;
         QString testo = campo.AsString();
         testo.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         return QLatin1Char('"') + testo + QLatin1Char('"');
@@ -132,6 +155,54 @@ void CopiaInUTF8(const QString &Origine, const QString &Destinazione)
         throw EWriteError(QStringLiteral("Errore di scrittura del file \"%1\": %2").arg(Destinazione, copia.errorString()));
 }
 
+qint64 ScriviCSVFoglio(LettoreRisposta &Lettore, const QString &FileCSV, bool Unione, qint64 Totale, qint64 Limite,
+                       const Avanzamento &Passo)
+{
+    qint64 righe = 0;
+    Lettore.Apri();
+    const QList<TField *> &campi = Lettore.Campi();
+    TFileCSVWrite csv;
+    csv.NomeFile = FileCSV;
+    csv.UTF8 = true;
+    csv.Open(true);
+    const qint64 daScrivere = Limite > 0 ? qMin(Totale, Limite) : Totale;
+    if (Unione) {
+        csv.Clear();
+        csv.SetField(0, QStringLiteral("A2:%1%2").arg(LettereColonna(int(campi.size()))).arg(daScrivere + 2));
+        csv.WriteLine();
+    }
+    csv.Clear();
+    for (int i = 0; i < campi.size(); ++i)
+        csv.SetField(i, campi[i]->FieldName());
+    csv.WriteLine();
+    csv.Campi = QStringList(campi.size());
+    int ultimaPercentuale = -1;
+    while (!Lettore.Fine() && (Limite == 0 || righe < Limite)) {
+        ++righe;
+        if (Passo && daScrivere > 0) {
+            const int percentuale = int(std::lround(double(righe) / double(daScrivere) * 100.0));
+            if (percentuale != ultimaPercentuale) {
+                ultimaPercentuale = percentuale;
+                Passo(percentuale);
+            }
+        }
+        // Every field is set on every row; a number or a date holds no
+        // separator or line break to replace and goes in as it is.
+        for (int i = 0; i < campi.size(); ++i) {
+            bool testo = false;
+            QString cella = cellaFoglio(Lettore.Valore(i), testo);
+            if (testo)
+                csv.SetField(i, cella);
+            else
+                csv.Campi[i] = std::move(cella);
+        }
+        csv.WriteLine();
+        Lettore.Avanti();
+    }
+    csv.Close();
+    return righe;
+}
+
 EsitoFoglio EsportaXLSConLibreOffice(LettoreRisposta &Lettore, int Formato, const QString &FileOutput,
                                      const QString &ProgrammaCalc, bool Unione, const Avanzamento &Passo)
 {
@@ -160,41 +231,7 @@ EsitoFoglio EsportaXLSConLibreOffice(LettoreRisposta &Lettore, int Formato, cons
     }
 
     FileTemporaneo csvTemporaneo{convertitore.InputFile};
-    Lettore.Apri();
-    const QList<TField *> &campi = Lettore.Campi();
-    {
-        TFileCSVWrite csv;
-        csv.NomeFile = convertitore.InputFile;
-        csv.UTF8 = true;
-        csv.Open(true);
-        const qint64 daScrivere = limite > 0 ? qMin(totale, limite) : totale;
-        if (Unione) {
-            csv.Clear();
-            csv.SetField(0, QStringLiteral("A2:%1%2").arg(LettereColonna(int(campi.size()))).arg(daScrivere + 2));
-            csv.WriteLine();
-        }
-        csv.Clear();
-        for (int i = 0; i < campi.size(); ++i)
-            csv.SetField(i, campi[i]->FieldName());
-        csv.WriteLine();
-        int ultimaPercentuale = -1;
-        while (!Lettore.Fine() && (limite == 0 || esito.Righe < limite)) {
-            ++esito.Righe;
-            if (Passo && daScrivere > 0) {
-                const int percentuale = int(std::lround(double(esito.Righe) / double(daScrivere) * 100.0));
-                if (percentuale != ultimaPercentuale) {
-                    ultimaPercentuale = percentuale;
-                    Passo(percentuale);
-                }
-            }
-            csv.Clear();
-            for (int i = 0; i < campi.size(); ++i)
-                csv.SetField(i, cellaFoglio(Lettore.Valore(i)));
-            csv.WriteLine();
-            Lettore.Avanti();
-        }
-        csv.Close();
-    }
+    esito.Righe = ScriviCSVFoglio(Lettore, convertitore.InputFile, Unione, totale, limite, Passo);
     esito.RigheEscluse = qMax<qint64>(0, totale - esito.Righe);
     // About 17 s for 100,000 rows: a generous margin that grows with them.
     convertitore.TempoMassimoMs = int(qMin<qint64>(120000 + esito.Righe * 2, 3600000));

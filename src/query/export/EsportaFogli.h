@@ -29,6 +29,12 @@ struct EsitoFoglio
     qint64 RigheEscluse = 0;  // rows left out by the row limit
 };
 
+// The UTF-8 CSV LibreOffice converts: the range line of a merge, the
+// fields' names, then at most Limite rows (0: all of them) of the answer's
+// Totale. The number of data rows written.
+qint64 ScriviCSVFoglio(LettoreRisposta &Lettore, const QString &FileCSV, bool Unione, qint64 Totale, qint64 Limite,
+                       const Avanzamento &Passo);
+
 // The answer as an XLS (Formato 0) or XLSX (1) file FileOutput, through a
 // UTF-8 CSV beside it and LibreOffice. Asks before cutting the rows to the
 // format's limit. The CSV goes on every path; raises ESofficeError (or the

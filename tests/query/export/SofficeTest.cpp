@@ -211,6 +211,49 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoLimite{"XlsxMergeRangeNamesTheLastRow", 3, 1, true, -1, 3, "A2:A5"}),
     caseName<CasoLimite>);
 
+struct CasoCella
+{
+    const char *name;
+    const char *espressione;
+    const char *cella;
+};
+
+class CelleFoglio : public SofficeTest, public ::testing::WithParamInterface<CasoCella>
+{
+};
+
+// The CSV LibreOffice reads, through a soffice that hands it back as it is.
+TEST_P(CelleFoglio, AreWrittenForTheImport)
+{
+    const CasoCella &caso = GetParam();
+    apriRisposta(QStringLiteral("SELECT 1 AS PRIMA, %1 AS CELLA, 'fine' AS ULTIMA FROM RDB$DATABASE")
+                     .arg(QString::fromUtf8(caso.espressione)));
+    const QString programma = falsoSoffice(*m_dir, kCopia) + QStringLiteral("/soffice");
+    const QString output = m_dir->file(QStringLiteral("CELLE.xls"));
+    LettoreRisposta lettore(m_tabRispTmp);
+    ASSERT_TRUE(EsportaXLSConLibreOffice(lettore, 0, output, programma, false, {}).Eseguito);
+    EXPECT_EQ(lineeUtf8(output),
+              (QStringList{QStringLiteral("PRIMA;CELLA;ULTIMA"),
+                           QStringLiteral("1;") + QString::fromUtf8(caso.cella) + QStringLiteral(";\"fine\"")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, CelleFoglio,
+    ::testing::Values(
+        CasoCella{"Date", "CAST('2024-03-05' AS DATE)", "2024-03-05"},
+        CasoCella{"DateOfAFarYear", "CAST('0987-11-30' AS DATE)", "0987-11-30"},
+        CasoCella{"Time", "CAST('07:08:09.750' AS TIME)", "07:08:09"},
+        CasoCella{"Timestamp", "CAST('2024-12-31 23:59:58' AS TIMESTAMP)", "2024-12-31 23:59:58"},
+        CasoCella{"Numeric", "CAST(-1234.50 AS NUMERIC(15,2))", "-1234,5"},
+        CasoCella{"Double", "CAST(0.125 AS DOUBLE PRECISION)", "0,125"},
+        CasoCella{"BigInt", "CAST(9007199254740993 AS BIGINT)", "9007199254740993"},
+        CasoCella{"Null", "CAST(NULL AS DATE)", ""},
+        CasoCella{"TextWithQuoteAndSeparator", "'a\"b;c'", "\"a\"\"b,c\""},
+        CasoCella{"TextWithLineBreaks", "'x' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'y' || ASCII_CHAR(10) || 'z'",
+                  "\"x y z\""},
+        CasoCella{"Euro", "'\u20AC 5'", "\"\u20AC 5\""}),
+    caseName<CasoCella>);
+
 // The real LibreOffice: the answer as an XLSX, read back as CSV.
 class LibreOfficeVero : public SofficeTest
 {
