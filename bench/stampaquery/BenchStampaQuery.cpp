@@ -1,20 +1,25 @@
 // The query's prints on answers of 10,000, 100,000 and 1,000,000 rows of
 // movements held in memory (ID, CLIENTE, DATA, IMPORTO NUMERIC with a total,
 // DESCR), as the engine's in-memory answer holds them:
-// - the text print tables (lines built and paged) against a plain loop of
-//   TTable::AppendRecord writing the same lines, with their ratio;
+// - the text print tables (lines built from the answer and paged) against
+//   the baseline: the very rows they hold (headings, footers and page rows
+//   included), already made, appended to tables of the same structure by a
+//   plain loop of TTable::AppendRecord; the ratio of the medians (wall and
+//   CPU), and whether the two pairs of files came out byte for byte equal.
+//   The answer is in memory, so there is no client-API side to this line;
 // - the fast print ("Semplice/Veloce") of the 10,000-row answer to the
 //   report engine's stand-in, its PDF written;
 // - a chart of the 10,000-row answer, as bars and as lines: its work table
 //   and its PDF and PNG;
-// - the peak memory after the text print tables of each size, less the
-//   answer's own rows (measured as the growth while the answer was filled).
+// - the peak memory of the first text print of each size beyond what the
+//   process held before it (the answer's rows).
 // Each figure is the min/median/max of several runs, with the median CPU
 // time; the header gives the machine's load.
 //
-// bench_stampaquery [folder [testo] [veloce] [grafico]]: the work files go
-// to the folder (default, or an empty argument: a temporary one); the parts
-// named run (all by default).
+// bench_stampaquery [folder [testo] [veloce] [grafico] [righe=N]]: the work
+// files go to the folder (default, or an empty argument: a temporary one);
+// the parts named run (all by default); righe=N prints only answers of N
+// rows.
 
 #include "ApiBaseline.h"
 
@@ -39,10 +44,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 
@@ -51,13 +55,6 @@ using namespace korvaf;
 namespace {
 
 constexpr int kProve = 5;
-
-double piccoMb()
-{
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return double(uso.ru_maxrss) / 1024.0;
-}
 
 void riempi(TMemoryData &Dati, int Righe)
 {
@@ -82,32 +79,111 @@ void riempi(TMemoryData &Dati, int Righe)
     Dati.EnableControls();
 }
 
-// The same lines through a plain loop of appends.
-void cicloSemplice(const QString &Cartella, const QStringList &Linee, bench::Serie &Tempi)
+// The rows the text print tables hold after a print: the page rows and,
+// for each line, its page, number and text.
+struct RigheScritte
 {
-    TTable t;
+    int pagine = 0;
+    QList<int> pagina;
+    QList<double> numero;
+    QStringList testo;
+};
+
+RigheScritte leggiRighe(const QString &Cartella)
+{
+    RigheScritte r;
+    TTable pagine;
+    pagine.SetDatabaseName(QDir(Cartella).filePath("STAMPE/TEXT/TESTATT"));
+    pagine.SetTableName("TESTATT.DB");
+    pagine.Open();
+    r.pagine = pagine.RecordCount();
+    TTable righe;
+    righe.SetDatabaseName(QDir(Cartella).filePath("STAMPE/TEXT/RIGHET"));
+    righe.SetTableName("RIGHET.DB");
+    righe.Open();
+    const int n = righe.RecordCount();
+    for (int i = 0; i < n; ++i) {
+        const TLocalRecord record = righe.ReadRecord(i);
+        r.pagina << record.at(0).toInt();
+        r.numero << record.at(1).toDouble();
+        r.testo << record.at(3).toString();
+    }
+    return r;
+}
+
+TTable &creaTabella(TTable &t, const QString &Cartella, const char *Nome, bool Righe)
+{
+    QDir().mkpath(Cartella);
     t.SetDatabaseName(Cartella);
-    t.SetTableName("PIANO.DB");
+    t.SetTableName(Nome);
     t.SetTableType(TTableType::Paradox);
     t.AddFieldDef("NumeroPagina", TLocalFieldType::Smallint);
-    t.AddFieldDef("NumeroRiga", TLocalFieldType::Float);
-    t.AddFieldDef("TipoRiga", TLocalFieldType::Smallint);
-    t.AddFieldDef("Descrizione", TLocalFieldType::String, 136);
-    QDir().mkpath(Cartella);
+    if (Righe) {
+        t.AddFieldDef("NumeroRiga", TLocalFieldType::Float);
+        t.AddFieldDef("TipoRiga", TLocalFieldType::Smallint);
+        t.AddFieldDef("Descrizione", TLocalFieldType::String, 136);
+    }
     t.CreateTable();
+    return t;
+}
+
+// The baseline: the same rows, already made, appended to two tables of the
+// same structure with a plain loop of AppendRecord, as a program that has
+// its lines would write them (the page rows where the pages begin).
+void cicloSemplice(const QString &Cartella, const RigheScritte &Righe, bench::Serie &Tempi)
+{
+    TTable pagine, righe;
+    creaTabella(pagine, QDir(Cartella).filePath("TESTATT"), "TESTATT.DB", false);
+    creaTabella(righe, QDir(Cartella).filePath("RIGHET"), "RIGHET.DB", true);
     Tempi.misura([&] {
-        t.Open();
-        int riga = 0;
-        int pagina = 1;
-        for (const QString &l : Linee) {
-            if (++riga > 50) {
-                riga = 1;
-                ++pagina;
+        pagine.Open();
+        righe.Open();
+        int pagina = 0;
+        for (qsizetype i = 0; i < Righe.testo.size(); ++i) {
+            if (Righe.pagina.at(i) != pagina) {
+                pagina = Righe.pagina.at(i);
+                pagine.AppendRecord({pagina});
             }
-            t.AppendRecord({pagina, double(riga), QVariant(), l.left(136)});
+            righe.AppendRecord({Righe.pagina.at(i), Righe.numero.at(i), QVariant(), Righe.testo.at(i)});
         }
-        t.Close();
+        pagine.Close();
+        righe.Close();
     });
+}
+
+// The same rows in the same blocks: the header's first bytes (the counts)
+// and everything after it (the header also holds the writer's memory
+// addresses of the moment, which differ from one run to the next).
+bool stessiByte(const QString &A, const QString &B)
+{
+    QFile a(A), b(B);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray x = a.readAll(), y = b.readAll();
+    if (x.size() < 4 || x.size() != y.size())
+        return false;
+    const int testata = quint8(x.at(2)) | quint8(x.at(3)) << 8;
+    return x.left(16) == y.left(16) && x.mid(testata) == y.mid(testata);
+}
+
+// The process's resident and peak memory (VmRSS, VmHWM), in MB.
+double memoria(const char *Voce)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &riga : f.readAll().split('\n'))
+        if (riga.startsWith(Voce))
+            return riga.mid(qstrlen(Voce)).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Starts a new peak at the current size.
+void azzeraPicco()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 // What to run: every part unless some are named.
@@ -116,6 +192,8 @@ struct Parti
     bool testo = true;
     bool veloce = true;
     bool grafico = true;
+    bool memoria = false; // the peak of one text print, alone
+    QList<int> righe{10000, 100000, 1000000};
 };
 
 Parti leggiParti(int argc, char **argv)
@@ -128,8 +206,26 @@ Parti leggiParti(int argc, char **argv)
         p.testo |= a == "testo";
         p.veloce |= a == "veloce";
         p.grafico |= a == "grafico";
+        p.memoria |= a == "memoria";
+        if (a.startsWith("righe="))
+            p.righe = {a.mid(6).toInt()};
     }
+    if (!p.testo && !p.veloce && !p.grafico && !p.memoria)
+        p.testo = p.veloce = p.grafico = true;
     return p;
+}
+
+// The peak of a first text print of Righe rows in a process of its own
+// (one that ran nothing before it), in MB beyond what the process held with
+// the answer filled; negative when it could not be measured.
+double piccoInUnProcesso(const QString &Programma, const QString &Cartella, int Righe)
+{
+    QProcess p;
+    p.start(Programma, {Cartella, QStringLiteral("memoria"), QStringLiteral("righe=%1").arg(Righe)});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        return -1;
+    const QList<QByteArray> uscita = p.readAllStandardOutput().trimmed().split(' ');
+    return uscita.isEmpty() ? -1 : uscita.last().toDouble();
 }
 
 } // namespace
@@ -161,15 +257,26 @@ int main(int argc, char **argv)
     codici.ImpostaTotale(3, true);
     codici.AggTipoRaggruppamento(3, "1");
 
-    std::printf("%s; tempi in ms, min/mediana/max di %d prove (3 per 1.000.000 di righe), CPU mediana\n",
+    if (!parti.memoria)
+        std::printf("%s; tempi in ms, min/mediana/max di %d prove (3 per 1.000.000 di righe), CPU mediana\n",
                 qPrintable(bench::caricoMacchina()), kProve);
-    for (int righe : {10000, 100000, 1000000}) {
-        if (!parti.testo && righe != 10000)
+    for (int righe : parti.righe) {
+        if (!parti.testo && !parti.memoria && righe != 10000)
             break;
-        const double primaDellaRisposta = piccoMb();
         TMemoryData dati;
         riempi(dati, righe);
-        const double risposta = piccoMb() - primaDellaRisposta;
+        if (parti.memoria) {
+            // What the process holds at its height beyond what it held
+            // with the answer.
+            const double prima = memoria("VmRSS:");
+            azzeraPicco();
+            RigheStampaQuery r(dati, codici, false);
+            TGenTabStForm t(lavoro, "DITTA", true, r.Intestazione("Titolo", ""), 50);
+            r.Scrivi([&](const QString &l) { t.AggiungiRiga(l); });
+            t.TerminaUltimaPagina();
+            std::printf("picco %.1f\n", memoria("VmHWM:") - prima);
+            return 0;
+        }
         if (parti.testo) {
             const int prove = righe >= 1000000 ? 3 : kProve;
             bench::Serie tabelle, ciclo;
@@ -181,24 +288,27 @@ int main(int argc, char **argv)
                     t.TerminaUltimaPagina();
                 });
             };
-            // The first run before the plain loop's lines are held, for the
-            // peak memory.
             stampaTabelle();
-            const double picco = piccoMb() - risposta;
-            QStringList linee;
-            {
-                RigheStampaQuery r(dati, codici, false);
-                r.Scrivi([&](const QString &l) { linee << l; });
-            }
+            const double picco = piccoInUnProcesso(QCoreApplication::applicationFilePath(),
+                                                   QDir(base).filePath("memoria"), righe);
+            const RigheScritte scritte = leggiRighe(lavoro);
+            const QString piano = QDir(lavoro).filePath("PIANO");
             for (int prova = 0; prova < prove; ++prova) {
-                cicloSemplice(QDir(lavoro).filePath("PIANO"), linee, ciclo);
+                cicloSemplice(piano, scritte, ciclo);
                 if (prova > 0)
                     stampaTabelle();
             }
-            std::printf("tabelle di stampa di %7d righe: %s; ciclo di AppendRecord %s; rapporto delle mediane "
-                        "%.2f (obiettivo <= 1,5); picco meno la risposta %.0f MB\n",
-                        righe, qPrintable(tabelle.testo()), qPrintable(ciclo.testo()),
-                        tabelle.mediana() / ciclo.mediana(), picco);
+            const bool identiche =
+                stessiByte(QDir(lavoro).filePath("STAMPE/TEXT/RIGHET/RIGHET.DB"), QDir(piano).filePath("RIGHET/RIGHET.DB"))
+                && stessiByte(QDir(lavoro).filePath("STAMPE/TEXT/TESTATT/TESTATT.DB"),
+                              QDir(piano).filePath("TESTATT/TESTATT.DB"));
+            std::printf("tabelle di stampa di %7d righe (%lld righe scritte, %d pagine): %s; le stesse righe "
+                        "con AppendRecord %s; rapporto delle mediane %.2f, della CPU %.2f (obiettivo <= 1,5); "
+                        "file %s; picco oltre la risposta (in un processo a parte) %.1f MB\n",
+                        righe, qlonglong(scritte.testo.size()), scritte.pagine, qPrintable(tabelle.testo()),
+                        qPrintable(ciclo.testo()), tabelle.mediana() / ciclo.mediana(),
+                        bench::statistiche(tabelle.cpu).mediana / bench::statistiche(ciclo.cpu).mediana,
+                        identiche ? "identici" : "DIVERSI", picco);
             std::fflush(stdout);
         }
         if (righe != 10000)

@@ -34,7 +34,10 @@ struct FileImage
     // memory whole.
     QByteArray head;
     qint64 base = 0;
+    // The image's bytes are the first `length` of `bytes`; the rest is room
+    // to grow into (pxlib writes a new block one byte at a time).
     QByteArray bytes;
+    qint64 length = 0;
     qint64 pos = 0;
     bool failed = false; // a write to the file failed; closeDoc reports it
 };
@@ -145,11 +148,12 @@ void fileWrite(FileImage *image, qint64 at, const char *buffer, size_t n)
 
 void flushImage(FileImage *image)
 {
-    const qint64 out = image->bytes.size() - kImageKeep;
-    if (image->bytes.size() < kImageFlush || out <= 0)
+    const qint64 out = image->length - kImageKeep;
+    if (image->length < kImageFlush || out <= 0)
         return;
     fileWrite(image, image->base, image->bytes.constData(), size_t(out));
     image->bytes.remove(0, out);
+    image->length -= out;
     image->base += out;
 }
 
@@ -175,7 +179,7 @@ size_t imageRead(pxdoc_t *p, pxstream_t *, size_t numbytes, void *buffer)
             }
         } else {
             const qint64 in = at - image->base;
-            n = size_t(qBound<qint64>(0, image->bytes.size() - in, qint64(rest)));
+            n = size_t(qBound<qint64>(0, image->length - in, qint64(rest)));
             if (n == 0)
                 break;
             std::memcpy(to + done, image->bytes.constData() + in, n);
@@ -189,7 +193,7 @@ size_t imageRead(pxdoc_t *p, pxstream_t *, size_t numbytes, void *buffer)
 int imageSeek(pxdoc_t *p, pxstream_t *, long offset, int whence)
 {
     FileImage *image = imageOf(p);
-    const qint64 end = image->base + image->bytes.size();
+    const qint64 end = image->base + image->length;
     const qint64 base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? image->pos : end;
     if (base + offset < 0)
         return -1;
@@ -223,10 +227,13 @@ size_t imageWrite(pxdoc_t *p, pxstream_t *, size_t numbytes, void *buffer)
             n = rest;
             const qint64 in = at - image->base;
             const qint64 end = in + qint64(n);
-            if (end > image->bytes.size()) {
-                if (end > image->bytes.capacity())
-                    image->bytes.reserve(qMax<qint64>(end, image->bytes.capacity() * 2));
-                image->bytes.resize(end, '\0');
+            if (end > image->length) {
+                if (end > image->bytes.size())
+                    image->bytes.resize(qMax<qint64>(end, qMax<qint64>(image->bytes.size() * 2, 64 * 1024)));
+                // A gap left by a seek past the end reads as zeros.
+                if (in > image->length)
+                    std::memset(image->bytes.data() + image->length, 0, size_t(in - image->length));
+                image->length = end;
             }
             std::memcpy(image->bytes.data() + in, from + done, n);
         }
@@ -435,10 +442,11 @@ void ParadoxTableFile::startImage()
     const qint64 headLen = qMin<qint64>(size, m_doc->px_head->px_headersize);
     image->base = std::max(headLen, size - kImageKeep);
     image->head.resize(headLen);
-    image->bytes.resize(size - image->base);
+    image->length = size - image->base;
+    image->bytes.resize(image->length);
     if (fileRead(image.get(), 0, image->head.data(), size_t(headLen)) != size_t(headLen)
-        || fileRead(image.get(), image->base, image->bytes.data(), size_t(image->bytes.size()))
-               != size_t(image->bytes.size()))
+        || fileRead(image.get(), image->base, image->bytes.data(), size_t(image->length))
+               != size_t(image->length))
         fail(QStringLiteral("Impossibile leggere la tabella \"%1\"").arg(m_path));
     image->pos = size;
     m_image = std::move(image);
@@ -554,13 +562,13 @@ void ParadoxTableFile::closeDoc(bool keepBlob)
     if (!m_image)
         return;
     const std::unique_ptr<FileImage> image = std::move(m_image);
-    const qint64 size = image->base + image->bytes.size();
+    const qint64 size = image->base + image->length;
     const bool written = !image->failed
                          && ::pwrite(image->fd, image->head.constData(), size_t(image->head.size()), 0)
                                 == ssize_t(image->head.size())
-                         && ::pwrite(image->fd, image->bytes.constData(), size_t(image->bytes.size()),
+                         && ::pwrite(image->fd, image->bytes.constData(), size_t(image->length),
                                      off_t(image->base))
-                                == ssize_t(image->bytes.size())
+                                == ssize_t(image->length)
                          && ::ftruncate(image->fd, size) == 0;
     // The stream reads the file afresh.
     std::fflush(m_fp);

@@ -37,6 +37,14 @@ DecimaleEsatto DecimaleEsatto::DaIntero(qint64 Valore)
     return d;
 }
 
+DecimaleEsatto DecimaleEsatto::DaScalato(__int128 Unita, int Scala)
+{
+    DecimaleEsatto d;
+    d.m_unita = Unita;
+    d.m_scala = Scala;
+    return d;
+}
+
 std::optional<DecimaleEsatto> DecimaleEsatto::DaTesto(const QString &Testo)
 {
     const QString t = Testo.trimmed();

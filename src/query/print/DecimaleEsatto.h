@@ -13,6 +13,8 @@ class DecimaleEsatto
 public:
     DecimaleEsatto() = default;
     static DecimaleEsatto DaIntero(qint64 Valore);
+    // Unita units of the Scala-th decimal place.
+    static DecimaleEsatto DaScalato(__int128 Unita, int Scala);
     // "1234,56", "-12.5", "7": the comma or the point before the decimals,
     // no thousands separators; nothing for any other text.
     static std::optional<DecimaleEsatto> DaTesto(const QString &Testo);

@@ -4,6 +4,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 #include "query/ColumnCodes.h"
+#include "query/DecimaleScalato.h"
 #include "query/TextFormatting.h"
 
 namespace korvaf {
@@ -11,6 +12,8 @@ namespace korvaf {
 namespace {
 
 constexpr int kMemoMassimo = 5000;
+// The widest scale the totals read from a decimal's text.
+constexpr int kScalaTestoMassima = 30;
 
 bool esatto(TFieldType Tipo)
 {
@@ -35,19 +38,14 @@ bool sommabile(TFieldType Tipo)
 
 DecimaleEsatto valoreEsatto(const TField &Campo)
 {
-    if (Campo.DataType() == ftBCD || Campo.DataType() == ftFMTBcd)
+    if (Campo.DataType() == ftBCD || Campo.DataType() == ftFMTBcd) {
+        // Straight from the buffer; the text only for what it would not hold.
+        DecimaleScalato d;
+        if (LeggiDecimaleScalato(Campo, &d) && d.Cifre <= kScalaTestoMassima)
+            return DecimaleEsatto::DaScalato(d.Unita, d.Cifre);
         return DecimaleEsatto::DaTesto(Campo.AsString()).value_or(DecimaleEsatto());
+    }
     return DecimaleEsatto::DaIntero(Campo.AsLargeInt());
-}
-
-// A number in the print's format: 2 or 0 decimals, empty for zero.
-QString numero(const TField &Campo, int Decimali)
-{
-    if (Campo.IsNull())
-        return QString();
-    if (esatto(Campo.DataType()))
-        return valoreEsatto(Campo).Formatta(Decimali);
-    return Decimali == 2 ? FormattaDueDecimali(Campo.AsFloat()) : FormattaSenzaDecimali(Campo.AsFloat());
 }
 
 QString testoMemo(const TField &Campo)
@@ -87,15 +85,14 @@ RigheStampaQuery::RigheStampaQuery(TDataSet &Dati, const CodiciColonne &Codici, 
         }
         if (!campo->Visible())
             continue;
-        Colonna c{campo, int(i), campo->DisplayWidth(), 0, campo->IsBlob()};
-        if (LarghezzaValore > 0 && i == 1)
-            c.larghezza = LarghezzaValore;
-        c.larghezza = std::max(c.larghezza, int(campo->DisplayLabel().size()));
-        if (CampoVirgolaMobile(*campo))
-            c.tipoNumero = Codici.TipoRaggruppamento(int(i));
+        int larghezza = LarghezzaValore > 0 && i == 1 ? LarghezzaValore : campo->DisplayWidth();
+        larghezza = std::max(larghezza, int(campo->DisplayLabel().size()));
+        const int tipoNumero = CampoVirgolaMobile(*campo) ? Codici.TipoRaggruppamento(int(i)) : 0;
         if (Codici.ControlloSuTotali(int(i)))
             m_conTotali = true;
-        m_colonne << c;
+        m_colonne << Colonna{campo, int(i), larghezza, tipoNumero, campo->IsBlob(),
+                             CelleStampa(*campo, larghezza, tipoNumero)};
+        const Colonna &c = m_colonne.last();
         UnisciCella(m_titoli, campo->FieldName().left(c.larghezza), c.larghezza);
     }
 }
@@ -119,17 +116,14 @@ void RigheStampaQuery::UnisciCella(QString &Linea, const QString &Cella, int Lar
     Linea += QLatin1Char('|');
 }
 
-QString RigheStampaQuery::cella(const Colonna &C, int Riga, const QStringList &Pezzi) const
+void RigheStampaQuery::cella(const Colonna &C, int Riga, const QStringList &Pezzi, QString &Cella) const
 {
     if (C.memo && m_memoEstesi)
-        return Pezzi.value(Riga);
-    if (Riga > 0)
-        return QString();
-    if (C.tipoNumero == 1)
-        return AllineaADestra(numero(*C.campo, 2), C.larghezza);
-    if (C.tipoNumero == 2)
-        return AllineaADestra(numero(*C.campo, 0), C.larghezza);
-    return SostituisciACapo(C.campo->DisplayText().left(C.larghezza));
+        Cella = Pezzi.value(Riga);
+    else if (Riga > 0)
+        Cella.resize(0);
+    else
+        C.celle.Scrivi(Cella);
 }
 
 QString RigheStampaQuery::cellaTotale(const Colonna &C) const
@@ -177,6 +171,10 @@ void RigheStampaQuery::Scrivi(const std::function<void(const QString &)> &Aggiun
     };
     try {
         QList<QStringList> pezzi(m_colonne.size());
+        // One line and one cell, written over for every record.
+        QString linea;
+        linea.reserve(kLunghezzaMassima);
+        QString testoCella;
         for (m_dati.First(); !m_dati.Eof(); m_dati.Next()) {
             int righe = 1;
             if (m_memoEstesi) {
@@ -195,11 +193,12 @@ void RigheStampaQuery::Scrivi(const std::function<void(const QString &)> &Aggiun
                 }
             }
             for (int r = 0; r < righe; ++r) {
-                QString linea;
-                linea.reserve(kLunghezzaMassima);
+                linea.resize(0);
                 linea += QLatin1Char('|');
-                for (qsizetype c = 0; c < m_colonne.size(); ++c)
-                    UnisciCella(linea, cella(m_colonne.at(c), r, pezzi.at(c)), m_colonne.at(c).larghezza);
+                for (qsizetype c = 0; c < m_colonne.size(); ++c) {
+                    cella(m_colonne.at(c), r, pezzi.at(c), testoCella);
+                    UnisciCella(linea, testoCella, m_colonne.at(c).larghezza);
+                }
                 if (r == 0 && m_conTotali)
                     accumula();
                 Aggiungi(linea);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "query/print/CelleStampa.h"
 #include "query/print/DecimaleEsatto.h"
 
 #include <QList>
@@ -48,6 +49,7 @@ private:
         int larghezza;
         int tipoNumero;  // 1 two decimals, 2 none, other: plain text
         bool memo;
+        CelleStampa celle;
     };
     struct Totale
     {
@@ -56,7 +58,7 @@ private:
         long double virgolaMobile = 0;
     };
 
-    QString cella(const Colonna &C, int Riga, const QStringList &Pezzi) const;
+    void cella(const Colonna &C, int Riga, const QStringList &Pezzi, QString &Cella) const;
     QString cellaTotale(const Colonna &C) const;
     void accumula();
 

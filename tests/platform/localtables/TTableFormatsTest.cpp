@@ -200,6 +200,42 @@ TEST(TTableParadox, ManyRowsSpanSeveralBlocksAndAppendingGoesOnAfterReopening)
     EXPECT_EQ(table.ReadRecord(500), (TLocalRecord{-500, QStringLiteral("cambiata")}));
 }
 
+// Megabytes of rows go out of the writer's memory in pieces while new
+// blocks are added; every row comes back, also after the table is opened
+// again and more are appended.
+TEST(TTableParadox, ManyBlocksOfAppendedRowsReadBackWhole)
+{
+    test::TempDir dir;
+    TTable table;
+    table.SetDatabaseName(dir.path());
+    table.SetTableName(QStringLiteral("RIGHE.DB"));
+    table.AddFieldDef(QStringLiteral("Pagina"), TLocalFieldType::Smallint);
+    table.AddFieldDef(QStringLiteral("Riga"), TLocalFieldType::Float);
+    table.AddFieldDef(QStringLiteral("Testo"), TLocalFieldType::String, 136);
+    table.CreateTable();
+    const auto testo = [](int i) { return QStringLiteral("|%1|").arg(i, 134, 10, QLatin1Char('.')); };
+    table.Open();
+    for (int i = 0; i < 20000; ++i)
+        table.AppendRecord({i / 50 + 1, double(i % 50 + 1), testo(i)});
+    table.Close();
+    table.Open();
+    for (int i = 20000; i < 30000; ++i)
+        table.AppendRecord({i / 50 + 1, double(i % 50 + 1), testo(i)});
+    table.Close();
+    EXPECT_GT(QFileInfo(QDir(dir.path()).filePath(QStringLiteral("RIGHE.DB"))).size(), 4 * 1024 * 1024);
+
+    table.Open();
+    ASSERT_EQ(table.RecordCount(), 30000);
+    for (int i = 0; i < 30000; ++i) {
+        const TLocalRecord atteso{i / 50 + 1, double(i % 50 + 1), testo(i)};
+        const TLocalRecord letto = table.ReadRecord(i);
+        if (letto != atteso) {
+            ADD_FAILURE() << "row " << i;
+            break;
+        }
+    }
+}
+
 TEST(TTableParadox, TextLongerThanTheFieldIsCutAndAnEmptyTextIsEmpty)
 {
     test::TempDir dir;
