@@ -18,9 +18,7 @@
 
 namespace korvaf {
 
-namespace {
-
-bool esatto(TFieldType Tipo)
+bool TipoEsatto(TFieldType Tipo)
 {
     switch (Tipo) {
     case ftSmallint:
@@ -36,8 +34,7 @@ bool esatto(TFieldType Tipo)
     }
 }
 
-// The widest scale the totals read from a decimal's text.
-constexpr int kScalaTestoMassima = 30;
+namespace {
 
 __int128 potenza(int Esponente)
 {
@@ -74,7 +71,7 @@ QString numero(const TField &Campo, int Decimali)
 {
     if (Campo.IsNull())
         return QString();
-    if (esatto(Campo.DataType()))
+    if (TipoEsatto(Campo.DataType()))
         return valoreEsattoDaTesto(Campo).Formatta(Decimali);
     return Decimali == 2 ? FormattaDueDecimali(Campo.AsFloat()) : FormattaSenzaDecimali(Campo.AsFloat());
 }
@@ -243,7 +240,7 @@ bool CelleStampa::veloce(QString &Cella) const
         } else {
             DecimaleScalato d;
             // Nulls, and values the totals would not read, go the general way.
-            if (!LeggiDecimaleScalato(*m_campo, &d) || d.Cifre > kScalaTestoMassima)
+            if (!LeggiDecimaleScalato(*m_campo, &d) || d.Cifre > kScalaDecimaleMassima)
                 return false;
             unita = d.Unita;
             scala = d.Cifre;

@@ -1,10 +1,17 @@
 #pragma once
 
+#include "platform/dataset/DataSetTypes.h"
+
 #include <QString>
 
 namespace korvaf {
 
 class TField;
+
+// Whole numbers and exact decimals: the print reads them without rounding.
+bool TipoEsatto(TFieldType Tipo);
+// The widest scale of an exact decimal the print reads from its buffer.
+constexpr int kScalaDecimaleMassima = 30;
 
 // The first-line cell of a field in the text print, before it is joined to
 // the line: a number of kind 1 or 2 right-aligned to the width, any other

@@ -6,34 +6,17 @@
 #include "query/ColumnCodes.h"
 #include "query/DecimaleScalato.h"
 #include "query/TextFormatting.h"
+#include "query/print/CelleStampa.h"
 
 namespace korvaf {
 
 namespace {
 
 constexpr int kMemoMassimo = 5000;
-// The widest scale the totals read from a decimal's text.
-constexpr int kScalaTestoMassima = 30;
-
-bool esatto(TFieldType Tipo)
-{
-    switch (Tipo) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftAutoInc:
-    case ftLargeint:
-    case ftBCD:
-    case ftFMTBcd:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool sommabile(TFieldType Tipo)
 {
-    return esatto(Tipo) || Tipo == ftFloat || Tipo == ftCurrency;
+    return TipoEsatto(Tipo) || Tipo == ftFloat || Tipo == ftCurrency;
 }
 
 DecimaleEsatto valoreEsatto(const TField &Campo)
@@ -41,7 +24,7 @@ DecimaleEsatto valoreEsatto(const TField &Campo)
     if (Campo.DataType() == ftBCD || Campo.DataType() == ftFMTBcd) {
         // Straight from the buffer; the text only for what it would not hold.
         DecimaleScalato d;
-        if (LeggiDecimaleScalato(Campo, &d) && d.Cifre <= kScalaTestoMassima)
+        if (LeggiDecimaleScalato(Campo, &d) && d.Cifre <= kScalaDecimaleMassima)
             return DecimaleEsatto::DaScalato(d.Unita, d.Cifre);
         return DecimaleEsatto::DaTesto(Campo.AsString()).value_or(DecimaleEsatto());
     }
@@ -78,7 +61,7 @@ RigheStampaQuery::RigheStampaQuery(TDataSet &Dati, const CodiciColonne &Codici, 
     m_titoli = QStringLiteral("|");
     for (qsizetype i = 0; i < campi.size(); ++i) {
         TField *campo = campi.at(i);
-        m_totali[i].esatto = esatto(campo->DataType());
+        m_totali[i].esatto = TipoEsatto(campo->DataType());
         if (sommabile(campo->DataType()) && Codici.ControlloSuTotali(int(i))) {
             m_sommati << campo;
             m_indiciSommati << int(i);
