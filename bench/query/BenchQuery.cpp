@@ -18,7 +18,8 @@
 // a folder in the temporary directory) the first time and reused after;
 // "sommaprog" measures only the running sums ("sommaprog1": one run of
 // 100,000 rows, for a profiler), any other text only the queries whose
-// name holds it.
+// name holds it; "picco" runs the plain query on 1,000,000 rows once, for
+// a memory profiler.
 
 #include "memdata/MemoryData.h"
 #include "platform/dataset/Field.h"
@@ -272,10 +273,25 @@ int main(int argc, char **argv)
         db.SetDefaultTransaction(&transaction);
         Engine engine(db, work.path());
 
+        const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+        // "picco" runs the plain query on 1,000,000 rows once and walks it,
+        // for a memory profiler: the peak before and after.
+        if (only == QLatin1String("picco")) {
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            const double before = double(usage.ru_maxrss) / 1024.0;
+            engine.run(QStringLiteral("MOV1M"), plainRows(QStringLiteral("MOV1M")), false);
+            const qint64 rows = engine.walk(-1);
+            getrusage(RUSAGE_SELF, &usage);
+            std::printf("picco: %lld righe, memoria di picco %.0f MB prima, %.0f MB dopo\n",
+                        static_cast<long long>(rows), before, double(usage.ru_maxrss) / 1024.0);
+            engine.answer.Chiudi();
+            transaction.Commit();
+            return 0;
+        }
         // "sommaprog" as the second argument measures only the running sums.
         // Any other text measures only the queries whose name holds it (and
         // no running sums).
-        const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
         const bool onlySums = only.startsWith(QLatin1String("sommaprog"));
         for (const QString &table : {QStringLiteral("MOV1K"), QStringLiteral("MOV1M")}) {
             if (onlySums)
