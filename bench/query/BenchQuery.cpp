@@ -16,9 +16,11 @@
 //
 // bench_query [folder [what]]: the archive is made in the folder (default:
 // a folder in the temporary directory) the first time and reused after;
-// "sommaprog" measures only the running sums, any other text only the
-// queries whose name holds one of its parts (separated by commas). The
-// library connects in KORVAF_BENCH_LC_CTYPE (UTF8 when unset).
+// "sommaprog" measures only the running sums ("sommaprog1": one run of
+// 100,000 rows, for a profiler); "picco" runs the plain query on 1,000,000
+// rows once, for a memory profiler; any other text only the queries whose
+// name holds one of its parts (separated by commas). The library connects
+// in KORVAF_BENCH_LC_CTYPE (its own choice when unset).
 
 #include "memdata/MemoryData.h"
 #include "platform/dataset/Field.h"
@@ -48,6 +50,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace korvaf;
@@ -274,11 +277,26 @@ int main(int argc, char **argv)
         db.SetDefaultTransaction(&transaction);
         Engine engine(db, work.path());
 
+        const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+        // "picco" runs the plain query on 1,000,000 rows once and walks it,
+        // for a memory profiler: the peak before and after.
+        if (only == QLatin1String("picco")) {
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            const double before = double(usage.ru_maxrss) / 1024.0;
+            engine.run(QStringLiteral("MOV1M"), plainRows(QStringLiteral("MOV1M")), false);
+            const qint64 rows = engine.walk(-1);
+            getrusage(RUSAGE_SELF, &usage);
+            std::printf("picco: %lld righe, memoria di picco %.0f MB prima, %.0f MB dopo\n",
+                        static_cast<long long>(rows), before, double(usage.ru_maxrss) / 1024.0);
+            engine.answer.Chiudi();
+            transaction.Commit();
+            return 0;
+        }
         // "sommaprog" as the second argument measures only the running sums.
         // Any other text measures only the queries whose name holds it (and
         // no running sums).
-        const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-        const bool onlySums = only == QLatin1String("sommaprog");
+        const bool onlySums = only.startsWith(QLatin1String("sommaprog"));
         for (const QString &table : {QStringLiteral("MOV1K"), QStringLiteral("MOV1M")}) {
             if (onlySums)
                 break;
@@ -341,37 +359,47 @@ int main(int argc, char **argv)
                                            {2, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO, ID)) AS PROG)"}};
         const QList<RigaQuery> sumRows1m{{1, "ID", 1, ""},
                                          {2, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO, ID)) AS PROG)"}};
+        // "sommaprog1" runs the program's 100,000-row sum once, for a
+        // profiler.
+        const bool profileOnce = only == QLatin1String("sommaprog1");
+        if (profileOnce) {
+            if (!engine.run(QStringLiteral("MOV1M"), sumRows100k, false))
+                std::fprintf(stderr, "SOMMAPROG non riuscita\n");
+            engine.answer.Chiudi();
+            transaction.Commit();
+            return 0;
+        }
+        std::unique_ptr<bench::ApiBaseline> sumApi;
+        const QString read = QStringLiteral("SELECT ID, IMPORTO FROM MOV1M WHERE ID <= %1 ORDER BY ID");
         if (sums) {
             serverSum(100000);
             engine.run(QStringLiteral("MOV1M"), sumRows100k, false); // warms the page cache
             engine.answer.Chiudi();
             transaction.Commit();
+            sumApi = std::make_unique<bench::ApiBaseline>(path);
+            sumApi->fetch(read.arg(100000));
         }
+        // Ours and the ordered read through the API take turns, so that
+        // both meet the same load.
         for (int i = 0; sums && i < 5; ++i) {
-            sumServer100k.misura([&] { serverSum(100000); });
-            sumServer1m.misura([&] { serverSum(kBig); });
+            sumRead100k.misura([&] { sumApi->fetch(read.arg(100000)); });
             sumEngine100k.misura([&] {
                 if (!engine.run(QStringLiteral("MOV1M"), sumRows100k, false))
                     std::fprintf(stderr, "SOMMAPROG non riuscita\n");
             });
             engine.answer.Chiudi();
             transaction.Commit();
+            sumRead1m.misura([&] { sumApi->fetch(read.arg(kBig)); });
             sumEngine1m.misura([&] { engine.run(QStringLiteral("MOV1M"), sumRows1m, false); });
             engine.answer.Chiudi();
             transaction.Commit();
+            sumServer100k.misura([&] { serverSum(100000); });
+            sumServer1m.misura([&] { serverSum(kBig); });
         }
+        sumApi.reset();
         engine.answer.Chiudi();
         if (transaction.InTransaction())
             transaction.Commit();
-        if (sums) {
-            bench::ApiBaseline api(path);
-            const QString read = QStringLiteral("SELECT ID, IMPORTO FROM MOV1M WHERE ID <= %1 ORDER BY ID");
-            api.fetch(read.arg(100000));
-            for (int i = 0; i < 5; ++i) {
-                sumRead100k.misura([&] { api.fetch(read.arg(100000)); });
-                sumRead1m.misura([&] { api.fetch(read.arg(kBig)); });
-            }
-        }
 
         // The same statements through the client API, connected in UTF8 and
         // in the archive's own set, runs alternated.
@@ -450,12 +478,15 @@ int main(int argc, char **argv)
                     measures[n + i].firstMs / measures[i].firstMs);
     if (!sumEngine1m.wall.empty()) {
         std::printf("\nSOMMAPROG (min/mediana/max di %zu prove):\n", sumEngine1m.wall.size());
-        std::printf("  100.000 righe:   programma %s; lettura ordinata API %s: %.2fx; server SUM OVER %s\n",
+        auto cpuMedian = [](const bench::Serie &serie) { return bench::statistiche(serie.cpu).mediana; };
+        std::printf("  100.000 righe:   programma %s; lettura ordinata API %s: %.2fx (CPU %.2fx); server SUM OVER %s\n",
                     qPrintable(sumEngine100k.testo()), qPrintable(sumRead100k.testo()),
-                    sumEngine100k.mediana() / sumRead100k.mediana(), qPrintable(sumServer100k.testo()));
-        std::printf("  1.000.000 righe: programma %s; lettura ordinata API %s: %.2fx; server SUM OVER %s\n",
+                    sumEngine100k.mediana() / sumRead100k.mediana(),
+                    cpuMedian(sumEngine100k) / cpuMedian(sumRead100k), qPrintable(sumServer100k.testo()));
+        std::printf("  1.000.000 righe: programma %s; lettura ordinata API %s: %.2fx (CPU %.2fx); server SUM OVER %s\n",
                     qPrintable(sumEngine1m.testo()), qPrintable(sumRead1m.testo()),
-                    sumEngine1m.mediana() / sumRead1m.mediana(), qPrintable(sumServer1m.testo()));
+                    sumEngine1m.mediana() / sumRead1m.mediana(), cpuMedian(sumEngine1m) / cpuMedian(sumRead1m),
+                    qPrintable(sumServer1m.testo()));
         std::printf("  1M/100k: programma %.2f, lettura API %.2f\n", sumEngine1m.mediana() / sumEngine100k.mediana(),
                     sumRead1m.mediana() / sumRead100k.mediana());
     }

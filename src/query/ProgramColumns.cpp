@@ -10,7 +10,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace korvaf {
 
@@ -140,24 +142,36 @@ void CalcolaColonneProgramma(TDataSet &Sorgente, TMemoryData &Destinazione,
     const QList<TField *> to = Destinazione.FieldList();
     for (TField *field : to)
         field->SetReadOnly(false);
-    std::vector<bool> bcd;
-    for (TField *field : from)
-        bcd.push_back(field->DataType() == ftBCD || field->DataType() == ftFMTBcd);
+    // A column whose two fields keep the value alike (same type and size)
+    // is copied buffer to buffer, with no variant between; the others
+    // through their values (decimals through their text, exact).
+    std::vector<bool> native, bcd;
+    int largest = 0;
+    for (qsizetype i = 0; i < from.size() && i < to.size(); ++i) {
+        const TField &a = *from[i], &b = *to[i];
+        native.push_back(a.DataType() == b.DataType() && a.Size() == b.Size() && !a.IsBlob() && !b.IsBlob()
+                         && a.DataType() != ftVariant && a.DataSize() > 0);
+        bcd.push_back(a.DataType() == ftBCD || a.DataType() == ftFMTBcd);
+        largest = std::max(largest, a.DataSize());
+    }
+    std::vector<char> buffer(size_t(largest) + 2);
     std::vector<Totale> totals(size_t(Colonne.size()));
     Sorgente.DisableControls();
     Destinazione.DisableControls();
     try {
         for (Sorgente.First(); !Sorgente.Eof(); Sorgente.Next()) {
             Destinazione.Append();
-            for (qsizetype i = 0; i < from.size() && i < to.size(); ++i)
-                if (from[i]->IsNull())
+            for (qsizetype i = 0; i < qsizetype(native.size()); ++i)
+                if (native[size_t(i)]) {
+                    if (from[i]->GetData(buffer.data()))
+                        to[i]->SetData(buffer.data());
+                } else if (from[i]->IsNull()) {
                     continue;
-                else if (bcd[size_t(i)] && CopiaDecimale(*from[i], *to[i]))
-                    continue; // exact, not through a double
-                else if (bcd[size_t(i)])
+                } else if (bcd[size_t(i)]) {
                     to[i]->SetAsString(from[i]->AsString());
-                else
+                } else {
                     to[i]->SetAsVariant(from[i]->AsVariant());
+                }
             for (qsizetype c = 0; c < Colonne.size(); ++c) {
                 TField *out = to[from.size() + c];
                 TField *in = inputs[c];

@@ -197,6 +197,9 @@ bool TIBFQuerForm::Interroga(int Da, int A, TIBTable &TabPrincipale, RispostaQue
     TabRisp.UsaQuery();
     TIBQuery &query = TabRisp.Query();
     query.Close();
+    // The rows of a part whose columns the program computes are read once,
+    // into its work table: the answer keeps none of them behind.
+    query.SetUniDirectional((sql.SommaProg || sql.InteroCsd) && !m_copiaSQL && !m_soloPreparazione);
     query.SetDatabase(m_database);
     query.SetParamCheck(false);
     query.SetSQL(sql.Linee);
@@ -220,6 +223,21 @@ bool TIBFQuerForm::Interroga(int Da, int A, TIBTable &TabPrincipale, RispostaQue
 }
 
 namespace {
+
+// An answer read once for the columns the program computes: when the step
+// ends, whichever way, the answer is closed if it is still read that way
+// and gets back its ordinary cursor.
+struct LetturaUnica
+{
+    TIBQuery &query;
+    ~LetturaUnica()
+    {
+        if (!query.UniDirectional())
+            return;
+        query.Close();
+        query.SetUniDirectional(false);
+    }
+};
 
 // The order field of the running sums of a part (the last one given), or
 // an empty text.
@@ -303,7 +321,9 @@ bool TIBFQuerForm::eseguiUnionConColonneProgramma(const QList<QList<RigaQuery>> 
     TabRisp.UsaQuery();
     TIBQuery &query = TabRisp.Query();
     query.Close();
+    query.SetUniDirectional(false);
     query.SetSQL(TestoUnion);
+    LetturaUnica once{query};
     // The server says whether the parts' columns match, and how wide each
     // column of the whole answer is.
     TMemoryData shape;
@@ -320,6 +340,7 @@ bool TIBFQuerForm::eseguiUnionConColonneProgramma(const QList<QList<RigaQuery>> 
     try {
         for (qsizetype i = 0; i < Parti.size(); ++i) {
             query.Close();
+            query.SetUniDirectional(true);
             query.SetSQL(Testi[i]);
             try {
                 query.Open();
@@ -372,6 +393,7 @@ bool TIBFQuerForm::eseguiColonneProgramma(const QList<RigaQuery> &Parte, bool So
         {SommaProg, PseudoColonna::Tipo::SommaProgressiva, "QUERY/RISPTMP/SUMPROG", "SUMPROG.DB"},
         {InteroCsd, PseudoColonna::Tipo::ParteIntera, "QUERY/RISPTMP/INTERO", "INTERO.DB"},
     };
+    LetturaUnica once{TabRisp.Query()};
     try {
         for (const Passo &passo : passi) {
             if (!passo.attivo)
@@ -454,6 +476,7 @@ bool TIBFQuerForm::EseguiInterrogazione(int NumeroQuery, TMemoryData &TabIntTmp,
             TabRisp.UsaQuery();
             TIBQuery &query = TabRisp.Query();
             query.Close();
+            query.SetUniDirectional(false);
             QStringList lines;
             for (qsizetype i = 0; i < texts.size(); ++i) {
                 if (i > 0)

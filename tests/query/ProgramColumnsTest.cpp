@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "support/CaseName.h"
 
+#include "platform/firebird/datasets/TIBQuery.h"
 #include "platform/localtables/TTable.h"
 #include "query/ProgramColumns.h"
 
@@ -98,6 +99,32 @@ TEST_F(ProgramColumnsTest, ARunningSumByAnOrderField)
     ASSERT_TRUE(esegui(QStringLiteral("MOVIMENTI")));
     EXPECT_EQ(risposta(), (QStringList{"1|10|10", "2|20|30", "4|7,25|37,25", "3|5|42,25"}));
     EXPECT_EQ(m_tabRispTmp.DataSet().FieldList().last()->FieldName(), QStringLiteral("PROGTOT"));
+}
+
+TEST_F(ProgramColumnsTest, TheAnswerIsReadOnceForTheStepAndIsAnOrdinaryCursorAfterIt)
+{
+    TIBQuery &query = m_tabRispTmp.Query();
+    righe({{1, "ID", 1, ""}, {2, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO, ID)) AS PROG)"}});
+    ASSERT_TRUE(esegui(QStringLiteral("MOVIMENTI")));
+    EXPECT_FALSE(query.UniDirectional());
+    EXPECT_EQ(risposta(), (QStringList{"1|10|10", "2|20|30", "3|5|35", "4|7,25|42,25"}));
+
+    // A step that fails leaves the answer closed, not half read.
+    righe({{1, "NOTE", 1, ""}, {2, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO)) AS P)"}});
+    EXPECT_FALSE(esegui(QStringLiteral("CLIENTI")));
+    EXPECT_FALSE(query.UniDirectional());
+    EXPECT_FALSE(query.Active());
+
+    // The next ordinary answer goes back as well as forward.
+    righe({{1, "ID", 1, ""}, {2, "IMPORTO", 1, ""}});
+    ASSERT_TRUE(esegui(QStringLiteral("MOVIMENTI")));
+    ASSERT_FALSE(m_tabRispTmp.InMemoria());
+    TDataSet &answer = m_tabRispTmp.DataSet();
+    answer.Last();
+    int back = 1;
+    for (answer.Prior(); !answer.Bof(); answer.Prior())
+        ++back;
+    EXPECT_EQ(back, 4);
 }
 
 TEST_F(ProgramColumnsTest, AWrongOrderFieldIsToldAndTheAnswerOrderIsKept)

@@ -2,6 +2,7 @@
 
 #include "platform/localtables/DBaseTableFile.h"
 #include "platform/localtables/ELocalTableError.h"
+#include "platform/localtables/LocalRowAppender.h"
 #include "platform/localtables/ParadoxTableFile.h"
 
 #include <QSet>
@@ -9,6 +10,11 @@
 namespace korvaf {
 
 LocalTableFile::~LocalTableFile() = default;
+
+std::unique_ptr<LocalRowAppender> LocalTableFile::appender()
+{
+    return std::make_unique<RecordAppender>(*this, fields());
+}
 
 std::unique_ptr<LocalTableFile> makeLocalTableFile(TTableType type)
 {

@@ -8,6 +8,8 @@
 
 namespace korvaf {
 
+class LocalRowAppender;
+
 // One table file of a format: its structure and its rows. TTable takes
 // care of names, locks and replacing files; a format only reads and writes
 // its own bytes. Every failure raises ELocalTableError.
@@ -36,6 +38,9 @@ public:
     // Writes out what the format keeps in memory, so that another reader
     // of the file sees every row.
     virtual void flush() {}
+    // Rows added in one run (LocalRowAppender); by default each goes
+    // through append.
+    virtual std::unique_ptr<LocalRowAppender> appender();
 
     // Extensions of the files that belong to a table beside the main one
     // (indexes, memo files), upper case without the dot.

@@ -545,6 +545,13 @@ void ParadoxTableFile::closeDoc(bool keepBlob)
 {
     if (!m_doc)
         return;
+    try {
+        settleAppender();
+    } catch (...) {
+        // The rows held could not be written: the table's write fails below.
+        if (m_image)
+            m_image->failed = true;
+    }
     const bool blobFlushed = !m_blobFp || !m_blobWritable || std::fflush(m_blobFp) == 0;
     // The memo file is the table's, not the document's: pxlib would delete
     // it with the document.
@@ -824,6 +831,7 @@ QByteArray ParadoxTableFile::encode(const TLocalRecord &values)
 
 void ParadoxTableFile::append(const TLocalRecord &values)
 {
+    settleAppender();
     if (!m_writable)
         fail(QStringLiteral("La tabella \"%1\" è in sola lettura").arg(m_path));
     QByteArray buf = encode(values);
@@ -835,6 +843,7 @@ void ParadoxTableFile::append(const TLocalRecord &values)
 
 void ParadoxTableFile::update(int recNo, const TLocalRecord &values)
 {
+    settleAppender();
     if (!m_writable)
         fail(QStringLiteral("La tabella \"%1\" è in sola lettura").arg(m_path));
     QByteArray buf = encode(values);
@@ -845,6 +854,7 @@ void ParadoxTableFile::update(int recNo, const TLocalRecord &values)
 
 void ParadoxTableFile::empty()
 {
+    settleAppender();
     if (!m_writable)
         fail(QStringLiteral("La tabella \"%1\" è in sola lettura").arg(m_path));
     const QList<RawField> raw = m_raw;

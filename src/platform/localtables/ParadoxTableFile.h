@@ -15,6 +15,7 @@ struct px_stream;
 
 namespace korvaf {
 
+class ParadoxBlockAppender;
 struct FileImage;
 
 // What pxlib's callbacks reach through a document's user data: its last
@@ -47,9 +48,14 @@ public:
     void update(int recNo, const TLocalRecord &values) override;
     void empty() override;
     void flush() override { reopenAfterWrites(); }
+    // Straight into the blocks when the table was filled in order and has
+    // no memo fields; else row by row.
+    std::unique_ptr<LocalRowAppender> appender() override;
     QStringList companionExtensions() const override;
 
 private:
+    friend class ParadoxBlockAppender;
+
     // A field as the file stores it, kept to write the same structure again.
     struct RawField
     {
@@ -77,6 +83,11 @@ private:
     QByteArray encode(const TLocalRecord &values);
     [[noreturn]] void fail(const QString &what);
 
+    // Writes the rows an appender still holds, and ends it: before any
+    // other use of the document.
+    void settleAppender();
+
+    ParadoxBlockAppender *m_appender = nullptr;
     FILE *m_fp = nullptr;
     px_doc *m_doc = nullptr;
     QString m_path;

@@ -1,6 +1,7 @@
 #include "platform/localtables/TTable.h"
 
 #include "platform/localtables/ELocalTableError.h"
+#include "platform/localtables/LocalRowAppender.h"
 #include "platform/localtables/LocalTableFile.h"
 
 #include <QDir>
@@ -314,6 +315,12 @@ TLocalRecord TTable::ReadRecord(int RecNo) const
     checkActive();
     checkRecNo(RecNo);
     return m_file->read(RecNo);
+}
+
+std::unique_ptr<LocalRowAppender> TTable::BeginAppend()
+{
+    checkActive();
+    return m_file->appender();
 }
 
 void TTable::AppendRecord(const TLocalRecord &Values)

@@ -10,6 +10,7 @@
 
 namespace korvaf {
 
+class LocalRowAppender;
 class LocalTableFile;
 
 // A table of the desktop database engine: a Paradox (.DB) or dBase (.DBF)
@@ -77,6 +78,10 @@ public:
     // A shorter list leaves the last fields empty.
     void AppendRecord(const TLocalRecord &Values);
     void UpdateRecord(int RecNo, const TLocalRecord &Values);
+    // Rows added at the end in one run, field by field (LocalRowAppender):
+    // the same table as AppendRecord row by row, without its cost per row.
+    // The appender is used while the table stays open.
+    std::unique_ptr<LocalRowAppender> BeginAppend();
     // Writes the rows appended so far to the file, so that another table
     // object or process reading it sees them; the table stays open.
     void FlushBuffers();

@@ -68,7 +68,11 @@ void RowStore::dropRows()
 {
     m_chunks.clear();
     m_usedInChunk = m_rowsPerChunk;
-    std::fill(m_rows.begin(), m_rows.end(), nullptr);
+    // The rows let go before are null already, and all come before those
+    // kept since: only these are cleared, so that a walk over a large
+    // result costs the same for every batch.
+    for (auto it = m_rows.end(); it != m_rows.begin() && *(it - 1); --it)
+        *(it - 1) = nullptr;
 }
 
 } // namespace korvaf::ibrecord
