@@ -151,10 +151,16 @@ QString ApiBaseline::scalar(const QString &sql)
 }
 
 void ApiBaseline::insertRows(const QString &sql, qint64 rows,
-                             const std::function<void(qint64, unsigned char *)> &fill)
+                             const std::function<void(qint64, unsigned char *)> &fill, const QString &first)
 {
     Status status(d->master);
     ITransaction *transaction = d->begin(status);
+    if (!first.isEmpty()) {
+        const QByteArray firstText = first.toUtf8();
+        d->attachment->execute(&status, transaction, 0, firstText.constData(), kDialect, nullptr, nullptr, nullptr,
+                               nullptr);
+        status.check("execute");
+    }
     const QByteArray text = sql.toUtf8();
     IStatement *statement = d->attachment->prepare(&status, transaction, 0, text.constData(), kDialect,
                                                    IStatement::PREPARE_PREFETCH_METADATA);

@@ -38,8 +38,11 @@ public:
 
     // Prepares the INSERT once and runs it rows times in one transaction;
     // fill(row, buffer) writes the row's values into the input message
-    // (laid out as the server describes it: see inputOffset).
-    void insertRows(const QString &sql, qint64 rows, const std::function<void(qint64, unsigned char *)> &fill);
+    // (laid out as the server describes it: see inputOffset). A first
+    // statement, when given, runs in the same transaction before the rows
+    // (the DELETE of a replace).
+    void insertRows(const QString &sql, qint64 rows, const std::function<void(qint64, unsigned char *)> &fill,
+                    const QString &first = QString());
     // Offset of the value and of the null flag of input parameter i, valid
     // inside fill.
     unsigned inputOffset(unsigned i) const;

@@ -284,6 +284,7 @@ void TCSDGrid::keyPressEvent(QKeyEvent *event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     bool gestito = true;
+    m_tastoEseguito = 0;
     Protetto([&] {
         TDataSet *ds = m_modello->DataSet();
         switch (event->key()) {
@@ -319,8 +320,13 @@ void TCSDGrid::keyPressEvent(QKeyEvent *event)
                 : event->key() == Qt::Key_F8               ? 3
                                                            : 4;
             QAction *voce = m_voci.value(posizione);
-            if (voce && voce->isEnabled())
+            if (voce && voce->isEnabled()) {
+                // Kept across the item's work, which may take other keys.
+                const int tasto = event->key();
+                m_tastoEseguito = tasto;
                 voce->trigger();
+                m_tastoEseguito = tasto;
+            }
             break;
         }
         default:

@@ -147,9 +147,11 @@ public:
     // "Annulla ricerca", "Ricerca su chiave ", "Query", "Dimezza larghezza
     // colonna", "Personalizza Griglia", "Stampa".
     QList<QAction *> VociGriglia() const { return m_voci; }
-    // What a window's key handler runs on its grid: F5, F6, F8 and F9 click
-    // the items "Ricerca su campo Corrente", "Annulla ricerca", "Query" and
-    // "Dimezza larghezza colonna"; other keys do nothing. Never raises.
+    // What a window's key handler runs on its grid when a key is released:
+    // F5, F6, F8 and F9 click the items "Ricerca su campo Corrente",
+    // "Annulla ricerca", "Query" and "Dimezza larghezza colonna"; other keys
+    // do nothing. A key whose press the grid already answered with its item
+    // does nothing on its release: one keystroke, one command. Never raises.
     void EseguiVoceDelTasto(int tasto);
     QAction *VoceStampa() const { return m_voceStampa; }
 
@@ -271,6 +273,8 @@ private:
     QMenu *m_popupProprio = nullptr;
     bool m_caricato = false;
     QList<QAction *> m_voci;
+    // The function key whose press ran its item, until its release.
+    int m_tastoEseguito = 0;
     QAction *m_voceStampa = nullptr;
     QMetaObject::Connection m_aboutToShow;
     QTimer *m_timer = nullptr;

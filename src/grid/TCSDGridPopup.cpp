@@ -76,6 +76,12 @@ void TCSDGrid::Loaded()
 
 void TCSDGrid::EseguiVoceDelTasto(int tasto)
 {
+    // The press ran the item already (the query window, say, has been and
+    // gone while the key was down).
+    if (tasto == m_tastoEseguito) {
+        m_tastoEseguito = 0;
+        return;
+    }
     const int voce = tasto == Qt::Key_F5   ? 0
                      : tasto == Qt::Key_F6 ? 1
                      : tasto == Qt::Key_F8 ? 3

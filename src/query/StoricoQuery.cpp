@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <span>
 
 namespace korvaf {
 
@@ -62,16 +63,91 @@ void chiave(TIBSQL &sql, int Codice1, double Codice2)
     sql.ParamByName(QStringLiteral("CODICE2")).SetAsDouble(Codice2);
 }
 
-QString testoDi(TIBSQL &sql, const char *nome)
+QString testoDi(TIBSQL &sql, int indice)
 {
-    TIBSQLField &campo = sql.FieldByName(QString::fromLatin1(nome));
+    TIBSQLField &campo = sql.Fields(indice);
     return campo.IsNull() ? QString() : campo.AsString();
 }
 
-int interoDi(TIBSQL &sql, const char *nome)
+int interoDi(TIBSQL &sql, int indice)
 {
-    TIBSQLField &campo = sql.FieldByName(QString::fromLatin1(nome));
+    TIBSQLField &campo = sql.Fields(indice);
     return campo.IsNull() ? 0 : campo.AsInteger();
+}
+
+// A stored column after the key, as the creation statement writes it.
+struct Colonna
+{
+    const char *nome;
+    const char *tipo;
+};
+
+// The first is the last part of the primary key.
+const Colonna kColonneStoInt[] = {
+    {"Numero", "INTEGER Not Null"}, {"Nome", "VarChar(27)"}, {"Mostra", "INTEGER"}, {"Condizione", "VarChar(255)"}};
+const Colonna kColonneStoAsp[] = {{"NCampo", "INTEGER Not Null"}, {"NomeCampo", "VarChar(27)"}, {"Dim", "INTEGER"},
+                                  {"Vis", "INTEGER"},           {"Pos", "INTEGER"},            {"Raggruppa", "INTEGER"}};
+
+QString nomeDi(const Colonna &colonna)
+{
+    return QString::fromLatin1(colonna.nome).toUpper();
+}
+
+QStringList creazione(const QString &Nome, std::span<const Colonna> Colonne)
+{
+    QStringList linee{QStringLiteral("CREATE TABLE ") + Nome + QStringLiteral(" ("),
+                      QStringLiteral("Codice1 INTEGER Not Null,"), QStringLiteral("Codice2 Float Not Null,")};
+    for (const Colonna &colonna : Colonne)
+        linee << QString::fromLatin1(colonna.nome) + QLatin1Char(' ') + QString::fromLatin1(colonna.tipo)
+                     + QLatin1Char(',');
+    linee << QStringLiteral("CONSTRAINT \"") + Nome + QStringLiteral("_CHIAVEPRIMARIA\" PRIMARY KEY (Codice1,Codice2,")
+                 + QString::fromLatin1(Colonne.front().nome) + QStringLiteral("))");
+    return linee;
+}
+
+// "SELECT <columns> FROM <table> WHERE <key> ORDER BY <first column>".
+QString lettura(const QString &Tabella, std::span<const Colonna> Colonne)
+{
+    QStringList nomi;
+    for (const Colonna &colonna : Colonne)
+        nomi << nomeDi(colonna);
+    return QStringLiteral("SELECT %1 FROM %2 WHERE CODICE1=:CODICE1 AND CODICE2=:CODICE2 ORDER BY %3")
+        .arg(nomi.join(QStringLiteral(", ")), quoteIdentifier(Tabella), nomi.first());
+}
+
+// The prepared INSERT of a row under a key: the key's parameters and the
+// columns' ones, in the columns' order.
+struct Inserimento
+{
+    TIBSQL sql;
+    QList<TIBSQLParam *> valori;
+
+    Inserimento(TIBDatabase &database, TIBTransaction &transazione, const QString &Tabella,
+                std::span<const Colonna> Colonne, int Codice1, double Codice2)
+    {
+        QStringList nomi;
+        QStringList parametri;
+        for (const Colonna &colonna : Colonne) {
+            nomi << nomeDi(colonna);
+            parametri << QLatin1Char(':') + nomi.last();
+        }
+        sql.SetDatabase(&database);
+        sql.SetTransaction(&transazione);
+        sql.SQL() << QStringLiteral("INSERT INTO %1 (CODICE1,CODICE2,%2) VALUES (:CODICE1,:CODICE2,%3)")
+                         .arg(quoteIdentifier(Tabella), nomi.join(QLatin1Char(',')), parametri.join(QLatin1Char(',')));
+        sql.Prepare();
+        chiave(sql, Codice1, Codice2);
+        for (const QString &nome : std::as_const(nomi))
+            valori << &sql.ParamByName(nome);
+    }
+};
+
+void valoriRiga(const RigaQuery &Riga, const QList<TIBSQLParam *> &Valori)
+{
+    Valori[0]->SetAsInteger(Riga.Numero);
+    Valori[1]->SetAsString(Riga.Nome);
+    Valori[2]->SetAsInteger(Riga.Mostra);
+    Valori[3]->SetAsString(Riga.Condizione);
 }
 
 } // namespace
@@ -106,28 +182,12 @@ StoricoQuery::StoricoQuery(TIBDatabase &Database, const QString &TabInt, const Q
 
 QStringList StoricoQuery::DDLStoInt(const QString &Nome)
 {
-    return {QStringLiteral("CREATE TABLE ") + Nome + QStringLiteral(" ("),
-            QStringLiteral("Codice1 INTEGER Not Null,"),
-            QStringLiteral("Codice2 Float Not Null,"),
-            QStringLiteral("Numero INTEGER Not Null,"),
-            QStringLiteral("Nome VarChar(27),"),
-            QStringLiteral("Mostra INTEGER,"),
-            QStringLiteral("Condizione VarChar(255),"),
-            QStringLiteral("CONSTRAINT \"") + Nome + QStringLiteral("_CHIAVEPRIMARIA\" PRIMARY KEY (Codice1,Codice2,Numero))")};
+    return creazione(Nome, kColonneStoInt);
 }
 
 QStringList StoricoQuery::DDLStoAsp(const QString &Nome)
 {
-    return {QStringLiteral("CREATE TABLE ") + Nome + QStringLiteral(" ("),
-            QStringLiteral("Codice1 INTEGER Not Null,"),
-            QStringLiteral("Codice2 Float Not Null,"),
-            QStringLiteral("NCampo INTEGER Not Null,"),
-            QStringLiteral("NomeCampo VarChar(27),"),
-            QStringLiteral("Dim INTEGER,"),
-            QStringLiteral("Vis INTEGER,"),
-            QStringLiteral("Pos INTEGER,"),
-            QStringLiteral("Raggruppa INTEGER,"),
-            QStringLiteral("CONSTRAINT \"") + Nome + QStringLiteral("_CHIAVEPRIMARIA\" PRIMARY KEY (Codice1,Codice2,NCampo))")};
+    return creazione(Nome, kColonneStoAsp);
 }
 
 void StoricoQuery::CreaTabelleMancanti()
@@ -171,37 +231,53 @@ QString StoricoQuery::ControllaRiga(const RigaQuery &Riga)
 QList<RigaQuery> StoricoQuery::LeggiRighe(int Codice1, double Codice2) const
 {
     QList<RigaQuery> righe;
-    leggi(*m_database,
-          QStringLiteral("SELECT NUMERO, NOME, MOSTRA, CONDIZIONE FROM %1 WHERE CODICE1=:CODICE1 AND "
-                         "CODICE2=:CODICE2 ORDER BY NUMERO")
-              .arg(quoteIdentifier(m_tabInt)),
-          [&](TIBSQL &sql) { chiave(sql, Codice1, Codice2); },
+    leggi(*m_database, lettura(m_tabInt, kColonneStoInt), [&](TIBSQL &sql) { chiave(sql, Codice1, Codice2); },
           [&](TIBSQL &sql) {
-              righe << RigaQuery{interoDi(sql, "NUMERO"), testoDi(sql, "NOME"), interoDi(sql, "MOSTRA"),
-                                 testoDi(sql, "CONDIZIONE")};
+              righe << RigaQuery{interoDi(sql, 0), testoDi(sql, 1), interoDi(sql, 2), testoDi(sql, 3)};
           });
     return righe;
 }
 
-void StoricoQuery::sostituisci(const QString &Tabella, int Codice1, double Codice2,
-                               const std::function<void(TIBTransaction &)> &Scrivi) const
+QList<RigaAspettoStorico> StoricoQuery::LeggiAspetto(int Codice1, double Codice2) const
 {
+    QList<RigaAspettoStorico> righe;
+    leggi(*m_database, lettura(m_tabAsp, kColonneStoAsp), [&](TIBSQL &sql) { chiave(sql, Codice1, Codice2); },
+          [&](TIBSQL &sql) {
+              righe << RigaAspettoStorico{interoDi(sql, 0), testoDi(sql, 1), interoDi(sql, 2),
+                                          interoDi(sql, 3), interoDi(sql, 4), interoDi(sql, 5)};
+          });
+    return righe;
+}
+
+void StoricoQuery::sostituisci(bool Aspetto, int Codice1, double Codice2, qsizetype Righe,
+                               const std::function<void(qsizetype, const QList<TIBSQLParam *> &)> &Valori) const
+{
+    const QString &tabella = Aspetto ? m_tabAsp : m_tabInt;
+    const std::span<const Colonna> colonne = Aspetto ? std::span<const Colonna>(kColonneStoAsp)
+                                                     : std::span<const Colonna>(kColonneStoInt);
     TIBTransaction transazione;
     transazione.SetDefaultDatabase(m_database);
     transazione.SetParams({QStringLiteral("write"), QStringLiteral("concurrency"), QStringLiteral("nowait")});
     transazione.StartTransaction();
     try {
         esegui(*m_database, transazione,
-               QStringLiteral("DELETE FROM %1 WHERE CODICE1=:CODICE1 AND CODICE2=:CODICE2").arg(quoteIdentifier(Tabella)),
+               QStringLiteral("DELETE FROM %1 WHERE CODICE1=:CODICE1 AND CODICE2=:CODICE2").arg(quoteIdentifier(tabella)),
                [&](TIBSQL &sql) { chiave(sql, Codice1, Codice2); });
-        Scrivi(transazione);
+        if (Righe > 0) {
+            // One statement, prepared once, for every row; the key is set once.
+            Inserimento inserimento(*m_database, transazione, tabella, colonne, Codice1, Codice2);
+            for (qsizetype i = 0; i < Righe; ++i) {
+                Valori(i, inserimento.valori);
+                inserimento.sql.ExecQuery();
+            }
+        }
         transazione.Commit();
     } catch (const std::exception &e) {
         if (transazione.InTransaction())
             transazione.Rollback();
         const auto *db = dynamic_cast<const EDatabaseError *>(&e);
         throw EDatabaseError(QStringLiteral("Errore nel salvataggio dello storico (%1): nulla è stato modificato.\r%2")
-                                 .arg(Tabella, db ? db->Message() : QString::fromUtf8(e.what())));
+                                 .arg(tabella, db ? db->Message() : QString::fromUtf8(e.what())));
     }
 }
 
@@ -212,22 +288,39 @@ void StoricoQuery::SalvaRighe(int Codice1, double Codice2, const QList<RigaQuery
         if (!errore.isEmpty())
             throw EDatabaseError(errore);
     }
-    sostituisci(m_tabInt, Codice1, Codice2, [&](TIBTransaction &transazione) {
-        TIBSQL sql;
-        sql.SetDatabase(m_database);
-        sql.SetTransaction(&transazione);
-        sql.SQL() << QStringLiteral("INSERT INTO %1 (CODICE1,CODICE2,NUMERO,NOME,MOSTRA,CONDIZIONE) VALUES "
-                                    "(:CODICE1,:CODICE2,:NUMERO,:NOME,:MOSTRA,:CONDIZIONE)")
-                         .arg(quoteIdentifier(m_tabInt));
-        for (const RigaQuery &riga : Righe) {
-            chiave(sql, Codice1, Codice2);
-            sql.ParamByName(QStringLiteral("NUMERO")).SetAsInteger(riga.Numero);
-            sql.ParamByName(QStringLiteral("NOME")).SetAsString(riga.Nome);
-            sql.ParamByName(QStringLiteral("MOSTRA")).SetAsInteger(riga.Mostra);
-            sql.ParamByName(QStringLiteral("CONDIZIONE")).SetAsString(riga.Condizione);
-            sql.ExecQuery();
-        }
+    sostituisci(false, Codice1, Codice2, Righe.size(), [&](qsizetype i, const QList<TIBSQLParam *> &valori) {
+        valoriRiga(Righe[i], valori);
     });
+}
+
+void StoricoQuery::SalvaAspetto(int Codice1, double Codice2, const QList<RigaAspettoStorico> &Righe) const
+{
+    for (const RigaAspettoStorico &riga : Righe)
+        if (riga.NomeCampo.size() > kLunghezzaNome)
+            throw EDatabaseError(QStringLiteral("Attenzione: il campo \"%1\" ha un nome di %2 caratteri; lo storico "
+                                                "aspetto ne contiene al massimo %3. Aspetto non salvato.")
+                                     .arg(riga.NomeCampo)
+                                     .arg(riga.NomeCampo.size())
+                                     .arg(kLunghezzaNome));
+    sostituisci(true, Codice1, Codice2, Righe.size(), [&](qsizetype i, const QList<TIBSQLParam *> &valori) {
+        const RigaAspettoStorico &riga = Righe[i];
+        valori[0]->SetAsInteger(riga.NCampo);
+        valori[1]->SetAsString(riga.NomeCampo);
+        valori[2]->SetAsInteger(riga.Dim);
+        valori[3]->SetAsInteger(riga.Vis);
+        valori[4]->SetAsInteger(riga.Pos);
+        valori[5]->SetAsInteger(riga.Raggruppa);
+    });
+}
+
+void StoricoQuery::EliminaRighe(int Codice1, double Codice2) const
+{
+    sostituisci(false, Codice1, Codice2, 0, {});
+}
+
+void StoricoQuery::EliminaAspetto(int Codice1, double Codice2) const
+{
+    sostituisci(true, Codice1, Codice2, 0, {});
 }
 
 double StoricoQuery::MassimoQuerySuccessiva() const
@@ -256,17 +349,9 @@ double StoricoQuery::NuovaQuerySuccessiva(const RigaQuery &PrimaRiga) const
                                QStringLiteral("rec_version"), QStringLiteral("nowait")});
         transazione.StartTransaction();
         try {
-            esegui(*m_database, transazione,
-                   QStringLiteral("INSERT INTO %1 (CODICE1,CODICE2,NUMERO,NOME,MOSTRA,CONDIZIONE) VALUES "
-                                  "(:CODICE1,:CODICE2,:NUMERO,:NOME,:MOSTRA,:CONDIZIONE)")
-                       .arg(quoteIdentifier(m_tabInt)),
-                   [&](TIBSQL &sql) {
-                       chiave(sql, kCodiceCatena, numero);
-                       sql.ParamByName(QStringLiteral("NUMERO")).SetAsInteger(PrimaRiga.Numero);
-                       sql.ParamByName(QStringLiteral("NOME")).SetAsString(PrimaRiga.Nome);
-                       sql.ParamByName(QStringLiteral("MOSTRA")).SetAsInteger(PrimaRiga.Mostra);
-                       sql.ParamByName(QStringLiteral("CONDIZIONE")).SetAsString(PrimaRiga.Condizione);
-                   });
+            Inserimento inserimento(*m_database, transazione, m_tabInt, kColonneStoInt, kCodiceCatena, numero);
+            valoriRiga(PrimaRiga, inserimento.valori);
+            inserimento.sql.ExecQuery();
             transazione.Commit();
             return numero;
         } catch (const EIBError &e) {
@@ -277,60 +362,6 @@ double StoricoQuery::NuovaQuerySuccessiva(const RigaQuery &PrimaRiga) const
         }
     }
     throw EDatabaseError(QStringLiteral("Attenzione: impossibile assegnare un numero alla nuova query successiva"));
-}
-
-void StoricoQuery::EliminaRighe(int Codice1, double Codice2) const
-{
-    sostituisci(m_tabInt, Codice1, Codice2, [](TIBTransaction &) {});
-}
-
-QList<RigaAspettoStorico> StoricoQuery::LeggiAspetto(int Codice1, double Codice2) const
-{
-    QList<RigaAspettoStorico> righe;
-    leggi(*m_database,
-          QStringLiteral("SELECT NCAMPO, NOMECAMPO, DIM, VIS, POS, RAGGRUPPA FROM %1 WHERE CODICE1=:CODICE1 AND "
-                         "CODICE2=:CODICE2 ORDER BY NCAMPO")
-              .arg(quoteIdentifier(m_tabAsp)),
-          [&](TIBSQL &sql) { chiave(sql, Codice1, Codice2); },
-          [&](TIBSQL &sql) {
-              righe << RigaAspettoStorico{interoDi(sql, "NCAMPO"), testoDi(sql, "NOMECAMPO"), interoDi(sql, "DIM"),
-                                   interoDi(sql, "VIS"),    interoDi(sql, "POS"),       interoDi(sql, "RAGGRUPPA")};
-          });
-    return righe;
-}
-
-void StoricoQuery::SalvaAspetto(int Codice1, double Codice2, const QList<RigaAspettoStorico> &Righe) const
-{
-    for (const RigaAspettoStorico &riga : Righe)
-        if (riga.NomeCampo.size() > kLunghezzaNome)
-            throw EDatabaseError(QStringLiteral("Attenzione: il campo \"%1\" ha un nome di %2 caratteri; lo storico "
-                                                "aspetto ne contiene al massimo %3. Aspetto non salvato.")
-                                     .arg(riga.NomeCampo)
-                                     .arg(riga.NomeCampo.size())
-                                     .arg(kLunghezzaNome));
-    sostituisci(m_tabAsp, Codice1, Codice2, [&](TIBTransaction &transazione) {
-        TIBSQL sql;
-        sql.SetDatabase(m_database);
-        sql.SetTransaction(&transazione);
-        sql.SQL() << QStringLiteral("INSERT INTO %1 (CODICE1,CODICE2,NCAMPO,NOMECAMPO,DIM,VIS,POS,RAGGRUPPA) VALUES "
-                                    "(:CODICE1,:CODICE2,:NCAMPO,:NOMECAMPO,:DIM,:VIS,:POS,:RAGGRUPPA)")
-                         .arg(quoteIdentifier(m_tabAsp));
-        for (const RigaAspettoStorico &riga : Righe) {
-            chiave(sql, Codice1, Codice2);
-            sql.ParamByName(QStringLiteral("NCAMPO")).SetAsInteger(riga.NCampo);
-            sql.ParamByName(QStringLiteral("NOMECAMPO")).SetAsString(riga.NomeCampo);
-            sql.ParamByName(QStringLiteral("DIM")).SetAsInteger(riga.Dim);
-            sql.ParamByName(QStringLiteral("VIS")).SetAsInteger(riga.Vis);
-            sql.ParamByName(QStringLiteral("POS")).SetAsInteger(riga.Pos);
-            sql.ParamByName(QStringLiteral("RAGGRUPPA")).SetAsInteger(riga.Raggruppa);
-            sql.ExecQuery();
-        }
-    });
-}
-
-void StoricoQuery::EliminaAspetto(int Codice1, double Codice2) const
-{
-    sostituisci(m_tabAsp, Codice1, Codice2, [](TIBTransaction &) {});
 }
 
 QueryCollegata StoricoQuery::LeggiQueryCollegata(int Codice) const
@@ -350,7 +381,8 @@ QueryCollegata StoricoQuery::LeggiQueryCollegata(int Codice) const
               if (risultato.Trovata)
                   return;
               risultato.Trovata = true;
-              risultato.Tabella = testoDi(sql, "TABELLA").trimmed();
+              TIBSQLField &tabella = sql.FieldByName(QStringLiteral("TABELLA"));
+              risultato.Tabella = tabella.IsNull() ? QString() : tabella.AsString().trimmed();
               const int percorso = sql.FieldIndex(QStringLiteral("PERCORSO"));
               if (percorso >= 0 && !sql.Fields(percorso).IsNull())
                   risultato.Percorso = sql.Fields(percorso).AsString().trimmed();

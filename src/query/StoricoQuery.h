@@ -11,7 +11,7 @@
 namespace korvaf {
 
 class TIBDatabase;
-class TIBTransaction;
+class TIBSQLParam;
 
 // One stored row of an answer's aspect.
 struct RigaAspettoStorico
@@ -85,8 +85,12 @@ public:
     static QString ControllaRiga(const RigaQuery &Riga);
 
 private:
-    void sostituisci(const QString &Tabella, int Codice1, double Codice2,
-                     const std::function<void(TIBTransaction &)> &Scrivi) const;
+    // Replaces the rows of the key in STOINT (or STOASP) by Righe rows in
+    // one transaction: the DELETE, then one prepared INSERT run once a row,
+    // Valori setting the row's values on the columns' parameters after the
+    // key (the key's are set once).
+    void sostituisci(bool Aspetto, int Codice1, double Codice2, qsizetype Righe,
+                     const std::function<void(qsizetype, const QList<TIBSQLParam *> &)> &Valori) const;
 
     TIBDatabase *m_database;
     QString m_tabInt;

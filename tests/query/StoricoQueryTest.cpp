@@ -44,6 +44,21 @@ TEST_F(StoricoQueryTest, TheTablesAreCreatedOnceWithTheirKeys)
                  std::exception);
 }
 
+// The creation statements keep their fixed lines, one item a line.
+TEST(StoricoQueryCreazione, StatementsHaveTheirLines)
+{
+    EXPECT_EQ(StoricoQuery::DDLStoInt(QStringLiteral("STOINT")),
+              (QStringList{"CREATE TABLE STOINT (", "Codice1 INTEGER Not Null,", "Codice2 Float Not Null,",
+                           "Numero INTEGER Not Null,", "Nome VarChar(27),", "Mostra INTEGER,",
+                           "Condizione VarChar(255),",
+                           "CONSTRAINT \"STOINT_CHIAVEPRIMARIA\" PRIMARY KEY (Codice1,Codice2,Numero))"}));
+    EXPECT_EQ(StoricoQuery::DDLStoAsp(QStringLiteral("STOASP")),
+              (QStringList{"CREATE TABLE STOASP (", "Codice1 INTEGER Not Null,", "Codice2 Float Not Null,",
+                           "NCampo INTEGER Not Null,", "NomeCampo VarChar(27),", "Dim INTEGER,", "Vis INTEGER,",
+                           "Pos INTEGER,", "Raggruppa INTEGER,",
+                           "CONSTRAINT \"STOASP_CHIAVEPRIMARIA\" PRIMARY KEY (Codice1,Codice2,NCampo))"}));
+}
+
 TEST_F(StoricoQueryTest, RowsWithApostrophesComeBackAsSaved)
 {
     m_storico->SalvaRighe(0, 1, kTreRighe);

@@ -294,6 +294,39 @@ TEST_F(TCSDFormTest, FunctionKeysReleasedInTheGridFireItsPopupEntries)
     ApriDEZForm(1, 42, kRichiesta);
 }
 
+// A whole keystroke in the grid runs its entry once: the press runs it and
+// the release, which comes once the query window the press opened has gone
+// and the grid has the focus again, finds it done. A release whose press
+// went elsewhere still runs it.
+TEST_F(TCSDFormTest, AKeystrokeInTheGridFiresItsPopupEntryOnce)
+{
+    scripted.modalHandlers.enqueue([&](QWidget &w) {
+        auto &f = static_cast<TCSDForm &>(w);
+        const QList<QAction *> voci = f.GridMain().VociGriglia();
+        QList<int> scatti(voci.size(), 0);
+        for (int i = 0; i < voci.size(); ++i) {
+            voci[i]->disconnect();
+            QObject::connect(voci[i], &QAction::triggered, [&scatti, i] { ++scatti[i]; });
+        }
+        f.show();
+        QApplication::setActiveWindow(&f);
+        f.GridMain().setFocus();
+        EXPECT_TRUE(f.GridMain().hasFocus());
+        for (int tasto : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9}) {
+            QKeyEvent pressione(QEvent::KeyPress, tasto, Qt::NoModifier);
+            QCoreApplication::sendEvent(&f.GridMain(), &pressione);
+            QKeyEvent rilascio(QEvent::KeyRelease, tasto, Qt::NoModifier);
+            QCoreApplication::sendEvent(&f.GridMain(), &rilascio);
+        }
+        EXPECT_EQ(scatti.mid(0, 5), QList<int>({1, 1, 0, 1, 1}));
+        QKeyEvent rilascio(QEvent::KeyRelease, Qt::Key_F8, Qt::NoModifier);
+        QCoreApplication::sendEvent(&f.GridMain(), &rilascio);
+        EXPECT_EQ(scatti[3], 2);
+        return 1;
+    });
+    ApriDEZForm(1, 42, kRichiesta);
+}
+
 } // namespace
 } // namespace korvaf::test
 

@@ -65,6 +65,35 @@ TEST_F(QueryStoricoHostTest, TheSampleIsChangedAndSavedAtClose)
                            "6|TOTALE|0", "7|QUERY SUCCESSIVA|4"}));
 }
 
+// The whole road of one session: the sample changed and saved at close,
+// the window opened again on it, along the chain and back, and closed.
+TEST_F(QueryStoricoHostTest, TheSavedSampleIsReopenedWalkedAlongTheChainAndClosed)
+{
+    const EsitoHost esito = esegui(QStringLiteral("0 1"), QStringLiteral("row Nome NUMERO\n"
+                                                                        "keys F3\n"
+                                                                        "click ButtonChiudi\n"
+                                                                        "answer Annulla\n"
+                                                                        "answer Ok\n"
+                                                                        "wait-close \"Query - Ditta\" 10\n"
+                                                                        "wait-window Ordini\n"
+                                                                        "keys F8\n"
+                                                                        "wait-window \"Query - Ditta\"\n"
+                                                                        "keys F12\n"
+                                                                        "keys F11\n"
+                                                                        "click ButtonChiudi\n"
+                                                                        "wait-close \"Query - Ditta\" 10\n"
+                                                                        "close\n"));
+    ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString();
+    EXPECT_FALSE(esito.errori.contains(QStringLiteral("[error]"))) << esito.errori.toStdString();
+    // Asked once, at the first close: the reopened window had nothing new.
+    EXPECT_EQ(esito.errori.count(QStringLiteral("[confirmation]")), 2) << esito.errori.toStdString();
+    // The pass ran the saved query, which now shows each order's number:
+    // its work table holds one row per order of 2024.
+    EXPECT_EQ(rowsOf(archivio(), QStringLiteral("SELECT COUNT(*) FROM TMP_RSUCC0001_0000")),
+              rowsOf(archivio(), QStringLiteral("SELECT COUNT(*) FROM ORDINI WHERE DATA BETWEEN '2024-01-01' AND "
+                                                "'2024-12-31'")));
+}
+
 TEST_F(QueryStoricoHostTest, F12PassesToTheChainedQueryAndF11ComesBack)
 {
     const EsitoHost esito = esegui(QStringLiteral("0 1"), QStringLiteral("pause 1\n"
