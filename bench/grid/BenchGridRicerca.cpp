@@ -38,6 +38,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -175,7 +176,11 @@ void firebird(int righe)
                 f.EditStringa->setText(valore);
                 const bench::Tempi ricerca =
                     bench::misura([&] { griglia.EseguiRicercaInSospeso(); });
-                const bench::Tempi pittura = bench::misura([&] { griglia.grab(); });
+                QPixmap schermo;
+                const bench::Tempi pittura = bench::misura([&] { schermo = griglia.grab(); });
+                // KORVAF_BENCH_PNG: where to keep the painted grid, to look at it.
+                if (!qEnvironmentVariableIsEmpty("KORVAF_BENCH_PNG"))
+                    schermo.save(qEnvironmentVariable("KORVAF_BENCH_PNG"));
                 if (conta) {
                     grigliaRicerca.wall.push_back(ricerca.wallMs);
                     grigliaRicerca.cpu.push_back(ricerca.cpuMs);
