@@ -78,6 +78,8 @@ struct VistaSemplice
     {
         vista.setModel(&modello);
         vista.resize(1000, 700);
+        // Rows of the grid's height: the same screen of rows.
+        vista.verticalHeader()->setDefaultSectionSize(vista.fontMetrics().height() + 4);
         vista.show();
         vista.grab();
     }
