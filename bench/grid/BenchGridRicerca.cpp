@@ -2,13 +2,16 @@
 //
 // - a Firebird table of N rows (embedded database) searched on its indexed
 //   column NOME, ">=" without Upper, ascending: from the search run to the
-//   grid's first screen painted, against the same SQL opened on a fresh
-//   query and its first screen of rows read;
+//   grid's first screen painted, against the same SQL run through the
+//   client API with a screen of rows decoded to text, put in a plain item
+//   model and painted by a plain QTableView of the grid's size (and, as a
+//   second line, opened on a fresh query with its first screen read);
 // - an in-memory table of N rows filtered by "LIKE %%" on NOME: from the
 //   typed text to the grid's first screen painted, against the same filter
 //   set directly on the dataset and its first screen of rows read.
 //
-// Each figure is the best of five runs.
+// The Firebird figures: min/median/max of five runs after one that warms
+// up, wall and CPU time; the in-memory ones: the best of five.
 //
 //   bench_grid_ricerca [rows [firebird|memoria]]     (default: 1000000, both)
 
@@ -26,10 +29,16 @@
 #include "support/ScratchDatabase.h"
 #include "support/SqlStatements.h"
 
+#include "ApiBaseline.h"
+
 #include <QApplication>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -58,11 +67,59 @@ double millisecondi(const QElapsedTimer &t)
     return t.nsecsElapsed() / 1e6;
 }
 
+// What the same search and first screen cost without the grid: the SQL
+// through the client API, its first screen of rows decoded to text, put in
+// a plain item model and painted by a plain QTableView of the grid's size.
+struct VistaSemplice
+{
+    QStandardItemModel modello;
+    QTableView vista;
+    VistaSemplice()
+    {
+        vista.setModel(&modello);
+        vista.resize(1000, 700);
+        // Rows of the grid's height: the same screen of rows.
+        vista.verticalHeader()->setDefaultSectionSize(vista.fontMetrics().height() + 4);
+        vista.show();
+        vista.grab();
+    }
+    // The rows a screen of the view shows.
+    int righeVisibili() const
+    {
+        return vista.viewport()->height() / qMax(1, vista.verticalHeader()->defaultSectionSize()) + 1;
+    }
+    void mostra(const std::vector<std::vector<QString>> &righe)
+    {
+        modello.clear();
+        modello.setRowCount(int(righe.size()));
+        modello.setColumnCount(righe.empty() ? 0 : int(righe.front().size()));
+        for (int r = 0; r < int(righe.size()); ++r)
+            for (int c = 0; c < int(righe[size_t(r)].size()); ++c)
+                modello.setItem(r, c, new QStandardItem(righe[size_t(r)][size_t(c)]));
+    }
+};
+
+void stampaSerie(const char *cosa, const bench::Serie &serie, const bench::Serie *base)
+{
+    const bench::Statistiche w = bench::statistiche(serie.wall);
+    const bench::Statistiche c = bench::statistiche(serie.cpu);
+    std::printf("  %-44s wall %6.2f/%6.2f/%6.2f ms  CPU %6.2f/%6.2f/%6.2f ms", cosa, w.min, w.mediana,
+                w.max, c.min, c.mediana, c.max);
+    if (base) {
+        const double bw = bench::statistiche(base->wall).mediana;
+        const double bc = bench::statistiche(base->cpu).mediana;
+        std::printf("  ratio wall %.2fx CPU %.2fx", bw > 0 ? w.mediana / bw : 0,
+                    bc > 0 ? c.mediana / bc : 0);
+    }
+    std::printf("\n");
+}
+
 void firebird(int righe)
 {
     QTemporaryDir cartella;
+    const QString percorso = cartella.filePath(QStringLiteral("bench.fdb"));
     TIBDatabase db;
-    test::createScratchDatabase(db, cartella.filePath(QStringLiteral("bench.fdb")));
+    test::createScratchDatabase(db, percorso);
     TIBTransaction impostazioni;
     impostazioni.SetDefaultDatabase(&db);
     CheckDEZTables(db, impostazioni);
@@ -78,11 +135,18 @@ void firebird(int righe)
              QStringLiteral("CREATE INDEX T_NOME ON T (NOME)")});
 
     const QString valore = QStringLiteral("Nome %1").arg(righe / 2);
-    double migliorGriglia = 1e9;
-    double migliorRicerca = 0;
-    double migliorDiretta = 1e9;
+    bench::ApiBaseline api(percorso);
+    // The grid's query keeps its transaction between the opens: so does
+    // the API's.
+    api.beginTransaction();
+    VistaSemplice semplice;
+    const int righeSchermata = semplice.righeVisibili();
+    bench::Serie grigliaRicerca, grigliaTotale, apiRicerca, apiTotale, diretta;
     QStringList sqlRicerca;
-    for (int giro = 0; giro < kGiri; ++giro) {
+    int righeGriglia = 0;
+    // One run more than counted: the first warms the engine's cache.
+    for (int giro = 0; giro <= kGiri; ++giro) {
+        const bool conta = giro > 0;
         {
             TIBTransaction transazione;
             transazione.SetDefaultDatabase(&db);
@@ -112,21 +176,39 @@ void firebird(int righe)
                 f.EditUpper->setChecked(false);
                 f.EditOrdinamento->SetItemIndex(OrdinamentoCrescente);
                 f.EditStringa->setText(valore);
-                QElapsedTimer t;
-                t.start();
-                griglia.EseguiRicercaInSospeso();
-                const double ricerca = millisecondi(t);
-                griglia.grab();
-                if (millisecondi(t) < migliorGriglia) {
-                    migliorGriglia = millisecondi(t);
-                    migliorRicerca = ricerca;
+                const bench::Tempi ricerca =
+                    bench::misura([&] { griglia.EseguiRicercaInSospeso(); });
+                QPixmap schermo;
+                const bench::Tempi pittura = bench::misura([&] { schermo = griglia.grab(); });
+                // KORVAF_BENCH_PNG: where to keep the painted grid, to look at it.
+                if (!qEnvironmentVariableIsEmpty("KORVAF_BENCH_PNG"))
+                    schermo.save(qEnvironmentVariable("KORVAF_BENCH_PNG"));
+                if (conta) {
+                    grigliaRicerca.wall.push_back(ricerca.wallMs);
+                    grigliaRicerca.cpu.push_back(ricerca.cpuMs);
+                    grigliaTotale.wall.push_back(ricerca.wallMs + pittura.wallMs);
+                    grigliaTotale.cpu.push_back(ricerca.cpuMs + pittura.cpuMs);
                 }
                 sqlRicerca = query.SQL();
+                righeGriglia = query.RecordCount();
                 return 0;
             });
             griglia.RicercaSuCampoCorrente();
             if (!servizio.messages().isEmpty())
                 std::printf("  message: %s\n", qPrintable(servizio.messages().join(" / ")));
+        }
+        const QString sql = sqlRicerca.join(QLatin1Char('\n'));
+        std::vector<std::vector<QString>> schermata;
+        const bench::Tempi ricerca = bench::misura([&] { schermata = api.fetchText(sql, righeSchermata); });
+        const bench::Tempi pittura = bench::misura([&] {
+            semplice.mostra(schermata);
+            semplice.vista.grab();
+        });
+        if (conta) {
+            apiRicerca.wall.push_back(ricerca.wallMs);
+            apiRicerca.cpu.push_back(ricerca.cpuMs);
+            apiTotale.wall.push_back(ricerca.wallMs + pittura.wallMs);
+            apiTotale.cpu.push_back(ricerca.cpuMs + pittura.cpuMs);
         }
         {
             TIBTransaction transazione;
@@ -135,19 +217,26 @@ void firebird(int righe)
             query.SetDatabase(&db);
             query.SetTransaction(&transazione);
             query.SQL() = sqlRicerca;
-            QElapsedTimer t;
-            t.start();
-            query.Open();
-            leggiSchermata(query);
-            migliorDiretta = std::min(migliorDiretta, millisecondi(t));
+            transazione.StartTransaction();
+            const bench::Tempi t = bench::misura([&] {
+                query.Open();
+                leggiSchermata(query);
+            });
+            if (conta) {
+                diretta.wall.push_back(t.wallMs);
+                diretta.cpu.push_back(t.cpuMs);
+            }
         }
     }
-    std::printf("Firebird, %d rows, F5 on an indexed column (%s):\n"
-                "  through the grid %8.1f ms (the search run %.1f ms, then painting); the same "
-                "SQL directly %8.1f ms (ratio %.2f)\n",
-                righe, qPrintable(sqlRicerca.mid(1).join(QLatin1Char(' '))), migliorGriglia,
-                migliorRicerca, migliorDiretta,
-                migliorDiretta > 0 ? migliorGriglia / migliorDiretta : 0);
+    std::printf("Firebird, %d rows, F5 on an indexed column (%s); %d runs, min/median/max; %s\n"
+                "  the grid's first fetch: %d rows; a screen: %d rows\n",
+                righe, qPrintable(sqlRicerca.mid(1).join(QLatin1Char(' '))), kGiri,
+                qPrintable(bench::caricoMacchina()), righeGriglia, righeSchermata);
+    stampaSerie("API: the SQL, a screen of rows as text", apiRicerca, nullptr);
+    stampaSerie("grid: the search run", grigliaRicerca, &apiRicerca);
+    stampaSerie("API + plain model and QTableView painted", apiTotale, nullptr);
+    stampaSerie("grid: the search run and first paint", grigliaTotale, &apiTotale);
+    stampaSerie("(second line) TIBQuery opened, a screen read", diretta, nullptr);
     std::fflush(stdout);
 }
 

@@ -216,7 +216,7 @@ struct Sums
     qint64 initials = 0;
 };
 
-double scanDataset(TMemoryData *md, const DatasetFields &f, Sums &sums)
+[[gnu::noinline]] double scanDataset(TMemoryData *md, const DatasetFields &f, Sums &sums)
 {
     CpuTimer timer;
     timer.start();
@@ -240,7 +240,7 @@ double scanDataset(TMemoryData *md, const DatasetFields &f, Sums &sums)
 
 // The same reads as the dataset's walk: the text is copied out of the row
 // into a buffer of its own, as a field's GetData gives it.
-double scanPlain(const std::vector<Row> &rows, Sums &sums)
+[[gnu::noinline]] double scanPlain(const std::vector<Row> &rows, Sums &sums)
 {
     CpuTimer timer;
     timer.start();

@@ -4,6 +4,7 @@
 #include "platform/firebird/TIBDatabase.h"
 #include "support/AdminLogin.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <firebird/Interface.h>
@@ -55,14 +56,43 @@ struct ApiBaseline::Impl
     IProvider *provider = nullptr;
     IAttachment *attachment = nullptr;
     IMessageMetadata *input = nullptr;
+    ITransaction *kept = nullptr;
 
     ITransaction *begin(Status &status)
     {
+        if (kept)
+            return kept;
         ITransaction *t = attachment->startTransaction(&status, 0, nullptr);
         status.check("startTransaction");
         return t;
     }
+    void end(Status &status, ITransaction *t)
+    {
+        if (t == kept)
+            return;
+        t->commit(&status);
+        status.check("commit");
+    }
 };
+
+void ApiBaseline::beginTransaction()
+{
+    Status status(d->master);
+    commitTransaction();
+    d->kept = d->attachment->startTransaction(&status, 0, nullptr);
+    status.check("startTransaction");
+}
+
+void ApiBaseline::commitTransaction()
+{
+    if (!d->kept)
+        return;
+    Status status(d->master);
+    ITransaction *t = d->kept;
+    d->kept = nullptr;
+    t->commit(&status);
+    status.check("commit");
+}
 
 ApiBaseline::ApiBaseline(const QString &database, const QString &charset)
     : d(std::make_unique<Impl>())
@@ -88,6 +118,10 @@ ApiBaseline::~ApiBaseline()
     Status status(d->master);
     if (d->input)
         d->input->release();
+    try {
+        commitTransaction();
+    } catch (...) {
+    }
     if (d->attachment) {
         d->attachment->detach(&status);
         if (d->attachment)
@@ -115,8 +149,103 @@ qint64 ApiBaseline::fetch(const QString &sql, qint64 limit)
     cursor->close(&status);
     output->release();
     statement->free(&status);
-    transaction->commit(&status);
-    status.check("commit");
+    d->end(status, transaction);
+    return rows;
+}
+
+std::vector<std::vector<QString>> ApiBaseline::fetchText(const QString &sql, qint64 limit)
+{
+    Status status(d->master);
+    IUtil *util = d->master->getUtilInterface();
+    ITransaction *transaction = d->begin(status);
+    const QByteArray text = sql.toUtf8();
+    IStatement *statement = d->attachment->prepare(&status, transaction, 0, text.constData(), kDialect,
+                                                   IStatement::PREPARE_PREFETCH_METADATA);
+    status.check("prepare");
+    IMessageMetadata *output = statement->getOutputMetadata(&status);
+    const unsigned columns = output->getCount(&status);
+    struct Column
+    {
+        unsigned type, offset, nullOffset, length;
+        int scale;
+    };
+    std::vector<Column> layout;
+    for (unsigned i = 0; i < columns; ++i)
+        layout.push_back({output->getType(&status, i) & ~1u, output->getOffset(&status, i),
+                          output->getNullOffset(&status, i), output->getLength(&status, i),
+                          output->getScale(&status, i)});
+    std::vector<unsigned char> buffer(output->getMessageLength(&status));
+    IResultSet *cursor = statement->openCursor(&status, transaction, nullptr, nullptr, output, 0);
+    status.check("openCursor");
+    std::vector<std::vector<QString>> rows;
+    auto scaled = [](qint64 value, int scale) {
+        if (scale >= 0)
+            return QString::number(value);
+        qint64 divisor = 1;
+        for (int k = 0; k < -scale; ++k)
+            divisor *= 10;
+        return QString::number(double(value) / double(divisor), 'f', -scale);
+    };
+    while ((limit < 0 || qint64(rows.size()) < limit)
+           && cursor->fetchNext(&status, buffer.data()) == IStatus::RESULT_OK) {
+        std::vector<QString> row;
+        row.reserve(columns);
+        for (const Column &c : layout) {
+            const unsigned char *value = buffer.data() + c.offset;
+            if (*reinterpret_cast<const short *>(buffer.data() + c.nullOffset)) {
+                row.emplace_back();
+                continue;
+            }
+            switch (c.type) {
+            case SQL_VARYING:
+                row.push_back(QString::fromUtf8(reinterpret_cast<const char *>(value) + 2,
+                                                *reinterpret_cast<const unsigned short *>(value)));
+                break;
+            case SQL_TEXT:
+                row.push_back(QString::fromUtf8(reinterpret_cast<const char *>(value), c.length)
+                                  .trimmed());
+                break;
+            case SQL_SHORT:
+                row.push_back(scaled(*reinterpret_cast<const short *>(value), c.scale));
+                break;
+            case SQL_LONG:
+                row.push_back(scaled(*reinterpret_cast<const int *>(value), c.scale));
+                break;
+            case SQL_INT64:
+                row.push_back(scaled(*reinterpret_cast<const qint64 *>(value), c.scale));
+                break;
+            case SQL_DOUBLE:
+                row.push_back(QString::number(*reinterpret_cast<const double *>(value)));
+                break;
+            case SQL_FLOAT:
+                row.push_back(QString::number(*reinterpret_cast<const float *>(value)));
+                break;
+            case SQL_TYPE_DATE: {
+                unsigned y = 0, m = 0, g = 0;
+                util->decodeDate(*reinterpret_cast<const ISC_DATE *>(value), &y, &m, &g);
+                row.push_back(QDate(int(y), int(m), int(g)).toString(QStringLiteral("dd/MM/yyyy")));
+                break;
+            }
+            case SQL_TIMESTAMP: {
+                const auto *stamp = reinterpret_cast<const ISC_TIMESTAMP *>(value);
+                unsigned y = 0, m = 0, g = 0, h = 0, mi = 0, s = 0, f = 0;
+                util->decodeDate(stamp->timestamp_date, &y, &m, &g);
+                util->decodeTime(stamp->timestamp_time, &h, &mi, &s, &f);
+                row.push_back(QDateTime(QDate(int(y), int(m), int(g)), QTime(int(h), int(mi), int(s)))
+                                  .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+                break;
+            }
+            default:
+                row.emplace_back();
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    status.check("fetchNext");
+    cursor->close(&status);
+    output->release();
+    statement->free(&status);
+    d->end(status, transaction);
     return rows;
 }
 

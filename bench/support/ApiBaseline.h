@@ -33,6 +33,17 @@ public:
     // is negative) into the output buffer; the number of rows fetched.
     qint64 fetch(const QString &sql, qint64 limit = -1);
 
+    // Runs the SELECT and gives at most limit rows as the text a display
+    // shows: every column decoded from the output buffer (texts, integers
+    // with their scale, floating point numbers, dates, timestamps).
+    std::vector<std::vector<QString>> fetchText(const QString &sql, qint64 limit);
+
+    // Between these two, fetch and fetchText run in one transaction that
+    // stays open, as a window's query keeps its transaction between two
+    // opens (without them each fetch starts and commits its own).
+    void beginTransaction();
+    void commitTransaction();
+
     // The first column of the first row, as text (COUNT(*), SUM(...)).
     QString scalar(const QString &sql);
 

@@ -36,6 +36,12 @@ IndicatoreRiga::Segno IndicatoreRiga::SegnoDiRiga(int riga) const
     }
 }
 
+QSize IndicatoreRiga::sectionSizeFromContents(int logicalIndex) const
+{
+    Q_UNUSED(logicalIndex);
+    return QSize(qMax(1, minimumWidth()), defaultSectionSize());
+}
+
 void IndicatoreRiga::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     QHeaderView::paintSection(painter, rect, logicalIndex);

@@ -22,6 +22,11 @@ public:
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    // Every row is of the grid's fixed height and the column of its fixed
+    // width: nothing is measured (the view asks at every layout, for up to
+    // two hundred rows, and the style's measuring of a blank title is what
+    // a reopen spent most of its time on).
+    QSize sectionSizeFromContents(int logicalIndex) const override;
 
 private:
     ModelloGriglia &m_modello;

@@ -100,7 +100,10 @@ void ModelloGriglia::ricostruisci()
     m_colonne = 0;
     TDataSet *ds = DataSet();
     const bool attivo = Attivo();
-    m_collegamento->SetBufferCount(attivo && ds->HasRowPositions() ? 1 : kFinestraSenzaPosizioni);
+    // A dataset that keeps its rows by position needs one buffer, closed
+    // too: an open would otherwise read a window of records into buffers
+    // first, past the rows it fetches at once.
+    m_collegamento->SetBufferCount(ds && ds->HasRowPositions() ? 1 : kFinestraSenzaPosizioni);
     try {
         if (attivo) {
             m_colonne = ds->FieldCount();

@@ -207,6 +207,10 @@ public:
     // one was pending.
     bool EseguiRicercaInSospeso();
     void SorgenteFilterRecord(TDataSet &DataSet, bool &Accept);
+    // The rows a search's reopen of a query source fetches at once: two
+    // screens of the grid, never fewer than kMinimoRigheRicerca.
+    int RigheDaLeggereAllaRicerca() const;
+    static constexpr int kMinimoRigheRicerca = 32;
     void RicercaSuTuttiICampi();
     void EditGenericaClick();
     bool SQLInizialeHaWhere() const;
@@ -236,6 +240,7 @@ private:
     QStringList campiChiavePrimaria() const;
     void copiaInTabellaAppoggio();
     void leggiCampiIndicizzati();
+    void apriQueryDiRicerca();
 
     struct AspettoLetto
     {

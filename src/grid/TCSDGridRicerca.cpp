@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -333,6 +334,31 @@ bool TCSDGrid::EditStringaKeyPress(QChar &Key)
     return false;
 }
 
+int TCSDGrid::RigheDaLeggereAllaRicerca() const
+{
+    // Two screens: the view asks for more rows as soon as the last one
+    // fetched is in sight, and a page down stays within what is there.
+    const int altezzaRiga = qMax(1, verticalHeader()->defaultSectionSize());
+    return qMax(kMinimoRigheRicerca, 2 * (viewport()->height() / altezzaRiga + 1));
+}
+
+void TCSDGrid::apriQueryDiRicerca()
+{
+    // A search reopens the query at every pause in the typing: it fetches
+    // what the first screens show, the rest comes as the view scrolls to
+    // it. A query whose window chose its first fetch keeps it.
+    const int precedente = m_query->FirstBatchRows();
+    if (precedente == 0)
+        m_query->SetFirstBatchRows(RigheDaLeggereAllaRicerca());
+    try {
+        m_query->Open();
+    } catch (...) {
+        m_query->SetFirstBatchRows(precedente);
+        throw;
+    }
+    m_query->SetFirstBatchRows(precedente);
+}
+
 void TCSDGrid::EseguiRicerca()
 {
     m_timer->stop();
@@ -374,12 +400,12 @@ void TCSDGrid::EseguiRicerca()
         m_query->SQL() = SQLIniziale;
         if (righe.Condizione.isEmpty()) {
             CondizioneCorrente.clear();
-            m_query->Open();
+            apriQueryDiRicerca();
             return;
         }
         m_query->SQL() << righe.Condizione << ordine;
         CondizioneCorrente = righe.Condizione;
-        m_query->Open();
+        apriQueryDiRicerca();
         return;
     }
     if (m_tipo == SorgenteTabella && m_tabella) {

@@ -390,6 +390,54 @@ TEST_F(GrigliaRicerca, AnEmptySearchClearsTheConditionLine)
     });
 }
 
+TEST_F(GrigliaRicerca, ASearchFetchesTwoScreensAtOnceAndTheRestAsTheViewAsks)
+{
+    runStatements(db, {"EXECUTE BLOCK AS DECLARE I INTEGER = 100; BEGIN "
+                       "WHILE (I < 2600) DO BEGIN "
+                       "INSERT INTO CLIENTI (ID, COGNOME) VALUES (:I, 'Riga ' || :I); "
+                       "I = I + 1; END END"});
+    apriQuery();
+    const int primaLettura = griglia.RigheDaLeggereAllaRicerca();
+    ASSERT_GE(primaLettura, TCSDGrid::kMinimoRigheRicerca);
+    ASSERT_LT(primaLettura, 1000);
+    f5("COGNOME", [&](TRCSDGridForm &f) {
+        f.EditTipoRicerca->SetItemIndex(RicercaIniziaCon);
+        f.EditOrdinamento->SetItemIndex(OrdinamentoCrescente);
+        f.EditStringa->setText("riga");
+        griglia.EseguiRicercaInSospeso();
+        EXPECT_EQ(query.RecordCount(), primaLettura);
+        EXPECT_EQ(griglia.model()->rowCount(), primaLettura);
+        EXPECT_EQ(query.FirstBatchRows(), 0) << "the query's own setting comes back";
+        ASSERT_TRUE(griglia.model()->canFetchMore({}));
+        griglia.model()->fetchMore({});
+        EXPECT_EQ(griglia.model()->rowCount(), primaLettura + query.BufferChunks());
+        // Every row that matches is there, in order, once walked to.
+        query.Last();
+        EXPECT_EQ(query.RecordCount(), 2500);
+        EXPECT_EQ(query.FieldByName("COGNOME")->AsString(), "Riga 999");
+        f.close();
+    });
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join("\n").toStdString();
+}
+
+TEST_F(GrigliaRicerca, AQueryWhoseWindowChoseItsFirstFetchKeepsIt)
+{
+    runStatements(db, {"EXECUTE BLOCK AS DECLARE I INTEGER = 100; BEGIN "
+                       "WHILE (I < 300) DO BEGIN "
+                       "INSERT INTO CLIENTI (ID, COGNOME) VALUES (:I, 'Riga ' || :I); "
+                       "I = I + 1; END END"});
+    query.SetFirstBatchRows(150);
+    apriQuery();
+    f5("COGNOME", [&](TRCSDGridForm &f) {
+        f.EditTipoRicerca->SetItemIndex(RicercaIniziaCon);
+        f.EditStringa->setText("riga");
+        griglia.EseguiRicercaInSospeso();
+        EXPECT_EQ(query.RecordCount(), 150);
+        EXPECT_EQ(query.FirstBatchRows(), 150);
+        f.close();
+    });
+}
+
 TEST_F(GrigliaRicerca, TheWindowsPlaceAndChoicesAreKept)
 {
     apriQuery();

@@ -255,8 +255,11 @@ bool TIBCustomDataSet::fetchBatch()
     }
     const QList<SqlColumn> &columns = m_select.Columns();
     const TextEncoding encoding = m_select.Encoding();
+    const int batch = m_store.count() == 0 && m_firstBatchRows > 0
+        ? qMin(m_firstBatchRows, m_bufferChunks)
+        : m_bufferChunks;
     int fetched = 0;
-    while (fetched < m_bufferChunks) {
+    while (fetched < batch) {
         if (!m_select.Next()) {
             m_allFetched = true;
             break;

@@ -58,6 +58,11 @@ public:
 
     int BufferChunks() const { return m_bufferChunks; }
     void SetBufferChunks(int rows) { m_bufferChunks = qMax(1, rows); }
+    // The rows the open fetches, when fewer than BufferChunks are wanted
+    // at first (a view that shows a screen of them); 0: BufferChunks.
+    // The batches after it are of BufferChunks rows.
+    int FirstBatchRows() const { return m_firstBatchRows; }
+    void SetFirstBatchRows(int rows) { m_firstBatchRows = qMax(0, rows); }
     bool UniDirectional() const { return m_uniDirectional; }
     void SetUniDirectional(bool value);
     // Fetches every row of the result; the current row stays.
@@ -175,6 +180,7 @@ private:
     QPointer<TIBTransaction> m_watched;
     TIBSQL m_select;
     int m_bufferChunks = 1000;
+    int m_firstBatchRows = 0;
     bool m_uniDirectional = false;
 
     ibrecord::RecordLayout m_layout;

@@ -58,6 +58,31 @@ TEST_P(LazyFetch, MovingOnFetchesTheNextBatches)
     EXPECT_EQ(query.RecordCount(), 6 * kChunk);
 }
 
+TEST_P(LazyFetch, AFirstBatchOfItsOwnSizeThenBatchesOfBufferChunks)
+{
+    query.SetFirstBatchRows(30);
+    query.Open();
+    EXPECT_EQ(query.RecordCount(), 30);
+    EXPECT_EQ(query.MoveBy(30), 30);
+    EXPECT_EQ(id(), 31);
+    EXPECT_EQ(query.RecordCount(), 30 + kChunk);
+    // Opened again, the first batch is again of its own size.
+    query.Close();
+    query.Open();
+    EXPECT_EQ(query.RecordCount(), 30);
+    // Never more than a batch.
+    query.Close();
+    query.SetFirstBatchRows(5 * kChunk);
+    query.Open();
+    EXPECT_EQ(query.RecordCount(), kChunk);
+    query.Close();
+    query.SetFirstBatchRows(0);
+    query.Open();
+    EXPECT_EQ(query.RecordCount(), kChunk);
+    query.Last();
+    EXPECT_EQ(query.RecordCount(), kRows);
+}
+
 TEST_P(LazyFetch, LastAndFetchAllFetchEveryRow)
 {
     query.Open();
