@@ -13,6 +13,7 @@
 // bench_stampaquery_liste [archive folder]
 
 #include "ApiBaseline.h"
+#include "MemoriaProcesso.h"
 
 #include "context/utilities/ProgramFolders.h"
 #include "platform/core/FormatSettings.h"
@@ -43,26 +44,6 @@
 using namespace korvaf;
 
 namespace {
-
-// The process's resident and peak memory (VmRSS, VmHWM), in MB.
-double memoria(const char *Voce)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &riga : f.readAll().split('\n'))
-        if (riga.startsWith(Voce))
-            return riga.mid(qstrlen(Voce)).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-// Starts a new peak at the current size.
-void azzeraPicco()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 void apri(RispostaQuery &Risposta, TIBDatabase &Db, TIBTransaction &Tr, int Righe)
 {
@@ -144,10 +125,10 @@ int main(int argc, char **argv)
                 // The answer's rows fetched before: the print's own memory
                 // is what grows beyond them.
                 risposta.Query().FetchAll();
-                const double prima = memoria("VmRSS:");
-                azzeraPicco();
+                const double prima = bench::memoria("VmRSS:");
+                bench::azzeraPicco();
                 serie.misura([&] { stampa.ButtonStampaClick(); });
-                picco = std::max(picco, memoria("VmHWM:") - prima);
+                picco = std::max(picco, bench::memoria("VmHWM:") - prima);
                 for (const QString &pdf : QDir(base.path()).entryList({QStringLiteral("*.pdf")}))
                     QFile::remove(QDir(base.path()).filePath(pdf));
             }

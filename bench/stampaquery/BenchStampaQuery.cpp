@@ -22,6 +22,7 @@
 // rows.
 
 #include "ApiBaseline.h"
+#include "MemoriaProcesso.h"
 
 #include "ReportCrpe.h"
 
@@ -166,26 +167,6 @@ bool stessiByte(const QString &A, const QString &B)
     return x.left(16) == y.left(16) && x.mid(testata) == y.mid(testata);
 }
 
-// The process's resident and peak memory (VmRSS, VmHWM), in MB.
-double memoria(const char *Voce)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &riga : f.readAll().split('\n'))
-        if (riga.startsWith(Voce))
-            return riga.mid(qstrlen(Voce)).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-// Starts a new peak at the current size.
-void azzeraPicco()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
 // What to run: every part unless some are named.
 struct Parti
 {
@@ -268,13 +249,13 @@ int main(int argc, char **argv)
         if (parti.memoria) {
             // What the process holds at its height beyond what it held
             // with the answer.
-            const double prima = memoria("VmRSS:");
-            azzeraPicco();
+            const double prima = bench::memoria("VmRSS:");
+            bench::azzeraPicco();
             RigheStampaQuery r(dati, codici, false);
             TGenTabStForm t(lavoro, "DITTA", true, r.Intestazione("Titolo", ""), 50);
             r.Scrivi([&](const QString &l) { t.AggiungiRiga(l); });
             t.TerminaUltimaPagina();
-            std::printf("picco %.1f\n", memoria("VmHWM:") - prima);
+            std::printf("picco %.1f\n", bench::memoria("VmHWM:") - prima);
             return 0;
         }
         if (parti.testo) {
