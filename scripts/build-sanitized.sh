@@ -13,12 +13,14 @@ LAUNCHER=""
 command -v ccache >/dev/null 2>&1 &&
     LAUNCHER="-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 if [ ! -f build-asan/build.ninja ] ||
-    ! grep -q '^KORVAF_WINDOW_TESTS:BOOL=OFF' build-asan/CMakeCache.txt; then
-    # Light optimisation and line tables only: the build stays short and
+    ! grep -q '^KORVAF_WINDOW_TESTS:BOOL=OFF' build-asan/CMakeCache.txt ||
+    ! grep -q '^CMAKE_CXX_FLAGS_RELWITHDEBINFO:STRING=-O0 -g1' build-asan/CMakeCache.txt; then
+    # No optimisation and line tables only: the build stays short (a third
+    # less than at -O1), the suite there mostly waits on the archives, and
     # the reports still name the lines.
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $LAUNCHER \
-        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" \
         -DKORVAF_BUILD_BENCH=OFF -DKORVAF_WINDOW_TESTS=OFF \
         -DCMAKE_C_FLAGS="$SANITIZE" -DCMAKE_CXX_FLAGS="$SANITIZE" \
         -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
