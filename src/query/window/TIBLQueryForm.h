@@ -167,6 +167,9 @@ public:
     void InserisciValore();
     // The window's own question for TestQueryCollegate.
     bool TestQueryCollegate();
+    // Runs the rows into a new answer, in a new transaction of the answer's
+    // database (the view let go meanwhile); false when the engine refused.
+    bool EseguiInterrogazioneCorrente();
 
     // --- the tools of the query face
     void ButtonEliminaTClick();

@@ -88,6 +88,15 @@ void TIBLQueryForm::ButtonEseguiInterrogazioneClick()
     m_motore->SetCopiaSQL(false);
     if (!TestQueryCollegate())
         return;
+    const bool riuscita = EseguiInterrogazioneCorrente();
+    if (riuscita)
+        SettaFormRisposta();
+    else if (FacciaRisposta())
+        SeguiRisposta();
+}
+
+bool TIBLQueryForm::EseguiInterrogazioneCorrente()
+{
     // The answer's view lets go while the answer is made again.
     m_dataSource2.SetDataSet(nullptr);
     if (TIBTransaction *transazione = DatabaseQuery->DefaultTransaction()) {
@@ -99,10 +108,7 @@ void TIBLQueryForm::ButtonEseguiInterrogazioneClick()
         LivelloQuery, TabIntTmp, ConParti, PercorsoTabelle, TabRispTmp, ModalitaStorico, Codice1, Codice2,
         TabStoInt, TabStoAsp, CodiceSuccessiva, QStringLiteral("QUERY\\RISPTMP\\RISPSUCC"),
         QStringLiteral("QUERY\\RISPTMP\\RISPTAB"), QString(), NomeTabella);
-    if (riuscita)
-        SettaFormRisposta();
-    else if (FacciaRisposta())
-        SeguiRisposta();
+    return riuscita;
 }
 
 TDataSet *TIBLQueryForm::DatasetMostrato() const

@@ -220,16 +220,7 @@ void TIBLQueryForm::CopiaSqlnelclipboard1Click()
     postaModifica();
     if (!TestQueryCollegate())
         return;
-    m_dataSource2.SetDataSet(nullptr);
-    if (TIBTransaction *transazione = DatabaseQuery->DefaultTransaction()) {
-        if (transazione->InTransaction())
-            transazione->Commit();
-        transazione->StartTransaction();
-    }
-    const bool riuscita = m_motore->EseguiInterrogazione(
-        LivelloQuery, TabIntTmp, ConParti, PercorsoTabelle, TabRispTmp, ModalitaStorico, Codice1, Codice2,
-        TabStoInt, TabStoAsp, CodiceSuccessiva, QStringLiteral("QUERY\\RISPTMP\\RISPSUCC"),
-        QStringLiteral("QUERY\\RISPTMP\\RISPTAB"), QString(), NomeTabella);
+    const bool riuscita = EseguiInterrogazioneCorrente();
     m_motore->SetCopiaSQL(false);
     if (!riuscita)
         return;
