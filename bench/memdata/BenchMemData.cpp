@@ -3,16 +3,20 @@
 //
 //   bench_memdata [records] [locates] [rounds]   (default 1000000, 1000, 7)
 //
-// Times are the CPU time of the benchmark's thread (its own work and the
-// kernel's work for it, page faults included), not the wall clock: on a
-// loaded machine the wall clock also counts the time the thread waits for
-// a processor, which swung the figures from run to run.
+// Both sides work in memory, so the baseline is plain C++ over the same
+// values, not the Firebird client API. Ratios are taken on the CPU time of
+// the benchmark's thread (its own work and the kernel's work for it, page
+// faults included); the wall clock is printed beside it, with the load at
+// the start and at the end: on a loaded machine the wall clock also counts
+// the time the thread waits for a processor, which swings from run to run.
 //
 // Append and scan, the figures that swing most with the machine's load,
 // run [rounds] times, the dataset and the vector in turn within each round;
 // each prints the median of its rounds and the ratios' spread. The first
 // round of append warms up (the allocator, the conversions) and is not
 // counted.
+#include "ApiBaseline.h"
+
 #include "memdata/MemoryData.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/Collation.h"
@@ -37,21 +41,36 @@ using namespace korvaf;
 
 namespace {
 
-// The CPU time of the calling thread.
-class CpuTimer
+// A span of work: the CPU time of the calling thread and the wall clock, in ms.
+struct Tempo
+{
+    double cpu = 0;
+    double wall = 0;
+};
+
+class Cronometro
 {
 public:
-    void start() { m_start = now(); }
-    qint64 nsecsElapsed() const { return now() - m_start; }
+    void start()
+    {
+        m_cpu = now(CLOCK_THREAD_CPUTIME_ID);
+        m_wall = now(CLOCK_MONOTONIC);
+    }
+    Tempo tempo() const
+    {
+        return {double(now(CLOCK_THREAD_CPUTIME_ID) - m_cpu) / 1e6,
+                double(now(CLOCK_MONOTONIC) - m_wall) / 1e6};
+    }
 
 private:
-    static qint64 now()
+    static qint64 now(clockid_t clock)
     {
         timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        clock_gettime(clock, &t);
         return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
     }
-    qint64 m_start = 0;
+    qint64 m_cpu = 0;
+    qint64 m_wall = 0;
 };
 
 struct Input
@@ -114,14 +133,20 @@ long residentKiB()
 struct Figure
 {
     const char *what;
-    double dataset;
-    double plain;
+    Tempo dataset;
+    Tempo plain;
 };
+
+double ratio(double a, double b)
+{
+    return b > 0 ? a / b : 0.0;
+}
 
 void print(const Figure &f)
 {
-    std::printf("%-34s %10.1f ms %10.1f ms %8.2fx\n", f.what, f.dataset, f.plain,
-                f.plain > 0 ? f.dataset / f.plain : 0.0);
+    std::printf("%-34s %10.1f ms %10.1f ms %8.2fx   wall %.1f / %.1f ms (%.2fx)\n", f.what,
+                f.dataset.cpu, f.plain.cpu, ratio(f.dataset.cpu, f.plain.cpu), f.dataset.wall,
+                f.plain.wall, ratio(f.dataset.wall, f.plain.wall));
 }
 
 double median(std::vector<double> values)
@@ -131,21 +156,48 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// The median of each side over the rounds, and the lowest and highest
-// ratio of a round.
-void printRounds(const char *what, const std::vector<double> &dataset,
-                 const std::vector<double> &plain)
+std::vector<double> cpuOf(const std::vector<Tempo> &tempi)
+{
+    std::vector<double> v;
+    for (const Tempo &t : tempi)
+        v.push_back(t.cpu);
+    return v;
+}
+
+std::vector<double> wallOf(const std::vector<Tempo> &tempi)
+{
+    std::vector<double> v;
+    for (const Tempo &t : tempi)
+        v.push_back(t.wall);
+    return v;
+}
+
+// Each side's CPU median over the rounds and their ratio, the lowest and
+// highest ratio of a round; then min/median/max of both clocks.
+void printRounds(const char *what, const std::vector<Tempo> &dataset,
+                 const std::vector<Tempo> &plain)
 {
     double low = 0, high = 0;
     for (size_t i = 0; i < dataset.size(); ++i) {
-        const double ratio = plain[i] > 0 ? dataset[i] / plain[i] : 0.0;
-        low = i == 0 ? ratio : std::min(low, ratio);
-        high = i == 0 ? ratio : std::max(high, ratio);
+        const double r = ratio(dataset[i].cpu, plain[i].cpu);
+        low = i == 0 ? r : std::min(low, r);
+        high = i == 0 ? r : std::max(high, r);
     }
-    const double d = median(dataset);
-    const double p = median(plain);
-    std::printf("%-34s %10.1f ms %10.1f ms %8.2fx  (rounds %.2fx-%.2fx)\n", what, d, p,
-                p > 0 ? d / p : 0.0, low, high);
+    const std::vector<double> dCpu = cpuOf(dataset), pCpu = cpuOf(plain);
+    const std::vector<double> dWall = wallOf(dataset), pWall = wallOf(plain);
+    const double d = median(dCpu);
+    const double p = median(pCpu);
+    std::printf("%-34s %10.1f ms %10.1f ms %8.2fx  (rounds %.2fx-%.2fx)\n", what, d, p, ratio(d, p),
+                low, high);
+    const auto spread = [](const char *clock, const std::vector<double> &a,
+                           const std::vector<double> &b) {
+        std::printf("%-34s %s min/med/max %.1f/%.1f/%.1f ms against %.1f/%.1f/%.1f ms (%.2fx)\n", "",
+                    clock, *std::min_element(a.begin(), a.end()), median(a),
+                    *std::max_element(a.begin(), a.end()), *std::min_element(b.begin(), b.end()),
+                    median(b), *std::max_element(b.begin(), b.end()), ratio(median(a), median(b)));
+    };
+    spread("CPU ", dCpu, pCpu);
+    spread("wall", dWall, pWall);
 }
 
 struct DatasetFields
@@ -171,9 +223,9 @@ TMemoryData *newDataset(DatasetFields &f)
     return md;
 }
 
-double appendDataset(TMemoryData *md, const DatasetFields &f, const Input &in, int count)
+Tempo appendDataset(TMemoryData *md, const DatasetFields &f, const Input &in, int count)
 {
-    CpuTimer timer;
+    Cronometro timer;
     timer.start();
     for (int i = 0; i < count; ++i) {
         md->Append();
@@ -183,14 +235,14 @@ double appendDataset(TMemoryData *md, const DatasetFields &f, const Input &in, i
         f.date->SetValue(in.dates[size_t(i)]);
         md->Post();
     }
-    return double(timer.nsecsElapsed()) / 1e6;
+    return timer.tempo();
 }
 
 // The same conversions as the dataset's field writes, straight into a
 // vector that knows how many rows will come.
-double appendPlain(std::vector<Row> &rows, const Input &in, int count)
+Tempo appendPlain(std::vector<Row> &rows, const Input &in, int count)
 {
-    CpuTimer timer;
+    Cronometro timer;
     timer.start();
     rows.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
@@ -205,7 +257,7 @@ double appendPlain(std::vector<Row> &rows, const Input &in, int count)
         row.date = fieldbuf::dateToNative(in.dates[size_t(i)]);
         rows.push_back(row);
     }
-    return double(timer.nsecsElapsed()) / 1e6;
+    return timer.tempo();
 }
 
 struct Sums
@@ -216,9 +268,9 @@ struct Sums
     qint64 initials = 0;
 };
 
-[[gnu::noinline]] double scanDataset(TMemoryData *md, const DatasetFields &f, Sums &sums)
+[[gnu::noinline]] Tempo scanDataset(TMemoryData *md, const DatasetFields &f, Sums &sums)
 {
-    CpuTimer timer;
+    Cronometro timer;
     timer.start();
     sums = {};
     char text[31];
@@ -235,14 +287,14 @@ struct Sums
         sums.dates += d;
         sums.initials += static_cast<unsigned char>(text[0]);
     }
-    return double(timer.nsecsElapsed()) / 1e6;
+    return timer.tempo();
 }
 
 // The same reads as the dataset's walk: the text is copied out of the row
 // into a buffer of its own, as a field's GetData gives it.
-[[gnu::noinline]] double scanPlain(const std::vector<Row> &rows, Sums &sums)
+[[gnu::noinline]] Tempo scanPlain(const std::vector<Row> &rows, Sums &sums)
 {
-    CpuTimer timer;
+    Cronometro timer;
     timer.start();
     sums = {};
     char text[31];
@@ -255,7 +307,7 @@ struct Sums
         sums.dates += row.date;
         sums.initials += static_cast<unsigned char>(text[0]);
     }
-    return double(timer.nsecsElapsed()) / 1e6;
+    return timer.tempo();
 }
 
 bool lessRow(const Row &a, const Row &b)
@@ -274,18 +326,18 @@ int main(int argc, char **argv)
     forceLibraryFormats();
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int locates = argc > 2 ? std::atoi(argv[2]) : 1000;
-    std::printf("Preparing %d records...\n", count);
+    std::printf("Preparing %d records... (%s)\n", count, qPrintable(bench::caricoMacchina()));
     const Input in = makeInput(count);
     std::mt19937 random(777);
     std::vector<int> targets;
     for (int i = 0; i < locates; ++i)
         targets.push_back(std::uniform_int_distribution<int>(0, count - 1)(random));
 
-    CpuTimer timer;
+    Cronometro timer;
 
     // --- append, in rounds; the last round's dataset and vector go on.
     const int rounds = std::max(1, argc > 3 ? std::atoi(argv[3]) : 7);
-    std::vector<double> mdAppends, plainAppends;
+    std::vector<Tempo> mdAppends, plainAppends;
     DatasetFields fields{};
     TMemoryData *md = nullptr;
     std::vector<Row> *rows = nullptr;
@@ -296,12 +348,12 @@ int main(int argc, char **argv)
         delete rows;
         const long rssBefore = residentKiB();
         md = newDataset(fields);
-        const double mdAppend = appendDataset(md, fields, in, count);
+        const Tempo mdAppend = appendDataset(md, fields, in, count);
         if (round == 0)
             rssDataset = residentKiB() - rssBefore;
         const long rssPlainBefore = residentKiB();
         rows = new std::vector<Row>;
-        const double plainAppend = appendPlain(*rows, in, count);
+        const Tempo plainAppend = appendPlain(*rows, in, count);
         if (round == 0) {
             rssPlain = residentKiB() - rssPlainBefore;
         } else {
@@ -314,7 +366,7 @@ int main(int argc, char **argv)
 
     timer.start();
     md->SortOnFields(QStringLiteral("NOME;CODICE"));
-    const double mdSort = double(timer.nsecsElapsed()) / 1e6;
+    const Tempo mdSort = timer.tempo();
 
     // Keys taken from the sorted order (outside the timing).
     QStringList keys;
@@ -344,11 +396,11 @@ int main(int argc, char **argv)
     int mdFound = 0;
     for (const QString &key : keys)
         mdFound += md->Locate(QStringLiteral("NOME"), key, {}) ? 1 : 0;
-    const double mdLocate = double(timer.nsecsElapsed()) / 1e6;
+    const Tempo mdLocate = timer.tempo();
 
     timer.start();
     std::stable_sort(rows->begin(), rows->end(), lessRow);
-    const double plainSort = double(timer.nsecsElapsed()) / 1e6;
+    const Tempo plainSort = timer.tempo();
 
     timer.start();
     int plainFound = 0;
@@ -362,10 +414,10 @@ int main(int argc, char **argv)
             }
         }
     }
-    const double plainLocate = double(timer.nsecsElapsed()) / 1e6;
+    const Tempo plainLocate = timer.tempo();
 
     // --- the forward scan over the sorted records, in rounds.
-    std::vector<double> mdScans, plainScans;
+    std::vector<Tempo> mdScans, plainScans;
     Sums mdSums, plainSums;
     for (int round = 0; round < rounds; ++round) {
         mdScans.push_back(scanDataset(md, fields, mdSums));
@@ -378,15 +430,16 @@ int main(int argc, char **argv)
 
     std::printf("\n%d records, %d locates, %d rounds of append and scan\n", count, locates,
                 rounds);
-    std::printf("%-34s %13s %13s %9s\n", "", "TMemoryData", "std::vector", "ratio");
+    std::printf("%-34s %13s %13s %9s   (CPU; %s)\n", "", "TMemoryData", "std::vector", "ratio",
+                qPrintable(bench::caricoMacchina()));
     // ns per record of the median scan, the figure the dataset's walk is judged by.
     const double nsPerRecord = 1e6 / double(count);
     printRounds("append", mdAppends, plainAppends);
     print({"sort on NOME;CODICE", mdSort, plainSort});
     print({"locate (unindexed string)", mdLocate, plainLocate});
     printRounds("full forward scan (4 fields)", mdScans, plainScans);
-    std::printf("%-34s %10.1f ns %10.1f ns\n", "  scan per record", median(mdScans) * nsPerRecord,
-                median(plainScans) * nsPerRecord);
+    std::printf("%-34s %10.1f ns %10.1f ns\n", "  scan per record", median(cpuOf(mdScans)) * nsPerRecord,
+                median(cpuOf(plainScans)) * nsPerRecord);
     const double raw = double(count) * (4 + 30 + 8 + 4) / 1024.0;
     std::printf("\nResident memory of the records: dataset %ld KiB, vector %ld KiB, "
                 "raw data %.0f KiB (dataset %.2fx raw)\n",

@@ -199,7 +199,7 @@ bool CelleStampa::veloce(QString &Cella) const
             *--inizio = u'-';
         const int n = std::max(0, std::min(int(fine - inizio), m_larghezza));
         Cella.resize(n);
-        std::memcpy(Cella.data(), inizio, size_t(n) * sizeof(char16_t));
+        std::memcpy(static_cast<void *>(Cella.data()), inizio, size_t(n) * sizeof(char16_t));
         return true;
     }
     case Modo::Data: {
