@@ -6,8 +6,13 @@
 // same elements written directly with QXmlStreamWriter, and, as the floor,
 // the same SELECTs fetched through the client API into its buffers (no
 // text). The ways alternate, five runs each (min/median/max, CPU time
-// beside wall, the machine's load); the text's size and the process's peak
-// memory after each way are printed (the direct way runs first).
+// beside wall, the machine's load); the text's size and what each way adds
+// to resident memory at its peak are printed. Each run starts with the free
+// memory of the runs before given back to the system, and its peak is
+// counted from the memory resident when it starts: what one way leaves to
+// the allocator neither helps nor burdens the next. The resident memory at
+// the steps of the first copy (rows read, text made) tells where its peak
+// comes from.
 //
 //   bench_copypaste [rows] [runs]
 
@@ -20,6 +25,7 @@
 #include "support/SqlStatements.h"
 
 #include "ApiBaseline.h"
+#include "MemoriaProcesso.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,7 +33,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
 
-#include <sys/resource.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,26 +50,22 @@ const char *richiesta =
     "<TabDettagli>IDORDINE</TabDettagli></CampoCollegamento></CampiCollegamento>"
     "</TabellaDettagli></TabelleDettagli></Copia>";
 
-// Resident memory now, and at its peak, in MiB.
 double residenteMiB()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> campi = statm.readAll().split(' ');
-    return campi.value(1).toDouble() * 4096.0 / (1024.0 * 1024.0);
+    return bench::memoria("VmRSS:");
 }
 
-double piccoMiB()
+// Resident memory at the steps of a copy, in MiB.
+struct Passi
 {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return double(uso.ru_maxrss) / 1024.0;
-}
+    double inizio = 0, letta = 0, testo = 0;
+};
 
 // The copy as CopiaRecord runs it, less the clipboard.
-qsizetype copia(TIBDatabase &db)
+qsizetype copia(TIBDatabase &db, Passi *passi = nullptr)
 {
+    if (passi)
+        passi->inizio = residenteMiB();
     TIBTransaction principale, dettagli;
     principale.SetDefaultDatabase(&db);
     principale.Params() << QStringLiteral("isc_tpb_concurrency") << QStringLiteral("isc_tpb_nowait");
@@ -72,7 +74,11 @@ qsizetype copia(TIBDatabase &db)
     TXMLCopiaType documento = LeggiCopia(QString::fromLatin1(richiesta));
     CopiaRecordDati dati(&db, &principale, &dettagli);
     dati.Esegui(documento);
+    if (passi)
+        passi->letta = residenteMiB();
     const QString testo = documento.XML();
+    if (passi)
+        passi->testo = residenteMiB();
     principale.Commit();
     dettagli.Commit();
     return testo.size();
@@ -134,6 +140,13 @@ qsizetype diretta(TIBDatabase &db)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+#ifdef __GLIBC__
+    // Big blocks keep a mapping of their own in every run. Left free, the
+    // allocator raises that threshold when the first big block is freed, and
+    // the direct way's text, grown in place in the first run, would grow by
+    // copies (old and new block at once) in the later ones.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     const int righe = argc > 1 ? std::atoi(argv[1]) : 10000;
     QTemporaryDir cartella;
     TIBDatabase db;
@@ -157,21 +170,32 @@ int main(int argc, char **argv)
     bench::apriNelSetBench(db, cartella.filePath(QStringLiteral("copia.fdb")));
     const int prove = argc > 2 ? std::atoi(argv[2]) : 5;
     bench::Serie diretta_, copia_, api_;
+    std::vector<double> piccoDiretta, piccoCopia;
     qsizetype caratteriDiretta = 0, caratteriCopia = 0;
-    const double prima = residenteMiB();
-    double dopoDiretta = 0;
+    Passi passi;
     bench::ApiBaseline api(cartella.filePath(QStringLiteral("copia.fdb")));
+    // Runs the work once, timed, and adds what it took at its peak.
+    const auto misura = [](bench::Serie &serie, std::vector<double> &picchi,
+                           const std::function<void()> &lavoro) {
+        bench::restituisciMemoriaLibera();
+        bench::azzeraPicco();
+        const double inizio = residenteMiB();
+        serie.misura(lavoro);
+        picchi.push_back(bench::memoria("VmHWM:") - inizio);
+    };
     for (int i = 0; i < prove; ++i) {
-        diretta_.misura([&] { caratteriDiretta = diretta(db); });
-        if (i == 0)
-            dopoDiretta = piccoMiB();
+        misura(diretta_, piccoDiretta, [&] { caratteriDiretta = diretta(db); });
         api_.misura([&] {
             api.fetch(QStringLiteral("SELECT * FROM ORDINI WHERE 1=1 AND ID=1"));
             api.fetch(QStringLiteral("SELECT * FROM RIGHEORDINI WHERE 1=1 AND IDORDINE=1"));
         });
-        copia_.misura([&] { caratteriCopia = copia(db); });
+        misura(copia_, piccoCopia,
+               [&] { caratteriCopia = copia(db, i == 0 ? &passi : nullptr); });
     }
-    const double dopoCopia = piccoMiB();
+    const auto mib = [](const std::vector<double> &picchi) {
+        const bench::Statistiche s = bench::statistiche(picchi);
+        return QStringLiteral("%1/%2/%3 MiB").arg(s.min, 0, 'f', 1).arg(s.mediana, 0, 'f', 1).arg(s.max, 0, 'f', 1);
+    };
     std::printf("%s; copia: 1 riga principale, %d righe di dettaglio di 8 colonne, %d prove "
                 "(min/mediana/max); libreria connessa in %s\n",
                 qPrintable(bench::caricoMacchina()), righe, prove, qPrintable(bench::insiemeConnessione(db)));
@@ -183,8 +207,12 @@ int main(int argc, char **argv)
     std::printf("  copia/dirette (mediane): %.2fx tempo, %.2fx CPU (obiettivo <= 1.3x)\n",
                 copia_.mediana() / diretta_.mediana(),
                 bench::statistiche(copia_.cpu).mediana / bench::statistiche(diretta_.cpu).mediana);
-    std::printf("  memoria: residente prima %.1f MiB, picco dopo le dirette %.1f MiB, picco dopo la "
-                "copia %.1f MiB (obiettivo: aumento della copia <= 2x quello delle dirette)\n",
-                prima, dopoDiretta, dopoCopia);
+    std::printf("  memoria aggiunta al picco: dirette %s, copia %s; copia/dirette (mediane) %.2fx "
+                "(obiettivo <= 2x)\n",
+                qPrintable(mib(piccoDiretta)), qPrintable(mib(piccoCopia)),
+                bench::statistiche(piccoCopia).mediana / bench::statistiche(piccoDiretta).mediana);
+    std::printf("  residente nella prima copia: %.1f MiB all'inizio, %.1f MiB con le righe lette, "
+                "%.1f MiB col testo\n",
+                passi.inizio, passi.letta, passi.testo);
     return 0;
 }

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <malloc.h>
+
 namespace korvaf::bench {
 
 // A line of /proc/self/status in MB: "VmRSS:" resident now, "VmHWM:" the peak.
@@ -26,6 +28,16 @@ inline void azzeraPicco()
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
+}
+
+// Gives back to the system the free memory that the allocator still holds
+// (that of a piece of work that ended), so that the next one is measured
+// from what is really in use and not helped by what the last one left.
+inline void restituisciMemoriaLibera()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 } // namespace korvaf::bench

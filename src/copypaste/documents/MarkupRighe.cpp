@@ -2,6 +2,8 @@
 
 #include "copypaste/documents/XmlDocumento.h"
 
+#include <QStringEncoder>
+
 namespace korvaf {
 
 namespace {
@@ -32,22 +34,30 @@ void scrivi(QString &Testo, const Elemento &E, const QString &Valore)
 
 void MarkupRighe::IniziaRiga(int Riga)
 {
-    m_testo += u"<CampiDettagli>";
-    scrivi(m_testo, riga, QString::number(Riga));
+    m_riga.truncate(0); // keeps its room for the next row
+    m_riga += u"<CampiDettagli>";
+    scrivi(m_riga, riga, QString::number(Riga));
 }
 
 void MarkupRighe::Campo(const QString &Nome, const QString &Tipo, const QString &Valore, bool Base64)
 {
-    m_testo += u"<CampoDettagli>";
-    scrivi(m_testo, nome, Nome);
-    scrivi(m_testo, tipo, Tipo);
-    scrivi(m_testo, Base64 ? binario : valore, Valore);
-    m_testo += u"</CampoDettagli>";
+    m_riga += u"<CampoDettagli>";
+    scrivi(m_riga, nome, Nome);
+    scrivi(m_riga, tipo, Tipo);
+    scrivi(m_riga, Base64 ? binario : valore, Valore);
+    m_riga += u"</CampoDettagli>";
 }
 
 void MarkupRighe::FineRiga()
 {
-    m_testo += u"</CampiDettagli>";
+    m_riga += u"</CampiDettagli>";
+    // The row is whole, so no character is split between two calls.
+    QStringEncoder codifica(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    const qsizetype prima = m_testo.size();
+    m_testo.resize(prima + codifica.requiredSpace(m_riga.size()));
+    char *fine = codifica.appendToBuffer(m_testo.data() + prima, m_riga);
+    m_testo.truncate(fine - m_testo.constData());
+    m_riga.truncate(0);
     // Pieces of some tens of kilobytes: a large text would be one fresh
     // block of memory, grown by copies, beside the document's text.
     if (m_testo.size() >= DimensionePezzo) {
@@ -55,18 +65,19 @@ void MarkupRighe::FineRiga()
         // its last row.
         m_testo.squeeze();
         m_pezzi << m_testo;
-        m_testo = QString();
+        m_testo = QByteArray();
         m_testo.reserve(DimensionePezzo + DimensionePezzo / 4);
     }
 }
 
 void MarkupRighe::Aggiungi(QDomElement Elemento)
 {
-    for (const QString &pezzo : std::as_const(m_pezzi))
-        AggiungiMarkup(Elemento, pezzo);
+    // Each piece goes as soon as the document holds it.
+    while (!m_pezzi.isEmpty())
+        AggiungiMarkup(Elemento, m_pezzi.takeFirst());
     AggiungiMarkup(Elemento, m_testo);
-    m_pezzi.clear();
     m_testo.clear();
+    m_riga.truncate(0);
 }
 
 } // namespace korvaf

@@ -1,11 +1,14 @@
 #include "copypaste/documents/XmlDocumento.h"
 
 #include <QDomText>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <QList>
 
 #include <algorithm>
+#include <cstring>
+#include <stdexcept>
 #include <vector>
 
 namespace korvaf {
@@ -114,6 +117,41 @@ const QString &destinazioneMarkup()
     return nome;
 }
 
+// The node's data holds the UTF-8 bytes two to a character, after one
+// character that tells whether the last byte is only filling.
+QString impacchetta(QByteArrayView Utf8)
+{
+    const qsizetype unita = (Utf8.size() + 1) / 2;
+    QString dati(1 + unita, Qt::Uninitialized);
+    dati[0] = QChar(ushort(Utf8.size() % 2));
+    dati[unita] = QChar(); // the filling byte, if any, is zero
+    std::memcpy(dati.data() + 1, Utf8.data(), size_t(Utf8.size()));
+    return dati;
+}
+
+QByteArrayView spacchetta(const QString &Dati)
+{
+    if (Dati.isEmpty())
+        return {};
+    return QByteArrayView(reinterpret_cast<const char *>(Dati.constData() + 1),
+                          2 * (Dati.size() - 1) - Dati.at(0).unicode());
+}
+
+// UTF-16 code units of a UTF-8 text: one per byte that starts a
+// character, two for a character beyond the basic plane.
+qsizetype unitaUtf16(QByteArrayView Utf8)
+{
+    qsizetype unita = 0;
+    for (const char c : Utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        unita += ((b & 0xC0) != 0x80) + (b >= 0xF0);
+    }
+    return unita;
+}
+
+constexpr QStringConverter::Flags flagsUtf8 =
+    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+
 // What a text would count, with the calls of QString that the writing
 // below makes: the text is sized once before it is written.
 struct Misura
@@ -124,6 +162,21 @@ struct Misura
     void append(QLatin1StringView t) { caratteri += t.size(); }
     void append(QChar) { ++caratteri; }
 };
+
+void aggiungiUtf8(Misura &Out, QByteArrayView Utf8)
+{
+    Out.caratteri += unitaUtf16(Utf8);
+}
+
+// Decoded in place, in the room the text was sized with.
+void aggiungiUtf8(QString &Out, QByteArrayView Utf8)
+{
+    const qsizetype prima = Out.size();
+    Out.resize(prima + unitaUtf16(Utf8));
+    QStringDecoder decodifica(QStringDecoder::Utf8, flagsUtf8);
+    const QChar *fine = decodifica.appendToBuffer(Out.data() + prima, Utf8);
+    Out.truncate(fine - Out.constData());
+}
 
 // Runs of characters that need nothing are copied whole.
 template <class Uscita>
@@ -193,7 +246,7 @@ void scriviElemento(Uscita &Out, const QDomElement &Elemento)
             scriviEscape(Out, figlio.toCharacterData().data(), false);
         else if (figlio.isProcessingInstruction()
                  && figlio.toProcessingInstruction().target() == destinazioneMarkup())
-            Out.append(QStringView(figlio.toProcessingInstruction().data()));
+            aggiungiUtf8(Out, spacchetta(figlio.toProcessingInstruction().data()));
     }
     Out.append(QLatin1String("</"));
     Out.append(QStringView(Elemento.tagName()));
@@ -202,17 +255,20 @@ void scriviElemento(Uscita &Out, const QDomElement &Elemento)
 
 } // namespace
 
-void ScriviTestoXml(QString &Uscita, const QString &Testo)
+void ScriviTestoXml(QString &Uscita, QStringView Testo)
 {
     scriviEscape(Uscita, Testo, false);
 }
 
-void AggiungiMarkup(QDomElement Elemento, const QString &Markup)
+void AggiungiMarkup(QDomElement Elemento, QByteArrayView MarkupUtf8)
 {
-    if (Markup.isEmpty())
+    if (MarkupUtf8.isEmpty())
         return;
-    Elemento.appendChild(
-        Elemento.ownerDocument().createProcessingInstruction(destinazioneMarkup(), Markup));
+    // The text is later sized by its characters and decoded into that room.
+    if (!MarkupUtf8.isValidUtf8())
+        throw std::invalid_argument("markup che non è UTF-8 valido");
+    Elemento.appendChild(Elemento.ownerDocument().createProcessingInstruction(
+        destinazioneMarkup(), impacchetta(MarkupUtf8)));
 }
 
 QString TestoElementoXml(const QDomElement &Elemento)

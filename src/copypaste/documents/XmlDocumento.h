@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QString>
@@ -38,14 +39,16 @@ QString TestoElementoXml(const QDomElement &Elemento);
 
 // Appends Testo to Uscita escaped as an element's text is by
 // TestoElementoXml.
-void ScriviTestoXml(QString &Uscita, const QString &Testo);
+void ScriviTestoXml(QString &Uscita, QStringView Testo);
 
 // Markup written ahead for the end of Elemento (the items of many rows,
-// whose elements would take many times its memory): held as one node, that
-// the binding's accessors do not see, and written as it stands by
-// TestoElementoXml; the document read back from that text has the items as
-// elements. The markup must be well formed (see MarkupRighe). A document
-// that is read never holds such a node.
-void AggiungiMarkup(QDomElement Elemento, const QString &Markup);
+// whose elements would take many times its memory), in UTF-8: held as one
+// node, that the binding's accessors do not see, in about half the memory
+// of the same text in UTF-16, and written by TestoElementoXml as the text
+// it encodes; the document read back from that text has the items as
+// elements. The markup must be well formed (see MarkupRighe); bytes that
+// are not UTF-8 raise std::invalid_argument. A document that is read never
+// holds such a node.
+void AggiungiMarkup(QDomElement Elemento, QByteArrayView MarkupUtf8);
 
 } // namespace korvaf

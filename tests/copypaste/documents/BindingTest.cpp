@@ -298,3 +298,82 @@ TEST(CopiaBinding, ManyRowsWrittenAsMarkupKeepTheirOrder)
     EXPECT_GT(scritta.TabelleDettagli()[0].DOMNode().childNodes().count(), 2);
     EXPECT_EQ(scritta.XML(), costruita.XML());
 }
+
+TEST(CopiaBinding, RowsWrittenAsMarkupKeepEveryCharacter)
+{
+    // Texts of one, two, three and four bytes a character, of either
+    // length, and the characters that markup escapes.
+    const QString valori[] = {
+        QStringLiteral("Caffè però àèìòù ÀÉ"),
+        QStringLiteral("€"),
+        QStringLiteral("€ 12,50"),
+        QStringLiteral("ß"),
+        QStringLiteral("chiave 𝄞 e 😀"),
+        QStringLiteral("😀"),
+        QStringLiteral("riga 1\r\nriga 2\n"),
+        QStringLiteral("lui disse \"sì\" e l'altro"),
+        QStringLiteral("<&> &amp; ]]>"),
+        QStringLiteral("\t"),
+        QStringLiteral(" "),
+        QString(),
+        QStringLiteral("\uFEFFinizio"),
+        QStringLiteral("x"),
+    };
+    const auto vuota = [] {
+        TXMLCopiaType c = NewCopia();
+        c.TabelleDettagli().Add().SetNome(QStringLiteral("RIGHE"));
+        return c;
+    };
+    const auto costruisci = [&](TXMLCopiaType &c, int riga, const QString &valore) {
+        TXMLCampiDettagliType r = c.TabelleDettagli()[0].CampiDettagli().Add();
+        r.SetRiga(riga);
+        TXMLCampoDettagliType f = r.CampoDettagli().Add();
+        f.SetNome(QStringLiteral("NOTE"));
+        f.SetTipo(QStringLiteral("TIBStringField"));
+        f.SetValore(valore);
+    };
+    const auto scrivi = [](MarkupRighe &m, int riga, const QString &valore) {
+        m.IniziaRiga(riga);
+        m.Campo(QStringLiteral("NOTE"), QStringLiteral("TIBStringField"), valore);
+        m.FineRiga();
+    };
+    for (const QString &valore : valori) {
+        SCOPED_TRACE(valore.toStdString());
+        TXMLCopiaType costruita = vuota(), scritta = vuota();
+        costruisci(costruita, 0, valore);
+        MarkupRighe markup;
+        scrivi(markup, 0, valore);
+        markup.Aggiungi(scritta.TabelleDettagli()[0].DOMNode());
+        EXPECT_EQ(scritta.XML(), costruita.XML());
+        EXPECT_EQ(LeggiCopia(scritta.XML()).TabelleDettagli()[0].CampiDettagli()[0].CampoDettagli()[0].Valore(),
+                  valore);
+    }
+    // Many rows of them, held in several pieces.
+    TXMLCopiaType costruita = vuota(), scritta = vuota();
+    MarkupRighe markup;
+    const int quante = int(std::size(valori));
+    for (int n = 0; n < 300 * quante; ++n) {
+        costruisci(costruita, n, valori[n % quante]);
+        scrivi(markup, n, valori[n % quante]);
+    }
+    markup.Aggiungi(scritta.TabelleDettagli()[0].DOMNode());
+    EXPECT_GT(scritta.TabelleDettagli()[0].DOMNode().childNodes().count(), 3);
+    EXPECT_EQ(scritta.XML(), costruita.XML());
+}
+
+TEST(CopiaBinding, ARowBegunAndNotEndedIsLeftOut)
+{
+    TXMLCopiaType scritta = NewCopia();
+    TXMLTabellaDettagliType t = scritta.TabelleDettagli().Add();
+    MarkupRighe markup;
+    markup.IniziaRiga(0);
+    markup.Campo(QStringLiteral("A"), QStringLiteral("TIntegerField"), QStringLiteral("1"));
+    markup.FineRiga();
+    markup.IniziaRiga(1);
+    markup.Campo(QStringLiteral("A"), QStringLiteral("TIntegerField"), QStringLiteral("2"));
+    markup.Aggiungi(t.DOMNode());
+    EXPECT_EQ(scritta.XML(),
+              QStringLiteral("<Copia><TabelleDettagli><TabellaDettagli><CampiDettagli><Riga>0</Riga>"
+                             "<CampoDettagli><Nome>A</Nome><Tipo>TIntegerField</Tipo><Valore>1</Valore>"
+                             "</CampoDettagli></CampiDettagli></TabellaDettagli></TabelleDettagli></Copia>"));
+}

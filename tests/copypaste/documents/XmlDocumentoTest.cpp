@@ -84,3 +84,16 @@ TEST(XmlDocumento, TextThatIsNotWellFormedRaisesWithItsPlace)
         EXPECT_TRUE(e.Motivo().startsWith(QStringLiteral("riga 2"))) << e.what();
     }
 }
+
+TEST(XmlDocumento, MarkupWrittenAheadMustBeUtf8)
+{
+    QDomDocument d = NuovoDocumentoXml(QStringLiteral("R"));
+    // A lone continuation byte, a Latin-1 letter, an encoded surrogate.
+    for (const QByteArray &cattivo : {QByteArray("<A>\x80</A>"), QByteArray("<A>caff\xe8</A>"),
+                                      QByteArray("<A>\xed\xa0\x80</A>")}) {
+        EXPECT_THROW(AggiungiMarkup(d.documentElement(), cattivo), std::invalid_argument);
+    }
+    EXPECT_EQ(TestoElementoXml(d.documentElement()), QStringLiteral("<R/>"));
+    AggiungiMarkup(d.documentElement(), QByteArray("<A>caff\xc3\xa8 \xe2\x82\xac</A>"));
+    EXPECT_EQ(TestoElementoXml(d.documentElement()), QStringLiteral("<R><A>caffè €</A></R>"));
+}
