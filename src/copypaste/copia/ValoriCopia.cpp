@@ -8,6 +8,7 @@
 
 #include <QStringView>
 
+#include <charconv>
 #include <climits>
 #include <cstring>
 #include <stdexcept>
@@ -123,6 +124,21 @@ QString decimaleNormalizzato(const SqlColumn &Colonna, const QString &Testo)
     if (!valido || i != t.size())
         nonValido(Colonna, Testo);
     return t;
+}
+
+// A number already checked by decimaleNormalizzato: its digits are ASCII.
+double numeroDaTesto(const QString &Testo)
+{
+    const QByteArray cifre = Testo.toLatin1();
+    const char *inizio = cifre.constData();
+    const char *fine = inizio + cifre.size();
+    if (inizio != fine && *inizio == '+')
+        ++inizio;
+    double numero = 0;
+    const auto [dove, errore] = std::from_chars(inizio, fine, numero);
+    if (errore == std::errc() && dove == fine)
+        return numero;
+    return Testo.toDouble();
 }
 
 // A date "d/m/yyyy" (the separators "/", "." or "-") or "yyyy-m-d".
@@ -329,7 +345,7 @@ QVariant ParametroDaTesto(const SqlColumn &Colonna, const QString &Testo)
         }
     case SqlType::Float:
     case SqlType::Double:
-        return decimaleNormalizzato(Colonna, t).toDouble();
+        return numeroDaTesto(decimaleNormalizzato(Colonna, t));
     case SqlType::Date:
         return dataDaTesto(Colonna, t);
     case SqlType::Time:

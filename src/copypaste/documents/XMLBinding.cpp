@@ -160,6 +160,20 @@ QByteArray TXMLCampoTipizzato::ValoreBinario()
     return toWin1252(testo);
 }
 
+namespace {
+
+// The element's text; most elements hold a single text node, read without
+// walking the subtree as QDomElement::text() does.
+QString testoDi(const QDomElement &e)
+{
+    const QDomNode figlio = e.firstChild();
+    if (figlio.isText() && figlio.nextSibling().isNull())
+        return figlio.nodeValue();
+    return e.text();
+}
+
+} // namespace
+
 TXMLCampoTipizzato::Lettura TXMLCampoTipizzato::Leggi() const
 {
     Lettura l;
@@ -168,10 +182,10 @@ TXMLCampoTipizzato::Lettura TXMLCampoTipizzato::Leggi() const
          e = e.nextSiblingElement()) {
         const QString tag = e.tagName();
         if (!nome && tag == QLatin1String("Nome")) {
-            l.nome = e.text();
+            l.nome = testoDi(e);
             nome = true;
         } else if (!valore && tag == QLatin1String("Valore")) {
-            l.valore = e.text();
+            l.valore = testoDi(e);
             l.base64 = e.attribute(AttributoCodifica()) == CodificaBase64();
             valore = true;
         }

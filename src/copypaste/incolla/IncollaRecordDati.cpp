@@ -220,6 +220,7 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
     auto parametri = [this](const QStringList &Colonne, const QList<const SqlColumn *> &Tipi,
                             const QList<Valore> &Testi, const QString &Tabella) {
         QList<QVariant> risultato;
+        risultato.reserve(Tipi.size());
         try {
             for (int i = 0; i < Tipi.size(); ++i)
                 risultato << parametro(*Tipi.at(i), Testi.at(i));

@@ -87,8 +87,9 @@ struct InputValue
     QTime time;
 };
 
+template <typename NameOf>
 InputValue inputValue(const QVariant &value, const SqlColumn &described, TextEncoding encoding,
-                      int connectionCharset, const QString &name)
+                      int connectionCharset, const NameOf &nameOf)
 {
     InputValue in;
     in.type = described.type;
@@ -126,7 +127,7 @@ InputValue inputValue(const QVariant &value, const SqlColumn &described, TextEnc
         break;
     case QMetaType::ULongLong:
         if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
-            throw EIBError(QStringLiteral("Valore del parametro %1 fuori intervallo").arg(name));
+            throw EIBError(QStringLiteral("Valore del parametro %1 fuori intervallo").arg(nameOf()));
         in.type = SqlType::BigInt;
         in.integer = value.toLongLong();
         break;
@@ -152,13 +153,32 @@ InputValue inputValue(const QVariant &value, const SqlColumn &described, TextEnc
     }
     default:
         if (!value.canConvert<QString>())
-            throw EIBError(QStringLiteral("Tipo del valore del parametro %1 non gestito").arg(name));
+            throw EIBError(QStringLiteral("Tipo del valore del parametro %1 non gestito").arg(nameOf()));
         asText(encodeText(value.toString(), encoding), connectionCharset);
         break;
     }
     if ((in.type == SqlType::Date || in.type == SqlType::Timestamp) && !in.date.isValid())
-        throw EIBError(QStringLiteral("Data non valida nel parametro %1").arg(name));
+        throw EIBError(QStringLiteral("Data non valida nel parametro %1").arg(nameOf()));
     return in;
+}
+
+InputParamShape shapeOf(const InputValue &v, const SqlColumn &described)
+{
+    if (v.null)
+        return {sqlTypeCode(described.type) | 1};
+    const unsigned code = sqlTypeCode(v.type) | 1;
+    switch (v.type) {
+    case SqlType::VarChar:
+        return {code, declaredTextLength(int(v.bytes.size()), described.length, described.isText()),
+                v.charset, 0, 0};
+    case SqlType::BigInt: return {code, 8, -1, 0, 0};
+    case SqlType::Double: return {code, 8, -1, -1, 0};
+    case SqlType::Date:
+    case SqlType::Time: return {code, 4};
+    case SqlType::Timestamp: return {code, 8};
+    case SqlType::Boolean: return {code, 1};
+    default: return {code}; // a BLOB keeps its description
+    }
 }
 
 } // namespace
@@ -231,7 +251,12 @@ void TIBSQL::watchTransaction(TIBTransaction *transaction)
 
 void TIBSQL::syncText()
 {
+    // The lines as last seen share their data with m_sql until anyone
+    // changes them, so this is a pointer comparison at each run.
+    if (m_synced && m_sql == m_syncedLines && m_paramCheck == m_parsedWithCheck)
+        return;
     const QString text = m_sql.join(QLatin1Char('\n'));
+    m_syncedLines = m_sql;
     if (m_synced && text == m_text && m_paramCheck == m_parsedWithCheck)
         return;
     Unprepare();
@@ -340,6 +365,7 @@ void TIBSQL::Unprepare()
 {
     closeCursorQuietly();
     Status status;
+    m_inputLayout.clear();
     if (m_inputMetadata) {
         m_inputMetadata->release();
         m_inputMetadata = nullptr;
@@ -402,73 +428,24 @@ Firebird::IMessageMetadata *TIBSQL::buildInput(std::vector<quint64> &message)
 
     QList<InputValue> values;
     values.reserve(m_inputs.size());
+    std::vector<InputParamShape> shape;
+    shape.reserve(size_t(m_inputs.size()));
     for (int i = 0; i < m_inputs.size(); ++i) {
         const TIBSQLParam &param = *m_params[size_t(m_markerParam.at(i))];
-        values.append(inputValue(param.Value(), m_inputs.at(i), encoding, charset,
-                                 param.Name().isEmpty() ? QString::number(i + 1) : param.Name()));
-    }
-
-    Status status;
-    Firebird::IMetadataBuilder *builder = m_inputMetadata->getBuilder(&status);
-    status.check();
-    for (int i = 0; i < values.size(); ++i) {
-        const InputValue &v = values.at(i);
         const SqlColumn &described = m_inputs.at(i);
-        const unsigned index = unsigned(i);
-        if (v.null) {
-            builder->setType(&status, index, sqlTypeCode(described.type) | 1);
-            continue;
-        }
-        builder->setType(&status, index, sqlTypeCode(v.type) | 1);
-        switch (v.type) {
-        case SqlType::VarChar:
-            builder->setLength(&status, index, unsigned(qMax<qsizetype>(1, v.bytes.size())));
-            builder->setCharSet(&status, index, unsigned(v.charset));
-            builder->setSubType(&status, index, 0);
-            builder->setScale(&status, index, 0);
-            break;
-        case SqlType::BigInt:
-            builder->setLength(&status, index, 8);
-            builder->setScale(&status, index, 0);
-            builder->setSubType(&status, index, 0);
-            break;
-        case SqlType::Double:
-            builder->setLength(&status, index, 8);
-            builder->setScale(&status, index, 0);
-            break;
-        case SqlType::Date:
-        case SqlType::Time:
-            builder->setLength(&status, index, 4);
-            break;
-        case SqlType::Timestamp:
-            builder->setLength(&status, index, 8);
-            break;
-        case SqlType::Boolean:
-            builder->setLength(&status, index, 1);
-            break;
-        default:
-            break; // a BLOB keeps its description
-        }
+        values.append(inputValue(param.Value(), described, encoding, charset, [&] {
+            return param.Name().isEmpty() ? QString::number(i + 1) : param.Name();
+        }));
+        shape.push_back(shapeOf(values.constLast(), described));
     }
-    Firebird::IMessageMetadata *metadata = builder->getMetadata(&status);
-    builder->release();
-    status.check();
+    Firebird::IMessageMetadata *metadata = m_inputLayout.metadataFor(m_inputMetadata, shape);
 
-    struct Guard {
-        Firebird::IMessageMetadata *metadata;
-        ~Guard() { if (metadata) metadata->release(); }
-    } guard{metadata};
-
-    const unsigned length = metadata->getMessageLength(&status);
-    status.check();
-    message.assign(size_t(length + 7) / 8, 0);
+    message.assign(size_t(m_inputLayout.length() + 7) / 8, 0);
     unsigned char *buffer = reinterpret_cast<unsigned char *>(message.data());
     for (int i = 0; i < values.size(); ++i) {
         const InputValue &v = values.at(i);
-        const unsigned index = unsigned(i);
-        unsigned char *p = buffer + metadata->getOffset(&status, index);
-        store<qint16>(buffer + metadata->getNullOffset(&status, index), v.null ? -1 : 0);
-        status.check();
+        unsigned char *p = buffer + m_inputLayout.offset(i);
+        store<qint16>(buffer + m_inputLayout.nullOffset(i), v.null ? -1 : 0);
         if (v.null)
             continue;
         switch (v.type) {
@@ -492,7 +469,7 @@ Firebird::IMessageMetadata *TIBSQL::buildInput(std::vector<quint64> &message)
             break;
         }
     }
-    guard.metadata = nullptr;
+    metadata->addRef();
     return metadata;
 }
 

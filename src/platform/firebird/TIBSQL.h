@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/firebird/InputMessageLayout.h"
 #include "platform/firebird/SqlColumn.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBSQLField.h"
@@ -132,6 +133,7 @@ private:
     QPointer<TIBTransaction> m_transaction;
     QPointer<TIBTransaction> m_watched; // the transaction whose end closes the cursor
     QStringList m_sql;
+    QStringList m_syncedLines; // m_sql when the text was last taken in
     bool m_paramCheck = true;
     bool m_goToFirst = true;
 
@@ -145,6 +147,7 @@ private:
 
     Firebird::IStatement *m_statement = nullptr;
     Firebird::IMessageMetadata *m_inputMetadata = nullptr;
+    firebird::InputMessageLayout m_inputLayout;
     Firebird::IMessageMetadata *m_outputMetadata = nullptr;
     Firebird::IResultSet *m_cursor = nullptr;
     unsigned m_type = 0;
