@@ -232,10 +232,9 @@ QString ScriviTabellaLavoro(TMemoryData &Dati, const QString &Cartella, const QS
     table.SetDatabaseName(Cartella);
     table.SetTableName(Nome);
     table.SetTableType(TTableType::Paradox);
-    const QString state = StatoTabella(table);
-    table.Close();
-    if (state == kTabellaEsisteLibera)
-        table.DeleteTable();
+    // A free table of the name is deleted; a held one gives way to the next
+    // free numbered name.
+    EliminaTabellaSeLibera(table);
     table.SetExclusive(false);
     table.SetFieldDefs(defs);
     table.CreateTable();
