@@ -237,6 +237,8 @@ QString ScriviTabellaLavoro(TMemoryData &Dati, const QString &Cartella, const QS
     EliminaTabellaSeLibera(table);
     table.SetExclusive(false);
     table.SetFieldDefs(defs);
+    // Made again at every run: a crash loses nothing the next run needs.
+    table.SetDurable(false);
     table.CreateTable();
     table.Open();
     Dati.CheckBrowseMode();
