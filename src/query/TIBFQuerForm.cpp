@@ -442,7 +442,7 @@ bool TIBFQuerForm::EseguiInterrogazione(int NumeroQuery, TMemoryData &TabIntTmp,
         QList<RigaQuery> &rows;
         ~ClearRows() { rows.clear(); }
     } clearRows{m_righe};
-    main.UpdateFieldDefs(); // the table must be there
+    main.CheckExists(); // the table must be there; its fields are not needed
 
     bool ok = false;
     if (!ConParti) {
