@@ -18,8 +18,8 @@
 // a folder in the temporary directory) the first time and reused after;
 // "sommaprog" measures only the running sums (over 10,000, 100,000 and
 // 1,000,000 rows; "sommaprog-api": without the server's window sum;
-// "sommaprog1 [rows]": one run of 100,000 rows or the rows given, for a
-// profiler); "picco" runs the plain query on 1,000,000
+// "sommaprog1 [rows [runs]]": one run of 100,000 rows or the rows given,
+// or as many runs as given, for a profiler); "picco" runs the plain query on 1,000,000
 // rows once, for a memory profiler; any other text only the queries whose
 // name holds one of its parts (separated by commas). The library connects
 // in KORVAF_BENCH_LC_CTYPE (its own choice when unset).
@@ -370,14 +370,19 @@ int main(int argc, char **argv)
             return QList<RigaQuery>{{1, "ID", 1, condition},
                                     {2, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO, ID)) AS PROG)"}};
         };
-        // "sommaprog1 [rows]" runs the program's sum once (100,000 rows
-        // unless told), for a profiler.
+        // "sommaprog1 [rows [runs]]" runs the program's sum once (100,000
+        // rows unless told; as many times as told), for a profiler: the
+        // cost of a run after the first is the difference between two and
+        // one.
         if (only == QLatin1String("sommaprog1")) {
             const int limit = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 100000;
-            if (!engine.run(QStringLiteral("MOV1M"), sumRows(limit), false))
-                std::fprintf(stderr, "SOMMAPROG non riuscita\n");
-            engine.answer.Chiudi();
-            transaction.Commit();
+            const int runs = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 1;
+            for (int i = 0; i < runs; ++i) {
+                if (!engine.run(QStringLiteral("MOV1M"), sumRows(limit), false))
+                    std::fprintf(stderr, "SOMMAPROG non riuscita\n");
+                engine.answer.Chiudi();
+                transaction.Commit();
+            }
             return 0;
         }
         std::unique_ptr<bench::ApiBaseline> sumApi;
