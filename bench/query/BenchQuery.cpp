@@ -10,14 +10,16 @@
 // /dev/null is a second line, start-up included. The text search is also
 // timed through the API in the form it had before (every value cast to
 // CHARACTER(256)). The running sum of the
-// program over 100,000 and 1,000,000 rows against an ordered read of the
+// program over 10,000, 100,000 and 1,000,000 rows against an ordered read of the
 // same columns through the client API, and SUM() OVER (ORDER BY) run by
 // the server as a second line. Peak memory at the end.
 //
 // bench_query [folder [what]]: the archive is made in the folder (default:
 // a folder in the temporary directory) the first time and reused after;
-// "sommaprog" measures only the running sums ("sommaprog1": one run of
-// 100,000 rows, for a profiler); "picco" runs the plain query on 1,000,000
+// "sommaprog" measures only the running sums (over 10,000, 100,000 and
+// 1,000,000 rows; "sommaprog-api": without the server's window sum;
+// "sommaprog1 [rows [runs]]": one run of 100,000 rows or the rows given,
+// or as many runs as given, for a profiler); "picco" runs the plain query on 1,000,000
 // rows once, for a memory profiler; any other text only the queries whose
 // name holds one of its parts (separated by commas). The library connects
 // in KORVAF_BENCH_LC_CTYPE (its own choice when unset).
@@ -262,7 +264,14 @@ int main(int argc, char **argv)
 
     std::vector<Measure> measures;
     QString connessione;
-    bench::Serie sumServer100k, sumServer1m, sumEngine100k, sumEngine1m, sumRead100k, sumRead1m;
+    struct SerieSomme
+    {
+        int rows;
+        bench::Serie engine, read, server;
+    };
+    // In the order of the runs: 100,000 rows after 1,000,000, whose work
+    // table the next run replaces.
+    std::vector<SerieSomme> sumSizes{{kBig, {}, {}, {}}, {100000, {}, {}, {}}, {10000, {}, {}, {}}};
     try {
         if (!QFile::exists(path)) {
             std::printf("creo l'archivio in %s...\n", qPrintable(path));
@@ -341,6 +350,7 @@ int main(int argc, char **argv)
         // same columns through the client API (the least any program that
         // sums them must do) and, as a second line, the server's window sum.
         const bool sums = only.isEmpty() || onlySums;
+        const bool serverSums = sums && only != QLatin1String("sommaprog-api");
         auto serverSum = [&](int limit) {
             TIBSQL sql;
             sql.SetDatabase(&db);
@@ -355,25 +365,32 @@ int main(int argc, char **argv)
             sql.Close();
             return n;
         };
-        const QList<RigaQuery> sumRows100k{{1, "ID", 1, "(ID <= 100000)"},
-                                           {2, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO, ID)) AS PROG)"}};
-        const QList<RigaQuery> sumRows1m{{1, "ID", 1, ""},
-                                         {2, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO, ID)) AS PROG)"}};
-        // "sommaprog1" runs the program's 100,000-row sum once, for a
-        // profiler.
-        const bool profileOnce = only == QLatin1String("sommaprog1");
-        if (profileOnce) {
-            if (!engine.run(QStringLiteral("MOV1M"), sumRows100k, false))
-                std::fprintf(stderr, "SOMMAPROG non riuscita\n");
-            engine.answer.Chiudi();
-            transaction.Commit();
+        auto sumRows = [](int limit) {
+            const QString condition = limit < kBig ? QStringLiteral("(ID <= %1)").arg(limit) : QString();
+            return QList<RigaQuery>{{1, "ID", 1, condition},
+                                    {2, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO, ID)) AS PROG)"}};
+        };
+        // "sommaprog1 [rows [runs]]" runs the program's sum once (100,000
+        // rows unless told; as many times as told), for a profiler: the
+        // cost of a run after the first is the difference between two and
+        // one.
+        if (only == QLatin1String("sommaprog1")) {
+            const int limit = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 100000;
+            const int runs = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 1;
+            for (int i = 0; i < runs; ++i) {
+                if (!engine.run(QStringLiteral("MOV1M"), sumRows(limit), false))
+                    std::fprintf(stderr, "SOMMAPROG non riuscita\n");
+                engine.answer.Chiudi();
+                transaction.Commit();
+            }
             return 0;
         }
         std::unique_ptr<bench::ApiBaseline> sumApi;
         const QString read = QStringLiteral("SELECT ID, IMPORTO FROM MOV1M WHERE ID <= %1 ORDER BY ID");
         if (sums) {
-            serverSum(100000);
-            engine.run(QStringLiteral("MOV1M"), sumRows100k, false); // warms the page cache
+            if (serverSums)
+                serverSum(100000);
+            engine.run(QStringLiteral("MOV1M"), sumRows(100000), false); // warms the page cache
             engine.answer.Chiudi();
             transaction.Commit();
             sumApi = std::make_unique<bench::ApiBaseline>(path);
@@ -382,19 +399,17 @@ int main(int argc, char **argv)
         // Ours and the ordered read through the API take turns, so that
         // both meet the same load.
         for (int i = 0; sums && i < 5; ++i) {
-            sumRead100k.misura([&] { sumApi->fetch(read.arg(100000)); });
-            sumEngine100k.misura([&] {
-                if (!engine.run(QStringLiteral("MOV1M"), sumRows100k, false))
-                    std::fprintf(stderr, "SOMMAPROG non riuscita\n");
-            });
-            engine.answer.Chiudi();
-            transaction.Commit();
-            sumRead1m.misura([&] { sumApi->fetch(read.arg(kBig)); });
-            sumEngine1m.misura([&] { engine.run(QStringLiteral("MOV1M"), sumRows1m, false); });
-            engine.answer.Chiudi();
-            transaction.Commit();
-            sumServer100k.misura([&] { serverSum(100000); });
-            sumServer1m.misura([&] { serverSum(kBig); });
+            for (SerieSomme &size : sumSizes) {
+                size.read.misura([&] { sumApi->fetch(read.arg(size.rows)); });
+                size.engine.misura([&] {
+                    if (!engine.run(QStringLiteral("MOV1M"), sumRows(size.rows), false))
+                        std::fprintf(stderr, "SOMMAPROG non riuscita\n");
+                });
+                engine.answer.Chiudi();
+                transaction.Commit();
+                if (serverSums)
+                    size.server.misura([&] { serverSum(size.rows); });
+            }
         }
         sumApi.reset();
         engine.answer.Chiudi();
@@ -476,19 +491,28 @@ int main(int argc, char **argv)
     for (size_t i = 0; i < n; ++i)
         std::printf("  %-20s %.2fx\n", qPrintable(measures[i].name.section(QLatin1Char(' '), 0, -2)),
                     measures[n + i].firstMs / measures[i].firstMs);
-    if (!sumEngine1m.wall.empty()) {
-        std::printf("\nSOMMAPROG (min/mediana/max di %zu prove):\n", sumEngine1m.wall.size());
+    if (!sumSizes.front().engine.wall.empty()) {
+        std::printf("\nSOMMAPROG (min/mediana/max di %zu prove):\n", sumSizes.front().engine.wall.size());
         auto cpuMedian = [](const bench::Serie &serie) { return bench::statistiche(serie.cpu).mediana; };
-        std::printf("  100.000 righe:   programma %s; lettura ordinata API %s: %.2fx (CPU %.2fx); server SUM OVER %s\n",
-                    qPrintable(sumEngine100k.testo()), qPrintable(sumRead100k.testo()),
-                    sumEngine100k.mediana() / sumRead100k.mediana(),
-                    cpuMedian(sumEngine100k) / cpuMedian(sumRead100k), qPrintable(sumServer100k.testo()));
-        std::printf("  1.000.000 righe: programma %s; lettura ordinata API %s: %.2fx (CPU %.2fx); server SUM OVER %s\n",
-                    qPrintable(sumEngine1m.testo()), qPrintable(sumRead1m.testo()),
-                    sumEngine1m.mediana() / sumRead1m.mediana(), cpuMedian(sumEngine1m) / cpuMedian(sumRead1m),
-                    qPrintable(sumServer1m.testo()));
-        std::printf("  1M/100k: programma %.2f, lettura API %.2f\n", sumEngine1m.mediana() / sumEngine100k.mediana(),
-                    sumRead1m.mediana() / sumRead100k.mediana());
+        for (auto it = sumSizes.rbegin(); it != sumSizes.rend(); ++it) {
+            const SerieSomme &size = *it;
+            std::printf("  %9d righe: programma %s; lettura ordinata API %s: %.2fx (CPU %.2fx)", size.rows,
+                        qPrintable(size.engine.testo()), qPrintable(size.read.testo()),
+                        size.engine.mediana() / size.read.mediana(), cpuMedian(size.engine) / cpuMedian(size.read));
+            if (!size.server.wall.empty())
+                std::printf("; server SUM OVER %s", qPrintable(size.server.testo()));
+            std::printf("\n");
+        }
+        const SerieSomme &big = sumSizes[0], &mid = sumSizes[1], &small = sumSizes[2];
+        std::printf("  1M/100k: programma %.2f, lettura API %.2f\n", big.engine.mediana() / mid.engine.mediana(),
+                    big.read.mediana() / mid.read.mediana());
+        // The part that does not grow with the rows, from the medians at
+        // 10,000 and 100,000 rows (a straight line through both).
+        auto fixed = [&](const bench::Serie &a, const bench::Serie &b) {
+            return (10.0 * a.mediana() - b.mediana()) / 9.0;
+        };
+        std::printf("  costo fisso stimato (da 10k e 100k): programma %.1f ms, lettura API %.1f ms\n",
+                    fixed(small.engine, mid.engine), fixed(small.read, mid.read));
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

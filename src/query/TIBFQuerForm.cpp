@@ -185,43 +185,6 @@ int TIBFQuerForm::DeterminaTipoCampo(const QString &NomeCampo, const QString &Pe
     return tipoCampoInTabella(TabellaPrecedente(m_numeroQuery), NomeCampo);
 }
 
-bool TIBFQuerForm::Interroga(int Da, int A, TIBTable &TabPrincipale, RispostaQuery &TabRisp,
-                             TMemoryData &TabIntTmp, const QString &PercorsoTabelle)
-{
-    const QList<RigaQuery> all = m_righe.isEmpty() ? LeggiRigheQuery(TabIntTmp) : m_righe;
-    const QList<RigaQuery> part = conTabelleCollegate(RigheDellaParte(all, Da, A));
-    const SqlParte sql = ComponiSqlParte(part, TabPrincipale.TableName(), [&](const QString &name) {
-        return DeterminaTipoCampo(name, PercorsoTabelle);
-    });
-
-    TabRisp.UsaQuery();
-    TIBQuery &query = TabRisp.Query();
-    query.Close();
-    // The rows of a part whose columns the program computes are read once,
-    // into its work table: the answer keeps none of them behind.
-    query.SetUniDirectional((sql.SommaProg || sql.InteroCsd) && !m_copiaSQL && !m_soloPreparazione);
-    query.SetDatabase(m_database);
-    query.SetParamCheck(false);
-    query.SetSQL(sql.Linee);
-    if (m_copiaSQL) {
-        m_memo = QStringList{raddoppiaApici(sql.Linee.join(QLatin1Char('\n')))};
-        return true;
-    }
-    try {
-        if (m_soloPreparazione) {
-            query.Prepare();
-            m_parteConColonneProgramma = sql.SommaProg || sql.InteroCsd;
-            return true;
-        }
-        query.Open();
-    } catch (const std::exception &) {
-        return false;
-    }
-    if (!sql.SommaProg && !sql.InteroCsd)
-        return true;
-    return eseguiColonneProgramma(part, sql.SommaProg, sql.InteroCsd, TabRisp);
-}
-
 namespace {
 
 // An answer read once for the columns the program computes: when the step
@@ -251,6 +214,47 @@ QString campoOrdineSomme(const QList<PseudoColonna> &columns)
 }
 
 } // namespace
+
+bool TIBFQuerForm::Interroga(int Da, int A, TIBTable &TabPrincipale, RispostaQuery &TabRisp,
+                             TMemoryData &TabIntTmp, const QString &PercorsoTabelle)
+{
+    const QList<RigaQuery> all = m_righe.isEmpty() ? LeggiRigheQuery(TabIntTmp) : m_righe;
+    const QList<RigaQuery> part = conTabelleCollegate(RigheDellaParte(all, Da, A));
+    const SqlParte sql = ComponiSqlParte(part, TabPrincipale.TableName(), [&](const QString &name) {
+        return DeterminaTipoCampo(name, PercorsoTabelle);
+    });
+
+    TabRisp.UsaQuery();
+    TIBQuery &query = TabRisp.Query();
+    query.Close();
+    // The rows of a part whose columns the program computes are read once,
+    // into its work table: the answer keeps none of them behind.
+    query.SetUniDirectional((sql.SommaProg || sql.InteroCsd) && !m_copiaSQL && !m_soloPreparazione);
+    query.SetDatabase(m_database);
+    query.SetParamCheck(false);
+    query.SetSQL(sql.Linee);
+    if (m_copiaSQL) {
+        m_memo = QStringList{raddoppiaApici(sql.Linee.join(QLatin1Char('\n')))};
+        return true;
+    }
+    try {
+        if (m_soloPreparazione) {
+            query.Prepare();
+            m_parteConColonneProgramma = sql.SommaProg || sql.InteroCsd;
+            return true;
+        }
+        // Running sums in the order of a field read the answer in that
+        // order from the start.
+        apriOrdinata(query, sql.SommaProg ? campoOrdineSomme(PseudoColonneDellaParte(
+                                                part, PseudoColonna::Tipo::SommaProgressiva))
+                                          : QString());
+    } catch (const std::exception &) {
+        return false;
+    }
+    if (!sql.SommaProg && !sql.InteroCsd)
+        return true;
+    return eseguiColonneProgramma(part, sql.SommaProg, sql.InteroCsd, TabRisp);
+}
 
 ConfrontoTesti TIBFQuerForm::confrontoTestiDi(const TField &Campo)
 {
@@ -287,18 +291,24 @@ ConfrontoTesti TIBFQuerForm::confrontoTestiDi(const TField &Campo)
     return (attributes & 4) != 0 ? ConfrontoTesti::SenzaMaiuscoleNeAccenti : ConfrontoTesti::SenzaMaiuscole;
 }
 
-void TIBFQuerForm::riapriOrdinata(TIBQuery &Query, const QString &CampoOrdine)
+void TIBFQuerForm::apriOrdinata(TIBQuery &Query, const QString &CampoOrdine)
 {
-    Query.Close();
+    if (CampoOrdine.isEmpty()) {
+        Query.Open();
+        return;
+    }
     const QStringList lines = Query.SQL();
     Query.SetSQL(lines + QStringList{QStringLiteral("ORDER BY"), CampoOrdine});
     try {
         Query.Open();
+        return;
     } catch (const std::exception &) {
-        mostraErrore(kMessaggioOrdinamento);
         Query.SetSQL(lines);
-        Query.Open();
     }
+    // Only the order is told: a query that cannot open at all fails its
+    // part as any other.
+    Query.Open();
+    mostraErrore(kMessaggioOrdinamento);
 }
 
 bool TIBFQuerForm::eseguiUnionConColonneProgramma(const QList<QList<RigaQuery>> &Parti,
@@ -343,7 +353,7 @@ bool TIBFQuerForm::eseguiUnionConColonneProgramma(const QList<QList<RigaQuery>> 
             query.SetUniDirectional(true);
             query.SetSQL(Testi[i]);
             try {
-                query.Open();
+                apriOrdinata(query, campoOrdineSomme(columns[i]));
             } catch (const std::exception &) {
                 return false;
             }
@@ -351,9 +361,6 @@ bool TIBFQuerForm::eseguiUnionConColonneProgramma(const QList<QList<RigaQuery>> 
             if (i == 0)
                 for (TField *field : query.FieldList())
                     comparisons << confrontoTestiDi(*field);
-            const QString orderField = campoOrdineSomme(columns[i]);
-            if (!orderField.isEmpty())
-                riapriOrdinata(query, orderField);
             answers.push_back(std::make_unique<TMemoryData>());
             CalcolaColonneProgramma(query, *answers.back(), columns[i]);
             query.Close();
@@ -398,13 +405,8 @@ bool TIBFQuerForm::eseguiColonneProgramma(const QList<RigaQuery> &Parte, bool So
         for (const Passo &passo : passi) {
             if (!passo.attivo)
                 continue;
+            // The answer was opened in the order of the running sums.
             const QList<PseudoColonna> columns = PseudoColonneDellaParte(Parte, passo.funzione);
-            QString orderField;
-            for (const PseudoColonna &column : columns)
-                if (!column.CampoOrdine.isEmpty())
-                    orderField = column.CampoOrdine;
-            if (!orderField.isEmpty() && !TabRisp.InMemoria())
-                riapriOrdinata(TabRisp.Query(), orderField);
             auto table = std::make_unique<TMemoryData>();
             CalcolaColonneProgramma(TabRisp.DataSet(), *table, columns);
             const QString file = ScriviTabellaLavoro(
@@ -440,7 +442,7 @@ bool TIBFQuerForm::EseguiInterrogazione(int NumeroQuery, TMemoryData &TabIntTmp,
         QList<RigaQuery> &rows;
         ~ClearRows() { rows.clear(); }
     } clearRows{m_righe};
-    main.UpdateFieldDefs(); // the table must be there
+    main.CheckExists(); // the table must be there; its fields are not needed
 
     bool ok = false;
     if (!ConParti) {

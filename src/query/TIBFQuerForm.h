@@ -127,9 +127,11 @@ private:
     // read and computed on its own, the parts joined in memory.
     bool eseguiUnionConColonneProgramma(const QList<QList<RigaQuery>> &Parti, const QList<QStringList> &Testi,
                                         const QStringList &TestoUnion, RispostaQuery &TabRisp);
-    // Opens the query again ordered by a field; when the server refuses it,
-    // tells so and opens it as it was.
-    void riapriOrdinata(TIBQuery &Query, const QString &CampoOrdine);
+    // Opens the query ordered by a field when one is given, so that its
+    // rows are read once and in that order; when the server refuses the
+    // order, tells so and opens the query as it was. Raises when the query
+    // itself cannot open.
+    void apriOrdinata(TIBQuery &Query, const QString &CampoOrdine);
     // How the server compares the texts of a column read from a table.
     ConfrontoTesti confrontoTestiDi(const TField &Campo);
     QList<QStringList> aspettoMemorizzato(TIBTable &TabStoAsp, int Codice1, double Codice2, bool Ordinato);

@@ -232,12 +232,13 @@ QString ScriviTabellaLavoro(TMemoryData &Dati, const QString &Cartella, const QS
     table.SetDatabaseName(Cartella);
     table.SetTableName(Nome);
     table.SetTableType(TTableType::Paradox);
-    const QString state = StatoTabella(table);
-    table.Close();
-    if (state == kTabellaEsisteLibera)
-        table.DeleteTable();
+    // A free table of the name is deleted; a held one gives way to the next
+    // free numbered name.
+    EliminaTabellaSeLibera(table);
     table.SetExclusive(false);
     table.SetFieldDefs(defs);
+    // Made again at every run: a crash loses nothing the next run needs.
+    table.SetDurable(false);
     table.CreateTable();
     table.Open();
     Dati.CheckBrowseMode();

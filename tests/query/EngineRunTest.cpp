@@ -274,6 +274,11 @@ TEST_F(EngineTest, AFailureWhileBuildingGivesTheControlsBack)
     // A missing main table too.
     EXPECT_ANY_THROW(esegui(QStringLiteral("NONCE")));
     EXPECT_FALSE(m_tabIntTmp.ControlsDisabled());
+    try {
+        esegui(QStringLiteral("NONCE"));
+    } catch (const std::exception &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("La tabella NONCE non esiste"));
+    }
 }
 
 } // namespace

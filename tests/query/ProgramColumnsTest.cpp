@@ -726,3 +726,105 @@ INSTANTIATE_TEST_SUITE_P(, SommeEsatte,
                                            SommaEsattaCase{"TreDiecimillesimiNegativi", "NEGATIVO", -0.0003},
                                            SommaEsattaCase{"UnCentesimoSuQuattroDecimali", "CENTESIMO", 0.01}),
                          test::caseName<SommaEsattaCase>);
+
+namespace {
+
+// A running sum over one part: the rows the answer gives, in the order
+// they are summed, and the order field its statement ends with (none when
+// null).
+struct SommaUnaParteCase
+{
+    const char *name;
+    QList<RigaQuery> rows;
+    QStringList expected;
+    const char *orderField;
+};
+
+// Keys unique but for one null, values with nulls.
+class SommeUnaParte : public ProgramColumnsTest, public ::testing::WithParamInterface<SommaUnaParteCase>
+{
+protected:
+    void SetUp() override
+    {
+        ProgramColumnsTest::SetUp();
+        static bool made = false;
+        if (made)
+            return;
+        made = true;
+        test::runStatements(database(), {
+            "CREATE TABLE ORDINI (ID INTEGER NOT NULL PRIMARY KEY, CHIAVE INTEGER, VALORE NUMERIC(9,2))",
+            "INSERT INTO ORDINI VALUES (1, 30, 10)",
+            "INSERT INTO ORDINI VALUES (2, NULL, 2.5)",
+            "INSERT INTO ORDINI VALUES (3, 10, NULL)",
+            "INSERT INTO ORDINI VALUES (4, 20, -1.25)",
+            "INSERT INTO ORDINI VALUES (5, 40, NULL)",
+        });
+    }
+};
+
+QList<RigaQuery> sommaDiValore(const char *condition, const char *sum)
+{
+    return {{1, "ID", 1, QString::fromLatin1(condition)}, {2, "VALORE", 1, QString::fromLatin1(sum)}};
+}
+
+} // namespace
+
+TEST_P(SommeUnaParte, TheRowsAreSummedInTheirOrderAndKeepIt)
+{
+    const SommaUnaParteCase &c = GetParam();
+    righe(c.rows);
+    ASSERT_TRUE(esegui(QStringLiteral("ORDINI"))) << m_ui.messages().join('\n').toStdString();
+    EXPECT_TRUE(m_ui.records.isEmpty());
+    ASSERT_TRUE(m_tabRispTmp.InMemoria());
+    EXPECT_EQ(risposta(), c.expected);
+    EXPECT_EQ(m_tabRispTmp.DataSet().FieldList().last()->FieldName(), QStringLiteral("S"));
+    QStringList expectedInFile = c.expected;
+    expectedInFile.replaceInStrings(QStringLiteral(","), QStringLiteral("."));
+    EXPECT_EQ(m_tabRispTmp.FileTabellaLavoro(), sumTable());
+    EXPECT_EQ(rowsOfFile(sumTable()), expectedInFile);
+    if (c.orderField)
+        EXPECT_TRUE(sql().endsWith(QStringLiteral("\nORDER BY\n") + QString::fromLatin1(c.orderField))) << sql().toStdString();
+    else
+        EXPECT_FALSE(sql().contains(QStringLiteral("ORDER BY"))) << sql().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, SommeUnaParte,
+    ::testing::Values(
+        // Nulls first in the key's order; a null value adds nothing.
+        SommaUnaParteCase{"PerCampoOrdineConNulli", sommaDiValore("", "(CALC (SOMMAPROG(VALORE, CHIAVE)) AS S)"),
+                          {"2|2,5|2,5", "3|null|2,5", "4|-1,25|1,25", "1|10|11,25", "5|null|11,25"}, "CHIAVE"},
+        SommaUnaParteCase{"NellOrdineDellaRisposta", sommaDiValore("", "(CALC (SOMMAPROG(VALORE)) AS S)"),
+                          {"1|10|10", "2|2,5|12,5", "3|null|12,5", "4|-1,25|11,25", "5|null|11,25"}, nullptr},
+        SommaUnaParteCase{"SoloNulliPerCampoOrdine",
+                          sommaDiValore("(VALORE IS NULL)", "(CALC (SOMMAPROG(VALORE, CHIAVE)) AS S)"),
+                          {"3|null|0", "5|null|0"}, "CHIAVE"},
+        SommaUnaParteCase{"RispostaVuotaConCampoOrdine",
+                          sommaDiValore("(ID > 100)", "(CALC (SOMMAPROG(VALORE, CHIAVE)) AS S)"), {}, "CHIAVE"},
+        SommaUnaParteCase{"RispostaVuota", sommaDiValore("(ID > 100)", "(CALC (SOMMAPROG(VALORE)) AS S)"), {},
+                          nullptr}),
+    test::caseName<SommaUnaParteCase>);
+
+// The order cannot be blamed when the query itself is wrong.
+TEST_F(SommeUnaParte, AQueryThatCannotOpenIsASyntaxErrorWithOrWithoutItsOrderField)
+{
+    righe(sommaDiValore("(ID >>> 3)", "(CALC (SOMMAPROG(VALORE, CHIAVE)) AS S)"));
+    EXPECT_FALSE(esegui(QStringLiteral("ORDINI")));
+    EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi});
+    EXPECT_FALSE(m_tabRispTmp.Attiva());
+
+    m_ui.records.clear();
+    righe(dueParti(QStringLiteral("ORDINI"),
+                   {{0, "ID", 1, ""}, {0, "VALORE", 1, "(CALC (SOMMAPROG(VALORE)) AS S)"}},
+                   {{0, "ID", 6, "(ID >>> 3)"}, {0, "VALORE", 6, "(CALC (SOMMAPROG(VALORE, CHIAVE)) AS S)"}}));
+    EXPECT_FALSE(esegui(QStringLiteral("ORDINI"), true));
+    EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi});
+    EXPECT_FALSE(m_tabRispTmp.Attiva());
+
+    // Sound again: the same objects answer.
+    m_ui.records.clear();
+    righe(sommaDiValore("(ID <= 2)", "(CALC (SOMMAPROG(VALORE, CHIAVE)) AS S)"));
+    ASSERT_TRUE(esegui(QStringLiteral("ORDINI")));
+    EXPECT_EQ(risposta(), (QStringList{"2|2,5|2,5", "1|10|12,5"}));
+    EXPECT_TRUE(m_ui.records.isEmpty());
+}

@@ -63,6 +63,26 @@ QString StatoTabella(TTable &Tabella)
     }
 }
 
+QString EliminaTabellaSeLibera(TTable &Tabella)
+{
+    if (!tableFileExists(Tabella))
+        return kTabellaNonEsiste;
+    bool first = true;
+    for (;;) {
+        try {
+            // Deleting needs the file to oneself, as emptying does.
+            Tabella.DeleteTable();
+            return first ? kTabellaEsisteLibera : kTabellaEsisteOccupata;
+        } catch (const ELocalTableError &) {
+            Tabella.Close();
+            Tabella.SetTableName(NomeTabellaTemporaneaSuccessiva(Tabella.TableName()));
+            first = false;
+            if (!tableFileExists(Tabella))
+                return kTabellaEsisteOccupata;
+        }
+    }
+}
+
 void EliminaTabellaTemporanea(TTable &Tabella, const QString &NomeBase)
 {
     if (Tabella.TableName() == NomeBase)

@@ -28,6 +28,13 @@ QString NomeTabellaTemporaneaSuccessiva(const QString &Nome);
 // is "Esiste Occupata".
 QString StatoTabella(TTable &Tabella);
 
+// As StatoTabella, for a caller that makes the table anew: the table found
+// free is deleted with its own files (indexes, memo file) instead of being
+// opened and emptied, so that a large table is not read only to be thrown
+// away. The same answers; the table is left closed, with the name to
+// create.
+QString EliminaTabellaSeLibera(TTable &Tabella);
+
 // When the table no longer carries its base name: closes it and deletes
 // it when it exists. A table with its base name is left alone.
 void EliminaTabellaTemporanea(TTable &Tabella, const QString &NomeBase);

@@ -22,6 +22,9 @@ public:
     virtual void checkFieldDefs(const QList<TLocalFieldDef> &fields) const = 0;
     // Writes an empty table at path (replacing what is there) and closes it.
     virtual void create(const QString &path, const QList<TLocalFieldDef> &fields) = 0;
+    // Whether create waits until the disk holds what it wrote (by default
+    // it does, where the format does so).
+    virtual void setDurable(bool) {}
     // Opens for reading and writing, or for reading only when the file
     // cannot be written.
     virtual void open(const QString &path) = 0;

@@ -317,7 +317,7 @@ void ParadoxTableFile::checkFieldDefs(const QList<TLocalFieldDef> &fields) const
     }
 }
 
-void ParadoxTableFile::writeStructure(FILE *fp, const QList<RawField> &raw, const QByteArray &tableName)
+void ParadoxTableFile::writeStructure(FILE *fp, const QList<RawField> &raw, const QByteArray &tableName, bool sync)
 {
     pxdoc_t *doc = newDoc();
     // pxlib takes the field array and its names and frees them with the
@@ -337,7 +337,7 @@ void ParadoxTableFile::writeStructure(FILE *fp, const QList<RawField> &raw, cons
     PX_set_value(doc, "codepage", kCodePage);
     PX_close(doc);
     PX_delete(doc);
-    if (std::fflush(fp) != 0 || ::fsync(fileno(fp)) != 0)
+    if (std::fflush(fp) != 0 || (sync && ::fsync(fileno(fp)) != 0))
         fail(QStringLiteral("Impossibile scrivere la tabella \"%1\": %2")
                  .arg(m_path, QString::fromLocal8Bit(std::strerror(errno))));
 }
@@ -356,7 +356,7 @@ void ParadoxTableFile::create(const QString &path, const QList<TLocalFieldDef> &
                                QStringLiteral("Impossibile creare la tabella \"%1\": %2")
                                    .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     try {
-        writeStructure(fp, raw, toWin1252(QFileInfo(path).fileName()));
+        writeStructure(fp, raw, toWin1252(QFileInfo(path).fileName()), m_durable);
     } catch (...) {
         std::fclose(fp);
         throw;
@@ -865,7 +865,7 @@ void ParadoxTableFile::empty()
     if (::ftruncate(fileno(m_fp), 0) != 0)
         fail(QStringLiteral("Impossibile svuotare la tabella \"%1\": %2")
                  .arg(m_path, QString::fromLocal8Bit(std::strerror(errno))));
-    writeStructure(m_fp, raw, tableName);
+    writeStructure(m_fp, raw, tableName, true);
     std::rewind(m_fp);
     m_doc = newDoc();
     loadStructure();

@@ -38,6 +38,7 @@ public:
 
     void checkFieldDefs(const QList<TLocalFieldDef> &fields) const override;
     void create(const QString &path, const QList<TLocalFieldDef> &fields) override;
+    void setDurable(bool durable) override { m_durable = durable; }
     void open(const QString &path) override;
     void close() override;
 
@@ -65,7 +66,7 @@ private:
     };
 
     px_doc *newDoc();
-    void writeStructure(FILE *fp, const QList<RawField> &raw, const QByteArray &tableName);
+    void writeStructure(FILE *fp, const QList<RawField> &raw, const QByteArray &tableName, bool sync);
     void loadStructure();
     void reopenAfterWrites();
     // Appends go to an image of the file in memory until closeDoc.
@@ -92,6 +93,7 @@ private:
     px_doc *m_doc = nullptr;
     QString m_path;
     bool m_writable = false;
+    bool m_durable = true;
     bool m_written = false; // rows written since pxlib read the block list
     QList<RawField> m_raw;
     QList<TLocalFieldDef> m_fields;

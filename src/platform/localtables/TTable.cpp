@@ -179,6 +179,7 @@ void TTable::CreateTable()
     checkInactive();
     std::unique_ptr<LocalTableFile> file = makeLocalTableFile(FileType());
     file->checkFieldDefs(m_fieldDefs);
+    file->setDurable(m_durable);
     folderOrRaise();
     const QString path = FilePath();
     const QFileInfo info(path);

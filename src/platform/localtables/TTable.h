@@ -61,6 +61,11 @@ public:
     // Writes a new empty table from FieldDefs, replacing an existing one
     // (which must be free). The new file appears whole or not at all.
     void CreateTable();
+    // Durable (the default): CreateTable waits until the disk holds the new
+    // file before it gives it the table's name, so that it is whole after a
+    // crash too. A work table made again at every use need not wait.
+    bool Durable() const { return m_durable; }
+    void SetDurable(bool Value) { m_durable = Value; }
     void Open();
     void Close(); // never raises; nothing when closed
     bool Active() const { return m_file != nullptr; }
@@ -108,6 +113,7 @@ private:
     QString m_tableName;
     TTableType m_tableType = TTableType::Default;
     bool m_exclusive = false;
+    bool m_durable = true;
     QList<TLocalFieldDef> m_fieldDefs;
 
     std::unique_ptr<LocalTableFile> m_file;

@@ -220,3 +220,25 @@ TEST_F(TTableAppendTest, RowsHeldByAnUnfinishedRunAreWrittenWhenTheTableIsReadOr
 }
 
 } // namespace
+
+// A table that need not wait for the disk when it is made (a work table)
+// is the same file as any other.
+TEST_F(TTableAppendTest, ATableMadeWithoutWaitingForTheDiskIsTheSameFile)
+{
+    for (const bool durable : {true, false}) {
+        TTable table;
+        EXPECT_TRUE(table.Durable());
+        table.SetDurable(durable);
+        open(table, durable ? QStringLiteral("durevole") : QStringLiteral("lavoro"));
+        const std::unique_ptr<LocalRowAppender> rows = table.BeginAppend();
+        for (int i = 0; i < 500; ++i)
+            appendRow(*rows, row(i));
+        rows->finish();
+        EXPECT_EQ(table.RecordCount(), 500);
+    }
+    const QByteArray expected = bytes(QStringLiteral("durevole"));
+    const QByteArray got = bytes(QStringLiteral("lavoro"));
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(withoutStamps(got) == withoutStamps(expected))
+        << test::differingOffsets(withoutStamps(got), withoutStamps(expected));
+}

@@ -101,6 +101,22 @@ bool TIBTable::Exists()
     return !ibcatalog::resolveRelation(Database(), EffectiveTransaction(), m_tableName).isEmpty();
 }
 
+void TIBTable::CheckExists()
+{
+    ActivateConnection();
+    existingRelation();
+}
+
+QString TIBTable::existingRelation()
+{
+    if (m_tableName.trimmed().isEmpty())
+        throw EIBError(QStringLiteral("Nome della tabella non impostato"));
+    const QString relation = ibcatalog::resolveRelation(Database(), EffectiveTransaction(), m_tableName);
+    if (relation.isEmpty())
+        throw EIBError(QStringLiteral("La tabella %1 non esiste").arg(m_tableName));
+    return relation;
+}
+
 void TIBTable::EmptyTable()
 {
     if (m_readOnly)
@@ -167,11 +183,7 @@ QString TIBTable::orderBy(const QStringList &columns) const
 
 void TIBTable::PrepareSelect()
 {
-    if (m_tableName.trimmed().isEmpty())
-        throw EIBError(QStringLiteral("Nome della tabella non impostato"));
-    m_relation = ibcatalog::resolveRelation(Database(), EffectiveTransaction(), m_tableName);
-    if (m_relation.isEmpty())
-        throw EIBError(QStringLiteral("La tabella %1 non esiste").arg(m_tableName));
+    m_relation = existingRelation();
     m_indexDefs.Update();
     m_keyFields.clear();
     for (int i = 0; i < m_indexDefs.Count(); ++i) {

@@ -46,6 +46,10 @@ public:
     // Whether the table exists (connecting and starting the transaction
     // when needed).
     bool Exists();
+    // Raises what opening the table would raise when its name is empty or
+    // the archive has no such table, reading nothing else (connecting and
+    // starting the transaction when needed).
+    void CheckExists();
     // Deletes every row of the table (connecting and starting the
     // transaction when needed); an open table shows it empty.
     void EmptyTable();
@@ -58,6 +62,8 @@ protected:
     void ApplyUpdate(TUpdateKind kind, const char *oldRow, char *newRow) override;
 
 private:
+    // The catalogue's name of the table; raises when there is none.
+    QString existingRelation();
     void readIndexDefs(TIndexDefs &defs);
     void reopen();
     QString orderBy(const QStringList &columns) const;

@@ -6,6 +6,7 @@
 #include "support/TempDir.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,58 @@ TEST_F(WorkTable, TwoWindowsOfOneProgramGetTwoTables)
     second.SetTableName(QStringLiteral("GRAFTMP.DB"));
     EXPECT_EQ(StatoTabella(second), QStringLiteral("Esiste Occupata"));
     EXPECT_EQ(second.TableName(), QStringLiteral("GRAFT01.DB"));
+}
+
+TEST_F(WorkTable, AFreeTableToMakeAnewIsDeletedWithItsOwnFilesOnly)
+{
+    pointAt(QStringLiteral("SUMPROG.DB"));
+    EXPECT_EQ(EliminaTabellaSeLibera(table), QStringLiteral("Non Esiste"));
+    EXPECT_EQ(table.TableName(), QStringLiteral("SUMPROG.DB"));
+
+    makeTable(QStringLiteral("SUMPROG.DB"));
+    makeTable(QStringLiteral("ALTRA.DB"));
+    QFile index(dir.file(QStringLiteral("SUMPROG.PX")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.close();
+    EXPECT_EQ(EliminaTabellaSeLibera(table), QStringLiteral("Esiste Libera"));
+    EXPECT_EQ(table.TableName(), QStringLiteral("SUMPROG.DB"));
+    EXPECT_FALSE(table.Active());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ALTRA.DB")});
+}
+
+TEST_F(WorkTable, HeldTablesToMakeAnewAreLeftWholeAndTheFirstFreeNumberedNameIsCleared)
+{
+    makeTable(QStringLiteral("SUMPROG.DB"));
+    makeTable(QStringLiteral("SUMPR01.DB"));
+    makeTable(QStringLiteral("SUMPR02.DB"));
+    test::TableHolder base(kHelper, dir.path(), QStringLiteral("SUMPROG.DB"));
+    ASSERT_TRUE(base.held());
+    // The first copy is held by another table of this program.
+    TTable first;
+    first.SetDatabaseName(dir.path());
+    first.SetTableName(QStringLiteral("SUMPR01.DB"));
+    first.Open();
+
+    pointAt(QStringLiteral("SUMPROG.DB"));
+    EXPECT_EQ(EliminaTabellaSeLibera(table), QStringLiteral("Esiste Occupata"));
+    EXPECT_EQ(table.TableName(), QStringLiteral("SUMPR02.DB"));
+    EXPECT_FALSE(table.Active());
+    EXPECT_FALSE(table.Exists());
+    EXPECT_EQ(first.RecordCount(), 2);
+    first.Close();
+    base.release();
+    EXPECT_EQ(rowsOf(QStringLiteral("SUMPROG.DB")), 2);
+    EXPECT_EQ(rowsOf(QStringLiteral("SUMPR01.DB")), 2);
+
+    // Held, with no numbered copy yet: the first numbered name, for the
+    // caller to create.
+    test::TableHolder again(kHelper, dir.path(), QStringLiteral("SUMPROG.DB"));
+    ASSERT_TRUE(again.held());
+    QFile::remove(dir.file(QStringLiteral("SUMPR01.DB")));
+    pointAt(QStringLiteral("SUMPROG.DB"));
+    EXPECT_EQ(EliminaTabellaSeLibera(table), QStringLiteral("Esiste Occupata"));
+    EXPECT_EQ(table.TableName(), QStringLiteral("SUMPR01.DB"));
+    EXPECT_FALSE(table.Exists());
 }
 
 TEST_F(WorkTable, ANumberedCopyIsDeletedOnClosingAndTheBaseTableIsLeftAlone)
