@@ -5,6 +5,7 @@
 
 using namespace korvaf;
 using namespace korvaf::test;
+using korvaf::ibcatalog::writesTo;
 
 namespace {
 
@@ -189,15 +190,36 @@ TEST_P(ComputedColumnsCache, ADatasetReopenedAfterDdlShowsTheNewComputedColumnRe
     EXPECT_FALSE(again.FieldByName("B")->ReadOnly());
 }
 
-TEST_P(ComputedColumnsCache, ARowWrittenByTheConnectionMakesTheCatalogueReadAgain)
+TEST_P(ComputedColumnsCache, RowsOfOtherTablesWrittenLeaveTheAnswerInUse)
 {
     ASSERT_EQ(cache().computedColumns(&tr, "CALCOLI"), names({"DOPPIO"}));
     const int reads = cache().reads();
-    cache().computedColumns(&tr, "CALCOLI");
-    EXPECT_EQ(cache().reads(), reads);
     exec("UPDATE CALCOLI SET B = 2");
+    exec("INSERT INTO CALCOLI(A, B) VALUES(1, 1)");
+    TIBTransaction elsewhere;
+    elsewhere.SetDefaultDatabase(&db);
+    elsewhere.StartTransaction();
+    exec("DELETE FROM CALCOLI WHERE A = 1", &elsewhere);
+    elsewhere.Commit();
     EXPECT_EQ(cache().computedColumns(&tr, "CALCOLI"), names({"DOPPIO"}));
-    EXPECT_EQ(cache().reads(), reads + 1);
+    EXPECT_EQ(cache().reads(), reads);
+}
+
+TEST_P(ComputedColumnsCache, AnotherTransactionsAnswerIsKeptApart)
+{
+    TIBTransaction second;
+    second.SetDefaultDatabase(&db);
+    second.StartTransaction();
+    ASSERT_EQ(cache().computedColumns(&tr, "CALCOLI"), names({"DOPPIO"}));
+    ASSERT_EQ(cache().computedColumns(&second, "CALCOLI"), names({"DOPPIO"}));
+    const int reads = cache().reads();
+    // The catalogue changed for second alone (its own DDL, not committed).
+    exec("ALTER TABLE CALCOLI ADD TRIPLO COMPUTED BY (A * 3)", &second);
+    EXPECT_EQ(cache().computedColumns(&tr, "CALCOLI"), names({"DOPPIO"}));
+    EXPECT_EQ(cache().computedColumns(&second, "CALCOLI"), names({"DOPPIO", "TRIPLO"}));
+    EXPECT_EQ(cache().computedColumns(&tr, "CALCOLI"), fresh(tr));
+    second.Rollback();
+    EXPECT_GE(cache().reads(), reads + 1);
 }
 
 TEST_P(ComputedColumnsCache, TheStatementIsPreparedAgainAfterTheConnectionReopens)
@@ -210,5 +232,49 @@ TEST_P(ComputedColumnsCache, TheStatementIsPreparedAgainAfterTheConnectionReopen
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, ComputedColumnsCache, allTargets(), targetName);
+
+// An answer of the server's write counts, item by item: code, then each
+// table's two-byte id and four-byte count.
+QByteArray counts(std::initializer_list<std::pair<char, std::initializer_list<std::pair<int, int>>>> items)
+{
+    QByteArray answer;
+    for (const auto &[code, tables] : items) {
+        answer.append(code);
+        const int length = int(tables.size()) * 6;
+        answer.append(char(length & 0xFF)).append(char(length >> 8));
+        for (const auto &[id, count] : tables) {
+            answer.append(char(id & 0xFF)).append(char(id >> 8));
+            for (int i = 0; i < 4; ++i)
+                answer.append(char((count >> (8 * i)) & 0xFF));
+        }
+    }
+    return answer;
+}
+
+TEST(WritesTo, TheCatalogueTablesEntriesAloneCount)
+{
+    const QSet<int> catalogue{2, 5};
+    const QByteArray before = counts({{25, {{2, 3}, {5, 4}, {128, 300}}}, {26, {{128, 1}}}});
+    const QByteArray dataWritten = counts({{25, {{2, 3}, {5, 4}, {128, 301}}}, {26, {{128, 9}}}, {27, {{130, 1}}}});
+    const QByteArray ddlRun = counts({{25, {{2, 3}, {5, 5}, {128, 300}}}, {26, {{128, 1}}}});
+    const QByteArray ddlUpdate = counts({{25, {{2, 3}, {5, 4}, {128, 300}}}, {26, {{2, 1}, {128, 1}}}});
+    ASSERT_TRUE(writesTo(before, catalogue).has_value());
+    EXPECT_EQ(writesTo(before, catalogue), writesTo(dataWritten, catalogue));
+    EXPECT_NE(writesTo(before, catalogue), writesTo(ddlRun, catalogue));
+    EXPECT_NE(writesTo(before, catalogue), writesTo(ddlUpdate, catalogue));
+    EXPECT_EQ(writesTo(QByteArray(), catalogue), QByteArray());
+}
+
+TEST(WritesTo, AnAnswerThatDoesNotReadAsEntriesGivesNothing)
+{
+    const QSet<int> catalogue{2, 5};
+    QByteArray eightByteCount = counts({{25, {{2, 3}}}});
+    eightByteCount[1] = 10; // one entry of ten bytes
+    eightByteCount.append(QByteArray(4, '\0'));
+    const QByteArray cut = counts({{25, {{2, 3}, {5, 4}}}}).chopped(2);
+    EXPECT_FALSE(writesTo(eightByteCount, catalogue).has_value());
+    EXPECT_FALSE(writesTo(cut, catalogue).has_value());
+    EXPECT_FALSE(writesTo(QByteArray(1, char(25)), catalogue).has_value());
+}
 
 } // namespace
