@@ -236,8 +236,11 @@ void TIBDatabase::CheckConnected() const
 QByteArray TIBDatabase::WriteCounts() const
 {
     CheckConnected();
+    // Backouts too: undoing a statement or a savepoint takes back its rows
+    // without a count of its own.
     static const unsigned char items[] = {isc_info_insert_count, isc_info_update_count,
-                                          isc_info_delete_count, isc_info_end};
+                                          isc_info_delete_count, isc_info_backout_count,
+                                          isc_info_end};
     // Six bytes a table written; a larger buffer when the answer is cut.
     for (int size = 1024;; size *= 4) {
         QByteArray answer(size, Qt::Uninitialized);

@@ -92,10 +92,10 @@ public:
     void RemoveClient(TIBDatabaseClient *client);
     // Raises EIBError "Database non connesso" when not connected.
     void CheckConnected() const;
-    // The rows this connection has inserted, updated and deleted in each
-    // table since it opened, as the server counts them (its answer as it
-    // is): equal answers mean no row written in between, the catalogue's
-    // included (DDL writes it).
+    // The rows this connection has inserted, updated, deleted and backed
+    // out (undone) in each table since it opened, as the server counts them
+    // (its answer as it is): equal answers mean no row written in between,
+    // the catalogue's included (DDL writes it).
     QByteArray WriteCounts() const;
     // What the datasets of this connection keep of the catalogue.
     ibcatalog::ComputedColumnsCache &ComputedColumns();

@@ -168,6 +168,24 @@ TEST_P(ComputedColumnsCache, DdlOfTheSameTransactionIsSeenAtTheNextRead)
     }
 }
 
+TEST_P(ComputedColumnsCache, DdlUndoneToASavepointIsSeenAtTheNextRead)
+{
+    exec("SAVEPOINT PRIMA");
+    exec("ALTER TABLE CALCOLI ADD TRIPLO COMPUTED BY (A * 3)");
+    ASSERT_EQ(cache().computedColumns(&tr, "CALCOLI"), names({"DOPPIO", "TRIPLO"}));
+    exec("ROLLBACK TO SAVEPOINT PRIMA");
+    EXPECT_EQ(fresh(tr), names({"DOPPIO"}));
+    EXPECT_EQ(cache().computedColumns(&tr, "CALCOLI"), names({"DOPPIO"}));
+    // A statement whose error undoes its own DDL.
+    ASSERT_THROW(exec("EXECUTE BLOCK AS BEGIN"
+                      " EXECUTE STATEMENT 'ALTER TABLE CALCOLI DROP DOPPIO';"
+                      " EXECUTE STATEMENT 'SELECT * FROM TABELLA_CHE_NON_ESISTE';"
+                      " END"),
+                 EIBError);
+    EXPECT_EQ(fresh(tr), names({"DOPPIO"}));
+    EXPECT_EQ(cache().computedColumns(&tr, "CALCOLI"), names({"DOPPIO"}));
+}
+
 TEST_P(ComputedColumnsCache, ADatasetReopenedAfterDdlShowsTheNewComputedColumnReadOnly)
 {
     TIBQuery query;
