@@ -4,8 +4,9 @@
 //   column NOME, ">=" without Upper, ascending: from the search run to the
 //   grid's first screen painted, against the same SQL run through the
 //   client API with a screen of rows decoded to text, put in a plain item
-//   model and painted by a plain QTableView of the grid's size (and, as a
-//   second line, opened on a fresh query with its first screen read);
+//   model and painted by a plain QTableView of the grid's size; also the
+//   API reading as many rows as the grid's first fetch (and, as a second
+//   line, opened on a fresh query with its first screen read);
 // - an in-memory table of N rows filtered by "LIKE %%" on NOME: from the
 //   typed text to the grid's first screen painted, against the same filter
 //   set directly on the dataset and its first screen of rows read.
@@ -141,7 +142,7 @@ void firebird(int righe)
     api.beginTransaction();
     VistaSemplice semplice;
     const int righeSchermata = semplice.righeVisibili();
-    bench::Serie grigliaRicerca, grigliaTotale, apiRicerca, apiTotale, diretta;
+    bench::Serie grigliaRicerca, grigliaTotale, apiRicerca, apiTotale, apiPrimoBlocco, diretta;
     QStringList sqlRicerca;
     int righeGriglia = 0;
     // One run more than counted: the first warms the engine's cache.
@@ -204,7 +205,12 @@ void firebird(int righe)
             semplice.mostra(schermata);
             semplice.vista.grab();
         });
+        // The same rows as the grid's first fetch: the grid reads more
+        // than a screen, so that the view needs no second fetch at once.
+        const bench::Tempi blocco = bench::misura([&] { api.fetchText(sql, righeGriglia); });
         if (conta) {
+            apiPrimoBlocco.wall.push_back(blocco.wallMs);
+            apiPrimoBlocco.cpu.push_back(blocco.cpuMs);
             apiRicerca.wall.push_back(ricerca.wallMs);
             apiRicerca.cpu.push_back(ricerca.cpuMs);
             apiTotale.wall.push_back(ricerca.wallMs + pittura.wallMs);
@@ -234,6 +240,8 @@ void firebird(int righe)
                 qPrintable(bench::caricoMacchina()), righeGriglia, righeSchermata);
     stampaSerie("API: the SQL, a screen of rows as text", apiRicerca, nullptr);
     stampaSerie("grid: the search run", grigliaRicerca, &apiRicerca);
+    stampaSerie("API: the SQL, the grid's first fetch as text", apiPrimoBlocco, nullptr);
+    stampaSerie("grid: the search run (the same rows)", grigliaRicerca, &apiPrimoBlocco);
     stampaSerie("API + plain model and QTableView painted", apiTotale, nullptr);
     stampaSerie("grid: the search run and first paint", grigliaTotale, &apiTotale);
     stampaSerie("(second line) TIBQuery opened, a screen read", diretta, nullptr);

@@ -6,6 +6,7 @@
 #include "platform/firebird/EIBError.h"
 #include "platform/firebird/FirebirdClient.h"
 #include "platform/firebird/TIBTransaction.h"
+#include "platform/firebird/datasets/ComputedColumnsCache.h"
 
 #include <ibase.h>
 
@@ -88,6 +89,8 @@ TIBDatabase::TIBDatabase(QObject *owner)
 
 TIBDatabase::~TIBDatabase()
 {
+    // Its statement goes first, while the connection can still free it.
+    m_computedColumns.reset();
     Close();
 }
 
@@ -228,6 +231,42 @@ void TIBDatabase::CheckConnected() const
 {
     if (!m_attachment)
         throw EIBError(QStringLiteral("Database non connesso"));
+}
+
+QByteArray TIBDatabase::WriteCounts() const
+{
+    CheckConnected();
+    // Backouts too: undoing a statement or a savepoint takes back its rows
+    // without a count of its own.
+    static const unsigned char items[] = {isc_info_insert_count, isc_info_update_count,
+                                          isc_info_delete_count, isc_info_backout_count,
+                                          isc_info_end};
+    // Six bytes a table written; a larger buffer when the answer is cut.
+    for (int size = 1024;; size *= 4) {
+        QByteArray answer(size, Qt::Uninitialized);
+        Status status;
+        m_attachment->getInfo(&status, sizeof items, items, unsigned(answer.size()),
+                              reinterpret_cast<unsigned char *>(answer.data()));
+        status.check();
+        // The answer ends at isc_info_end; isc_info_truncated when cut.
+        int at = 0;
+        while (at < answer.size() && quint8(answer.at(at)) != isc_info_end
+               && quint8(answer.at(at)) != isc_info_truncated && at + 3 <= answer.size()) {
+            const int length = quint8(answer.at(at + 1)) | (quint8(answer.at(at + 2)) << 8);
+            at += 3 + length;
+        }
+        if (at < answer.size() && quint8(answer.at(at)) == isc_info_end)
+            return answer.left(at);
+        if (size > (1 << 24))
+            throw EIBError(QStringLiteral("Il server non indica le scritture della connessione"));
+    }
+}
+
+ibcatalog::ComputedColumnsCache &TIBDatabase::ComputedColumns()
+{
+    if (!m_computedColumns)
+        m_computedColumns = std::make_unique<ibcatalog::ComputedColumnsCache>(*this);
+    return *m_computedColumns;
 }
 
 } // namespace korvaf

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
 namespace Firebird {
 class IAttachment;
 }
@@ -14,6 +16,9 @@ class IAttachment;
 namespace korvaf {
 
 class TIBTransaction;
+namespace ibcatalog {
+class ComputedColumnsCache;
+}
 
 // An object that holds handles of a connection (a transaction, a prepared
 // statement): it is told before the connection closes, to let them go.
@@ -87,6 +92,13 @@ public:
     void RemoveClient(TIBDatabaseClient *client);
     // Raises EIBError "Database non connesso" when not connected.
     void CheckConnected() const;
+    // The rows this connection has inserted, updated, deleted and backed
+    // out (undone) in each table since it opened, as the server counts them
+    // (its answer as it is): equal answers mean no row written in between,
+    // the catalogue's included (DDL writes it).
+    QByteArray WriteCounts() const;
+    // What the datasets of this connection keep of the catalogue.
+    ibcatalog::ComputedColumnsCache &ComputedColumns();
 
 private:
     void attach(bool create);
@@ -99,6 +111,7 @@ private:
     Firebird::IAttachment *m_attachment = nullptr;
     TextEncoding m_encoding = TextEncoding::Utf8;
     QList<TIBDatabaseClient *> m_clients;
+    std::unique_ptr<ibcatalog::ComputedColumnsCache> m_computedColumns;
 };
 
 } // namespace korvaf

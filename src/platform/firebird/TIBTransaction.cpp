@@ -4,9 +4,19 @@
 #include "platform/firebird/FirebirdClient.h"
 #include "platform/firebird/TransactionParams.h"
 
+#include <ibase.h>
+
+#include <atomic>
+
 namespace korvaf {
 
 using namespace firebird;
+
+namespace {
+
+std::atomic<quint64> lastGeneration{0};
+
+} // namespace
 
 TIBTransaction::TIBTransaction(QObject *owner)
     : QObject(owner)
@@ -52,6 +62,8 @@ void TIBTransaction::StartTransaction()
         &status, unsigned(tpb.size()), reinterpret_cast<const unsigned char *>(tpb.constData()));
     status.check();
     m_transaction = transaction;
+    m_isolation = -1;
+    newGeneration();
 }
 
 void TIBTransaction::Commit()
@@ -62,6 +74,7 @@ void TIBTransaction::Commit()
     m_transaction->commit(&status);
     status.check(); // a failed commit leaves the transaction active
     m_transaction = nullptr;
+    m_generation = 0;
 }
 
 void TIBTransaction::CommitRetaining()
@@ -70,6 +83,7 @@ void TIBTransaction::CommitRetaining()
     Status status;
     m_transaction->commitRetaining(&status);
     status.check();
+    newGeneration();
 }
 
 void TIBTransaction::Rollback()
@@ -80,6 +94,7 @@ void TIBTransaction::Rollback()
     m_transaction->rollback(&status);
     status.check();
     m_transaction = nullptr;
+    m_generation = 0;
 }
 
 void TIBTransaction::RollbackRetaining()
@@ -88,6 +103,7 @@ void TIBTransaction::RollbackRetaining()
     Status status;
     m_transaction->rollbackRetaining(&status);
     status.check();
+    newGeneration();
 }
 
 void TIBTransaction::SetActive(bool active)
@@ -141,6 +157,30 @@ void TIBTransaction::abandon()
     if (status.failed())
         m_transaction->release();
     m_transaction = nullptr;
+    m_generation = 0;
+}
+
+void TIBTransaction::newGeneration()
+{
+    m_generation = ++lastGeneration;
+}
+
+bool TIBTransaction::Snapshot()
+{
+    CheckInTransaction();
+    if (m_isolation < 0) {
+        const unsigned char items[] = {isc_info_tra_isolation, isc_info_end};
+        unsigned char answer[16] = {};
+        Status status;
+        m_transaction->getInfo(&status, sizeof items, items, sizeof answer, answer);
+        status.check();
+        // isc_info_tra_isolation, a two-byte length, the level (then, for
+        // read committed, its kind).
+        if (answer[0] != isc_info_tra_isolation)
+            throw EIBError(QStringLiteral("Il server non indica l'isolamento della transazione"));
+        m_isolation = answer[3];
+    }
+    return m_isolation == isc_info_tra_consistency || m_isolation == isc_info_tra_concurrency;
 }
 
 } // namespace korvaf

@@ -59,6 +59,14 @@ public:
     void CheckInTransaction() const;
 
     Firebird::ITransaction *Handle() const { return m_transaction; }
+    // A number no other transaction of this process gets: given at the
+    // start and again at each retaining commit or rollback (what was read
+    // before is not known to hold after them); 0 while inactive.
+    quint64 Generation() const { return m_generation; }
+    // Whether the server runs the active transaction as a snapshot
+    // (concurrency or consistency): every read sees the database as it was
+    // at the start, plus the transaction's own changes. Asked once a start.
+    bool Snapshot();
     void AddClient(TIBTransactionClient *client);
     void RemoveClient(TIBTransactionClient *client);
 
@@ -67,10 +75,13 @@ private:
     void notifyEnding();
     // Rolls back without raising (a broken connection drops the handle).
     void abandon();
+    void newGeneration();
 
     QPointer<TIBDatabase> m_database;
     QStringList m_params;
     Firebird::ITransaction *m_transaction = nullptr;
+    quint64 m_generation = 0;
+    int m_isolation = -1; // the server's isc_info_tra_isolation, -1 not asked yet
     QList<TIBTransactionClient *> m_clients;
 };
 

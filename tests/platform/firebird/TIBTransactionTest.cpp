@@ -150,6 +150,60 @@ TEST_P(TIBTransactionTest, ConcurrencySeesItsSnapshotAndReadCommittedSeesCommits
     EXPECT_EQ(count(committed), 2);
 }
 
+TEST_P(TIBTransactionTest, TheServerTellsWhetherATransactionIsASnapshot)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList params;
+        bool snapshot;
+    };
+    const Case cases[] = {
+        {"ServerDefault", {}, true},
+        {"Concurrency", {"isc_tpb_concurrency", "isc_tpb_nowait"}, true},
+        {"Consistency", {"consistency"}, true},
+        {"ReadCommitted", {"read_committed", "rec_version", "nowait"}, false},
+        {"ReadOnlyReadCommitted", {"read", "read_committed"}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TIBTransaction transaction;
+        transaction.SetDefaultDatabase(&other);
+        transaction.SetParams(c.params);
+        EXPECT_THROW(transaction.Snapshot(), EIBError);
+        transaction.StartTransaction();
+        EXPECT_EQ(transaction.Snapshot(), c.snapshot);
+        transaction.CommitRetaining();
+        EXPECT_EQ(transaction.Snapshot(), c.snapshot);
+        transaction.Rollback();
+    }
+}
+
+TEST_P(TIBTransactionTest, EveryStartAndRetainingGivesANewGeneration)
+{
+    TIBTransaction second;
+    second.SetDefaultDatabase(&other);
+    EXPECT_EQ(second.Generation(), 0u);
+    second.StartTransaction();
+    otherTr.StartTransaction();
+    tr.StartTransaction();
+    QList<quint64> seen{tr.Generation(), second.Generation(), otherTr.Generation()};
+    second.CommitRetaining();
+    seen << second.Generation();
+    second.RollbackRetaining();
+    seen << second.Generation();
+    EXPECT_EQ(second.Generation(), seen.last());
+    second.Commit();
+    EXPECT_EQ(second.Generation(), 0u);
+    second.StartTransaction();
+    seen << second.Generation();
+    second.Rollback();
+    EXPECT_EQ(second.Generation(), 0u);
+    const QSet<quint64> distinct(seen.begin(), seen.end());
+    EXPECT_EQ(distinct.size(), seen.size());
+    EXPECT_FALSE(distinct.contains(0u));
+}
+
 TEST_P(TIBTransactionTest, ANoWaitTransactionMeetsALockAtOnce)
 {
     tr.Params() << "isc_tpb_concurrency" << "isc_tpb_nowait";

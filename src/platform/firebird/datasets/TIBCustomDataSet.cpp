@@ -5,7 +5,7 @@
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/EIBError.h"
-#include "platform/firebird/datasets/IBCatalog.h"
+#include "platform/firebird/datasets/ComputedColumnsCache.h"
 #include "platform/firebird/datasets/IBFieldMapping.h"
 
 #include <QHash>
@@ -119,13 +119,11 @@ void TIBCustomDataSet::readComputedColumns()
         if (!columns.at(i).relation.isEmpty() && !columns.at(i).field.isEmpty())
             relations.insert(columns.at(i).relation);
     }
+    ibcatalog::ComputedColumnsCache &catalogue = m_database->ComputedColumns();
     for (const QString &relation : std::as_const(relations)) {
-        const auto relationColumns =
-            ibcatalog::relationColumns(m_database, EffectiveTransaction(), relation);
-        for (const auto &column : relationColumns) {
-            if (column.computed)
-                m_computed.insert(relation + QLatin1Char('.') + column.name);
-        }
+        const QSet<QString> computed = catalogue.computedColumns(EffectiveTransaction(), relation);
+        for (const QString &column : computed)
+            m_computed.insert(relation + QLatin1Char('.') + column);
     }
 }
 
