@@ -198,11 +198,7 @@ public:
     // The buffer a field whose place the dataset noted (TField::BufferOffset)
     // reads its value from at once, with no call of GetFieldData; nullptr
     // when the read must go through GetFieldData.
-    TRecordBuffer DirectReadBuffer() const
-    {
-        return m_directReadable && m_recordCount > 0 ? m_buffers[size_t(m_activeRecord)]
-                                                     : nullptr;
-    }
+    TRecordBuffer DirectReadBuffer() const { return m_directRecord; }
     virtual bool GetFieldData(TField *field, void *buffer) = 0;
     virtual void SetFieldData(TField *field, const void *buffer) = 0;
     virtual TStream *CreateBlobStream(TField *field, TBlobStreamMode mode);
@@ -322,7 +318,32 @@ private:
     // handler, one buffer holding the current record): the same move
     // without the notices. False when the step needs MoveBy.
     bool StepQuietly();
-    void UpdateDirectReads() { m_directReadable = m_directReads && m_state == dsBrowse; }
+    void UpdateDirectReads()
+    {
+        m_directReadable = m_directReads && m_state == dsBrowse;
+        SyncDirectRecord();
+    }
+    // DirectReadBuffer is read for every field of every record of a walk:
+    // it is kept rather than found each time, and set again right after
+    // anything it depends on changes (the state, the buffers, their count,
+    // the active one), before any handler or descendant can read a field.
+    void SyncDirectRecord()
+    {
+        m_directRecord = m_directReadable && m_recordCount > 0
+                                 && size_t(m_activeRecord) < m_buffers.size()
+                             ? m_buffers[size_t(m_activeRecord)]
+                             : nullptr;
+    }
+    void SetActiveRecord(int index)
+    {
+        m_activeRecord = index;
+        SyncDirectRecord();
+    }
+    void SetRecordCountInBuffers(int count)
+    {
+        m_recordCount = count;
+        SyncDirectRecord();
+    }
     bool GetPriorRecord();
     int GetNextRecords();
     int GetPriorRecords();
@@ -335,6 +356,7 @@ private:
             std::swap(m_buffers[size_t(from)], m_buffers[size_t(to)]);
         else if (from != to)
             ShiftBuffer(from, to);
+        SyncDirectRecord();
     }
     void ShiftBuffer(int from, int to);
     void BeginInsertAppend();
@@ -384,6 +406,7 @@ private:
     bool m_internalOpenComplete = false;
     bool m_directReads = false;    // SetDirectReads
     bool m_directReadable = false; // direct reads allowed and browsing
+    TRecordBuffer m_directRecord = nullptr; // DirectReadBuffer (SyncDirectRecord)
     int m_rowReadSaved = -1; // the active record while BeginRowRead lasts
 };
 

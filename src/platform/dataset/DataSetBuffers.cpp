@@ -24,6 +24,7 @@ void TDataSet::SetBufferCount(int count)
 {
     if (count == m_bufferCount && !m_buffers.empty())
         return;
+    m_directRecord = nullptr;
     std::vector<TRecordBuffer> old = std::move(m_buffers);
     m_buffers.clear();
     // The records kept: a window of at most `count` around the active one.
@@ -47,6 +48,7 @@ void TDataSet::SetBufferCount(int count)
     m_bufferCount = count;
     m_recordCount = kept;
     m_activeRecord = std::max(0, m_activeRecord - first);
+    SyncDirectRecord();
     if (m_currentRecord >= first && m_currentRecord < first + kept)
         m_currentRecord -= first;
     else
@@ -58,12 +60,13 @@ void TDataSet::SetBufferCount(int count)
     if (Active() && count > oldCount && m_recordCount > 0) {
         GetNextRecords();
         if (m_recordCount < m_bufferCount)
-            m_activeRecord += GetPriorRecords();
+            SetActiveRecord(m_activeRecord + GetPriorRecords());
     }
 }
 
 void TDataSet::FreeBuffers()
 {
+    m_directRecord = nullptr;
     for (TRecordBuffer &buffer : m_buffers)
         FreeRecordBuffer(buffer);
     m_buffers.clear();
@@ -71,6 +74,7 @@ void TDataSet::FreeBuffers()
     m_recordCount = 0;
     m_activeRecord = 0;
     m_currentRecord = -1;
+    SyncDirectRecord();
 }
 
 void TDataSet::ReallocateBuffers()
@@ -88,6 +92,7 @@ void TDataSet::ClearBuffers()
     m_activeRecord = 0;
     m_currentRecord = -1;
     m_bof = m_eof = true;
+    SyncDirectRecord();
 }
 
 void TDataSet::ShiftBuffer(int from, int to)
@@ -140,7 +145,7 @@ inline bool TDataSet::GetNextRecord()
     if (m_recordCount == m_bufferCount)
         MoveBuffer(0, m_recordCount);
     else
-        ++m_recordCount;
+        SetRecordCountInBuffers(m_recordCount + 1);
     m_currentRecord = m_recordCount - 1;
     return true;
 }
@@ -159,6 +164,8 @@ bool TDataSet::StepQuietly()
     // GetNextRecord on a window of one row.
     if (GetRecord(m_buffers[1], gmNext, true) == grOK) {
         std::swap(m_buffers[0], m_buffers[1]);
+        // The window's only row is the active one.
+        m_directRecord = m_directReadable ? m_buffers[0] : nullptr;
     } else {
         CursorPosChanged();
         m_eof = true;
@@ -177,7 +184,7 @@ bool TDataSet::GetPriorRecord()
     }
     MoveBuffer(m_recordCount, 0);
     if (m_recordCount < m_bufferCount)
-        ++m_recordCount;
+        SetRecordCountInBuffers(m_recordCount + 1);
     m_currentRecord = 0;
     return true;
 }
@@ -229,13 +236,13 @@ void TDataSet::Last()
     } catch (...) {
         m_eof = true;
         m_bof = m_recordCount == 0;
-        m_activeRecord = std::max(0, m_recordCount - 1);
+        SetActiveRecord(std::max(0, m_recordCount - 1));
         DataEvent(deDataSetChange);
         throw;
     }
     m_eof = true;
     m_bof = m_recordCount == 0;
-    m_activeRecord = std::max(0, m_recordCount - 1);
+    SetActiveRecord(std::max(0, m_recordCount - 1));
     DataEvent(deDataSetChange);
     DoAfterScroll();
 }
@@ -252,7 +259,7 @@ int TDataSet::MoveBy(int distance)
         try {
             while (distance > 0) {
                 if (m_activeRecord < m_recordCount - 1) {
-                    ++m_activeRecord;
+                    SetActiveRecord(m_activeRecord + 1);
                 } else {
                     const bool full = m_recordCount == m_bufferCount;
                     if (!GetNextRecord()) {
@@ -262,14 +269,14 @@ int TDataSet::MoveBy(int distance)
                     if (full)
                         ++scrolled;
                     else
-                        m_activeRecord = m_recordCount - 1;
+                        SetActiveRecord(m_recordCount - 1);
                 }
                 --distance;
                 ++moved;
             }
             while (distance < 0) {
                 if (m_activeRecord > 0) {
-                    --m_activeRecord;
+                    SetActiveRecord(m_activeRecord - 1);
                 } else {
                     if (!GetPriorRecord()) {
                         m_bof = true;
@@ -315,21 +322,22 @@ void TDataSet::Resync(TResyncMode mode)
     m_currentRecord = 0;
     m_activeRecord = 0;
     m_bof = m_eof = false;
+    SyncDirectRecord();
     int before = 0;
     while (before < wanted && GetPriorRecord())
         ++before;
-    m_activeRecord = before;
+    SetActiveRecord(before);
     GetNextRecords();
     // Near the end fewer records follow than the window can show: fill it
     // from before instead.
     if (m_recordCount < m_bufferCount)
-        m_activeRecord += GetPriorRecords();
+        SetActiveRecord(m_activeRecord + GetPriorRecords());
     DataEvent(deDataSetChange);
 }
 
 void TDataSet::ResyncAt(int row)
 {
-    m_activeRecord = std::clamp(row, 0, std::max(0, m_bufferCount - 1));
+    SetActiveRecord(std::clamp(row, 0, std::max(0, m_bufferCount - 1)));
     CursorPosChanged();
     Resync(TResyncMode());
 }

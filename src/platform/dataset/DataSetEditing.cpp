@@ -67,10 +67,10 @@ void TDataSet::Append()
     TRecordBuffer buffer = m_buffers[0];
     InitRecord(buffer);
     SetBookmarkFlag(buffer, bfEOF);
-    m_recordCount = 1;
+    SetRecordCountInBuffers(1);
     m_bof = false;
     GetPriorRecords();
-    m_activeRecord = m_recordCount - 1;
+    SetActiveRecord(m_recordCount - 1);
     EndInsertAppend();
 }
 
@@ -87,7 +87,7 @@ void TDataSet::Insert()
     else
         SetBookmarkData(buffer, current.constData());
     if (m_recordCount < m_bufferCount)
-        ++m_recordCount;
+        SetRecordCountInBuffers(m_recordCount + 1);
     CursorPosChanged();
     InternalInsert();
     EndInsertAppend();

@@ -19,13 +19,13 @@ void TDataSet::BeginRowRead(int position)
     LoadRowPosition(position, spare);
     if (m_rowReadSaved < 0)
         m_rowReadSaved = m_activeRecord;
-    m_activeRecord = m_bufferCount;
+    SetActiveRecord(m_bufferCount);
 }
 
 void TDataSet::EndRowRead()
 {
     if (m_rowReadSaved >= 0) {
-        m_activeRecord = m_rowReadSaved;
+        SetActiveRecord(m_rowReadSaved);
         m_rowReadSaved = -1;
     }
 }

@@ -152,7 +152,7 @@ void TDataLink::SetActiveRecord(int row)
 {
     TDataSet *dataSet = DataSet();
     if (m_active && dataSet)
-        dataSet->m_activeRecord = row + m_firstRecord;
+        dataSet->SetActiveRecord(row + m_firstRecord);
 }
 
 int TDataLink::RecordCount() const
