@@ -164,12 +164,12 @@ namespace {
 
 // The element's text; most elements hold a single text node, read without
 // walking the subtree as QDomElement::text() does.
-QString testoDi(const QDomElement &e)
+QString testoDi(const QDomNode &e)
 {
     const QDomNode figlio = e.firstChild();
     if (figlio.isText() && figlio.nextSibling().isNull())
         return figlio.nodeValue();
-    return e.text();
+    return e.toElement().text();
 }
 
 } // namespace
@@ -178,15 +178,18 @@ TXMLCampoTipizzato::Lettura TXMLCampoTipizzato::Leggi() const
 {
     Lettura l;
     bool nome = false, valore = false;
-    for (QDomElement e = m_elemento.firstChildElement(); !e.isNull() && !(nome && valore);
-         e = e.nextSiblingElement()) {
-        const QString tag = e.tagName();
+    // Walked as plain nodes: an element's node name is its tag name.
+    for (QDomNode n = m_elemento.firstChild(); !n.isNull() && !(nome && valore); n = n.nextSibling()) {
+        if (!n.isElement())
+            continue;
+        const QString tag = n.nodeName();
         if (!nome && tag == QLatin1String("Nome")) {
-            l.nome = testoDi(e);
+            l.nome = testoDi(n);
             nome = true;
         } else if (!valore && tag == QLatin1String("Valore")) {
-            l.valore = testoDi(e);
-            l.base64 = e.attribute(AttributoCodifica()) == CodificaBase64();
+            l.valore = testoDi(n);
+            l.base64 = n.hasAttributes()
+                       && n.toElement().attribute(AttributoCodifica()) == CodificaBase64();
             valore = true;
         }
     }

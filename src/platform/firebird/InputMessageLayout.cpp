@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
-namespace korvaf::firebird {
+namespace korvaf {
+
+using firebird::Status;
 
 namespace {
 
@@ -95,4 +97,4 @@ int declaredTextLength(int bytes, int describedLength, bool describedIsText)
     return length;
 }
 
-} // namespace korvaf::firebird
+} // namespace korvaf

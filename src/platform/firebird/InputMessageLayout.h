@@ -7,7 +7,7 @@ namespace Firebird {
 class IMessageMetadata;
 }
 
-namespace korvaf::firebird {
+namespace korvaf {
 
 // What the input message says of one parameter: its type code and the
 // attributes set on the statement's own description (-1: left as described).
@@ -55,4 +55,4 @@ private:
 // values of varying length keep one shape.
 int declaredTextLength(int bytes, int describedLength, bool describedIsText);
 
-} // namespace korvaf::firebird
+} // namespace korvaf

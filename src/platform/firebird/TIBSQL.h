@@ -147,7 +147,7 @@ private:
 
     Firebird::IStatement *m_statement = nullptr;
     Firebird::IMessageMetadata *m_inputMetadata = nullptr;
-    firebird::InputMessageLayout m_inputLayout;
+    InputMessageLayout m_inputLayout;
     Firebird::IMessageMetadata *m_outputMetadata = nullptr;
     Firebird::IResultSet *m_cursor = nullptr;
     unsigned m_type = 0;

@@ -30,7 +30,7 @@ TEST(DeclaredTextLength, FitsTheValueAndKeepsOneShapeForValuesOfSimilarLength)
         {30000, 0, false, 30000},
     };
     for (const LengthCase &c : cases)
-        EXPECT_EQ(firebird::declaredTextLength(c.bytes, c.describedLength, c.describedIsText), c.declared)
+        EXPECT_EQ(declaredTextLength(c.bytes, c.describedLength, c.describedIsText), c.declared)
             << c.bytes << " bytes, described " << c.describedLength;
 }
 
