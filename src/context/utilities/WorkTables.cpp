@@ -40,20 +40,22 @@ QString NomeTabellaTemporaneaSuccessiva(const QString &Nome)
     return name.left(5) + QStringLiteral("01.DB");
 }
 
-QString StatoTabella(TTable &Tabella)
+namespace {
+
+// Does Azione to the table and, while it is held (or unusable), to the next
+// numbered names: free when the first name served, held when a later one
+// did or the names ran out.
+template <typename Azione>
+QString SullaPrimaLibera(TTable &Tabella, const Azione &azione)
 {
     if (!tableFileExists(Tabella))
         return kTabellaNonEsiste;
     bool first = true;
     for (;;) {
-        Tabella.Close();
         try {
-            Tabella.SetExclusive(true);
-            Tabella.Open();
-            Tabella.EmptyTable();
+            azione();
             return first ? kTabellaEsisteLibera : kTabellaEsisteOccupata;
         } catch (const ELocalTableError &) {
-            // Busy, or no table one can use: the next numbered name.
             Tabella.Close();
             Tabella.SetTableName(NomeTabellaTemporaneaSuccessiva(Tabella.TableName()));
             first = false;
@@ -63,24 +65,22 @@ QString StatoTabella(TTable &Tabella)
     }
 }
 
+} // namespace
+
+QString StatoTabella(TTable &Tabella)
+{
+    return SullaPrimaLibera(Tabella, [&] {
+        Tabella.Close();
+        Tabella.SetExclusive(true);
+        Tabella.Open();
+        Tabella.EmptyTable();
+    });
+}
+
 QString EliminaTabellaSeLibera(TTable &Tabella)
 {
-    if (!tableFileExists(Tabella))
-        return kTabellaNonEsiste;
-    bool first = true;
-    for (;;) {
-        try {
-            // Deleting needs the file to oneself, as emptying does.
-            Tabella.DeleteTable();
-            return first ? kTabellaEsisteLibera : kTabellaEsisteOccupata;
-        } catch (const ELocalTableError &) {
-            Tabella.Close();
-            Tabella.SetTableName(NomeTabellaTemporaneaSuccessiva(Tabella.TableName()));
-            first = false;
-            if (!tableFileExists(Tabella))
-                return kTabellaEsisteOccupata;
-        }
-    }
+    // Deleting needs the file to oneself, as emptying does.
+    return SullaPrimaLibera(Tabella, [&] { Tabella.DeleteTable(); });
 }
 
 void EliminaTabellaTemporanea(TTable &Tabella, const QString &NomeBase)
