@@ -230,7 +230,6 @@ void TDataSet::MarkPersistent(TField *field)
 void TDataSet::SetFieldBuffer(TField *field, int offset, int length, int emptyText)
 {
     field->m_bufferOffset = offset;
-    field->m_directOffset = field->m_isValidating ? -1 : offset;
     field->m_bufferLength = length;
     field->m_bufferEmptyText = emptyText;
 }
@@ -279,7 +278,6 @@ void TDataSet::BindFields(bool binding)
     const QList<TFieldDef *> defs = FieldDefList();
     for (TField *field : FieldList()) {
         field->m_bufferOffset = -1;
-        field->m_directOffset = -1;
         field->m_bufferLength = 0;
         field->m_bufferEmptyText = 0;
         if (!binding) {

@@ -164,8 +164,7 @@ bool TDataSet::StepQuietly()
     // GetNextRecord on a window of one row.
     if (GetRecord(m_buffers[1], gmNext, true) == grOK) {
         std::swap(m_buffers[0], m_buffers[1]);
-        // The window's only row is the active one.
-        m_directRecord = m_directReadable ? m_buffers[0] : nullptr;
+        SyncDirectRecord();
     } else {
         CursorPosChanged();
         m_eof = true;

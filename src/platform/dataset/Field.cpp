@@ -37,7 +37,7 @@ void TField::SetDataSet(TDataSet *dataSet)
     }
     m_dataSet = dataSet;
     // A place noted by the former dataset means nothing to this one.
-    m_bufferOffset = m_directOffset = -1;
+    m_bufferOffset = -1;
     m_bufferLength = m_bufferEmptyText = 0;
 }
 
@@ -144,18 +144,15 @@ void TField::Validate(const void *buffer)
         return;
     m_isValidating = true;
     m_validating = buffer;
-    m_directOffset = -1;
     try {
         OnValidate(*this);
     } catch (...) {
         m_isValidating = false;
         m_validating = nullptr;
-        m_directOffset = m_bufferOffset;
         throw;
     }
     m_isValidating = false;
     m_validating = nullptr;
-    m_directOffset = m_bufferOffset;
 }
 
 void TField::Change()

@@ -159,9 +159,6 @@ private:
     int m_bufferOffset = -1;
     int m_bufferLength = 0;
     int m_bufferEmptyText = 0;
-    // m_bufferOffset, -1 while OnValidate runs: a read first tries the
-    // value's place, with one check.
-    int m_directOffset = -1;
     bool m_visible = true;
     bool m_readOnly = false;
     bool m_required = false;
@@ -183,12 +180,13 @@ namespace korvaf {
 
 inline bool TField::GetData(void *buffer) const
 {
-    if (m_directOffset >= 0) [[likely]] {
-        if (const char *record = m_dataSet->DirectReadBuffer())
-            return ReadNotedValue(record, buffer);
-    }
-    if (m_dataSet && !m_isValidating) [[likely]]
+    if (m_dataSet && !m_isValidating) [[likely]] {
+        if (m_bufferOffset >= 0) {
+            if (const char *record = m_dataSet->DirectReadBuffer())
+                return ReadNotedValue(record, buffer);
+        }
         return m_dataSet->GetFieldData(const_cast<TField *>(this), buffer);
+    }
     return GetDataOutsideRecord(buffer);
 }
 
