@@ -117,10 +117,11 @@ protected:
         p.waitForFinished(30000);
         return QString::fromUtf8(p.readAllStandardOutput()).simplified();
     }
-    // A number as the print writes it: "865.375,52".
-    static QString importo(const QString &Testo)
+    // A number read back ("865375.52" or "865375,52") as the print writes
+    // it: "865.375,52".
+    static QString importo(QString Testo)
     {
-        return QLocale(QLocale::Italian).toString(Testo.toDouble(), 'f', 2);
+        return QLocale(QLocale::Italian).toString(Testo.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), 'f', 2);
     }
 
     TempDir dir;
@@ -134,7 +135,13 @@ protected:
 TEST_F(QueryStampaHostTest, TotaliPerClienteConIlNomeInVerticaleEOrizzontale)
 {
     const EsitoHost esito = esegui(totaliPerCliente(QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"))
-                                   + QStringLiteral("click ButtonStampa\n"
+                                   + QStringLiteral("# il totale dei totali in fondo\n"
+                                                    "click ButtonOrdina\n"
+                                                    "wait-window \"Ordinamento e Totali\"\n"
+                                                    "dblclick ListBox3 TOTALE2024\n"
+                                                    "click ButtonAggiorna\n"
+                                                    "wait-window \"Query - Ditta\"\n"
+                                                    "click ButtonStampa\n"
                                                     "wait-window Dialog\n"
                                                     "set EditTitolo \"Totali 2024 per cliente\"\n"
                                                     "click OKBtn\n"
@@ -209,6 +216,7 @@ TEST_P(StampaVuota, DiceCheLaRispostaNonHaRighe)
     const EsitoHost esito = esegui(totaliPerCliente(QStringLiteral("01/01/1990"), QStringLiteral("31/12/1990"))
                                    + QStringLiteral("click ButtonStampa\n"
                                                     "expect-message \"la risposta della query non ha righe\"\n"
+                                                    "answer Ok\n"
                                                     "wait-window \"Query - Ditta\"\n")
                                    + kChiudi);
     ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString();
