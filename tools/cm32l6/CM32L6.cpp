@@ -17,8 +17,11 @@
 // written on a line "--- errore" before). LlPrint starts a page (the text
 // objects of the layers whose condition holds, and the heading block);
 // LlPrintFields prints the line definitions whose condition holds, or
-// answers -998 when they do not fit on the page. The pages go, as they
-// fill, into "<project>.pdf" in $CM32L6_PDF_DIR (default: the temporary
+// answers -998 when they do not fit on the page. A cell's text is one line
+// cut at the column's edge (a heading's is drawn whole), unless the column is marked "Fit=1": then it
+// goes on over as many lines as it needs, and a line taller than a whole
+// page is drawn in parts, -998 after each part but the last. The pages go,
+// as they fill, into "<project>.pdf" in $CM32L6_PDF_DIR (default: the temporary
 // folder; "<project>-2.pdf" and so on when it is there already); LlPrintEnd
 // adds "--- pdf <file> pagine <pages>". With a display, LlPreviewDisplay
 // shows the pages in Qt's print preview, a window of its own ("---

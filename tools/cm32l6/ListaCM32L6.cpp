@@ -5,9 +5,11 @@
 
 #include "platform/text/Win1252.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTextLayout>
 
 #include <cmath>
 #include <stdexcept>
@@ -92,6 +94,8 @@ void leggiColonna(const QString &Riga, ColonnaLista &C)
             C.larghezza = t.mid(6).toInt();
         else if (t == QLatin1String("Align=2"))
             C.destra = true;
+        else if (t == QLatin1String("Fit=1"))
+            C.aCapo = true;
         else if (t.startsWith(QLatin1String("Font="))) {
             C.conFont = true;
             C.font = fontDa(t.mid(5));
@@ -361,28 +365,100 @@ double PagineLista::px(int Millesimi) const
     return Millesimi / 1000.0 / 25.4 * kDpi;
 }
 
-int PagineLista::altezzaRiga(const BloccoLista &Blocco) const
+int PagineLista::altezzaLinea(const BloccoLista &Blocco) const
 {
     int punti = m_progetto.font.font.pointSize();
     for (const ColonnaLista &c : Blocco.colonne)
         if (c.conFont)
             punti = std::max(punti, c.font.font.pointSize());
-    return int(punti * 25400.0 / 72.0 * 1.3) + 2 * kSpazioVerticale;
+    return int(punti * 25400.0 / 72.0 * 1.3);
 }
 
-void PagineLista::disegnaBlocco(const BloccoLista &Blocco, const Valori &Campi, const Valori &Variabili)
+int PagineLista::altezzaRiga(const BloccoLista &Blocco) const
 {
-    const int altezza = altezzaRiga(Blocco);
-    int x = m_progetto.lista.left();
+    return altezzaLinea(Blocco) + 2 * kSpazioVerticale;
+}
+
+QStringList PagineLista::aCapo(const QString &Testo, const QFont &Font, int Larghezza) const
+{
+    QString testo = Testo;
+    testo.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QTextOption opzioni;
+    opzioni.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QStringList righe;
+    for (const QString &paragrafo : testo.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragrafo, Font, m_writer.get());
+        layout.setTextOption(opzioni);
+        layout.beginLayout();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(std::max(1.0, px(Larghezza)));
+            QString riga = paragrafo.mid(l.textStart(), l.textLength());
+            while (!riga.isEmpty() && riga.back().isSpace())
+                riga.chop(1);
+            righe << riga;
+        }
+        layout.endLayout();
+    }
+    while (righe.size() > 1 && righe.last().isEmpty())
+        righe.removeLast();
+    return righe.isEmpty() ? QStringList{QString()} : righe;
+}
+
+QString PagineLista::unaRiga(const QString &Testo, const QFont &Font, int Larghezza) const
+{
+    QString testo = Testo;
+    testo.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    testo.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QFontMetricsF misure(Font, m_writer.get());
+    const double spazio = px(Larghezza);
+    if (misure.horizontalAdvance(testo) <= spazio)
+        return testo;
+    // The longest beginning that fits.
+    qsizetype entra = 0;
+    qsizetype oltre = testo.size();
+    while (oltre - entra > 1) {
+        const qsizetype mezzo = (entra + oltre) / 2;
+        if (misure.horizontalAdvance(testo.left(mezzo)) <= spazio)
+            entra = mezzo;
+        else
+            oltre = mezzo;
+    }
+    return testo.left(entra);
+}
+
+PagineLista::Celle PagineLista::celle(const BloccoLista &Blocco, const Valori &Campi, const Valori &Variabili)
+{
+    Celle testi;
     for (const ColonnaLista &c : Blocco.colonne) {
+        const QString valore = valuta(c.espressione, Campi, Variabili, m_pagina);
+        const QFont &font = (c.conFont ? c.font : m_progetto.font).font;
+        const int larghezza = c.larghezza - 2 * kSpazioOrizzontale;
+        if (c.aCapo)
+            testi << aCapo(valore, font, larghezza);
+        else if (&Blocco != &m_progetto.intestazione)
+            testi << QStringList{unaRiga(valore, font, larghezza)};
+        else
+            testi << QStringList{valore}; // a heading may reach over the next column's space
+    }
+    return testi;
+}
+
+void PagineLista::disegnaBlocco(const BloccoLista &Blocco, const Celle &Testi, int Prima, int Quante)
+{
+    const int linea = altezzaLinea(Blocco);
+    int x = m_progetto.lista.left();
+    for (qsizetype i = 0; i < Blocco.colonne.size(); ++i) {
+        const ColonnaLista &c = Blocco.colonne.at(i);
         const FontLista &f = c.conFont ? c.font : m_progetto.font;
-        scrivi(QRectF(x + kSpazioOrizzontale, m_y + kSpazioVerticale, c.larghezza - 2 * kSpazioOrizzontale,
-                      altezza - 2 * kSpazioVerticale),
-               f, Qt::AlignVCenter | (c.destra ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
-               valuta(c.espressione, Campi, Variabili, m_pagina));
+        const QStringList &righe = Testi.at(i);
+        for (int k = 0; k < Quante && Prima + k < righe.size(); ++k)
+            scrivi(QRectF(x + kSpazioOrizzontale, m_y + kSpazioVerticale + k * linea,
+                          c.larghezza - 2 * kSpazioOrizzontale, linea),
+                   f, Qt::AlignVCenter | (c.destra ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
+                   righe.at(Prima + k));
         x += c.larghezza;
     }
-    m_y += altezza;
+    m_y += Quante * linea + 2 * kSpazioVerticale;
 }
 
 void PagineLista::scrivi(const QRectF &Posizione, const FontLista &Font, int Allineamento, const QString &Testo)
@@ -395,6 +471,7 @@ void PagineLista::scrivi(const QRectF &Posizione, const FontLista &Font, int All
     if (m_anteprima)
         m_testi.append({m_pagina, Posizione, Font.font, Font.colore, Allineamento, Testo});
 }
+
 
 void mostraAnteprima(bool Orizzontale, const QString &Titolo, const QList<TestoDisegnato> &Testi)
 {
@@ -438,27 +515,71 @@ void PagineLista::nuovaPagina(const Valori &Campi, const Valori &Variabili)
     }
     m_y = m_progetto.lista.top();
     if (!m_progetto.intestazione.colonne.isEmpty())
-        disegnaBlocco(m_progetto.intestazione, Campi, Variabili);
+        disegnaBlocco(m_progetto.intestazione, celle(m_progetto.intestazione, Campi, Variabili), 0, 1);
 }
 
 bool PagineLista::stampaRiga(const Valori &Campi, const Valori &Variabili)
 {
     if (!m_painter)
         nuovaPagina(Campi, Variabili);
-    QList<const BloccoLista *> valide;
-    int altezza = 0;
+    struct Parte
+    {
+        const BloccoLista *blocco;
+        Celle testi;
+        int linee;
+        int linea;
+    };
+    QList<Parte> parti;
     for (const BloccoLista &b : m_progetto.blocchi)
         if (condizione(b.condizione, Campi, Variabili, m_pagina)) {
-            valide << &b;
-            altezza += altezzaRiga(b);
+            Parte p{&b, celle(b, Campi, Variabili), 1, altezzaLinea(b)};
+            for (const QStringList &c : p.testi)
+                p.linee = std::max(p.linee, int(c.size()));
+            parti << p;
         }
+    // What is left of the line: its text lines not drawn on earlier pages.
+    int altezza = 0;
+    int gia = m_lineeStampate;
+    for (const Parte &p : parti) {
+        const int restano = p.linee - std::min(gia, p.linee);
+        gia -= std::min(gia, p.linee);
+        if (restano > 0)
+            altezza += restano * p.linea + 2 * kSpazioVerticale;
+    }
+    const int fondo = m_progetto.lista.bottom();
     const int vuota = m_progetto.lista.top()
                       + (m_progetto.intestazione.colonne.isEmpty() ? 0 : altezzaRiga(m_progetto.intestazione));
-    // A line taller than an empty page is printed all the same.
-    if (m_y + altezza > m_progetto.lista.bottom() && m_y > vuota)
+    const bool entra = m_y + altezza <= fondo;
+    if (!entra && m_y > vuota)
         return false;
-    for (const BloccoLista *b : valide)
-        disegnaBlocco(*b, Campi, Variabili);
+    // On an empty page a line taller than the page draws the text lines
+    // that fit (one at least), the others go on the next page.
+    gia = m_lineeStampate;
+    int disegnate = 0;
+    for (const Parte &p : parti) {
+        const int prima = std::min(gia, p.linee);
+        gia -= prima;
+        const int restano = p.linee - prima;
+        if (restano <= 0)
+            continue;
+        int quante = restano;
+        if (!entra) {
+            quante = std::min(restano, (fondo - m_y - 2 * kSpazioVerticale) / std::max(1, p.linea));
+            if (quante <= 0 && disegnate == 0)
+                quante = 1;
+        }
+        if (quante <= 0) {
+            m_lineeStampate += disegnate;
+            return false;
+        }
+        disegnaBlocco(*p.blocco, p.testi, prima, quante);
+        disegnate += quante;
+        if (quante < restano) {
+            m_lineeStampate += disegnate;
+            return false;
+        }
+    }
+    m_lineeStampate = 0;
     return true;
 }
 

@@ -43,6 +43,10 @@ struct ColonnaLista
     bool conFont = false;
     FontLista font;
     QString espressione;
+    // "Fit=1": the text goes on over as many lines as it needs within the
+    // column, the line growing downwards; otherwise it is one line, cut at
+    // the column's edge.
+    bool aCapo = false;
 };
 
 struct BloccoLista
@@ -118,7 +122,9 @@ public:
     // A new page: its text objects and the heading block.
     void nuovaPagina(const Valori &Campi, const Valori &Variabili);
     // Draws the blocks whose condition holds; false (nothing drawn) when
-    // they do not fit on the page.
+    // they do not fit on the page. A line taller than a whole page draws
+    // what fits and answers false: the next call, on a new page, goes on
+    // where it stopped.
     bool stampaRiga(const Valori &Campi, const Valori &Variabili);
     int pagine() const { return m_pagina; }
     // Ends the PDF.
@@ -126,9 +132,21 @@ public:
     const QList<TestoDisegnato> &Testi() const { return m_testi; }
 
 private:
+    // A block's cells for the current values: each a list of text lines
+    // (the heading's texts as they are).
+    using Celle = QList<QStringList>;
     void scrivi(const QRectF &Posizione, const FontLista &Font, int Allineamento, const QString &Testo);
+    // The height of one text line of a block, and of the block's line when
+    // each cell holds one text line.
+    int altezzaLinea(const BloccoLista &Blocco) const;
     int altezzaRiga(const BloccoLista &Blocco) const;
-    void disegnaBlocco(const BloccoLista &Blocco, const Valori &Campi, const Valori &Variabili);
+    Celle celle(const BloccoLista &Blocco, const Valori &Campi, const Valori &Variabili);
+    // The text lines of a block's cells from Prima, as many as Quante.
+    void disegnaBlocco(const BloccoLista &Blocco, const Celle &Testi, int Prima, int Quante);
+    // A cell's text over lines of the width (thousandths of a mm), or on
+    // one line, its line ends made blanks, cut where the width ends.
+    QStringList aCapo(const QString &Testo, const QFont &Font, int Larghezza) const;
+    QString unaRiga(const QString &Testo, const QFont &Font, int Larghezza) const;
     double px(int Millesimi) const;
 
     const ProgettoLista &m_progetto;
@@ -136,6 +154,8 @@ private:
     std::unique_ptr<QPainter> m_painter;
     int m_pagina = 0;
     int m_y = 0; // thousandths of a mm
+    // Text lines of the current line already drawn on earlier pages.
+    int m_lineeStampate = 0;
     bool m_anteprima = false;
     QList<TestoDisegnato> m_testi;
 };

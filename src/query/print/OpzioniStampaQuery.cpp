@@ -43,4 +43,20 @@ int RighePerPagina(const QString &Testo)
     return ok ? n : 50;
 }
 
+QString ErroreRighePerPagina(const QString &Testo)
+{
+    const QString t = Testo.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("Attenzione: indicare il numero di righe per pagina, un numero intero da 1 a %1.")
+            .arg(kRighePerPaginaMassime);
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (ok && n >= 1 && n <= kRighePerPaginaMassime)
+        return QString();
+    return QStringLiteral("Attenzione: il numero di righe per pagina \"%1\" non è valido: deve essere un numero intero "
+                          "da 1 a %2.")
+        .arg(t)
+        .arg(kRighePerPaginaMassime);
+}
+
 } // namespace korvaf

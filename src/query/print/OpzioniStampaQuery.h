@@ -24,4 +24,10 @@ struct OpzioniStampaQuery
 // Lines per page: the text as a number, 50 when it is none.
 int RighePerPagina(const QString &Testo);
 
+// The lines per page the dialog accepts: a whole number from 1 to this.
+constexpr int kRighePerPaginaMassime = 999;
+// Empty when Testo is a number of lines per page the dialog accepts, else
+// what the user is told.
+QString ErroreRighePerPagina(const QString &Testo);
+
 } // namespace korvaf

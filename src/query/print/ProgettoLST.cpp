@@ -184,19 +184,25 @@ QString fontTotali(const QFont &Font, const QColor &Colore)
         .arg(coloreRGB(Colore)).arg(Font.pointSize()).arg(stile(Font), Font.family());
 }
 
-// The columns of a block that fit under the cap, in order: the first one
+// How many of a block's columns fit under the cap, in order: the first one
 // that reaches it ends the block.
+qsizetype colonneCheEntrano(const QList<const CampoProgetto *> &Campi, int Cap)
+{
+    long long somma = 0;
+    for (qsizetype i = 0; i < Campi.size(); ++i) {
+        somma += LarghezzaColonnaLST(Campi.at(i)->Larghezza).toLongLong();
+        if (somma >= Cap)
+            return i;
+    }
+    return Campi.size();
+}
+
 template<typename Scrivi>
 void colonneEntroIlLimite(const QList<const CampoProgetto *> &Campi, int Cap, Scrivi scrivi)
 {
-    long long somma = 0;
-    for (const CampoProgetto *c : Campi) {
-        const QString larghezza = LarghezzaColonnaLST(c->Larghezza);
-        somma += larghezza.toLongLong();
-        if (somma >= Cap)
-            return;
-        scrivi(*c, larghezza);
-    }
+    const qsizetype entrano = colonneCheEntrano(Campi, Cap);
+    for (qsizetype i = 0; i < entrano; ++i)
+        scrivi(*Campi.at(i), LarghezzaColonnaLST(Campi.at(i)->Larghezza));
 }
 
 QList<const CampoProgetto *> visibili(const QList<CampoProgetto> &Campi)
@@ -346,6 +352,50 @@ QStringList CreaFileLSTAvanzato(const DatiProgettoAvanzato &Dati)
     oggettoTesto(r, QStringLiteral("(12200,17000,194400,25400)"), QStringLiteral("Note"));
     variabiliUtente(r);
     return r;
+}
+
+QStringList ColonneEscluseLST(const DatiProgettoAvanzato &Dati)
+{
+    const QList<const CampoProgetto *> campi = visibili(Dati.Campi);
+    QStringList escluse;
+    for (qsizetype i = colonneCheEntrano(campi, paginaAvanzata(Dati.Orizzontale).Cap); i < campi.size(); ++i)
+        escluse << campi.at(i)->Nome;
+    return escluse;
+}
+
+QString AvvisoColonneEscluse(const DatiProgettoAvanzato &Dati)
+{
+    const QStringList escluse = ColonneEscluseLST(Dati);
+    if (escluse.isEmpty())
+        return QString();
+    const bool una = escluse.size() == 1;
+    const QString elenco = una ? escluse.first()
+                               : escluse.mid(0, escluse.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ")
+                                     + escluse.last();
+    const QString pagina = Dati.Orizzontale ? QStringLiteral("orizzontale") : QStringLiteral("verticale");
+    QString testo = una ? QStringLiteral("Attenzione: la colonna %1 non entra nella larghezza della pagina %2 e non "
+                                         "sarà stampata.")
+                              .arg(elenco, pagina)
+                        : QStringLiteral("Attenzione: le colonne %1 non entrano nella larghezza della pagina %2 e non "
+                                         "saranno stampate.")
+                              .arg(elenco, pagina);
+    qsizetype inOrizzontale = escluse.size();
+    if (!Dati.Orizzontale) {
+        DatiProgettoAvanzato orizzontale = Dati;
+        orizzontale.Orizzontale = true;
+        inOrizzontale = ColonneEscluseLST(orizzontale).size();
+    }
+    if (inOrizzontale == 0)
+        testo += QStringLiteral("\nCon \"Stampa Orizzontale\" entrano tutte le colonne.");
+    else if (inOrizzontale < escluse.size())
+        testo += QStringLiteral("\nCon \"Stampa Orizzontale\" ne entrano di più; per le altre nascondere alcune "
+                                "colonne della risposta (F3).");
+    else
+        testo += una ? QStringLiteral("\nPer farla entrare nascondere alcune colonne della risposta (F3).")
+                     : QStringLiteral("\nPer farle entrare nascondere alcune colonne della risposta (F3).");
+    testo += una ? QStringLiteral("\nStampo comunque senza questa colonna?")
+                 : QStringLiteral("\nStampo comunque senza queste colonne?");
+    return testo;
 }
 
 QStringList CreaFileLSTStandard(const QFont &Font, const QColor &Colore)

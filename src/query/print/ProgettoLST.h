@@ -59,6 +59,15 @@ QString RigaFontLST(const QFont &Font, const QColor &Colore);
 QStringList CreaFileLSTAvanzato(const DatiProgettoAvanzato &Dati);
 QStringList CreaFileLSTStandard(const QFont &Font, const QColor &Colore = Qt::black);
 
+// The visible fields the advanced project leaves out because the page is
+// too narrow for them: every one from the first column that brings the
+// widths to the page's limit.
+QStringList ColonneEscluseLST(const DatiProgettoAvanzato &Dati);
+// The question put before an advanced print that leaves columns out: the
+// columns named, what would make room for them, whether to print all the
+// same. Empty when every visible column is printed.
+QString AvvisoColonneEscluse(const DatiProgettoAvanzato &Dati);
+
 // The file's bytes: every line ended by CR LF, Windows-1252.
 QByteArray ByteProgettoLST(const QStringList &Righe);
 

@@ -37,6 +37,11 @@ void mostraErrore(const QString &Testo)
     ui::messageDlg(Testo, ui::MessageKind::Error, ui::Buttons::Ok);
 }
 
+bool senzaRighe(const TDataSet *Dati)
+{
+    return Dati && Dati->Active() && Dati->IsEmpty();
+}
+
 } // namespace
 
 StampaQuery::StampaQuery(MotoreCrpe &Motore) : FontStampa(QStringLiteral("Arial"), 8), m_motore(Motore) {}
@@ -89,6 +94,13 @@ void StampaQuery::stampa()
     // 2.
     LarghezzaValore = std::clamp(LarghezzaValore, kLarghezzaValoreMinima, kLarghezzaValoreMassima);
     TDataSet *dati = VistaUnRecord ? TabellaUnRecord : Risposta;
+    // An answer without rows has nothing to print, whatever the kind (nor
+    // has its one-record view, which shows no record): told before the
+    // options are asked for.
+    if (senzaRighe(Risposta) || senzaRighe(dati)) {
+        ui::messageDlg(kRispostaSenzaRighe, ui::MessageKind::Warning, ui::Buttons::Ok);
+        return;
+    }
     // 3. Every print proposes the default title.
     Oggi = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     Titolo = QStringLiteral("Ditta: ") + Ditta + QStringLiteral(" Tabella: ") + NomeTabella
@@ -159,6 +171,13 @@ void StampaQuery::stampaListaAvanzata(const TTitStForm &Dialogo)
     const QString temporaneo = ProgettoTemporaneo();
     // A project edited in the designer for these options is printed as it is.
     if (!ProgettoAttuale || !QFileInfo(temporaneo).isFile()) {
+        // Columns the page has no room for are named before the print.
+        if (const std::optional<DatiProgettoAvanzato> d = datiProgettoAvanzato()) {
+            const QString avviso = AvvisoColonneEscluse(*d);
+            if (!avviso.isEmpty()
+                && ui::messageDlg(avviso, ui::MessageKind::Confirmation, ui::Buttons::YesNo) != ui::Answer::Yes)
+                return;
+        }
         if (const QString errore = scriviProgettoAvanzato(temporaneo); !errore.isEmpty()) {
             mostraErrore(errore);
             return;

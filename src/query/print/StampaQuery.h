@@ -1,6 +1,7 @@
 #pragma once
 
 #include "query/print/DecimaleEsatto.h"
+#include "query/print/ProgettoLST.h"
 
 #include <QFont>
 #include <QList>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -35,6 +37,9 @@ public:
     // The face name the answer's font dialog is designed with: while the
     // window's font dialog still has it, the print keeps its own font.
     static inline const QString kFontRispostaProgettato = QStringLiteral("Courier New");
+    // What a print of an answer without rows tells, for every kind.
+    static inline const QString kRispostaSenzaRighe =
+        QStringLiteral("Attenzione: la risposta della query non ha righe, non c'è nulla da stampare.");
 
     explicit StampaQuery(MotoreCrpe &Motore);
     ~StampaQuery();
@@ -105,6 +110,9 @@ private:
     // Runs Azione; what it raises is shown, never passed on.
     void ButtonStampaProtetto(const std::function<void()> &Azione);
     void stampaListaAvanzata(const TTitStForm &Dialogo);
+    // What the advanced project is made of: the printed dataset's columns
+    // and the options confirmed; none without an open dataset.
+    std::optional<DatiProgettoAvanzato> datiProgettoAvanzato();
     QString scriviProgettoAvanzato(const QString &File);
     QString scriviProgettoStandard(const QString &File);
     const FunzioniCM32L6 *motoreListe();

@@ -502,11 +502,11 @@ bool StampaQuery::StampaReportLSTStandard(int Destinazione, const QString &NomeF
     return stampato;
 }
 
-QString StampaQuery::scriviProgettoAvanzato(const QString &File)
+std::optional<DatiProgettoAvanzato> StampaQuery::datiProgettoAvanzato()
 {
     TDataSet *dati = VistaUnRecord ? TabellaUnRecord : Risposta;
     if (!dati || !dati->Active())
-        return QStringLiteral("Attenzione: nessuna risposta da stampare.");
+        return std::nullopt;
     const CodiciColonne nessunCodice;
     DatiProgettoAvanzato d = DatiProgettoDaDataset(*dati, Codici ? *Codici : nessunCodice, VistaUnRecord);
     d.Orizzontale = m_dialogo ? m_dialogo->RadioGroup2->ItemIndex() == 1 : false;
@@ -514,7 +514,15 @@ QString StampaQuery::scriviProgettoAvanzato(const QString &File)
     d.ColoreFont = Qt::black;
     d.MemoEstesi = MemoEstesi;
     d.NumeraPagine = NumerazionePagine;
-    const QString errore = ScriviProgettoLST(File, CreaFileLSTAvanzato(d));
+    return d;
+}
+
+QString StampaQuery::scriviProgettoAvanzato(const QString &File)
+{
+    const std::optional<DatiProgettoAvanzato> d = datiProgettoAvanzato();
+    if (!d)
+        return QStringLiteral("Attenzione: nessuna risposta da stampare.");
+    const QString errore = ScriviProgettoLST(File, CreaFileLSTAvanzato(*d));
     if (errore.isEmpty()) {
         ProgettoAttuale = true;
         UltimoTipoStampa = 0;

@@ -129,8 +129,20 @@ void TTitStForm::showEvent(QShowEvent *event)
 
 void TTitStForm::OKBtnClick()
 {
+    // The kinds that page the answer as text read the lines per page: a
+    // value they cannot use is refused before anything is kept, and stays
+    // in its box to be corrected. The advanced kind hides the box and
+    // keeps the stored value rather than one it cannot show.
+    const QString errore = ErroreRighePerPagina(EditNumeroRigheStQuery->text());
+    if (!errore.isEmpty() && RadioGroup1->ItemIndex() != 0) {
+        ui::messageDlg(errore, ui::MessageKind::Warning, ui::Buttons::Ok);
+        EditNumeroRigheStQuery->setFocus();
+        EditNumeroRigheStQuery->selectAll();
+        return;
+    }
     OpzioniStampaQuery o = m_opzioni;
-    o.RigheStampaQuery = EditNumeroRigheStQuery->text();
+    if (errore.isEmpty())
+        o.RigheStampaQuery = EditNumeroRigheStQuery->text();
     o.ReportQuery = EditNomeReport->text();
     o.NoteStampaDefault = EditNoteDefault->text();
     o.StampaMemoEstesi = CheckStampaMemoEstesi->isChecked() ? QStringLiteral("Si") : QStringLiteral("No");

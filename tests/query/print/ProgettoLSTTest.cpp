@@ -197,6 +197,118 @@ TEST(ProgettoLST, OneRecordViewHasNoTotalsBlockAndNoPageNumberWhenOff)
     EXPECT_TRUE(r.filter(QStringLiteral("Pagina n")).isEmpty());
 }
 
+// Answers wider than the page: which visible columns the advanced project
+// leaves out, and what the user is told of them.
+struct CasoEscluse
+{
+    const char *name;
+    QList<CampoProgetto> campi;
+    bool orizzontale;
+    QStringList escluse;
+    const char *consiglio; // the line that says what makes room ("" when none is left out)
+};
+
+CampoProgetto nascosto(CampoProgetto c)
+{
+    c.Visibile = false;
+    return c;
+}
+
+const CasoEscluse kCasiEscluse[] = {
+    // The orders of 2024 totalled per customer, with the customer's name:
+    // 20 + 28 mm of code and total leave no room for 160 mm of name.
+    {"nome_cliente_in_verticale",
+     {campo("CODICECLIENTE", 10, ftString), campo("TOTALE2024", 14, ftBCD, 1, true, 2),
+      campo("RAGIONESOCIALE", 80, ftString)},
+     false,
+     {"RAGIONESOCIALE"},
+     "Con \"Stampa Orizzontale\" entrano tutte le colonne."},
+    {"nome_cliente_in_orizzontale",
+     {campo("CODICECLIENTE", 10, ftString), campo("TOTALE2024", 14, ftBCD, 1, true, 2),
+      campo("RAGIONESOCIALE", 80, ftString)},
+     true,
+     {},
+     ""},
+    // A hidden field takes no room.
+    {"nascosto_non_conta",
+     {campo("CODICE", 10, ftString), nascosto(campo("INDIRIZZO", 80, ftString)), campo("CITTA", 40, ftString)},
+     false,
+     {},
+     ""},
+    // Columns that reach the width exactly are out: the sum must stay below.
+    {"esattamente_al_limite", {campo("A", 41, ftString), campo("B", 50, ftString)}, false, {"B"},
+     "Con \"Stampa Orizzontale\" entrano tutte le colonne."},
+    // After the first column out, a narrow one is out as well; the landscape
+    // page holds one more.
+    {"dopo_la_prima_esclusa",
+     {campo("A", 30, ftString), campo("B", 30, ftString), campo("C", 30, ftString), campo("D", 30, ftString),
+      campo("E", 2, ftString)},
+     false,
+     {"D", "E"},
+     "Con \"Stampa Orizzontale\" ne entrano di più; per le altre nascondere alcune colonne della risposta (F3)."},
+    // Wider than any page: only hiding columns helps.
+    {"troppo_larga_per_ogni_pagina", {campo("CODICE", 10, ftString), campo("NOTE", 200, ftString)}, false, {"NOTE"},
+     "Per farla entrare nascondere alcune colonne della risposta (F3)."},
+    {"orizzontale_piena",
+     {campo("A", 60, ftString), campo("B", 60, ftString), campo("C", 20, ftString), campo("D", 20, ftString)},
+     true,
+     {"C", "D"},
+     "Per farle entrare nascondere alcune colonne della risposta (F3)."},
+};
+
+class ColonneEscluse : public ::testing::TestWithParam<CasoEscluse>
+{
+};
+
+TEST_P(ColonneEscluse, AreNamedToTheUserAndLeftOutOfEveryBlock)
+{
+    const CasoEscluse &c = GetParam();
+    DatiProgettoAvanzato d;
+    d.Campi = c.campi;
+    for (const CampoProgetto &f : d.Campi)
+        if (f.Visibile)
+            d.Griglia << f;
+    d.Orizzontale = c.orizzontale;
+    EXPECT_EQ(ColonneEscluseLST(d), c.escluse);
+
+    // The project prints exactly the visible columns not named.
+    const QStringList r = CreaFileLSTAvanzato(d);
+    const QString q(QChar(0xA8));
+    QStringList stampate;
+    for (const QString &riga : blocco(r, QStringLiteral(" [HeaderColumns]")).filter(QStringLiteral("  ,Width=")))
+        stampate << riga.section(q + QLatin1Char('"'), 1).section(QLatin1Char('"'), 0, 0);
+    QStringList attese;
+    for (const CampoProgetto &f : c.campi)
+        if (f.Visibile && !c.escluse.contains(f.Nome))
+            attese << f.Nome;
+    EXPECT_EQ(stampate, attese);
+    EXPECT_EQ(blocco(r, QStringLiteral(" [Columns]")).filter(QStringLiteral("  ,Width=")).size(), attese.size());
+
+    const QString avviso = AvvisoColonneEscluse(d);
+    if (c.escluse.isEmpty()) {
+        EXPECT_TRUE(avviso.isEmpty()) << avviso.toStdString();
+        return;
+    }
+    const QStringList righe = avviso.split(QLatin1Char('\n'));
+    ASSERT_EQ(righe.size(), 3) << avviso.toStdString();
+    const QString pagina = c.orizzontale ? QStringLiteral("orizzontale") : QStringLiteral("verticale");
+    if (c.escluse.size() == 1) {
+        EXPECT_EQ(righe.at(0), QStringLiteral("Attenzione: la colonna %1 non entra nella larghezza della pagina %2 e "
+                                              "non sarà stampata.")
+                                   .arg(c.escluse.first(), pagina));
+        EXPECT_EQ(righe.at(2), QStringLiteral("Stampo comunque senza questa colonna?"));
+    } else {
+        EXPECT_EQ(righe.at(0), QStringLiteral("Attenzione: le colonne %1 e %2 non entrano nella larghezza della pagina "
+                                              "%3 e non saranno stampate.")
+                                   .arg(c.escluse.mid(0, c.escluse.size() - 1).join(QStringLiteral(", ")),
+                                        c.escluse.last(), pagina));
+        EXPECT_EQ(righe.at(2), QStringLiteral("Stampo comunque senza queste colonne?"));
+    }
+    EXPECT_EQ(righe.at(1), QString::fromUtf8(c.consiglio));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, ColonneEscluse, ::testing::ValuesIn(kCasiEscluse), test::caseName<CasoEscluse>);
+
 struct CasoMaschera
 {
     const char *name;

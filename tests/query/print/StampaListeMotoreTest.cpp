@@ -6,13 +6,16 @@
 #include "memdata/MemoryData.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/dataset/Field.h"
+#include "platform/ini/TIniFile.h"
 #include "platform/ui/ScriptedUiService.h"
 #include "query/ColumnCodes.h"
 #include "query/print/GruppoScelte.h"
 #include "query/print/MotoreCrpe.h"
+#include "query/print/OpzioniStampaQuery.h"
 #include "query/print/StampaQuery.h"
 #include "query/print/TTitStForm.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +23,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +38,16 @@ QString esegui(const QString &Programma, const QStringList &Argomenti)
     p.start(Programma, Argomenti);
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A record of the values given as texts, field by field.
+void aggiungi(TDataSet &Dati, const QStringList &Valori)
+{
+    Dati.Append();
+    for (qsizetype i = 0; i < Valori.size(); ++i)
+        if (!Valori.at(i).isNull())
+            Dati.FieldList().at(i)->SetAsString(Valori.at(i));
+    Dati.Post();
 }
 
 class StampaListeMotore : public ::testing::Test, public test::AmbienteCrpe
@@ -187,5 +202,202 @@ TEST_F(StampaListeMotore, AProjectThatReadsAnUnknownFieldIsRefused)
     EXPECT_TRUE(QFile::exists(programma.file("Report/Altro.lst")));
     EXPECT_TRUE(registro().filter("LlPrint ").isEmpty());
 }
+
+// An answer without rows: whatever kind the options hold (and in the
+// one-record view), one message says why nothing is printed, before the
+// options are asked; no engine is called and no page is made.
+struct CasoVuota
+{
+    const char *name;
+    int tipo;
+    bool unRecord;
+};
+
+class RispostaVuota : public StampaListeMotore, public ::testing::WithParamInterface<CasoVuota>
+{
+};
+
+TEST_P(RispostaVuota, OgniTipoDiceCheNonCeNullaDaStampare)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CRPE_FILE), programma.file("libcrpe32.so")));
+    m_crpe.Apri();
+    TIniFile(OpzioniStampaQuery::FileIni()).WriteInteger("DEMO", "TipoStampa", GetParam().tipo);
+    TMemoryData unRecord;
+    unRecord.FieldDefs().Add(QStringLiteral("NomeCampo"), ftString, 40);
+    unRecord.FieldDefs().Add(QStringLiteral("Dato"), ftString, 100);
+    unRecord.Open();
+    aggiungi(unRecord, {QStringLiteral("NUMERO"), QString()});
+    if (GetParam().unRecord) {
+        m_stampa.TabellaUnRecord = &unRecord;
+        m_stampa.VistaUnRecord = true;
+    }
+    risposta(GetParam().tipo);
+    m_stampa.ButtonStampaClick();
+    EXPECT_EQ(m_ui.messages("warning"), QStringList{StampaQuery::kRispostaSenzaRighe});
+    EXPECT_EQ(m_ui.messages().size(), 1);
+    EXPECT_EQ(m_ui.modalHandlers.size(), 1) << "the options were asked";
+    EXPECT_TRUE(registro().isEmpty()) << registro().join("\n").toStdString();
+    EXPECT_TRUE(chiamate().filter("PEOpenPrintJob").isEmpty()) << chiamate().join("\n").toStdString();
+    EXPECT_TRUE(QDir(uscita.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, RispostaVuota,
+                         ::testing::Values(CasoVuota{"avanzato", 0, false}, CasoVuota{"semplice", 1, false},
+                                           CasoVuota{"veloce", 2, false}, CasoVuota{"avanzato_un_record", 0, true},
+                                           CasoVuota{"veloce_un_record", 2, true}),
+                         korvaf::test::caseName<CasoVuota>);
+
+// The advanced print of an answer wider than the page: the columns left
+// out are named in a question before anything is printed; "Sì" prints
+// without them, "No" prints nothing; the landscape page takes them all
+// and asks nothing.
+struct CasoLarga
+{
+    const char *name;
+    int orientamento;
+    ui::Answer risposta;
+    bool domanda;
+    bool stampato;
+    bool conNomi;
+};
+
+class RispostaLarga : public StampaListeMotore, public ::testing::WithParamInterface<CasoLarga>
+{
+};
+
+TEST_P(RispostaLarga, LeColonneEscluseSonoNominate)
+{
+    const CasoLarga &c = GetParam();
+    // The orders of 2024 totalled per customer, with the customer's name.
+    TMemoryData totali;
+    totali.FieldDefs().Add(QStringLiteral("CODICECLIENTE"), ftString, 10);
+    totali.FieldDefs().Add(QStringLiteral("TOTALE2024"), ftBCD, 2);
+    totali.FieldDefs().Add(QStringLiteral("RAGIONESOCIALE"), ftString, 80);
+    totali.Open();
+    totali.FieldByName("TOTALE2024")->SetDisplayWidth(14);
+    aggiungi(totali, {QStringLiteral("C0042"), QStringLiteral("12108,5"), QStringLiteral("Ferramenta Rossi S.r.l.")});
+    aggiungi(totali, {QStringLiteral("C0007"), QStringLiteral("360,5"), QStringLiteral("Bianchi Mario")});
+    CodiciColonne codici;
+    codici.ImpostaTotale(1, true);
+    codici.AggTipoRaggruppamento(1, QStringLiteral("1"));
+    m_stampa.Risposta = &totali;
+    m_stampa.Codici = &codici;
+    m_ui.answers.enqueue(c.risposta);
+    m_ui.modalHandlers.enqueue([orientamento = c.orientamento](QWidget &w) {
+        auto &d = dynamic_cast<TTitStForm &>(w);
+        d.RadioGroup1->Scegli(0);
+        d.RadioGroup2->SetItemIndex(orientamento);
+        d.OKBtn->click();
+        return d.result();
+    });
+    m_stampa.ButtonStampaClick();
+    const QStringList domande = m_ui.messages("confirmation");
+    if (c.domanda) {
+        ASSERT_EQ(domande.size(), 1);
+        EXPECT_EQ(domande.first(), "Attenzione: la colonna RAGIONESOCIALE non entra nella larghezza della pagina "
+                                   "verticale e non sarà stampata.\nCon \"Stampa Orizzontale\" entrano tutte le "
+                                   "colonne.\nStampo comunque senza questa colonna?");
+    } else {
+        EXPECT_TRUE(domande.isEmpty()) << domande.join("\n").toStdString();
+    }
+    EXPECT_EQ(m_ui.messages().size(), domande.size());
+    const QString pdf = pdfStampato();
+    ASSERT_EQ(!pdf.isEmpty(), c.stampato) << registro().join("\n").toStdString();
+    // The temporary project goes with the print, or is never written.
+    EXPECT_FALSE(QFile::exists(m_stampa.ProgettoTemporaneo()));
+    if (!c.stampato)
+        return;
+    conserva(pdf);
+    const QString testo = testoPdf(pdf);
+    EXPECT_TRUE(testo.contains(QRegularExpression("CODICECLIENTE\\s+TOTALE2024"))) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QRegularExpression("C0042\\s+12.108,50"))) << testo.toStdString();
+    EXPECT_TRUE(testo.contains("12.469,00")) << testo.toStdString();
+    EXPECT_EQ(testo.contains("RAGIONESOCIALE"), c.conNomi) << testo.toStdString();
+    EXPECT_EQ(testo.contains("Ferramenta Rossi S.r.l."), c.conNomi) << testo.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, RispostaLarga,
+    ::testing::Values(CasoLarga{"verticale_stampa_senza", 0, ui::Answer::Yes, true, true, false},
+                      CasoLarga{"verticale_non_stampa", 0, ui::Answer::No, true, false, false},
+                      CasoLarga{"orizzontale_stampa_tutte", 1, ui::Answer::Yes, false, true, true}),
+    korvaf::test::caseName<CasoLarga>);
+
+// A memo with "Stampa campi memo estesi" goes on over as many lines as it
+// needs in its column, as the text kinds print it; without, it is one line
+// cut at its column. A memo longer than a page goes on to the next.
+struct CasoMemo
+{
+    const char *name;
+    bool estesi;
+    int parole;        // words of the memo
+    bool tutte;        // every word printed
+    int pagineMinime;
+};
+
+class MemoAvanzato : public StampaListeMotore, public ::testing::WithParamInterface<CasoMemo>
+{
+};
+
+TEST_P(MemoAvanzato, SiDisponeSuPiuRighe)
+{
+    const CasoMemo &c = GetParam();
+    TMemoryData articoli;
+    articoli.FieldDefs().Add(QStringLiteral("CODICE"), ftString, 10);
+    articoli.FieldDefs().Add(QStringLiteral("SCHEDA"), ftMemo);
+    articoli.FieldDefs().Add(QStringLiteral("PREZZO"), ftBCD, 2);
+    articoli.Open();
+    articoli.FieldByName("SCHEDA")->SetDisplayWidth(30);
+    QStringList parole;
+    for (int i = 1; i <= c.parole; ++i)
+        parole << QStringLiteral("parola%1").arg(i);
+    // The text as a user types it: lines ended by CR LF.
+    const QString scheda = parole.mid(0, 3).join(' ') + QStringLiteral("\r\n") + parole.mid(3).join(' ');
+    aggiungi(articoli, {QStringLiteral("ART00005"), scheda, QStringLiteral("12,5")});
+    aggiungi(articoli, {QStringLiteral("ART00010"), QStringLiteral("breve"), QStringLiteral("7")});
+    m_stampa.Risposta = &articoli;
+    m_stampa.Codici = nullptr;
+    m_ui.modalHandlers.enqueue([estesi = c.estesi](QWidget &w) {
+        auto &d = dynamic_cast<TTitStForm &>(w);
+        d.RadioGroup1->Scegli(0);
+        d.CheckStampaMemoEstesi->setChecked(estesi);
+        d.OKBtn->click();
+        return d.result();
+    });
+    m_stampa.ButtonStampaClick();
+    EXPECT_TRUE(m_ui.messages().isEmpty()) << m_ui.messages().join("\n").toStdString();
+    const QString pdf = pdfStampato();
+    ASSERT_FALSE(pdf.isEmpty()) << registro().join("\n").toStdString();
+    conserva(pdf);
+    const QString testo = testoPdf(pdf);
+    // Every word once, in order, when the memo goes on over lines; else
+    // the first words only, on the article's line.
+    qsizetype dopo = 0;
+    int trovate = 0;
+    for (const QString &p : parole) {
+        const QRegularExpression parola("\\b" + p + "\\b");
+        const qsizetype qui = testo.indexOf(parola, dopo);
+        if (qui < 0)
+            break;
+        EXPECT_EQ(testo.count(parola), 1) << p.toStdString();
+        dopo = qui;
+        ++trovate;
+    }
+    if (c.tutte)
+        EXPECT_EQ(trovate, c.parole) << testo.toStdString();
+    else
+        EXPECT_LT(trovate, 6) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QRegularExpression("ART00005\\s+parola1 parola2"))) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QRegularExpression("ART00010\\s+breve\\s+7"))) << testo.toStdString();
+    const QStringList r = registro();
+    const QString pagine = r.filter(QRegularExpression("^--- pdf ")).value(0).section(' ', 4, 4);
+    EXPECT_GE(pagine.toInt(), c.pagineMinime) << r.filter("--- pdf").join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, MemoAvanzato,
+                         ::testing::Values(CasoMemo{"estesa", true, 40, true, 1},
+                                           CasoMemo{"su_una_riga", false, 40, false, 1},
+                                           CasoMemo{"piu_lunga_di_una_pagina", true, 1500, true, 2}),
+                         korvaf::test::caseName<CasoMemo>);
 
 } // namespace

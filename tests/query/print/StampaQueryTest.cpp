@@ -16,6 +16,7 @@
 #include "query/print/TTitStForm.h"
 
 #include "support/CaseName.h"
+#include "support/FileBytes.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -201,6 +202,76 @@ TEST_F(StampaQueryTest, OkScriveLeSeiChiaviERestituisceLeScelte)
     // Another company's section is another's.
     EXPECT_EQ(OpzioniStampaQuery::Leggi("ALTRA").TipoStampa, 0);
 }
+
+// "Numero righe per pagina" on OK: what is kept in the ini and what the
+// user is told. A refused value keeps the dialog open with the value in
+// its box, and nothing is written.
+struct CasoRighe
+{
+    const char *name;
+    int tipo;
+    const char *digitato;
+    const char *salvato;  // nullptr: refused
+    const char *messaggio; // what the user is told ("" when nothing)
+};
+
+const CasoRighe kCasiRighe[] = {
+    {"zero", 1, "0", nullptr, "Attenzione: il numero di righe per pagina \"0\" non è valido: deve essere un numero "
+                              "intero da 1 a 999."},
+    {"negativo", 2, "-5", nullptr, "Attenzione: il numero di righe per pagina \"-5\" non è valido: deve essere un "
+                                   "numero intero da 1 a 999."},
+    {"lettere", 1, "abc", nullptr, "Attenzione: il numero di righe per pagina \"abc\" non è valido: deve essere un "
+                                   "numero intero da 1 a 999."},
+    {"decimale", 2, "12,5", nullptr, "Attenzione: il numero di righe per pagina \"12,5\" non è valido: deve essere "
+                                     "un numero intero da 1 a 999."},
+    {"troppe", 1, "1000", nullptr, "Attenzione: il numero di righe per pagina \"1000\" non è valido: deve essere un "
+                                   "numero intero da 1 a 999."},
+    {"vuoto", 2, "  ", nullptr, "Attenzione: indicare il numero di righe per pagina, un numero intero da 1 a 999."},
+    {"valido", 1, "40", "40", ""},
+    {"uno", 2, "1", "1", ""},
+    {"massimo", 1, "999", "999", ""},
+    // The advanced kind hides the box: its value is not used, and the
+    // stored one stays rather than a value that is no number.
+    {"avanzato_tiene_il_salvato", 0, "abc", "30", ""},
+    {"avanzato_valido", 0, "45", "45", ""},
+};
+
+class RighePerPaginaDialogo : public StampaQueryTest, public ::testing::WithParamInterface<CasoRighe>
+{
+};
+
+TEST_P(RighePerPaginaDialogo, OkTieneOppureRifiutaIlValore)
+{
+    const CasoRighe &c = GetParam();
+    scriviIni("RigheStampaQuery", "30");
+    const QByteArray prima = test::readBytes(ini());
+    QString titolo, note;
+    bool numera = true;
+    TTitStForm d(nullptr, titolo, numera, "DITTA1", note);
+    d.RadioGroup1->Scegli(c.tipo);
+    d.EditNumeroRigheStQuery->setText(QString::fromUtf8(c.digitato));
+    d.OKBtn->click();
+    if (c.salvato) {
+        EXPECT_TRUE(m_ui.messages().isEmpty()) << m_ui.messages().join("\n").toStdString();
+        EXPECT_EQ(d.Risultato, TTitStForm::kOk);
+        EXPECT_EQ(OpzioniStampaQuery::Leggi("DITTA1").RigheStampaQuery, QString::fromUtf8(c.salvato));
+        return;
+    }
+    EXPECT_EQ(m_ui.messages("warning"), QStringList{QString::fromUtf8(c.messaggio)});
+    EXPECT_EQ(d.Risultato, TTitStForm::kCancel);
+    EXPECT_EQ(d.result(), 0);
+    EXPECT_EQ(test::readBytes(ini()), prima);
+    EXPECT_EQ(d.EditNumeroRigheStQuery->text(), QString::fromUtf8(c.digitato));
+    // Corrected, it is kept.
+    d.EditNumeroRigheStQuery->setText("25");
+    d.OKBtn->click();
+    EXPECT_EQ(d.Risultato, TTitStForm::kOk);
+    EXPECT_EQ(OpzioniStampaQuery::Leggi("DITTA1").RigheStampaQuery, "25");
+    EXPECT_EQ(m_ui.messages().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, RighePerPaginaDialogo, ::testing::ValuesIn(kCasiRighe),
+                         korvaf::test::caseName<CasoRighe>);
 
 TEST_F(StampaQueryTest, AnnullaNonScriveENonStampaMaTieneLeScelte)
 {
