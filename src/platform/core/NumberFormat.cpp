@@ -133,33 +133,38 @@ int formatDecimal(const ExactDecimal &value, const NumberFormat &format, char16_
         }
     }
     // The value is now digits x 10^-scale with scale <= decimals: written
-    // with its decimals it is those digits and (decimals - scale) zeros,
-    // the last `decimals` of them after the point.
-    const int total = count + (decimals - scale);
-    const int integerCount = total - decimals;
-    auto digitAt = [&](int i) { return i >= 0 && i < count ? digits[i] : u'0'; };
-    const bool zero = std::all_of(digits, digits + count, [](char16_t c) { return c == u'0'; });
+    // with its decimals it is those digits followed by (decimals - scale)
+    // zeros, the last `decimals` of them after the point.
+    const int integerCount = count - scale;
+    bool zero = true;
+    for (int i = 0; i < count && zero; ++i)
+        zero = digits[i] == u'0';
 
     const FormatSettings &settings = formatSettings();
     char16_t *p = out;
     if (negative && !zero)
         *p++ = u'-';
-    int first = 0;
-    while (first < integerCount - 1 && digitAt(first) == u'0')
-        ++first;
-    if (integerCount <= 0) {
+    if (integerCount <= 0 || zero) {
         *p++ = u'0';
     } else {
-        for (int i = first; i < integerCount; ++i) {
-            if (format.grouping && i > first && (integerCount - i) % 3 == 0)
-                *p++ = settings.thousandSeparator.unicode();
-            *p++ = digitAt(i);
+        const char16_t thousands = settings.thousandSeparator.unicode();
+        for (int i = 0; i < integerCount; ++i) {
+            if (format.grouping && i > 0 && (integerCount - i) % 3 == 0)
+                *p++ = thousands;
+            *p++ = i < count ? digits[i] : u'0';
         }
     }
     if (decimals > 0) {
         *p++ = settings.decimalSeparator.unicode();
-        for (int k = 0; k < decimals; ++k)
-            *p++ = digitAt(integerCount + k);
+        // Zeros before the digits (a value below 1), the digits after the
+        // point, zeros after them.
+        int k = 0;
+        for (; k < decimals && integerCount + k < 0; ++k)
+            *p++ = u'0';
+        for (; k < decimals && integerCount + k < count; ++k)
+            *p++ = digits[integerCount + k];
+        for (; k < decimals; ++k)
+            *p++ = u'0';
     }
     return int(p - out);
 }
