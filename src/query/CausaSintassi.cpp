@@ -364,7 +364,8 @@ QString CausaTabellaMancante(const QList<RigaQuery> &Righe, const std::function<
         // The table as the statement names it: the row's prefix, then its
         // name without " = B".
         const bool prima = riga.Mostra == tiporiga::TabellaSinistra && riga.Condizione == QLatin1String("P");
-        const QString tabella = (prima ? QString() : riga.Condizione) + riga.Nome.left(qMax<qsizetype>(0, riga.Nome.size() - 4));
+        const QString tabella =
+            (prima ? QString() : riga.Condizione) + riga.Nome.left(qMax<qsizetype>(0, riga.Nome.size() - 4));
         if (!Esiste(tabella))
             return descrizione(riga, Parte::Colonna) + QStringLiteral(": la tabella non c'è nell'archivio.");
     }

@@ -194,10 +194,10 @@ SqlParte ComponiSqlParte(const QList<RigaQuery> &Righe, const QString &TabellaPr
     }
     if (!terms.isEmpty()) {
         addLine(part, QStringLiteral("WHERE "));
-        for (qsizetype i = 0; i < terms.size(); ++i)
-            addLine(part,
-                    QLatin1Char('(') + terms[i] + (i + 1 < terms.size() ? QStringLiteral(") and") : QStringLiteral(")")),
-                    termRows[i]);
+        for (qsizetype i = 0; i < terms.size(); ++i) {
+            const QString fine = i + 1 < terms.size() ? QStringLiteral(") and") : QStringLiteral(")");
+            addLine(part, QLatin1Char('(') + terms[i] + fine, termRows[i]);
+        }
     }
 
     // GROUP BY.

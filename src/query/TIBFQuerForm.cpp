@@ -549,7 +549,9 @@ bool TIBFQuerForm::EseguiInterrogazione(int NumeroQuery, TMemoryData &TabIntTmp,
 
 void TIBFQuerForm::notaCausa(const Scritto &Statement, const std::exception &Errore)
 {
-    const TipoCampoQuery tipoCampo = [this](const QString &Nome) { return DeterminaTipoCampo(Nome, m_percorsoTabelle); };
+    const TipoCampoQuery tipoCampo = [this](const QString &Nome) {
+        return DeterminaTipoCampo(Nome, m_percorsoTabelle);
+    };
     m_causa = CausaSintassi(Statement.Righe, Statement.Linee, Statement.Origini, Statement.TabellaPrincipale,
                             tipoCampo, Errore);
 }

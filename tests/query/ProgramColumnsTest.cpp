@@ -15,6 +15,10 @@ using korvaf::test::EngineTest;
 
 namespace {
 
+// The message of a condition "(ID >>> 3)".
+const std::string kSimboloFuoriPosto =
+    MessaggioSintassi(QStringLiteral("Condizione del campo ID: «>» non può stare in quel punto.")).toStdString();
+
 struct ParseCase
 {
     const char *condition;
@@ -417,7 +421,7 @@ TEST_F(ProgramColumnsTest, AMissingFieldOrABadConditionInTheSecondPartFailsTheRu
                    {{0, "ID", 1, ""}, {0, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO)) AS P)"}},
                    {{0, "ID", 6, "(ID >>> 3)"}, {0, "IMPORTO", 6, "(CALC (SOMMAPROG(IMPORTO)) AS P)"}}));
     EXPECT_FALSE(esegui(QStringLiteral("MOVIMENTI"), true));
-    EXPECT_EQ(m_ui.messages().join('\n').toStdString(), MessaggioSintassi(QStringLiteral("Condizione del campo ID: «>» non può stare in quel punto.")).toStdString());
+    EXPECT_EQ(m_ui.messages().join('\n').toStdString(), kSimboloFuoriPosto);
     EXPECT_FALSE(m_tabRispTmp.Attiva());
 }
 
@@ -818,7 +822,7 @@ TEST_F(SommeUnaParte, AQueryThatCannotOpenIsASyntaxErrorWithOrWithoutItsOrderFie
 {
     righe(sommaDiValore("(ID >>> 3)", "(CALC (SOMMAPROG(VALORE, CHIAVE)) AS S)"));
     EXPECT_FALSE(esegui(QStringLiteral("ORDINI")));
-    EXPECT_EQ(m_ui.messages().join('\n').toStdString(), MessaggioSintassi(QStringLiteral("Condizione del campo ID: «>» non può stare in quel punto.")).toStdString());
+    EXPECT_EQ(m_ui.messages().join('\n').toStdString(), kSimboloFuoriPosto);
     EXPECT_FALSE(m_tabRispTmp.Attiva());
 
     m_ui.records.clear();
@@ -826,7 +830,7 @@ TEST_F(SommeUnaParte, AQueryThatCannotOpenIsASyntaxErrorWithOrWithoutItsOrderFie
                    {{0, "ID", 1, ""}, {0, "VALORE", 1, "(CALC (SOMMAPROG(VALORE)) AS S)"}},
                    {{0, "ID", 6, "(ID >>> 3)"}, {0, "VALORE", 6, "(CALC (SOMMAPROG(VALORE, CHIAVE)) AS S)"}}));
     EXPECT_FALSE(esegui(QStringLiteral("ORDINI"), true));
-    EXPECT_EQ(m_ui.messages().join('\n').toStdString(), MessaggioSintassi(QStringLiteral("Condizione del campo ID: «>» non può stare in quel punto.")).toStdString());
+    EXPECT_EQ(m_ui.messages().join('\n').toStdString(), kSimboloFuoriPosto);
     EXPECT_FALSE(m_tabRispTmp.Attiva());
 
     // Sound again: the same objects answer.

@@ -204,13 +204,13 @@ TEST_F(QueryStoricoHostTest, AKeyThatIsNotTwoWholeNumbersIsToldOnce)
     QString copione = QString::fromUtf8(kApriQuery);
     // The warning comes before the window: it is answered first.
     copione.replace(QStringLiteral("keys F8\n"), QStringLiteral("answer Ok\nkeys F8\n"));
-    const EsitoHost esito = eseguiIntero(QStringLiteral("0 1e308"),
-                                   copione + QStringLiteral("expect-message \"KORVAF_QUERY_STORICO («0 1e308») non è valido\"\n"
-                                                  "row Nome NUMERO\n"
-                                                  "keys F3\n"
-                                                  "click ButtonChiudi\n"
-                                                  "wait-close \"Query - Ditta\" 10\n"
-                                                  "close\n"));
+    copione += QStringLiteral("expect-message \"KORVAF_QUERY_STORICO («0 1e308») non è valido\"\n"
+                              "row Nome NUMERO\n"
+                              "keys F3\n"
+                              "click ButtonChiudi\n"
+                              "wait-close \"Query - Ditta\" 10\n"
+                              "close\n");
+    const EsitoHost esito = eseguiIntero(QStringLiteral("0 1e308"), copione);
     ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString();
     EXPECT_EQ(esito.errori.count(QStringLiteral("KORVAF_QUERY_STORICO")), 1) << esito.errori.toStdString();
     EXPECT_TRUE(esito.errori.contains(QStringLiteral("[warning] Attenzione: il valore di KORVAF_QUERY_STORICO")))
