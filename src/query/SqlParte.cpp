@@ -51,10 +51,20 @@ bool isUnionMarker(const RigaQuery &row)
            || row.Nome.trimmed().compare(QLatin1String("UNION"), Qt::CaseInsensitive) == 0;
 }
 
-void addList(QStringList &lines, const QStringList &items)
+// The items one a line, each but the last followed by a comma; each line
+// keeps the row it comes from.
+void addList(SqlParte &part, const QStringList &items, const QList<int> &origins)
 {
-    for (qsizetype i = 0; i < items.size(); ++i)
-        lines << (i + 1 < items.size() ? items[i] + QLatin1Char(',') : items[i]);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        part.Linee << (i + 1 < items.size() ? items[i] + QLatin1Char(',') : items[i]);
+        part.Origini << origins[i];
+    }
+}
+
+void addLine(SqlParte &part, const QString &line, int origin = -1)
+{
+    part.Linee << line;
+    part.Origini << origin;
 }
 
 } // namespace
@@ -63,18 +73,22 @@ SqlParte ComponiSqlParte(const QList<RigaQuery> &Righe, const QString &TabellaPr
                          const TipoCampoQuery &TipoCampo)
 {
     SqlParte part;
-    QStringList &sql = part.Linee;
-    sql << QStringLiteral("SELECT");
+    addLine(part, QStringLiteral("SELECT"));
 
     // SELECT list.
     QStringList items;
+    QList<int> itemRows;
     QStringList groupItems;
+    QList<int> groupRows;
     int shown = 0;
     bool groupBy = false;
-    for (const RigaQuery &row : Righe) {
+    for (qsizetype r = 0; r < Righe.size(); ++r) {
+        const RigaQuery &row = Righe[r];
         if (EUnCampoMostrato(row.Mostra)) {
             items << NomeQualificato(row.Nome);
+            itemRows << int(r);
             groupItems << NomeQualificato(row.Nome);
+            groupRows << int(r);
             ++shown;
         }
         if (!EUnCampo(row.Mostra))
@@ -92,6 +106,7 @@ SqlParte ComponiSqlParte(const QList<RigaQuery> &Righe, const QString &TabellaPr
         } else if (EUnEstratto(row.Condizione)) {
             expression = EspressioneEstratto(row.Condizione);
             groupItems << SenzaAlias(expression);
+            groupRows << int(r);
             ++shown;
         }
         if (expression.trimmed().isEmpty())
@@ -99,12 +114,14 @@ SqlParte ComponiSqlParte(const QList<RigaQuery> &Righe, const QString &TabellaPr
         if (EUnAggregato(expression))
             groupBy = true;
         items << SostituisciSet(expression, TabellaPrincipale);
+        itemRows << int(r);
     }
-    addList(sql, items);
+    addList(part, items, itemRows);
 
     // FROM and the joins.
-    sql << QStringLiteral("FROM ");
+    addLine(part, QStringLiteral("FROM "));
     QStringList from{quoteIdentifier(TabellaPrincipale) + QStringLiteral(" XX ")};
+    QList<int> fromRows{-1};
     int tables = 0;
     QList<bool> inPBlock(Righe.size(), false);
     for (qsizetype t = 0; t < Righe.size(); ++t) {
@@ -146,15 +163,18 @@ SqlParte ComponiSqlParte(const QList<RigaQuery> &Righe, const QString &TabellaPr
         }
         on += QLatin1Char(')');
         from << join << QStringLiteral("ON (") + on + QLatin1Char(')');
+        fromRows << int(t) << int(t);
         if (++tables >= 2) {
             from[0].prepend(QLatin1Char('('));
             from[from.size() - 3].append(QLatin1Char(')'));
         }
     }
-    sql << from;
+    for (qsizetype i = 0; i < from.size(); ++i)
+        addLine(part, from[i], fromRows[i]);
 
     // WHERE.
     QStringList terms;
+    QList<int> termRows;
     for (qsizetype i = 0; i < Righe.size(); ++i) {
         const RigaQuery &row = Righe[i];
         if (!EUnCampo(row.Mostra) || row.Condizione.isEmpty() || isPseudoOrExpression(row.Condizione)
@@ -170,17 +190,20 @@ SqlParte ComponiSqlParte(const QList<RigaQuery> &Righe, const QString &TabellaPr
             terms << (type == kTipoBlob || type == kTipoMemo ? ricercaMemo(row.Nome, row.Condizione)
                                                              : ricercaTesto(row.Nome, row.Condizione, type));
         }
+        termRows << int(i);
     }
     if (!terms.isEmpty()) {
-        sql << QStringLiteral("WHERE ");
-        for (qsizetype i = 0; i < terms.size(); ++i)
-            sql << QLatin1Char('(') + terms[i] + (i + 1 < terms.size() ? QStringLiteral(") and") : QStringLiteral(")"));
+        addLine(part, QStringLiteral("WHERE "));
+        for (qsizetype i = 0; i < terms.size(); ++i) {
+            const QString fine = i + 1 < terms.size() ? QStringLiteral(") and") : QStringLiteral(")");
+            addLine(part, QLatin1Char('(') + terms[i] + fine, termRows[i]);
+        }
     }
 
     // GROUP BY.
     if (groupBy && shown > 0 && !groupItems.isEmpty()) {
-        sql << QStringLiteral("GROUP BY");
-        addList(sql, groupItems);
+        addLine(part, QStringLiteral("GROUP BY"));
+        addList(part, groupItems, groupRows);
     }
     return part;
 }

@@ -16,6 +16,10 @@ using TipoCampoQuery = std::function<int(const QString &NomeCampo)>;
 struct SqlParte
 {
     QStringList Linee;
+    // For each line, the position among the rows of the row that wrote it
+    // (a field, its condition or formula, a table with its links); -1 for
+    // the statement's own words.
+    QList<int> Origini;
     bool SommaProg = false; // a running sum is computed after the query
     bool InteroCsd = false; // an integer part is computed after the query
 };

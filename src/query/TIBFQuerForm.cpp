@@ -10,6 +10,7 @@
 #include "platform/firebird/datasets/TIBTable.h"
 #include "platform/localtables/ELocalTableError.h"
 #include "platform/ui/UiService.h"
+#include "query/CausaSintassi.h"
 #include "query/ProgramColumns.h"
 #include "query/QueryParts.h"
 #include "query/RispostaQuery.h"
@@ -220,9 +221,24 @@ bool TIBFQuerForm::Interroga(int Da, int A, TIBTable &TabPrincipale, RispostaQue
 {
     const QList<RigaQuery> all = m_righe.isEmpty() ? LeggiRigheQuery(TabIntTmp) : m_righe;
     const QList<RigaQuery> part = conTabelleCollegate(RigheDellaParte(all, Da, A));
-    const SqlParte sql = ComponiSqlParte(part, TabPrincipale.TableName(), [&](const QString &name) {
-        return DeterminaTipoCampo(name, PercorsoTabelle);
-    });
+    const TipoCampoQuery tipoCampo = [&](const QString &name) { return DeterminaTipoCampo(name, PercorsoTabelle); };
+    SqlParte sql;
+    try {
+        sql = ComponiSqlParte(part, TabPrincipale.TableName(), tipoCampo);
+    } catch (const std::exception &e) {
+        // A table the rows name cannot be read: the run stops here, told
+        // as a failed condition with its cause.
+        QString causa = CausaTabellaMancante(part, [this](const QString &Nome) {
+            TIBTable tabella;
+            tabella.SetDatabase(m_database);
+            tabella.SetTableName(Nome);
+            return tabella.Exists();
+        });
+        if (causa.isEmpty())
+            causa = CausaSintassi(part, {}, {}, TabPrincipale.TableName(), {}, e);
+        throw EDatabaseError(MessaggioSintassi(causa));
+    }
+    m_ultimaParte = {part, sql.Linee, sql.Origini, TabPrincipale.TableName()};
 
     TabRisp.UsaQuery();
     TIBQuery &query = TabRisp.Query();
@@ -248,7 +264,8 @@ bool TIBFQuerForm::Interroga(int Da, int A, TIBTable &TabPrincipale, RispostaQue
         apriOrdinata(query, sql.SommaProg ? campoOrdineSomme(PseudoColonneDellaParte(
                                                 part, PseudoColonna::Tipo::SommaProgressiva))
                                           : QString());
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        notaCausa(m_ultimaParte, e);
         return false;
     }
     if (!sql.SommaProg && !sql.InteroCsd)
@@ -324,8 +341,11 @@ bool TIBFQuerForm::eseguiUnionConColonneProgramma(const QList<QList<RigaQuery>> 
         const QList<PseudoColonna> integers = PseudoColonneDellaParte(part, PseudoColonna::Tipo::ParteIntera);
         integerParts = integerParts || !integers.isEmpty();
         columns << sums + integers;
-        if (columns.last().size() != columns.first().size())
+        if (columns.last().size() != columns.first().size()) {
+            m_causa = QStringLiteral("Le parti unite con UNION non hanno le stesse colonne calcolate dal programma "
+                                     "(SOMMAPROG, INTEROCSD).");
             return false;
+        }
     }
 
     TabRisp.UsaQuery();
@@ -341,7 +361,8 @@ bool TIBFQuerForm::eseguiUnionConColonneProgramma(const QList<QList<RigaQuery>> 
         query.UpdateFieldDefs();
         for (TFieldDef *def : query.FieldDefList())
             shape.FieldDefs().Add(def->Name(), def->DataType(), def->Size(), false)->SetPrecision(def->Precision());
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        notaCausa(m_unione, e);
         return false;
     }
 
@@ -354,7 +375,8 @@ bool TIBFQuerForm::eseguiUnionConColonneProgramma(const QList<QList<RigaQuery>> 
             query.SetSQL(Testi[i]);
             try {
                 apriOrdinata(query, campoOrdineSomme(columns[i]));
-            } catch (const std::exception &) {
+            } catch (const std::exception &e) {
+                notaCausa(m_unione, e);
                 return false;
             }
             // The answer's columns take the first part's collations.
@@ -436,6 +458,8 @@ bool TIBFQuerForm::EseguiInterrogazione(int NumeroQuery, TMemoryData &TabIntTmp,
     main.SetDatabase(m_database);
     main.SetTableName(NumeroQuery < 1 ? NomeTabella : TabellaPrecedente(NumeroQuery));
     RipristinoEsecuzione restore(TabIntTmp, main);
+    m_causa.clear();
+    m_unione = {};
     m_righe = LeggiRigheQuery(TabIntTmp);
     struct ClearRows
     {
@@ -469,6 +493,16 @@ bool TIBFQuerForm::EseguiInterrogazione(int NumeroQuery, TMemoryData &TabIntTmp,
             }
             texts << TabRisp.Query().SQL().join(QLatin1Char('\n'));
             partTexts << TabRisp.Query().SQL();
+            // The UNION's rows and lines, each line keeping its row.
+            if (!m_unione.Linee.isEmpty()) {
+                m_unione.Linee << QStringLiteral("UNION");
+                m_unione.Origini << -1;
+            }
+            for (const int origine : m_ultimaParte.Origini)
+                m_unione.Origini << (origine < 0 ? -1 : origine + int(m_unione.Righe.size()));
+            m_unione.Linee << m_ultimaParte.Linee;
+            m_unione.Righe << m_ultimaParte.Righe;
+            m_unione.TabellaPrincipale = m_ultimaParte.TabellaPrincipale;
             partRows << conTabelleCollegate(RigheDellaParte(m_righe, part.Da, part.A));
             programColumns = programColumns || m_parteConColonneProgramma;
         }
@@ -493,14 +527,15 @@ bool TIBFQuerForm::EseguiInterrogazione(int NumeroQuery, TMemoryData &TabIntTmp,
             } else {
                 try {
                     query.Open();
-                } catch (const std::exception &) {
+                } catch (const std::exception &e) {
+                    notaCausa(m_unione, e);
                     ok = false;
                 }
             }
         }
     }
     if (!ok) {
-        mostraErrore(kMessaggioSintassi);
+        mostraErrore(MessaggioSintassi(m_causa));
         return false;
     }
     if (DaStorico && !m_copiaSQL) {
@@ -510,6 +545,15 @@ bool TIBFQuerForm::EseguiInterrogazione(int NumeroQuery, TMemoryData &TabIntTmp,
             RecuperaAspettodaStorico(c1, TabStoAsp, c2, TabRisp);
     }
     return true;
+}
+
+void TIBFQuerForm::notaCausa(const Scritto &Statement, const std::exception &Errore)
+{
+    const TipoCampoQuery tipoCampo = [this](const QString &Nome) {
+        return DeterminaTipoCampo(Nome, m_percorsoTabelle);
+    };
+    m_causa = CausaSintassi(Statement.Righe, Statement.Linee, Statement.Origini, Statement.TabellaPrincipale,
+                            tipoCampo, Errore);
 }
 
 // --- the answer's aspect

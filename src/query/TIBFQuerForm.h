@@ -164,11 +164,33 @@ private:
     QHash<int, QString> m_tabelleCollegate;
     // The linked-query rows written as the tables they read.
     QList<RigaQuery> conTabelleCollegate(const QList<RigaQuery> &Righe);
+
+    // A statement as written: its rows, its lines and the row of each line.
+    struct Scritto
+    {
+        QList<RigaQuery> Righe;
+        QStringList Linee;
+        QList<int> Origini;
+        QString TabellaPrincipale;
+    };
+    // The part Interroga wrote last, and the whole UNION of a run of parts.
+    Scritto m_ultimaParte;
+    Scritto m_unione;
+    // Why the run failed, for the line under its message (empty: not known,
+    // or already told).
+    QString m_causa;
+    void notaCausa(const Scritto &Statement, const std::exception &Errore);
 };
 
 // Messages of a run.
 inline const QString kMessaggioSintassi =
     QStringLiteral("Si prega di verificare la sintassi delle condizioni o dei collegamenti");
+// The message of a failed run: its line, and the cause on the next one
+// when it is known.
+inline QString MessaggioSintassi(const QString &Causa)
+{
+    return Causa.isEmpty() ? kMessaggioSintassi : kMessaggioSintassi + QLatin1Char('\n') + Causa;
+}
 inline const QString kMessaggioOrdinamento =
     QStringLiteral("Errore impostazioni campi ordinamento! Verificare e correggere");
 

@@ -1,8 +1,6 @@
 #include "query/TextFormatting.h"
 
-#include <QRegularExpression>
-
-#include <cmath>
+#include "platform/core/NumberFormat.h"
 
 namespace korvaf {
 
@@ -20,62 +18,6 @@ char16_t at(const QString &text, int i)
 bool breaks(char16_t c)
 {
     return c == 0 || c == kCR || c == u' ';
-}
-
-// Rounds the decimal text of |value| (15 significant digits, as the
-// formatting routines of the platform did) half away from zero to the
-// decimals, and puts in the separators.
-QString formatta(double value, int decimals)
-{
-    if (value == 0 || !std::isfinite(value))
-        return {};
-    const bool negative = value < 0;
-    // d.dddddddddddddde±X
-    const QString sci = QString::asprintf("%.14e", std::fabs(value));
-    const qsizetype e = sci.indexOf(QLatin1Char('e'));
-    QString digits = sci.left(e);
-    digits.remove(QLatin1Char('.'));
-    int exponent = sci.mid(e + 1).toInt();
-    // The integer part has exponent + 1 digits.
-    int intDigits = exponent + 1;
-    if (intDigits <= 0) {
-        digits.prepend(QString(1 - intDigits, QLatin1Char('0')));
-        intDigits = 1;
-    }
-    const int keep = intDigits + decimals;
-    if (digits.size() < keep + 1)
-        digits.append(QString(keep + 1 - digits.size(), QLatin1Char('0')));
-    const bool roundUp = digits.at(keep).unicode() >= u'5';
-    digits.truncate(keep);
-    if (roundUp) {
-        int i = keep - 1;
-        for (; i >= 0; --i) {
-            if (digits[i] == QLatin1Char('9')) {
-                digits[i] = QLatin1Char('0');
-            } else {
-                digits[i] = QChar(digits[i].unicode() + 1);
-                break;
-            }
-        }
-        if (i < 0) {
-            digits.prepend(QLatin1Char('1'));
-            ++intDigits;
-        }
-    }
-    QString intPart = digits.left(intDigits);
-    while (intPart.size() > 1 && intPart.at(0) == QLatin1Char('0'))
-        intPart.remove(0, 1);
-    QString grouped;
-    for (qsizetype i = 0; i < intPart.size(); ++i) {
-        if (i > 0 && (intPart.size() - i) % 3 == 0)
-            grouped += QLatin1Char('.');
-        grouped += intPart.at(i);
-    }
-    QString text = grouped;
-    if (decimals > 0)
-        text += QLatin1Char(',') + digits.mid(intDigits, decimals);
-    const bool allZero = !text.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    return negative && !allZero ? QLatin1Char('-') + text : text;
 }
 
 } // namespace
@@ -154,12 +96,12 @@ QString AllineaADestra(const QString &Testo, int Larghezza)
 
 QString FormattaSenzaDecimali(double Valore)
 {
-    return formatta(Valore, 0);
+    return formatDecimal(ExactDecimal::fromDouble(Valore), {0, true, true});
 }
 
 QString FormattaDueDecimali(double Valore)
 {
-    return formatta(Valore, 2);
+    return formatDecimal(ExactDecimal::fromDouble(Valore), {2, true, true});
 }
 
 } // namespace korvaf

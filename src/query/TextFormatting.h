@@ -24,7 +24,9 @@ QStringList SpezzaTesto(const QString &Sorgente, int Larghezza);
 
 QString AllineaADestra(const QString &Testo, int Larghezza);
 
-// Thousands separated by ".", decimal comma; empty text for zero.
+// Thousands separated, rounded half away from zero from the value's first
+// fifteen digits, the separators of the format settings ("1.234,50");
+// empty text for zero.
 QString FormattaSenzaDecimali(double Valore);
 QString FormattaDueDecimali(double Valore);
 

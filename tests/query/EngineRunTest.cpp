@@ -1,4 +1,6 @@
 #include "EngineFixture.h"
+
+#include "support/QtPrinters.h"
 #include "support/CaseName.h"
 
 #include <QClipboard>
@@ -244,7 +246,9 @@ TEST_F(EngineTest, ASyntaxErrorIsToldAndEverythingIsGivenBack)
     righe({{1, "NOME", 1, ""}, {2, "CODICE", 0, "(CODICE = )"}, {3, "IMPORTO", 1, ""}});
     m_tabIntTmp.Next(); // on row 2
     EXPECT_FALSE(esegui(QStringLiteral("CLIENTI")));
-    EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi});
+    EXPECT_EQ(m_ui.messages(),
+              QStringList{MessaggioSintassi(QStringLiteral("Condizione del campo CODICE: «)» non può stare in quel "
+                                                           "punto."))});
     EXPECT_FALSE(m_tabRispTmp.Attiva());
     EXPECT_FALSE(m_tabIntTmp.ControlsDisabled());
     EXPECT_EQ(m_tabIntTmp.RecNo(), 2);
@@ -253,13 +257,16 @@ TEST_F(EngineTest, ASyntaxErrorIsToldAndEverythingIsGivenBack)
     m_ui.records.clear();
     righe({{1, "NOME", 0, ""}});
     EXPECT_FALSE(esegui(QStringLiteral("CLIENTI")));
-    EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi});
+    EXPECT_EQ(m_ui.messages(), QStringList{MessaggioSintassi(QStringLiteral(
+                                   "Nessun campo è scelto da mostrare: F3 su una riga la mostra nella risposta."))});
 
     // A failing part stops a UNION: nothing is opened.
     m_ui.records.clear();
     righe({{1, "NOME", 1, ""}, {2, "Q", 7, "UNION"}, {3, "CLIENTI = X", 9, "UNION"}, {4, "NOME", 6, "(NOME = )"}});
     EXPECT_FALSE(esegui(QStringLiteral("CLIENTI"), true));
-    EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi});
+    EXPECT_EQ(m_ui.messages(),
+              QStringList{MessaggioSintassi(QStringLiteral("Condizione del campo NOME: «)» non può stare in quel "
+                                                           "punto."))});
     EXPECT_FALSE(m_tabRispTmp.Attiva());
 }
 

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+
 #include "support/CaseName.h"
 
 #include "platform/firebird/datasets/TIBQuery.h"
@@ -13,6 +14,10 @@ using namespace korvaf;
 using korvaf::test::EngineTest;
 
 namespace {
+
+// The message of a condition "(ID >>> 3)".
+const std::string kSimboloFuoriPosto =
+    MessaggioSintassi(QStringLiteral("Condizione del campo ID: «>» non può stare in quel punto.")).toStdString();
 
 struct ParseCase
 {
@@ -369,7 +374,10 @@ TEST_F(ProgramColumnsTest, AUnionWhosePartsDifferInTheirComputedColumnsFails)
                    {{0, "ID", 1, ""}, {0, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO)) AS PROG)"}},
                    {{0, "ID", 6, ""}, {0, "IMPORTO", 6, ""}}));
     EXPECT_FALSE(esegui(QStringLiteral("MOVIMENTI"), true));
-    EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi});
+    EXPECT_EQ(m_ui.messages().join('\n').toStdString(),
+              MessaggioSintassi(QStringLiteral("Le parti unite con UNION non hanno le stesse colonne calcolate dal "
+                                               "programma (SOMMAPROG, INTEROCSD)."))
+                  .toStdString());
     EXPECT_FALSE(m_tabRispTmp.Attiva());
 }
 
@@ -379,7 +387,9 @@ TEST_F(ProgramColumnsTest, AUnionWhosePartsDifferInTheirSqlColumnsFails)
                    {{0, "ID", 1, ""}, {0, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO)) AS PROG)"}},
                    {{0, "ID", 6, ""}, {0, "DATA", 6, ""}, {0, "IMPORTO", 6, "(CALC (SOMMAPROG(IMPORTO)) AS PROG)"}}));
     EXPECT_FALSE(esegui(QStringLiteral("MOVIMENTI"), true));
-    EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi});
+    EXPECT_EQ(m_ui.messages().join('\n').toStdString(),
+              MessaggioSintassi(QStringLiteral("Le parti unite con UNION non mostrano lo stesso numero di colonne."))
+                  .toStdString());
     EXPECT_FALSE(m_tabRispTmp.Attiva());
 }
 
@@ -411,7 +421,7 @@ TEST_F(ProgramColumnsTest, AMissingFieldOrABadConditionInTheSecondPartFailsTheRu
                    {{0, "ID", 1, ""}, {0, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO)) AS P)"}},
                    {{0, "ID", 6, "(ID >>> 3)"}, {0, "IMPORTO", 6, "(CALC (SOMMAPROG(IMPORTO)) AS P)"}}));
     EXPECT_FALSE(esegui(QStringLiteral("MOVIMENTI"), true));
-    EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi});
+    EXPECT_EQ(m_ui.messages().join('\n').toStdString(), kSimboloFuoriPosto);
     EXPECT_FALSE(m_tabRispTmp.Attiva());
 }
 
@@ -583,7 +593,9 @@ TEST_F(UnionValoriTest, APartThatFailsWhileItsRowsAreReadLeavesTheEarlierWorkTab
                 {campi("(ID <= 2)", somma), campi("(1/(ID-4) = 0)", somma), campi("(ID = 6)", somma)}));
     EXPECT_FALSE(esegui(QStringLiteral("VALORI"), true));
     ASSERT_FALSE(m_ui.messages().isEmpty());
-    EXPECT_EQ(m_ui.messages().last(), kMessaggioSintassi);
+    EXPECT_EQ(m_ui.messages().last().toStdString(),
+              MessaggioSintassi(QStringLiteral("Un calcolo divide per zero o dà un numero fuori dai limiti."))
+                  .toStdString());
     EXPECT_FALSE(m_tabRispTmp.Attiva());
     EXPECT_EQ(rowsOfFile(sumTable()), earlier);
     EXPECT_FALSE(QFileInfo::exists(m_work->file(QStringLiteral("QUERY/RISPTMP/SUMPROG/SUMPR01.DB"))));
@@ -810,7 +822,7 @@ TEST_F(SommeUnaParte, AQueryThatCannotOpenIsASyntaxErrorWithOrWithoutItsOrderFie
 {
     righe(sommaDiValore("(ID >>> 3)", "(CALC (SOMMAPROG(VALORE, CHIAVE)) AS S)"));
     EXPECT_FALSE(esegui(QStringLiteral("ORDINI")));
-    EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi});
+    EXPECT_EQ(m_ui.messages().join('\n').toStdString(), kSimboloFuoriPosto);
     EXPECT_FALSE(m_tabRispTmp.Attiva());
 
     m_ui.records.clear();
@@ -818,7 +830,7 @@ TEST_F(SommeUnaParte, AQueryThatCannotOpenIsASyntaxErrorWithOrWithoutItsOrderFie
                    {{0, "ID", 1, ""}, {0, "VALORE", 1, "(CALC (SOMMAPROG(VALORE)) AS S)"}},
                    {{0, "ID", 6, "(ID >>> 3)"}, {0, "VALORE", 6, "(CALC (SOMMAPROG(VALORE, CHIAVE)) AS S)"}}));
     EXPECT_FALSE(esegui(QStringLiteral("ORDINI"), true));
-    EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi});
+    EXPECT_EQ(m_ui.messages().join('\n').toStdString(), kSimboloFuoriPosto);
     EXPECT_FALSE(m_tabRispTmp.Attiva());
 
     // Sound again: the same objects answer.

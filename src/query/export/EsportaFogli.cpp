@@ -2,7 +2,7 @@
 
 #include "context/firebird/FieldTypeCode.h"
 #include "context/utilities/FileCSV.h"
-#include "platform/core/FormatSettings.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/dataset/Field.h"
 #include "platform/text/Win1252.h"
 #include "platform/ui/UiService.h"
@@ -37,10 +37,7 @@ struct FileTemporaneo
 
 QString migliaia(qint64 n)
 {
-    QString cifre = QString::number(n);
-    for (qsizetype i = cifre.size() - 3; i > 0; i -= 3)
-        cifre.insert(i, QLatin1Char('.'));
-    return cifre;
+    return formatDecimal(ExactDecimal::fromInteger(n), {0, true, false});
 }
 
 bool numerico(TFieldType tipo)
@@ -93,11 +90,8 @@ QString cellaFoglio(const TField &campo, bool &Testo)
         return campo.AsString();
     case ftFloat:
     case ftBCD:
-    case ftFMTBcd: {
-        QString testo = QString::number(campo.AsFloat(), 'g', 15);
-        testo.replace(QLatin1Char('.'), formatSettings().decimalSeparator);
-        return testo;
-    }
+    case ftFMTBcd:
+        return formatDecimal(ExactDecimal::fromDouble(campo.AsFloat()), {NumberFormat::kAllDecimals, false, false});
     case ftDate:
         return dataIso(campo.AsDateTime().date());
     case ftTime:

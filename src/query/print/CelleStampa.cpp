@@ -2,6 +2,7 @@
 
 #include "context/utilities/TextRoutines.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/dataset/DateTimeFields.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/NumericFields.h"
@@ -35,14 +36,6 @@ bool TipoEsatto(TFieldType Tipo)
 }
 
 namespace {
-
-__int128 potenza(int Esponente)
-{
-    __int128 p = 1;
-    for (int i = 0; i < Esponente; ++i)
-        p *= 10;
-    return p;
-}
 
 // The digits of v, written backwards from Fine; where they start.
 char16_t *cifreIndietro(unsigned __int128 v, char16_t *Fine)
@@ -258,55 +251,7 @@ bool CelleStampa::veloce(QString &Cella) const
 
 int CelleStampa::FormattaScalato(__int128 Unita, int Scala, int Decimali, char16_t *Uscita)
 {
-    if (Unita == 0)
-        return 0;
-    const bool negativo = Unita < 0;
-    unsigned __int128 assoluto = negativo ? -static_cast<unsigned __int128>(Unita) : Unita;
-    if (Scala > Decimali) {
-        const int meno = Scala - Decimali;
-        if (assoluto <= 0xFFFFFFFFFFFFFFFFull && meno <= 19) {
-            quint64 divisore = 1;
-            for (int i = 0; i < meno; ++i)
-                divisore *= 10;
-            const quint64 a = quint64(assoluto);
-            const quint64 resto = a % divisore;
-            assoluto = a / divisore;
-            if (static_cast<unsigned __int128>(resto) * 2 >= divisore)
-                ++assoluto;
-        } else {
-            const __int128 divisore = potenza(meno);
-            const __int128 a = __int128(assoluto);
-            const __int128 resto = a % divisore;
-            assoluto = static_cast<unsigned __int128>(a / divisore);
-            if (resto * 2 >= divisore)
-                ++assoluto;
-        }
-    } else {
-        assoluto *= static_cast<unsigned __int128>(potenza(Decimali - Scala));
-    }
-    char16_t cifre[48];
-    char16_t *fine = cifre + 48;
-    char16_t *inizio = cifreIndietro(assoluto, fine);
-    int n = int(fine - inizio);
-    while (n <= Decimali) {
-        *--inizio = u'0';
-        ++n;
-    }
-    const int intere = n - Decimali;
-    char16_t *p = Uscita;
-    if (negativo)
-        *p++ = u'-';
-    for (int i = 0; i < intere; ++i) {
-        if (i > 0 && (intere - i) % 3 == 0)
-            *p++ = u'.';
-        *p++ = inizio[i];
-    }
-    if (Decimali > 0) {
-        *p++ = u',';
-        for (int i = intere; i < n; ++i)
-            *p++ = inizio[i];
-    }
-    return int(p - Uscita);
+    return formatDecimal(ExactDecimal{Unita, Scala}, {Decimali, true, true}, Uscita);
 }
 
 } // namespace korvaf

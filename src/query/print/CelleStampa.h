@@ -34,9 +34,10 @@ public:
     // Replaces Cella with the cell of the current record.
     void Scrivi(QString &Cella) const;
 
-    // A whole number of units of the Scala-th decimal place with Decimali
-    // decimals, as DecimaleEsatto::Formatta writes it ("-1.234,50"; nothing
-    // for zero), into Uscita (at least kCifreMassime characters); its length.
+    // A whole number of units of the Scala-th decimal place (0 to 30) with
+    // Decimali decimals (0 to 2), as DecimaleEsatto::Formatta writes it
+    // ("-1.234,50"; nothing for zero), into Uscita (at least kCifreMassime
+    // characters); its length.
     static constexpr int kCifreMassime = 64;
     static int FormattaScalato(__int128 Unita, int Scala, int Decimali, char16_t *Uscita);
 

@@ -1,5 +1,7 @@
 #include "query/print/DecimaleEsatto.h"
 
+#include "platform/core/NumberFormat.h"
+
 #include <cmath>
 
 namespace korvaf {
@@ -14,18 +16,6 @@ __int128 potenza(int esponente)
     for (int i = 0; i < esponente; ++i)
         p *= 10;
     return p;
-}
-
-QString cifre(__int128 valore)
-{
-    if (valore == 0)
-        return QStringLiteral("0");
-    QString testo;
-    while (valore > 0) {
-        testo.prepend(QChar(u'0' + int(valore % 10)));
-        valore /= 10;
-    }
-    return testo;
 }
 
 } // namespace
@@ -104,39 +94,14 @@ double DecimaleEsatto::Valore() const
 
 QString DecimaleEsatto::Formatta(int Decimali) const
 {
-    if (m_unita == 0)
-        return QString();
-    const bool negativo = m_unita < 0;
-    __int128 assoluto = negativo ? -m_unita : m_unita;
-    if (m_scala > Decimali) {
-        const __int128 divisore = potenza(m_scala - Decimali);
-        const __int128 resto = assoluto % divisore;
-        assoluto /= divisore;
-        if (resto * 2 >= divisore)
-            ++assoluto;
-    } else {
-        assoluto *= potenza(Decimali - m_scala);
-    }
-    QString testo = cifre(assoluto);
-    if (testo.size() <= Decimali)
-        testo = QString(Decimali + 1 - testo.size(), QLatin1Char('0')) + testo;
-    QString intera = testo.left(testo.size() - Decimali);
-    const QString parteDecimale = testo.right(Decimali);
-    for (qsizetype p = intera.size() - 3; p > 0; p -= 3)
-        intera.insert(p, QLatin1Char('.'));
-    QString risultato = (negativo ? QStringLiteral("-") : QString()) + intera;
-    if (Decimali > 0)
-        risultato += QLatin1Char(',') + parteDecimale;
-    return risultato;
+    return formatDecimal(ExactDecimal{m_unita, m_scala}, {Decimali, true, true});
 }
 
 QString DecimaleEsatto::Testo() const
 {
     if (m_unita == 0)
         return QStringLiteral("0");
-    QString testo = Formatta(m_scala);
-    testo.remove(QLatin1Char('.'));
-    return testo;
+    return formatDecimal(ExactDecimal{m_unita, m_scala}, {NumberFormat::kAllDecimals, false, false});
 }
 
 } // namespace korvaf

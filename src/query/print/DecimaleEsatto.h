@@ -22,10 +22,11 @@ public:
     void Aggiungi(const DecimaleEsatto &Altro);
     bool Zero() const { return m_unita == 0; }
     double Valore() const;
-    // With Decimali decimals, thousands separated by "." and the decimal
-    // comma; empty text for zero (as the number formats print it).
+    // With Decimali decimals, rounded half away from zero, thousands
+    // separated (the separators of the format settings); empty text for
+    // zero (as the number formats print it).
     QString Formatta(int Decimali) const;
-    // The whole value with all its decimals, the decimal comma and no
+    // The whole value with all its decimals, the decimal separator and no
     // thousands separators ("0" for zero), as the engines read numbers.
     QString Testo() const;
 

@@ -2,7 +2,9 @@
 
 #include "memdata/MemoryData.h"
 #include "platform/dataset/Field.h"
+#include "platform/core/NumberFormat.h"
 #include "query/ColumnCodes.h"
+#include "query/NumeroCampo.h"
 #include "query/TextFormatting.h"
 
 #include <algorithm>
@@ -140,10 +142,14 @@ bool CampoRaggruppabile(const TField &Campo)
 
 QString TestoRaggruppato(const TField &Campo, int Raggruppamento)
 {
-    if (!CampoRaggruppabile(Campo) || Campo.IsNull() || (Raggruppamento != 1 && Raggruppamento != 2))
+    if (!CampoRaggruppabile(Campo) || Campo.IsNull())
         return Campo.DisplayText();
-    const double valore = Campo.AsFloat();
-    return Raggruppamento == 1 ? FormattaDueDecimali(valore) : FormattaSenzaDecimali(valore);
+    if (Raggruppamento == 1 || Raggruppamento == 2)
+        return formatDecimal(ValoreNumerico(Campo), {Raggruppamento == 1 ? 2 : 0, true, true});
+    // An exact decimal keeps the digits of its scale ("12108,50").
+    if (CampoDecimale(Campo))
+        return formatDecimal(ValoreNumerico(Campo), {Campo.Size(), false, false});
+    return Campo.DisplayText();
 }
 
 int ProssimoRaggruppamento(int Raggruppamento)
@@ -192,8 +198,8 @@ QList<RigaUnRecord> RigheUnRecord(TDataSet &Risposta, const std::function<int(co
         }
         QString dato;
         const int raggruppamento = Raggruppamento ? Raggruppamento(*campo) : 0;
-        if (CampoRaggruppabile(*campo) && (raggruppamento == 1 || raggruppamento == 2))
-            dato = TestoRaggruppato(*campo, raggruppamento);
+        if (CampoRaggruppabile(*campo))
+            dato = TestoRaggruppato(*campo, raggruppamento).left(kLarghezzaDato);
         else
             dato = campo->DisplayText().left(kLarghezzaDato);
         dato.replace(QLatin1Char('\r'), QLatin1Char(' '));

@@ -55,7 +55,8 @@ int PostoDefinizione(TDataSet &DataSet, const QString &NomeCampo);
 bool CampoRaggruppabile(const TField &Campo);
 // The cell's text with the digit grouping of its column: 1 two decimals
 // with thousands separators, 2 no decimals with thousands separators
-// (both empty for zero), else the field's own text.
+// (both empty for zero); without grouping an exact decimal shows every
+// digit of its scale ("12108,50"), any other field its own text.
 QString TestoRaggruppato(const TField &Campo, int Raggruppamento);
 // The next grouping of F5: 0, 1, 2, 0...
 int ProssimoRaggruppamento(int Raggruppamento);

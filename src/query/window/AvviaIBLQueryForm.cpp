@@ -8,6 +8,8 @@
 #include "query/window/CartelleQuery.h"
 #include "query/window/TIBLQueryForm.h"
 
+#include <QRegularExpression>
+
 #include <memory>
 
 namespace korvaf {
@@ -15,23 +17,38 @@ namespace korvaf {
 OpzioniStoricoQuery OpzioniStoricoQuery::Da(const QString &Testo)
 {
     OpzioniStoricoQuery opzioni;
+    opzioni.Testo = Testo;
+    opzioni.NonValido = true;
+    static const QRegularExpression intero(QStringLiteral("^[+-]?\\d{1,10}$"));
     const QStringList parti = Testo.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parti.size() != 2)
+    if (parti.size() != 2 || !intero.match(parti[0]).hasMatch() || !intero.match(parti[1]).hasMatch())
         return opzioni;
     bool ok1 = false, ok2 = false;
     const int codice1 = parti[0].toInt(&ok1);
-    const double codice2 = parti[1].toDouble(&ok2);
-    if (!ok1 || !ok2)
+    const qint64 codice2 = parti[1].toLongLong(&ok2);
+    if (!ok1 || !ok2 || codice2 > kCodice2Massimo || codice2 < -kCodice2Massimo)
         return opzioni;
+    opzioni.NonValido = false;
     opzioni.ModalitaStorico = true;
     opzioni.Codice1 = codice1;
-    opzioni.Codice2 = codice2;
+    opzioni.Codice2 = double(codice2);
     return opzioni;
 }
 
 OpzioniStoricoQuery OpzioniStoricoQuery::DaAmbiente()
 {
+    if (!qEnvironmentVariableIsSet("KORVAF_QUERY_STORICO"))
+        return {};
     return Da(qEnvironmentVariable("KORVAF_QUERY_STORICO"));
+}
+
+QString OpzioniStoricoQuery::Messaggio() const
+{
+    return QStringLiteral("Attenzione: il valore di KORVAF_QUERY_STORICO («%1») non è valido: servono due numeri "
+                          "interi separati da uno spazio, come «0 1» (il secondo fra -%2 e %2). La finestra si "
+                          "apre senza storico e le query non saranno memorizzate.")
+        .arg(Testo)
+        .arg(kCodice2Massimo);
 }
 
 void AvviaIBLQueryForm(TIBTable *Tabella, TIBDatabase *Database, const QString &BinDir,
@@ -48,7 +65,9 @@ void AvviaIBLQueryForm(TIBTable *Tabella, TIBDatabase *Database, const QString &
                        const OpzioniStoricoQuery &Storico)
 {
     const bool storico = Storico.ModalitaStorico && NumUtente != 0;
-    if (Storico.ModalitaStorico && NumUtente == 0)
+    if (Storico.NonValido)
+        ui::messageDlg(Storico.Messaggio(), ui::MessageKind::Warning, ui::Buttons::Ok);
+    else if (Storico.ModalitaStorico && NumUtente == 0)
         ui::messageDlg(QStringLiteral("Attenzione: la query dell'utente 0 non usa lo storico interrogazioni "
                                       "(le query successive sarebbero comuni a tutti gli utenti); la finestra si "
                                       "apre senza storico."),

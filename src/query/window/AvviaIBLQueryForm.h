@@ -14,11 +14,24 @@ struct OpzioniStoricoQuery
     bool ModalitaStorico = false;
     int Codice1 = 0;
     double Codice2 = 0;
+    // The host asked for history mode with a text that is no key: the
+    // window opens without it, and the user is told (Messaggio).
+    bool NonValido = false;
+    QString Testo;
 
-    // "Codice1 Codice2" (e.g. "0 1"); empty or unreadable: off.
+    // The largest second code: the history keeps it as a 32-bit float,
+    // which holds every whole number up to here exactly.
+    static constexpr qint64 kCodice2Massimo = 16777216;
+
+    // "Codice1 Codice2" (e.g. "0 1"): two whole numbers between blanks,
+    // the first a 32-bit integer, the second at most kCodice2Massimo
+    // either way. Any other text, the empty one included, is not valid.
     static OpzioniStoricoQuery Da(const QString &Testo);
-    // What the host asks for in KORVAF_QUERY_STORICO.
+    // What the host asks for in KORVAF_QUERY_STORICO: off when the
+    // variable is not set.
     static OpzioniStoricoQuery DaAmbiente();
+    // What the user is told of a text that is not valid.
+    QString Messaggio() const;
 };
 
 // Opens the query window modally on the table Tabella names, over a
@@ -33,7 +46,7 @@ void AvviaIBLQueryForm(TIBTable *Tabella, TIBDatabase *Database, const QString &
 // The same with history options. A window of user 0 (tables and sources
 // held in memory) never enters history mode: it would share one chain of
 // work tables with every user; the user is told and the window opens
-// without.
+// without. Options that are not valid are told the same way, once.
 void AvviaIBLQueryForm(TIBTable *Tabella, TIBDatabase *Database, const QString &BinDir,
                        const QString &DirLavoro, const QString &SezioneIni, bool Opzione,
                        const QString &PercorsoIni, int NumUtente, const QString &Testo,

@@ -6,12 +6,14 @@
 
 #include "grid/TCSDGrid.h"
 #include "platform/dataset/Field.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/SqlIdentifier.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/ui/UiService.h"
 #include "query/ColumnCodes.h"
+#include "query/NumeroCampo.h"
 #include "query/QueryRows.h"
 #include "query/TIBFQuerForm.h"
 #include "query/export/Esportazione.h"
@@ -42,16 +44,6 @@ QStringList senzaOrdine(const QStringList &Linee, bool OrdineAggiunto)
     return linee;
 }
 
-
-// "1.234.567": the thousands of a count.
-QString conMigliaia(qint64 numero)
-{
-    QString cifre = QString::number(qAbs(numero));
-    for (qsizetype i = cifre.size() - 3; i > 0; i -= 3)
-        cifre.insert(i, QLatin1Char('.'));
-    return numero < 0 ? QLatin1Char('-') + cifre : cifre;
-}
-
 } // namespace
 
 void TIBLQueryForm::collegaGriglia2()
@@ -67,10 +59,12 @@ void TIBLQueryForm::collegaGriglia2()
             return {};
         const int raggruppamento =
             m_motore->TipoRaggruppamento(PostoDefinizione(*campo.DataSet(), campo.FieldName()));
-        if (raggruppamento != 1 && raggruppamento != 2)
-            return {};
+        const bool raggruppato = raggruppamento == 1 || raggruppamento == 2;
         if (ruolo == Qt::TextAlignmentRole)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
+            return raggruppato ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+        // An exact decimal shows the digits of its scale also without grouping.
+        if (!raggruppato && !CampoDecimale(campo))
+            return {};
         return TestoRaggruppato(campo, raggruppamento);
     };
     connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionMoved, this,
@@ -280,8 +274,8 @@ void TIBLQueryForm::ButtonNumeroRecordClick()
         conta = sql.Fields(0).AsInt64();
         sql.Close();
     }
-    ui::messageDlg(QStringLiteral("Numero record presenti: ") + conMigliaia(conta), ui::MessageKind::Information,
-                   ui::Buttons::Ok);
+    const QString numero = formatDecimal(ExactDecimal::fromInteger(conta), {0, true, false});
+    ui::messageDlg(QStringLiteral("Numero record presenti: ") + numero, ui::MessageKind::Information, ui::Buttons::Ok);
 }
 
 void TIBLQueryForm::ButtonSommaClick()

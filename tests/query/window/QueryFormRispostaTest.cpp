@@ -12,6 +12,8 @@
 #include "query/window/dialogs/TOrdETotForm.h"
 #include "query/window/dialogs/TSommaForm.h"
 
+#include "support/CaseName.h"
+
 #include <QComboBox>
 
 #include <QLabel>
@@ -85,7 +87,9 @@ TEST_F(QueryFormRispostaTest, CondizioneErrataLasciaLaFacciaQuery)
     soloCampi({QStringLiteral("NUMERO")}, {{QStringLiteral("QTA"), QStringLiteral("(QTA >>> 1)")}});
     f.ButtonEseguiInterrogazioneClick();
     EXPECT_FALSE(f.FacciaRisposta());
-    EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi});
+    EXPECT_EQ(m_ui.messages().join('\n').toStdString(),
+              MessaggioSintassi(QStringLiteral("Condizione del campo QTA: «>» non può stare in quel punto."))
+                  .toStdString());
 }
 
 TEST_F(QueryFormRispostaTest, OpzioneEsegueSoloAllaPrimaAttivazione)
@@ -96,7 +100,9 @@ TEST_F(QueryFormRispostaTest, OpzioneEsegueSoloAllaPrimaAttivazione)
     f.FormActivate();
     f.FormActivate();
     f.FormActivate();
-    EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi});
+    EXPECT_EQ(m_ui.messages().join('\n').toStdString(),
+              MessaggioSintassi(QStringLiteral("Condizione del campo QTA: «>» non può stare in quel punto."))
+                  .toStdString());
 }
 
 TEST_F(QueryFormRispostaTest, TastiDellaRispostaF3F4F5)
@@ -307,6 +313,62 @@ TEST_F(QueryFormRispostaTest, StampaEsportaEGraficoApronoIDialoghiSullaRisposta)
     EXPECT_TRUE(f.FacciaRisposta());
     EXPECT_TRUE(f.TabRispTmp.DataSet().Active());
 }
+
+// A number column of the answer as the grid draws it: plain, then each
+// step of F5 (two decimals grouped, no decimals grouped), and as the
+// one-record view writes it.
+struct NumeroMostrato
+{
+    const char *name;
+    const char *espressione;
+    const char *semplice;
+    const char *dueDecimali;
+    const char *senzaDecimali;
+};
+
+class NumeriDellaRisposta : public QueryFormRispostaTest, public ::testing::WithParamInterface<NumeroMostrato>
+{
+};
+
+TEST_P(NumeriDellaRisposta, SiMostranoConLeCifreDellaLoroScala)
+{
+    const NumeroMostrato &c = GetParam();
+    TIBLQueryForm &f = finestra();
+    soloCampi({QStringLiteral("NUMERO")},
+              {{QStringLiteral("NUMERO"), QStringLiteral("(NUMERO = 1)")},
+               {QStringLiteral("TOTALE"), QStringLiteral("(CALC (%1) AS T)").arg(QString::fromLatin1(c.espressione))}});
+    f.ButtonEseguiInterrogazioneClick();
+    ASSERT_TRUE(f.FacciaRisposta()) << m_ui.messages().join('\n').toStdString();
+    ModelloGriglia &m = f.DBGrid2->Modello();
+    const QModelIndex cella = m.index(0, 1);
+    f.DBGrid2->SetSelectedIndex(1);
+    const QStringList attesi{QString::fromLatin1(c.semplice), QString::fromLatin1(c.dueDecimali),
+                             QString::fromLatin1(c.senzaDecimali), QString::fromLatin1(c.semplice)};
+    for (qsizetype passo = 0; passo < attesi.size(); ++passo) {
+        EXPECT_EQ(m.data(cella).toString(), attesi[passo]) << "F5 x " << passo;
+        f.DBGrid2KeyUp(Qt::Key_F5);
+    }
+    // The one-record view, at the column's plain grouping again (the last
+    // F5 went on to 1: two more steps come back to 0).
+    for (int i = 0; i < 2; ++i)
+        f.DBGrid2KeyUp(Qt::Key_F5);
+    f.DBGrid2KeyUp(Qt::Key_F7);
+    ASSERT_TRUE(f.VistaUnRecord);
+    EXPECT_EQ(righeMostrate(), (QStringList{"NUMERO|1", "T|" + attesi[0]}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, NumeriDellaRisposta,
+    ::testing::Values(
+        NumeroMostrato{"Numerico14e2", "CAST(TOTALE + 12008 AS NUMERIC(14,2))", "12108,50", "12.108,50", "12.109"},
+        NumeroMostrato{"Numerico18e4", "CAST(12345678901234.5678 AS NUMERIC(18,4))", "12345678901234,5678",
+                       "12.345.678.901.234,57", "12.345.678.901.235"},
+        NumeroMostrato{"NegativoUnDecimale", "CAST(-TOTALE AS NUMERIC(9,1))", "-100,5", "-100,50", "-101"},
+        NumeroMostrato{"Zero", "CAST(0 AS NUMERIC(9,2))", "0,00", "", ""},
+        NumeroMostrato{"Nullo", "CAST(NULL AS NUMERIC(9,2))", "", "", ""},
+        NumeroMostrato{"VirgolaMobile", "CAST(TOTALE * 2 AS DOUBLE PRECISION)", "201", "201,00", "201"},
+        NumeroMostrato{"Intero", "QTA * 1000", "2000", "2000", "2000"}),
+    caseName<NumeroMostrato>);
 
 } // namespace
 } // namespace korvaf::test

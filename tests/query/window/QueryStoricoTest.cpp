@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 namespace korvaf::test {
@@ -115,6 +116,7 @@ struct Opzioni
     bool storico;
     int codice1;
     double codice2;
+    bool nonValido;
 };
 
 class HistoryOptions : public ::testing::TestWithParam<Opzioni>
@@ -127,14 +129,84 @@ TEST_P(HistoryOptions, AreReadFromTheHostsText)
     EXPECT_EQ(o.ModalitaStorico, GetParam().storico);
     EXPECT_EQ(o.Codice1, GetParam().codice1);
     EXPECT_EQ(o.Codice2, GetParam().codice2);
+    EXPECT_EQ(o.NonValido, GetParam().nonValido);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HistoryOptions,
-                         ::testing::Values(Opzioni{"Sample", "0 1", true, 0, 1},
-                                           Opzioni{"Blanks", "  5   1200 ", true, 5, 1200},
-                                           Opzioni{"Empty", "", false, 0, 0}, Opzioni{"One", "0", false, 0, 0},
-                                           Opzioni{"Text", "a b", false, 0, 0}),
-                         test::caseName<Opzioni>);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HistoryOptions,
+    ::testing::Values(Opzioni{"Sample", "0 1", true, 0, 1, false},
+                      Opzioni{"Blanks", "  5   1200 ", true, 5, 1200, false},
+                      Opzioni{"Signs", "-3 +7", true, -3, 7, false},
+                      Opzioni{"LargestSecondCode", "1 16777216", true, 1, 16777216, false},
+                      Opzioni{"Empty", "", false, 0, 0, true}, Opzioni{"One", "0", false, 0, 0, true},
+                      Opzioni{"Text", "a b", false, 0, 0, true}, Opzioni{"Word", "abc", false, 0, 0, true},
+                      Opzioni{"Three", "1 2 3", false, 0, 0, true},
+                      Opzioni{"Decimal", "0 1.5", false, 0, 0, true},
+                      Opzioni{"DecimalComma", "0 1,5", false, 0, 0, true},
+                      Opzioni{"Exponent", "0 1e308", false, 0, 0, true},
+                      // The history keeps the second code as a 32-bit float.
+                      Opzioni{"SecondBeyondTheFloat", "0 16777217", false, 0, 0, true},
+                      Opzioni{"FirstBeyondAnInteger", "2147483648 1", false, 0, 0, true}),
+    test::caseName<Opzioni>);
+
+// The host's variable as the launch reads it.
+struct ValoreAmbiente
+{
+    const char *name;
+    const char *valore;
+};
+
+class HistoryVariable : public QueryFormTest, public ::testing::WithParamInterface<ValoreAmbiente>
+{
+protected:
+    void TearDown() override
+    {
+        qunsetenv("KORVAF_QUERY_STORICO");
+        QueryFormTest::TearDown();
+    }
+};
+
+TEST_P(HistoryVariable, NotAKeyIsToldOnceAndTheWindowOpensWithoutHistory)
+{
+    const QString valore = QString::fromLatin1(GetParam().valore);
+    qputenv("KORVAF_QUERY_STORICO", valore.toLatin1());
+    bool storico = true;
+    m_ui.modalHandlers.enqueue([&](QWidget &w) {
+        auto &f = dynamic_cast<TIBLQueryForm &>(w);
+        storico = f.ModalitaStorico;
+        f.ButtonChiudi->click();
+        return 0;
+    });
+    AvviaIBLQueryForm(&m_tabella, &Archivio(), QStringLiteral("/bin"), m_lavoro->path(), QStringLiteral("DEMO"),
+                      false, QString(), 0, QString());
+    EXPECT_FALSE(storico);
+    EXPECT_EQ(m_ui.messages(),
+              QStringList{QStringLiteral("Attenzione: il valore di KORVAF_QUERY_STORICO («%1») non è valido: servono "
+                                         "due numeri interi separati da uno spazio, come «0 1» (il secondo fra "
+                                         "-16777216 e 16777216). La finestra si apre senza storico e le query non "
+                                         "saranno memorizzate.")
+                              .arg(valore)});
+    ASSERT_FALSE(m_ui.records.isEmpty());
+    EXPECT_EQ(m_ui.records.first().kind, ui::kindName(ui::MessageKind::Warning));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HistoryVariable,
+                         ::testing::Values(ValoreAmbiente{"Word", "abc"}, ValoreAmbiente{"Three", "1 2 3"},
+                                           ValoreAmbiente{"Decimal", "0 1.5"}, ValoreAmbiente{"Empty", ""},
+                                           ValoreAmbiente{"HugeExponent", "0 1e308"}),
+                         test::caseName<ValoreAmbiente>);
+
+TEST_F(QueryFormTest, WithoutTheVariableTheWindowOpensQuietly)
+{
+    qunsetenv("KORVAF_QUERY_STORICO");
+    m_ui.modalHandlers.enqueue([&](QWidget &w) {
+        dynamic_cast<TIBLQueryForm &>(w).ButtonChiudi->click();
+        return 0;
+    });
+    AvviaIBLQueryForm(&m_tabella, &Archivio(), QStringLiteral("/bin"), m_lavoro->path(), QStringLiteral("DEMO"),
+                      false, QString(), 0, QString());
+    EXPECT_TRUE(m_ui.messages().isEmpty());
+}
 
 } // namespace
 } // namespace korvaf::test

@@ -112,9 +112,40 @@ TEST_F(QueryDemoHostTest, CondizioneErrataTieneLaFacciaQuery)
         "answer Ok\n"
         "click ButtonEseguiInterrogazione\n"
         "expect-message \"Si prega di verificare la sintassi\"\n"
+        "expect-message \"Condizione del campo NOTE: «>» non può stare in quel punto.\"\n"
         "click ButtonChiudi\n"
         "close\n"));
     ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString();
+}
+
+// A date that does not exist, typed in the condition editor: the message
+// names the row and says what is wrong, on the line under the run's one.
+TEST_F(QueryDemoHostTest, UnaDataInesistenteENominataSottoIlMessaggio)
+{
+    const EsitoHost esito = esegui(QStringLiteral(
+        "call ShowDEZFormY 1 1 \"<DEZForm><NomeTabella>ORDINI</NomeTabella><TitoloForm>Ordini</TitoloForm>"
+        "<CodiceProgetto>1</CodiceProgetto><SituazioneDEZGrid>3</SituazioneDEZGrid><CodiceProgettoForm>1</CodiceProgettoForm>"
+        "<SituazioneForm>3</SituazioneForm></DEZForm>\"\n"
+        "wait-window Ordini\n"
+        "row 1\n"
+        "keys F8\n"
+        "wait-window \"Query - Ditta\"\n"
+        "row Nome DATA\n"
+        "keys F9\n"
+        "wait-window \"EDITAZIONE CONDIZIONE QUERY\"\n"
+        "set Memo1 \"(DATA = '31/02/2024')\"\n"
+        "click OKBtn\n"
+        "answer Ok\n"
+        "click ButtonEseguiInterrogazione\n"
+        "expect-message \"Condizione del campo DATA: la data 31/02/2024 non esiste.\"\n"
+        "click ButtonChiudi\n"
+        "close\n"));
+    ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString();
+    // The message's two lines, as the host writes them on one.
+    EXPECT_TRUE(esito.errori.contains(QStringLiteral("[error] Si prega di verificare la sintassi delle condizioni o "
+                                                     "dei collegamenti\\nCondizione del campo DATA: la data "
+                                                     "31/02/2024 non esiste.")))
+        << esito.errori.toStdString();
 }
 
 // "&Stampa" on the sample's answer, kind "Semplice/Veloce": the report

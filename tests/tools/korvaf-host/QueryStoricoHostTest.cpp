@@ -29,9 +29,14 @@ class QueryStoricoHostTest : public ::testing::Test
 protected:
     EsitoHost esegui(const QString &storico, const QString &copione) const
     {
+        return eseguiIntero(storico, QString::fromUtf8(kApriQuery) + copione);
+    }
+    // The script as it is, without opening the query window first.
+    EsitoHost eseguiIntero(const QString &storico, const QString &copione) const
+    {
         QFile file(dir.file(QStringLiteral("copione.txt")));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write((QString::fromUtf8(kApriQuery) + copione).toUtf8());
+        file.write(copione.toUtf8());
         file.close();
         OpzioniHost opzioni;
         opzioni.ambiente.insert(QStringLiteral("KORVAF_QUERY_STORICO"), storico);
@@ -190,4 +195,30 @@ TEST_F(QueryStoricoHostTest, ASecondHostOfTheUserIsRefusedTheChain)
     ASSERT_TRUE(host.waitForFinished(120000));
     EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
     EXPECT_FALSE(rowsOf(archivio(), QStringLiteral("SELECT COUNT(*) FROM TMP_RSUCC0001_0000")).isEmpty());
+}
+
+// A key that is not two whole numbers: told once, and the window works
+// without the history (nothing asked at close, nothing stored).
+TEST_F(QueryStoricoHostTest, AKeyThatIsNotTwoWholeNumbersIsToldOnce)
+{
+    QString copione = QString::fromUtf8(kApriQuery);
+    // The warning comes before the window: it is answered first.
+    copione.replace(QStringLiteral("keys F8\n"), QStringLiteral("answer Ok\nkeys F8\n"));
+    copione += QStringLiteral("expect-message \"KORVAF_QUERY_STORICO («0 1e308») non è valido\"\n"
+                              "row Nome NUMERO\n"
+                              "keys F3\n"
+                              "click ButtonChiudi\n"
+                              "wait-close \"Query - Ditta\" 10\n"
+                              "close\n");
+    const EsitoHost esito = eseguiIntero(QStringLiteral("0 1e308"), copione);
+    ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString();
+    EXPECT_EQ(esito.errori.count(QStringLiteral("KORVAF_QUERY_STORICO")), 1) << esito.errori.toStdString();
+    EXPECT_TRUE(esito.errori.contains(QStringLiteral("[warning] Attenzione: il valore di KORVAF_QUERY_STORICO")))
+        << esito.errori.toStdString();
+    EXPECT_FALSE(esito.errori.contains(QStringLiteral("arithmetic"))) << esito.errori.toStdString();
+    EXPECT_FALSE(esito.errori.contains(QStringLiteral("Aggiornare lo storico"))) << esito.errori.toStdString();
+    // The stored sample keeps NUMERO hidden.
+    EXPECT_EQ(rowsOf(archivio(), QStringLiteral("SELECT MOSTRA FROM STOINT WHERE CODICE1=0 AND CODICE2=1 AND "
+                                                "NOME='NUMERO'")),
+              QStringList{"0"});
 }

@@ -1,6 +1,6 @@
 #include "query/window/dialogs/SommaColonna.h"
 
-#include "platform/core/FormatSettings.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 
@@ -223,31 +223,14 @@ QString SommaColonna::Accumulatore::Testo() const
 
 QString SommaColonna::Formatta(const QString &Testo)
 {
-    Decimale d;
-    if (!leggiDecimale(Testo, &d))
-        d = {};
-    // Two decimals, half away from zero.
-    QString cifre = (d.intero.isEmpty() ? QStringLiteral("0") : d.intero)
-                    + d.frazione.leftJustified(2, QLatin1Char('0')).left(2);
-    if (d.frazione.size() > 2 && d.frazione.at(2) >= QLatin1Char('5')) {
-        int i = int(cifre.size()) - 1;
-        while (i >= 0 && cifre.at(i) == QLatin1Char('9'))
-            cifre[i--] = QLatin1Char('0');
-        if (i < 0)
-            cifre.prepend(QLatin1Char('1'));
-        else
-            cifre[i] = QChar(cifre.at(i).unicode() + 1);
+    std::optional<ExactDecimal> somma = ExactDecimal::parse(Testo.trimmed());
+    if (!somma) {
+        // A floating-point sum too long for an exact decimal.
+        bool ok = false;
+        const double valore = Testo.trimmed().toDouble(&ok);
+        somma = ok ? ExactDecimal::fromDouble(valore) : std::nullopt;
     }
-    QString intero = cifre.left(cifre.size() - 2);
-    while (intero.size() > 1 && intero.startsWith(QLatin1Char('0')))
-        intero.remove(0, 1);
-    const QString decimali = cifre.right(2);
-    const FormatSettings &f = formatSettings();
-    for (qsizetype i = intero.size() - 3; i > 0; i -= 3)
-        intero.insert(i, f.thousandSeparator);
-    const bool zero = intero == QLatin1String("0") && decimali == QLatin1String("00");
-    return (d.negativo && !zero ? QStringLiteral("-") : QString()) + intero + f.decimalSeparator
-           + decimali;
+    return formatDecimal(somma.value_or(ExactDecimal{}), {2, true, false});
 }
 
 } // namespace korvaf
