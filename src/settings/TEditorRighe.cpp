@@ -8,6 +8,7 @@
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/firebird/datasets/TIBQuery.h"
+#include "platform/ui/FineProgramma.h"
 #include "platform/ui/UiService.h"
 #include "settings/CausaErroreArchivio.h"
 #include "settings/PagineEditor.h"
@@ -202,11 +203,15 @@ bool TEditorRighe::eventFilter(QObject *watched, QEvent *event)
 void TEditorRighe::closeEvent(QCloseEvent *event)
 {
     if (m_stato == Inserimento || m_stato == Modifica) {
-        ui::messageDlg(QStringLiteral("Memorizzare o annullare le modifiche in corso prima di "
-                                      "chiudere la finestra"),
-                       ui::MessageKind::Warning, ui::Buttons::Ok);
-        event->ignore();
-        return;
+        if (!ui::FineProgramma()) {
+            ui::messageDlg(QStringLiteral("Memorizzare o annullare le modifiche in corso prima di "
+                                          "chiudere la finestra"),
+                           ui::MessageKind::Warning, ui::Buttons::Ok);
+            event->ignore();
+            return;
+        }
+        // The program ends: nothing is left half-done behind it.
+        TCSDGrid::Protetto([&] { ButtonAnnullaClick(); });
     }
     // Closing the list stores its layout.
     if (m_query->Active())

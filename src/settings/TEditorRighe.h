@@ -24,8 +24,10 @@ class TTabXForm;
 // A window that edits the rows of one archive table: the rows in a grid,
 // the current one on the browse page, the insert/edit page, and a state:
 // browse, insert or edit. While a row is being inserted or edited the grid
-// is off and the close is refused. Each editor keeps its own pages, checks
-// and statements. A plain window, opened by the host.
+// is off and the user's close is refused; when the program ends, the change
+// is given up as Annulla gives it up and the window closes. Each editor
+// keeps its own pages, checks and statements. A plain window, opened by the
+// host.
 class TEditorRighe : public QWidget
 {
 public:
