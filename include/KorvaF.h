@@ -33,11 +33,22 @@
  * The host's program folder (where "user/user.fdb" lies) is the folder
  * named by the environment variable KORVAF_PROGRAM_DIR, or else the folder
  * of the host's executable.
+ *
+ * A host that ends with the library's windows open (it is stopped, or its
+ * own run is over) first sets the property KORVAF_FINE_PROGRAMMA of its
+ * QApplication object to true, then closes the windows. A window in the
+ * middle of an insert or an edit then gives the change up as its Annulla
+ * would (a row added for the insert is removed, a row lock released) and
+ * closes; without the mark such a window refuses the close, as it refuses
+ * the user's while a change is in progress.
  */
 #ifndef KORVAF_H
 #define KORVAF_H
 
 #include <stdint.h>
+
+/* The name of the host's end mark (a dynamic property of QApplication). */
+#define KORVAF_FINE_PROGRAMMA "korvafFineProgramma"
 
 #if defined(__GNUC__)
 #define KORVAF_EXPORT __attribute__((visibility("default")))

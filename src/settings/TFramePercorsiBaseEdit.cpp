@@ -2,8 +2,6 @@
 #include "settings/TFramePercorsiBaseEdit2.h"
 
 #include "grid/TCSDGrid.h"
-#include "platform/dataset/DataSet.h"
-#include "platform/dataset/Field.h"
 #include "platform/ui/UiService.h"
 #include "settings/TSelDirForm.h"
 
@@ -18,21 +16,11 @@ namespace korvaf {
 
 namespace {
 
+constexpr int kSinistra = 112;
+
 QLineEdit *casella(QWidget *frame, const char *nome, int y, int larghezza)
 {
-    auto *e = new QLineEdit(frame);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setGeometry(112, y, larghezza, 24);
-    return e;
-}
-
-QPushButton *pulsante(QWidget *frame, const char *nome, const QString &testo, int x, int y,
-                      int larghezza = 100)
-{
-    auto *b = new QPushButton(testo, frame);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setGeometry(x, y, larghezza, 25);
-    return b;
+    return casellaPagina(frame, nome, kSinistra, y, larghezza);
 }
 
 void etichetta(QWidget *frame, const QString &testo, int y)
@@ -49,19 +37,11 @@ QCheckBox *spunta(QWidget *frame, const char *nome, const QString &testo, int x,
     return c;
 }
 
-QString testoCampo(TDataSet *Righe, const char *Nome)
-{
-    if (!Righe || !Righe->Active() || Righe->IsEmpty())
-        return QString();
-    TField *campo = Righe->FindField(QString::fromLatin1(Nome));
-    return campo && !campo->IsNull() ? campo->AsString() : QString();
-}
-
 } // namespace
 
-TFramePercorsiBaseEdit1::TFramePercorsiBaseEdit1(QWidget *parent) : QWidget(parent)
+TFramePercorsiBaseEdit1::TFramePercorsiBaseEdit1(QWidget *parent)
+    : TPaginaConsultazione(parent, QStringLiteral("FramePercorsiBaseEdit1_1"))
 {
-    setObjectName(QStringLiteral("FramePercorsiBaseEdit1_1"));
     etichetta(this, QStringLiteral("ID"), 10);
     EditID = casella(this, "EditID", 10, 80);
     etichetta(this, QStringLiteral("Descrizione"), 40);
@@ -77,14 +57,12 @@ TFramePercorsiBaseEdit1::TFramePercorsiBaseEdit1(QWidget *parent) : QWidget(pare
         c->setAttribute(Qt::WA_TransparentForMouseEvents);
         c->setFocusPolicy(Qt::NoFocus);
     }
-    ButtonNuovo = pulsante(this, "ButtonNuovo", QStringLiteral("&Nuovo"), 600, 8);
-    ButtonElimina = pulsante(this, "ButtonElimina", QStringLiteral("&Elimina"), 600, 38);
-    ButtonEdit = pulsante(this, "ButtonEdit", QStringLiteral("Edit &X"), 706, 8);
-    ButtonChiudi = pulsante(this, "ButtonChiudi", QStringLiteral("Ch&iudi"), 706, 38);
-    ButtonRefresh = pulsante(this, "ButtonRefresh", QString(), 706, 68, 31);
+    CreaComandi(QStringLiteral("Ch&iudi"));
+    ButtonRefresh = pulsantePagina(this, "ButtonRefresh", QString(), 706, 68, 31);
     ButtonRefresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     ButtonRefresh->setToolTip(QStringLiteral("Aggiorna"));
-    SpeedButton1 = pulsante(this, "SpeedButton1", QStringLiteral("&Dettaglio Situazioni"), 600, 98, 206);
+    SpeedButton1 = pulsantePagina(this, "SpeedButton1", QStringLiteral("&Dettaglio Situazioni"), 600,
+                                  98, 206);
 }
 
 void TFramePercorsiBaseEdit1::Mostra(TDataSet *Righe)
@@ -96,28 +74,21 @@ void TFramePercorsiBaseEdit1::Mostra(TDataSet *Righe)
     CheckBoxStoImmDoc->setChecked(testoCampo(Righe, "STORICOIMMDOC") == QLatin1String("1"));
 }
 
-void TFramePercorsiBaseEdit1::AbilitaControlli(bool Abilita)
+TFramePercorsiBaseEdit2::TFramePercorsiBaseEdit2(QWidget *parent)
+    : TPaginaInserimento(parent, QStringLiteral("FramePercorsiBaseEdit2_1"))
 {
-    for (QPushButton *b : {ButtonNuovo, ButtonEdit, ButtonElimina, ButtonChiudi})
-        b->setEnabled(Abilita);
-}
-
-TFramePercorsiBaseEdit2::TFramePercorsiBaseEdit2(QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("FramePercorsiBaseEdit2_1"));
     etichetta(this, QStringLiteral("ID"), 10);
     EditID = casella(this, "EditID", 10, 80);
     EditID->setReadOnly(true);
-    ButtonDescrizione = pulsante(this, "ButtonDescrizione", QStringLiteral("Descrizione"), 8, 40);
+    ButtonDescrizione = pulsantePagina(this, "ButtonDescrizione", QStringLiteral("Descrizione"), 8, 40, 100);
     EditDescrizione = casella(this, "EditDescrizione", 40, 450);
     EditDescrizione->setMaxLength(64);
-    ButtonPercorso = pulsante(this, "ButtonPercorso", QStringLiteral("&Percorso"), 8, 70);
+    ButtonPercorso = pulsantePagina(this, "ButtonPercorso", QStringLiteral("&Percorso"), 8, 70, 100);
     EditPercorso = casella(this, "EditPercorso", 70, 450);
     EditPercorso->setMaxLength(200);
     CheckBoxScanner = spunta(this, "CheckBoxScanner", QStringLiteral("Scanner - foto - ftp"), 112, 102);
     CheckBoxStoImmDoc = spunta(this, "CheckBoxStoImmDoc", QStringLiteral("Sto. imm. doc."), 330, 102);
-    ButtonMemorizza = pulsante(this, "ButtonMemorizza", QStringLiteral("&Memorizza"), 706, 8);
-    ButtonAnnulla = pulsante(this, "ButtonAnnulla", QStringLiteral("&Annulla"), 706, 38);
+    CreaComandi();
     connect(ButtonDescrizione, &QPushButton::clicked, this, [this] { EditDescrizione->setFocus(); });
     connect(ButtonPercorso, &QPushButton::clicked, this,
             [this] { TCSDGrid::Protetto([this] { ButtonPercorsoClick(); }); });
@@ -149,12 +120,6 @@ DatiPercorsoBase TFramePercorsiBaseEdit2::Dati() const
     d.Scanner = CheckBoxScanner->isChecked();
     d.StoricoImmDoc = CheckBoxStoImmDoc->isChecked();
     return d;
-}
-
-void TFramePercorsiBaseEdit2::AbilitaControlli(bool Abilita)
-{
-    ButtonMemorizza->setEnabled(Abilita);
-    ButtonAnnulla->setEnabled(Abilita);
 }
 
 void TFramePercorsiBaseEdit2::ButtonPercorsoClick()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "settings/PagineEditor.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -8,29 +8,20 @@ class QPushButton;
 
 namespace korvaf {
 
-class TDataSet;
-
 // The browse page of the base paths window: the current row's fields,
-// read-only, and the commands.
-class TFramePercorsiBaseEdit1 : public QWidget
+// read-only, the commands, the refresh and the situations of the row.
+class TFramePercorsiBaseEdit1 : public TPaginaConsultazione
 {
 public:
     explicit TFramePercorsiBaseEdit1(QWidget *parent);
 
-    // The fields of the dataset's current row (empty when it has none).
-    void Mostra(TDataSet *Righe);
-    // The commands of the page: Nuovo, Edit, Elimina, Chiudi.
-    void AbilitaControlli(bool Abilita);
+    void Mostra(TDataSet *Righe) override;
 
     QLineEdit *EditID;
     QLineEdit *EditDescrizione;
     QLineEdit *EditPercorso;
     QCheckBox *CheckBoxScanner;
     QCheckBox *CheckBoxStoImmDoc;
-    QPushButton *ButtonNuovo;
-    QPushButton *ButtonElimina;
-    QPushButton *ButtonEdit;
-    QPushButton *ButtonChiudi;
     QPushButton *ButtonRefresh;
     QPushButton *SpeedButton1;
 };

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "settings/ArchivioPercorsiBase.h"
-
-#include <QWidget>
+#include "settings/PagineEditor.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -11,7 +10,7 @@ class QPushButton;
 namespace korvaf {
 
 // The insert/edit page of the base paths window.
-class TFramePercorsiBaseEdit2 : public QWidget
+class TFramePercorsiBaseEdit2 : public TPaginaInserimento
 {
 public:
     explicit TFramePercorsiBaseEdit2(QWidget *parent);
@@ -21,8 +20,6 @@ public:
     // The row's values to edit.
     void SettaPerEditazione(const QString &ID, const DatiPercorsoBase &Dati);
     DatiPercorsoBase Dati() const;
-    // The commands of the page: Memorizza, Annulla.
-    void AbilitaControlli(bool Abilita);
 
     // The folder picker on the path typed (when it is an existing folder);
     // Ok puts the folder chosen in the box.
@@ -35,8 +32,6 @@ public:
     QCheckBox *CheckBoxStoImmDoc;
     QPushButton *ButtonDescrizione;
     QPushButton *ButtonPercorso;
-    QPushButton *ButtonMemorizza;
-    QPushButton *ButtonAnnulla;
 };
 
 } // namespace korvaf

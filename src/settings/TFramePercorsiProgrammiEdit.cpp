@@ -1,8 +1,6 @@
 #include "settings/TFramePercorsiProgrammiEdit.h"
 
 #include "grid/TCSDGrid.h"
-#include "platform/dataset/DataSet.h"
-#include "platform/dataset/Field.h"
 #include "platform/ui/UiService.h"
 
 #include <QComboBox>
@@ -18,19 +16,12 @@ const QString kGenerica = QStringLiteral("(-1: Impostazione generica per tutti g
 
 QLineEdit *casella(QWidget *w, const char *nome, int y, int larghezza = 450)
 {
-    auto *e = new QLineEdit(w);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setGeometry(124, y, larghezza, 24);
-    return e;
+    return casellaPagina(w, nome, 124, y, larghezza);
 }
 
-QPushButton *pulsante(QWidget *w, const char *nome, const QString &testo, int x, int y,
-                      int larghezza = 112)
+QPushButton *pulsante(QWidget *w, const char *nome, const QString &testo, int x, int y)
 {
-    auto *b = new QPushButton(testo, w);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setGeometry(x, y, larghezza, 25);
-    return b;
+    return pulsantePagina(w, nome, testo, x, y, 112);
 }
 
 void nota(QWidget *w, int x, int y)
@@ -39,19 +30,11 @@ void nota(QWidget *w, int x, int y)
     l->setGeometry(x, y, 320, 24);
 }
 
-QString testoCampo(TDataSet *Righe, const char *Nome)
-{
-    if (!Righe || !Righe->Active() || Righe->IsEmpty())
-        return QString();
-    TField *campo = Righe->FindField(QString::fromLatin1(Nome));
-    return campo && !campo->IsNull() ? campo->AsString() : QString();
-}
-
 } // namespace
 
-TFramePercorsiProgrammiEdit1::TFramePercorsiProgrammiEdit1(QWidget *parent) : QWidget(parent)
+TFramePercorsiProgrammiEdit1::TFramePercorsiProgrammiEdit1(QWidget *parent)
+    : TPaginaConsultazione(parent, QStringLiteral("PercorsiProgrammiEdit1Frame"))
 {
-    setObjectName(QStringLiteral("PercorsiProgrammiEdit1Frame"));
     const struct { const char *pulsante; const char *testo; } etichette[] = {
         {"ButtonIDUtente", "ID Utente"}, {"ButtonProgramma", "Programma"},
         {"ButtonNomeContenuto", "Nome contenuto"}, {"ButtonPercorsoProgramma", "Percorso progr."},
@@ -70,10 +53,7 @@ TFramePercorsiProgrammiEdit1::TFramePercorsiProgrammiEdit1(QWidget *parent) : QW
     DBEditPercorsoContenuto = casella(this, "DBEditPercorsoContenuto", 120);
     for (QLineEdit *e : findChildren<QLineEdit *>())
         e->setReadOnly(true);
-    ButtonNuovo = pulsante(this, "ButtonNuovo", QStringLiteral("&Nuovo"), 600, 8, 100);
-    ButtonElimina = pulsante(this, "ButtonElimina", QStringLiteral("&Elimina"), 600, 38, 100);
-    ButtonEdit = pulsante(this, "ButtonEdit", QStringLiteral("Edit &X"), 706, 8, 100);
-    ButtonChiudi = pulsante(this, "ButtonChiudi", QStringLiteral("&Chiudi"), 706, 38, 100);
+    CreaComandi(QStringLiteral("&Chiudi"));
 }
 
 void TFramePercorsiProgrammiEdit1::Mostra(TDataSet *Righe)
@@ -85,15 +65,9 @@ void TFramePercorsiProgrammiEdit1::Mostra(TDataSet *Righe)
     DBEditPercorsoContenuto->setText(testoCampo(Righe, "PERCORSOCONTENUTO"));
 }
 
-void TFramePercorsiProgrammiEdit1::AbilitaControlli(bool Abilita)
+TFramePercorsiProgrammiEdit2::TFramePercorsiProgrammiEdit2(QWidget *parent)
+    : TPaginaInserimento(parent, QStringLiteral("PercorsiProgrammiEdit2Frame"))
 {
-    for (QPushButton *b : {ButtonNuovo, ButtonElimina, ButtonEdit, ButtonChiudi})
-        b->setEnabled(Abilita);
-}
-
-TFramePercorsiProgrammiEdit2::TFramePercorsiProgrammiEdit2(QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("PercorsiProgrammiEdit2Frame"));
     PanelChiave = new QWidget(this);
     PanelChiave->setObjectName(QStringLiteral("PanelChiave"));
     PanelChiave->setGeometry(0, 0, 590, 92);
@@ -117,8 +91,7 @@ TFramePercorsiProgrammiEdit2::TFramePercorsiProgrammiEdit2(QWidget *parent) : QW
     ButtonPercorsoContenuto =
         pulsante(this, "ButtonPercorsoContenuto", QStringLiteral("Percorso cont."), 8, 120);
     EditPercorsoContenuto = casella(this, "EditPercorsoContenuto", 120);
-    ButtonMemorizza = pulsante(this, "ButtonMemorizza", QStringLiteral("&Memorizza"), 706, 8, 100);
-    ButtonAnnulla = pulsante(this, "ButtonAnnulla", QStringLiteral("&Annulla"), 706, 38, 100);
+    CreaComandi();
 
     connect(ButtonIDUtente, &QPushButton::clicked, this, [this] { EditIDUtente->setFocus(); });
     connect(bp, &QPushButton::clicked, this, [this] { ComboProgramma->setFocus(); });
@@ -159,12 +132,6 @@ DatiPercorsoProgramma TFramePercorsiProgrammiEdit2::Dati() const
     d.PercorsoProgramma = EditPercorsoProgramma->text();
     d.PercorsoContenuto = EditPercorsoContenuto->text();
     return d;
-}
-
-void TFramePercorsiProgrammiEdit2::AbilitaControlli(bool Abilita)
-{
-    ButtonMemorizza->setEnabled(Abilita);
-    ButtonAnnulla->setEnabled(Abilita);
 }
 
 void TFramePercorsiProgrammiEdit2::ButtonPercorsoProgrammaClick()

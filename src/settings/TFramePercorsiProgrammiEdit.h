@@ -1,8 +1,7 @@
 #pragma once
 
 #include "settings/ArchivioPercorsiProgrammi.h"
-
-#include <QWidget>
+#include "settings/PagineEditor.h"
 
 class QComboBox;
 class QLineEdit;
@@ -10,32 +9,25 @@ class QPushButton;
 
 namespace korvaf {
 
-class TDataSet;
-
 // The browse page of the program paths window: the current row, read-only,
 // and the commands.
-class TFramePercorsiProgrammiEdit1 : public QWidget
+class TFramePercorsiProgrammiEdit1 : public TPaginaConsultazione
 {
 public:
     explicit TFramePercorsiProgrammiEdit1(QWidget *parent);
 
-    void Mostra(TDataSet *Righe);
-    void AbilitaControlli(bool Abilita);
+    void Mostra(TDataSet *Righe) override;
 
     QLineEdit *DBEditIDUtente;
     QLineEdit *DBEditProgramma;
     QLineEdit *DBEditNomeContenuto;
     QLineEdit *DBEditPercorsoProgramma;
     QLineEdit *DBEditPercorsoContenuto;
-    QPushButton *ButtonNuovo;
-    QPushButton *ButtonElimina;
-    QPushButton *ButtonChiudi;
-    QPushButton *ButtonEdit;
 };
 
 // The insert/edit page: the key (user, program, content name), which an
 // edit cannot change, and the two paths with their file pickers.
-class TFramePercorsiProgrammiEdit2 : public QWidget
+class TFramePercorsiProgrammiEdit2 : public TPaginaInserimento
 {
 public:
     explicit TFramePercorsiProgrammiEdit2(QWidget *parent);
@@ -45,7 +37,6 @@ public:
     // The row's values; the key cannot change.
     void SettaPerEditazione(const DatiPercorsoProgramma &Riga);
     DatiPercorsoProgramma Dati() const;
-    void AbilitaControlli(bool Abilita);
 
     void ButtonPercorsoProgrammaClick();
     void ButtonPercorsoContenutoClick();
@@ -59,8 +50,6 @@ public:
     QPushButton *ButtonIDUtente;
     QPushButton *ButtonPercorsoProgramma;
     QPushButton *ButtonPercorsoContenuto;
-    QPushButton *ButtonMemorizza;
-    QPushButton *ButtonAnnulla;
 };
 
 } // namespace korvaf

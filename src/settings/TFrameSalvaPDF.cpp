@@ -216,9 +216,10 @@ QString TFrameSalvaPDF::ControlliSalvaParametri() const
     return ControlloSalvaPDF(m_tipo, Valori());
 }
 
-QList<QPair<QString, QString>> TFrameSalvaPDF::ChiaviDaScrivere() const
+void TFrameSalvaPDF::SalvaParametri(QList<ValoreImpostazione> &Scrittura) const
 {
-    return ChiaviSalvaPDF(m_tipo, Valori());
+    for (const auto &[nome, valore] : ChiaviSalvaPDF(m_tipo, Valori()))
+        Scrittura << ValoreImpostazione{nome, valore, ColonnaTabX::Testo};
 }
 
 void TFrameSalvaPDF::CheckAbilitaGenPDFClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/ScritturaImpostazioni.h"
 #include "settings/TipiSalvaPDF.h"
 
 #include <QWidget>
@@ -31,7 +32,10 @@ public:
     ValoriSalvaPDF Valori() const;
     // The message of the first check that fails; empty when all pass.
     QString ControlliSalvaParametri() const;
-    QList<QPair<QString, QString>> ChiaviDaScrivere() const;
+    // The kind's values, in the order they are stored, added to what Ok
+    // writes: every page's values go in one transaction, after every page
+    // passed its checks.
+    void SalvaParametri(QList<ValoreImpostazione> &Scrittura) const;
     void AbilitaControlli(bool Abilita);
 
     void ButtonPercorsoBaseClick();

@@ -2,14 +2,7 @@
 
 #include "context/callcontext/TTabXForm.h"
 #include "context/datamodule/TDataModuleKorvaF.h"
-#include "context/gridtables/CheckDEZTables.h"
-#include "context/positions/PosizioneFinestra.h"
-#include "context/utilities/ProgramFolders.h"
-#include "grid/TCSDGrid.h"
-#include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
-#include "platform/firebird/TIBDatabase.h"
-#include "platform/firebird/TIBTransaction.h"
 #include "platform/firebird/datasets/TIBQuery.h"
 #include "platform/ui/UiService.h"
 #include "settings/CausaErroreArchivio.h"
@@ -18,22 +11,12 @@
 #include "settings/TFramePercorsiBaseEdit2.h"
 #include "settings/TPercorsiBaseDettaglioSituazioniForm.h"
 
-#include <QAction>
-#include <QCloseEvent>
-#include <QDir>
-#include <QFile>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 
 namespace korvaf {
 
 namespace {
-
-constexpr int kProgetto = 203;
-constexpr int kSituazioneFinestra = 11;
-constexpr int kSituazioneGriglia = 12;
 
 const QString kTabellaVuota = QStringLiteral("La tabella è vuota");
 const QString kInUso = QStringLiteral("Attenzione: il record corrente è in uso da un'altro utente");
@@ -60,184 +43,69 @@ QVariant valoreID(const QString &ID)
 } // namespace
 
 TPercorsiBaseForm::TPercorsiBaseForm(QWidget *parent, TDataModuleKorvaF *&DataModuleHolder)
-    : QWidget(parent), m_chiamata(DataModuleHolder), m_cellaDataModule(DataModuleHolder)
+    : TEditorRighe(parent, DataModuleHolder,
+                   {.Finestra = "PercorsiBaseForm",
+                    .Notebook = "NotebookPercorsiBaseEdit",
+                    .PannelloGriglia = "PanelPercorsiBaseGrid",
+                    .Griglia = "GridPercorsiBase",
+                    .Query = "QueryPercorsiBase",
+                    .Sorgente = "SourcePercorsiBase",
+                    .Didascalia = "Percorsi base",
+                    .AltezzaPagine = 136,
+                    .CreaConsultazione = [](QWidget *p) { return new TFramePercorsiBaseEdit1(p); },
+                    .CreaInserimento = [](QWidget *p) { return new TFramePercorsiBaseEdit2(p); },
+                    .Tabella = "PERCORSIBASE",
+                    .SQL = {QStringLiteral("SELECT * FROM PERCORSIBASE")},
+                    .SituazioneFinestra = 11,
+                    .SituazioneGriglia = 12}),
+      m_cellaDataModule(DataModuleHolder)
 {
-    setObjectName(QStringLiteral("PercorsiBaseForm"));
-    setWindowTitle(QStringLiteral("Percorsi base"));
-    QFont carattere(QStringLiteral("Tahoma"));
-    carattere.setPixelSize(13);
-    setFont(carattere);
-    resize(816, 441);
-
-    m_notebook = new QStackedWidget(this);
-    m_notebook->setObjectName(QStringLiteral("NotebookPercorsiBaseEdit"));
-    m_notebook->setGeometry(0, 0, 816, 136);
-    auto *consultazione = new QWidget;
-    consultazione->setObjectName(QStringLiteral("Consultazione"));
-    auto *inserimento = new QWidget;
-    inserimento->setObjectName(QStringLiteral("Inserimento"));
-    m_notebook->addWidget(consultazione);
-    m_notebook->addWidget(inserimento);
-    m_frame1 = new TFramePercorsiBaseEdit1(consultazione);
-    m_frame1->setGeometry(0, 0, 816, 136);
-    m_frame2 = new TFramePercorsiBaseEdit2(inserimento);
-    m_frame2->setGeometry(0, 0, 816, 136);
-
-    auto *pannello = new QWidget(this);
-    pannello->setObjectName(QStringLiteral("PanelPercorsiBaseGrid"));
-    pannello->setGeometry(0, 136, 816, 305);
-    m_grid = new TCSDGrid(pannello);
-    m_grid->setObjectName(QStringLiteral("GridPercorsiBase"));
-    m_grid->setGeometry(4, 0, 808, 301);
-    m_grid->installEventFilter(this);
-    m_grid->OnInizioRicerca = [](TCSDGrid &g) { g.Tag = 1; };
-    m_grid->OnFineRicerca = [](TCSDGrid &g) { g.Tag = 0; };
-
-    m_query = new TIBQuery(this);
-    m_query->setObjectName(QStringLiteral("QueryPercorsiBase"));
-    m_source = new TDataSource(this);
-    m_source->setObjectName(QStringLiteral("SourcePercorsiBase"));
-    m_source->SetDataSet(m_query);
-
-    const auto collega = [this](QPushButton *b, void (TPercorsiBaseForm::*gestore)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, gestore] { TCSDGrid::Protetto([&] { (this->*gestore)(); }); });
-    };
-    collega(m_frame1->ButtonNuovo, &TPercorsiBaseForm::ButtonNuovoClick);
-    collega(m_frame1->ButtonEdit, &TPercorsiBaseForm::ButtonEditClick);
-    collega(m_frame1->ButtonElimina, &TPercorsiBaseForm::ButtonEliminaClick);
-    collega(m_frame1->ButtonRefresh, &TPercorsiBaseForm::ButtonRefreshClick);
-    collega(m_frame1->SpeedButton1, &TPercorsiBaseForm::SpeedButton1Click);
-    collega(m_frame2->ButtonMemorizza, &TPercorsiBaseForm::ButtonMemorizzaClick);
-    collega(m_frame2->ButtonAnnulla, &TPercorsiBaseForm::ButtonAnnullaClick);
-    connect(m_frame1->ButtonChiudi, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_notebook, &QStackedWidget::currentChanged, this,
-            [this](int pagina) { NotebookPageChanged(pagina); });
-    NotebookPageChanged(0);
+    m_frame1 = static_cast<TFramePercorsiBaseEdit1 *>(PaginaConsultazione());
+    m_frame2 = static_cast<TFramePercorsiBaseEdit2 *>(PaginaInserimento());
+    Collega(m_frame1->ButtonNuovo, [this] { ButtonNuovoClick(); });
+    Collega(m_frame1->ButtonEdit, [this] { ButtonEditClick(); });
+    Collega(m_frame1->ButtonElimina, [this] { ButtonEliminaClick(); });
+    Collega(m_frame1->ButtonRefresh, [this] { ButtonRefreshClick(); });
+    Collega(m_frame1->SpeedButton1, [this] { SpeedButton1Click(); });
+    Collega(m_frame2->ButtonMemorizza, [this] { ButtonMemorizzaClick(); });
+    Collega(m_frame2->ButtonAnnulla, [this] { ButtonAnnullaClick(); });
 }
 
 TPercorsiBaseForm::~TPercorsiBaseForm()
 {
     if (m_archivio)
         m_archivio->Rilascia();
-    if (m_query->Active())
-        TCSDGrid::Protetto([&] { m_query->Close(); });
-}
-
-TTabXForm &TPercorsiBaseForm::TabX() const
-{
-    return *m_chiamata.TabX();
-}
-
-void TPercorsiBaseForm::CaricaIcona()
-{
-    const QString icona = QDir(programDir()).filePath(QStringLiteral("Grafica/KORVAD.ICO"));
-    if (QFile::exists(icona))
-        setWindowIcon(QIcon(icona));
 }
 
 void TPercorsiBaseForm::Inizializzazione()
 {
-    CaricaIcona();
     TTabXForm &tabX = TabX();
-    TDataModuleKorvaF &dm = *m_chiamata.DataModule();
-    setWindowTitle(QStringLiteral("Percorsi base - Utente: ") + tabX.GetNomeUser()
-                   + QStringLiteral(" - Ditta: ") + tabX.Ditta());
-    m_chiamata.ApertoDaHost = false;
-    TIBDatabase &database = *tabX.IBDatabase1;
-    TIBTransaction &principale = *tabX.IBTransaction1;
-    m_archivio = std::make_unique<ArchivioPercorsiBase>(database, principale, *dm.Transazione2);
-    if (!principale.InTransaction())
-        principale.StartTransaction();
-    // The position and the layout are read from tables that may be missing.
-    PreparaTabelleGriglia(database, principale);
-
-    m_query->SetDatabase(&database);
-    m_query->SetTransaction(&principale);
-    m_grid->CodiceProgetto = kProgetto;
-    m_grid->SetSituazione(kSituazioneGriglia);
-    m_grid->Utente = tabX.GetNumUser();
-    m_grid->NomeTabella = QStringLiteral("PERCORSIBASE");
-    m_grid->TabellaPiccola = true;
-    m_grid->DirectoryBin = tabX.GetV(QStringLiteral("BinDir"));
-    m_grid->Ditta = tabX.Ditta();
-    m_grid->AbilitaRicF5Sempre = true;
-    m_query->BeforeOpen = [this](TDataSet &) { QueryPercorsiBaseBeforeOpen(); };
-    m_query->BeforeClose = [this](TDataSet &) {
-        TCSDGrid::Protetto([&] { QueryPercorsiBaseBeforeClose(); });
-    };
-    const auto mostra = [this](TDataSet &) { m_frame1->Mostra(m_query); };
-    m_query->AfterOpen = mostra;
-    m_query->AfterScroll = mostra;
-    m_query->AfterClose = mostra;
-    m_grid->SetDataSource(m_source);
-    m_grid->SetSorgenteDati(m_query);
-    m_grid->Loaded();
-
-    m_query->Open();
-    m_notebook->setCurrentIndex(0);
-    CaricaPosizioneFinestra(*this, tabX.GetNumUser(), kSituazioneFinestra, kProgetto, database);
-}
-
-void TPercorsiBaseForm::QueryPercorsiBaseBeforeOpen()
-{
-    if (m_grid->Tag != 0)
-        return;
-    const QStringList sql{QStringLiteral("SELECT * FROM PERCORSIBASE")};
-    m_query->SQL() = sql;
-    m_grid->SQLIniziale = sql;
-    m_grid->CaricaAspettoGriglia();
-}
-
-void TPercorsiBaseForm::QueryPercorsiBaseBeforeClose()
-{
-    if (m_grid->Tag == 0 && m_query->Active() && !m_grid->DisabilitaSalvataggioAspetto
-        && !m_grid->AzzeramentoAspetto)
-        m_grid->SalvaAspettoGriglia();
-}
-
-void TPercorsiBaseForm::NotebookPageChanged(int Pagina)
-{
-    m_frame1->AbilitaControlli(Pagina == 0);
-    m_frame2->AbilitaControlli(Pagina == 1);
+    m_archivio = std::make_unique<ArchivioPercorsiBase>(*tabX.IBDatabase1, *tabX.IBTransaction1,
+                                                        *Chiamata().DataModule()->Transazione2);
+    ApriElenco();
 }
 
 void TPercorsiBaseForm::SettaggioInterfaccia(unsigned char Stato)
 {
-    m_stato = Stato;
-    if (Stato > Modifica)
-        return;
-    m_grid->setEnabled(Stato == Consultazione);
-    m_notebook->setCurrentIndex(Stato == Consultazione ? 0 : 1);
-    if (Stato != Consultazione)
+    MostraStato(Stato);
+    if (Stato == Inserimento || Stato == Modifica)
         m_frame2->EditDescrizione->setFocus();
-    m_grid->viewport()->update();
 }
 
 QString TPercorsiBaseForm::IDRigaCorrente() const
 {
-    if (!m_query->Active() || m_query->IsEmpty())
+    if (!Query().Active() || Query().IsEmpty())
         return QString();
-    TField *id = m_query->FieldByName(QStringLiteral("ID"));
+    TField *id = Query().FieldByName(QStringLiteral("ID"));
     return id ? id->AsString() : QString();
 }
 
 void TPercorsiBaseForm::MostraRighe(const QString &ID)
 {
-    const int posto = m_query->Active() ? m_query->RecNo() : 0;
-    if (m_query->Active())
-        m_query->Close();
-    TIBTransaction &principale = *TabX().IBTransaction1;
-    if (principale.InTransaction())
-        principale.Commit();
-    principale.StartTransaction();
-    m_query->Open();
-    if (!ID.isEmpty() && m_query->Locate(QStringLiteral("ID"), valoreID(ID), TLocateOptions()))
-        return;
-    if (posto > 1 && !m_query->IsEmpty()) {
-        m_query->First();
-        m_query->MoveBy(posto - 1);
-    }
+    if (ID.isEmpty())
+        TEditorRighe::MostraRighe(QString(), QVariant());
+    else
+        TEditorRighe::MostraRighe(QStringLiteral("ID"), valoreID(ID));
 }
 
 void TPercorsiBaseForm::MostraBloccoFallito(int Esito)
@@ -273,7 +141,7 @@ void TPercorsiBaseForm::ButtonNuovoClick()
 
 void TPercorsiBaseForm::ButtonEditClick()
 {
-    if (!m_query->Active() || m_query->IsEmpty()) {
+    if (!Query().Active() || Query().IsEmpty()) {
         ui::messageDlg(QStringLiteral("Premere Nuovo per inserire un nuovo record"),
                        ui::MessageKind::Information, ui::Buttons::Ok);
         return;
@@ -308,7 +176,7 @@ void TPercorsiBaseForm::ButtonEditClick()
 
 void TPercorsiBaseForm::ButtonMemorizzaClick()
 {
-    if (m_stato != Inserimento && m_stato != Modifica)
+    if (StatoInterfaccia() != Inserimento && StatoInterfaccia() != Modifica)
         return;
     const DatiPercorsoBase dati = m_frame2->Dati();
     // The checks run with the lock held: a refused entry keeps it.
@@ -331,9 +199,9 @@ void TPercorsiBaseForm::ButtonMemorizzaClick()
 
 void TPercorsiBaseForm::ButtonAnnullaClick()
 {
-    if (m_stato != Inserimento && m_stato != Modifica)
+    if (StatoInterfaccia() != Inserimento && StatoInterfaccia() != Modifica)
         return;
-    const bool inserimento = m_stato == Inserimento;
+    const bool inserimento = StatoInterfaccia() == Inserimento;
     try {
         m_archivio->Annulla(m_idCorrente, inserimento);
     } catch (const std::exception &e) {
@@ -348,7 +216,7 @@ void TPercorsiBaseForm::ButtonAnnullaClick()
 
 void TPercorsiBaseForm::ButtonEliminaClick()
 {
-    if (!m_query->Active() || m_query->IsEmpty()) {
+    if (!Query().Active() || Query().IsEmpty()) {
         avviso(kTabellaVuota);
         return;
     }
@@ -389,12 +257,12 @@ void TPercorsiBaseForm::ButtonRefreshClick()
 
 void TPercorsiBaseForm::SpeedButton1Click()
 {
-    if (!m_query->Active() || m_query->IsEmpty()) {
+    if (!Query().Active() || Query().IsEmpty()) {
         avviso(kTabellaVuota);
         return;
     }
     const QString id = IDRigaCorrente();
-    TField *descrizione = m_query->FieldByName(QStringLiteral("DESCRIZIONE"));
+    TField *descrizione = Query().FieldByName(QStringLiteral("DESCRIZIONE"));
     {
         TPercorsiBaseDettaglioSituazioniForm situazioni(
             this, m_cellaDataModule, id,
@@ -405,32 +273,13 @@ void TPercorsiBaseForm::SpeedButton1Click()
     MostraRighe(id);
 }
 
-bool TPercorsiBaseForm::eventFilter(QObject *watched, QEvent *event)
+void TPercorsiBaseForm::Rilascia()
 {
-    if (watched == m_grid && event->type() == QEvent::KeyRelease && m_grid->hasFocus()) {
-        m_grid->EseguiVoceDelTasto(static_cast<QKeyEvent *>(event)->key());
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TPercorsiBaseForm::closeEvent(QCloseEvent *event)
-{
-    if (m_stato == Inserimento || m_stato == Modifica) {
-        avviso(QStringLiteral("Memorizzare o annullare le modifiche in corso prima di chiudere la "
-                              "finestra"));
-        event->ignore();
-        return;
-    }
-    // Closing the list stores its layout.
-    if (m_query->Active())
-        TCSDGrid::Protetto([&] { m_query->Close(); });
     // The lock transaction goes with the data module.
     if (m_archivio) {
         m_archivio->Rilascia();
         m_archivio.reset();
     }
-    m_chiamata.AllaChiusura(*this, kSituazioneFinestra, kProgetto);
-    event->accept();
 }
 
 } // namespace korvaf

@@ -116,10 +116,8 @@ bool TSalvaPDFForm::ButtonOkClick()
         }
     }
     QList<ValoreImpostazione> valori;
-    for (TFrameSalvaPDF *f : m_frames) {
-        for (const auto &[nome, valore] : f->ChiaviDaScrivere())
-            valori << ValoreImpostazione{nome, valore, ColonnaTabX::Testo};
-    }
+    for (TFrameSalvaPDF *f : m_frames)
+        f->SalvaParametri(valori);
     const QString errore = ScriviImpostazioni(TabX(), valori);
     if (!errore.isEmpty()) {
         ui::messageDlg(errore, ui::MessageKind::Error, ui::Buttons::Ok);

@@ -7,6 +7,7 @@
 #include "platform/firebird/datasets/TIBQuery.h"
 #include "settings/TPercorsiBaseDettaglioSituazioniForm.h"
 #include "settings/TSelDirForm.h"
+#include "support/FineProgramma.h"
 
 #include <QKeyEvent>
 #include <QStackedWidget>
@@ -301,6 +302,46 @@ TEST_F(PercorsiBaseTest, ClosingWhileInsertingIsRefused)
                           "finestra"});
     f->Frame2().ButtonAnnulla->click();
     EXPECT_TRUE(f->close());
+}
+
+// The host ends while a row is being inserted or edited: the window gives
+// the change up as Annulla would, with no question, and closes.
+TEST_F(PercorsiBaseTest, WhenTheProgramEndsAnInsertOrAnEditIsGivenUpAndTheWindowCloses)
+{
+    const struct
+    {
+        const char *stato;
+        int riga; // 0: Nuovo
+    } casi[] = {{"insert", 0}, {"edit", 2}};
+    const QStringList prima = righe();
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.stato);
+        TPercorsiBaseForm *f = apri();
+        ASSERT_NE(f, nullptr);
+        if (caso.riga == 0) {
+            f->Frame1().ButtonNuovo->click();
+        } else {
+            vaiA(*f, caso.riga);
+            f->Frame1().ButtonEdit->click();
+        }
+        ASSERT_NE(f->StatoInterfaccia(), 0);
+        const int id = f->IDCorrente().toInt();
+        f->Frame2().EditDescrizione->setText("Mai memorizzata");
+        f->Frame2().EditPercorso->setText(cartella("tre"));
+        ASSERT_FALSE(modificabileDaAltri(id));
+        {
+            FineProgramma fine;
+            EXPECT_TRUE(f->close());
+        }
+        liberaChiuse();
+        EXPECT_TRUE(finestre("PercorsiBaseForm").isEmpty());
+        EXPECT_TRUE(scripted.messages().isEmpty()) << scripted.messages().join("; ").toStdString();
+        EXPECT_EQ(righe(), prima) << "nothing written, the provisional row removed";
+        EXPECT_TRUE(modificabileDaAltri(id)) << "the lock released";
+        EXPECT_EQ(archiveRows("SELECT CODICEPROGETTO,CODICESITUAZIONE,CODICEUTENTE FROM STOPOS1"),
+                  QStringList{"203|11|1"})
+            << "the close stored the window's place as a close in browse does";
+    }
 }
 
 TEST_F(PercorsiBaseTest, WithoutItsArchiveTheOpenerOpensNoWindow)

@@ -7,6 +7,7 @@
 #include "context/callcontext/TTabXForm.h"
 #include "grid/TCSDGrid.h"
 #include "platform/firebird/datasets/TIBQuery.h"
+#include "support/FineProgramma.h"
 #include "support/HostCallFixture.h"
 #include "support/OtherUser.h"
 
@@ -245,6 +246,30 @@ TEST_F(PercorsiProgrammiTest, TheModalExportReturnsZeroOnceItsWindowHasClosed)
     EXPECT_EQ(binDir, "/opt/bin");
     liberaChiuse();
     EXPECT_EQ(contestiVivi(), 0);
+}
+
+// The host ends while a row is being inserted or edited: what was typed is
+// given up with no question and the window closes.
+TEST_F(PercorsiProgrammiTest, WhenTheProgramEndsAnInsertOrAnEditIsGivenUpAndTheWindowCloses)
+{
+    const QStringList prima = righe();
+    for (const char *stato : {"insert", "edit"}) {
+        SCOPED_TRACE(stato);
+        TPercorsiProgrammiForm *f = apri();
+        ASSERT_NE(f, nullptr);
+        (QByteArray(stato) == "insert" ? f->Frame1().ButtonNuovo : f->Frame1().ButtonEdit)->click();
+        ASSERT_NE(f->StatoInterfaccia(), 0);
+        scrivi(*f, "1", "EXCEL", "STPARTITARIO", QString(), contenuto("mai.xls"));
+        {
+            FineProgramma fine;
+            EXPECT_TRUE(f->close());
+        }
+        liberaChiuse();
+        EXPECT_TRUE(aperte().isEmpty());
+        EXPECT_TRUE(scripted.messages().isEmpty()) << scripted.messages().join("; ").toStdString();
+        EXPECT_EQ(righe(), prima);
+        EXPECT_EQ(contestiVivi(), 0) << "the call freed with the window";
+    }
 }
 
 TEST_F(PercorsiProgrammiTest, ClosingWhileEditingIsRefusedAndWithoutArchiveNothingOpens)

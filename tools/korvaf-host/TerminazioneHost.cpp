@@ -1,12 +1,14 @@
 #include "TerminazioneHost.h"
 
 #include "ChiamataExport.h"
+#include "KorvaF.h"
 #include "MessaggiHost.h"
 #include "OsservatoreFinestre.h"
 
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
@@ -111,6 +113,9 @@ void TerminazioneHost::termina(int Codice)
     if (m_codice)
         return;
     m_codice = Codice;
+    // The library's windows learn that the program ends: one in the middle
+    // of an insert or an edit gives its change up instead of refusing.
+    qApp->setProperty(KORVAF_FINE_PROGRAMMA, true);
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, [this] { passo(); });
     m_timer->start(intervalloMs);
@@ -129,10 +134,17 @@ void TerminazioneHost::passo()
             std::_Exit(*m_codice);
         }
         // One window a step, so that the loop of a modal one can unwind.
-        if (auto *domanda = qobject_cast<QInputDialog *>(finestra))
-            domanda->reject();
-        else
-            finestra->close();
+        // The close runs from the event loop, not inside this step: a
+        // window whose close shows a message waits in that message's loop,
+        // and the steps must go on meanwhile to close the message.
+        QTimer::singleShot(0, finestra, [finestra = QPointer<QWidget>(finestra)] {
+            if (!finestra || !finestra->isVisible())
+                return;
+            if (auto *domanda = qobject_cast<QInputDialog *>(finestra.data()))
+                domanda->reject();
+            else
+                finestra->close();
+        });
         return;
     }
     // The calls of modal windows return once their loops end.

@@ -11,12 +11,13 @@ class QTimer;
 namespace korvafhost {
 
 // How the host ends before its time: on Ctrl+C or SIGTERM, at the end of a
-// script, or when a step fails. It closes the library's windows as their
-// close buttons would (a message box as its Escape would, a window's own
-// close handler storing what it stores), waits until the library's calls
-// have returned, and then leaves the event loops with the code. The
-// embedded database engine is never left to end the connections of a host
-// that goes on.
+// script, or when a step fails. It sets the library's end mark
+// (KORVAF_FINE_PROGRAMMA), closes the library's windows as a program that
+// ends closes them (a message box as its Escape would, a window's own close
+// handler storing what it stores, a change in progress given up), waits
+// until the library's calls have returned, and then leaves the event loops
+// with the code. The embedded database engine is never left to end the
+// connections of a host that goes on.
 class TerminazioneHost : public QObject
 {
 public:

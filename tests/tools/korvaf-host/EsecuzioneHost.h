@@ -49,15 +49,11 @@ inline QProcessEnvironment ambienteHost(const OpzioniHost &opzioni)
     return ambiente;
 }
 
-inline EsitoHost eseguiHost(const QStringList &argomenti, const OpzioniHost &opzioni)
+// Waits for the host to end (killed past attesaMs, a failure of the test)
+// and gives back what it printed and how it ended.
+inline EsitoHost attendiHost(QProcess &host, int attesaMs)
 {
-    QProcess host;
-    host.setProcessEnvironment(ambienteHost(opzioni));
-    host.start(QStringLiteral(KORVAF_HOST_FILE), argomenti);
-    if (!opzioni.ingresso.isEmpty())
-        host.write(opzioni.ingresso);
-    host.closeWriteChannel();
-    EXPECT_TRUE(host.waitForFinished(opzioni.attesaMs)) << "korvaf-host non è terminato";
+    EXPECT_TRUE(host.waitForFinished(attesaMs)) << "korvaf-host non è terminato";
     if (host.state() != QProcess::NotRunning) {
         host.kill();
         host.waitForFinished();
@@ -67,6 +63,17 @@ inline EsitoHost eseguiHost(const QStringList &argomenti, const OpzioniHost &opz
     esito.uscita = QString::fromUtf8(host.readAllStandardOutput());
     esito.errori = righeDelHost(host.readAllStandardError());
     return esito;
+}
+
+inline EsitoHost eseguiHost(const QStringList &argomenti, const OpzioniHost &opzioni)
+{
+    QProcess host;
+    host.setProcessEnvironment(ambienteHost(opzioni));
+    host.start(QStringLiteral(KORVAF_HOST_FILE), argomenti);
+    if (!opzioni.ingresso.isEmpty())
+        host.write(opzioni.ingresso);
+    host.closeWriteChannel();
+    return attendiHost(host, opzioni.attesaMs);
 }
 
 inline EsitoHost eseguiHost(const QStringList &argomenti, int attesaMs = 120000)
