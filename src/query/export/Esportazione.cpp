@@ -125,10 +125,19 @@ OpzioniTesto opzioniDa(const TQIBEspForm &dialogo, const QString &nomeFile, cons
     return opzioni;
 }
 
+const QString kConversione = QStringLiteral("LibreOffice sta creando il foglio di calcolo...");
+
 // The progress window over the export's window, while it lasts.
 struct Progresso
 {
-    explicit Progresso(QWidget *finestra) : form(std::make_unique<TAvanzamentoForm>(finestra)) { form->Mostra(); }
+    // Dopo: what the window says once every row is written (the work that
+    // follows, while the program waits for it).
+    explicit Progresso(QWidget *finestra, const QString &Dopo = QString())
+        : form(std::make_unique<TAvanzamentoForm>(finestra))
+    {
+        form->ImpostaTestoAlTermine(Dopo);
+        form->Mostra();
+    }
     ~Progresso() { form->close(); }
     Avanzamento passo()
     {
@@ -278,7 +287,7 @@ void EsportaNuovo(AmbitoEsportazione &Ambito)
     } else if (tipo == QLatin1String("ExcelL") || tipo == QLatin1String("ExcelLTesto")) {
         LettoreRisposta lettore(*Ambito.Risposta);
         FlagEsportazione flag(Ambito);
-        Progresso progresso(Ambito.Finestra);
+        Progresso progresso(Ambito.Finestra, kConversione);
         try {
             nomeFile = EsportaExcelL(lettore, codici, opzioniDa(dialogo, conEstensione(nomeFile, QStringLiteral(".csv")), separatore),
                                      tipo == QLatin1String("ExcelLTesto"), progresso.passo());
@@ -312,7 +321,7 @@ void EsportaNuovo(AmbitoEsportazione &Ambito)
         EsitoFoglio risultato;
         try {
             LettoreRisposta lettore(*Ambito.Risposta);
-            Progresso progresso(Ambito.Finestra);
+            Progresso progresso(Ambito.Finestra, kConversione);
             risultato = EsportaXLSConLibreOffice(lettore, formato, nomeFile, dialogo.EseguibileExcel(), unione,
                                                  progresso.passo());
         } catch (const std::exception &e) {

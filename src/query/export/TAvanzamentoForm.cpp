@@ -51,7 +51,9 @@ void TAvanzamentoForm::ImpostaValore(int Valore)
 void TAvanzamentoForm::ImpostaAvanzamento(qint64 Fatti, qint64 Totale)
 {
     const QLocale italiano(QLocale::Italian);
-    const QString testo = QStringLiteral("%1 di %2").arg(italiano.toString(Fatti), italiano.toString(Totale));
+    QString testo = QStringLiteral("%1 di %2").arg(italiano.toString(Fatti), italiano.toString(Totale));
+    if (Fatti >= Totale && !m_testoAlTermine.isEmpty())
+        testo += QStringLiteral(" - ") + m_testoAlTermine;
     const int valore = Totale > 0 ? int(qBound(qint64(0), (Fatti * 100 + Totale / 2) / Totale, qint64(100))) : 0;
     if (valore == m_barra->value() && m_barra->isTextVisible() && testo == m_barra->format())
         return;

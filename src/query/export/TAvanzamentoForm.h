@@ -23,6 +23,8 @@ public:
     void ImpostaValore(int Valore);
     // The rows written of the total: the bar's share and its text.
     void ImpostaAvanzamento(qint64 Fatti, qint64 Totale);
+    // What the text adds once every row is written (the work that follows).
+    void ImpostaTestoAlTermine(const QString &Testo) { m_testoAlTermine = Testo; }
     int Valore() const;
     QString Testo() const;
     // How many times a new value was drawn.
@@ -33,6 +35,7 @@ public:
 private:
     QProgressBar *m_barra;
     int m_ridisegni = 0;
+    QString m_testoAlTermine;
 };
 
 } // namespace korvaf

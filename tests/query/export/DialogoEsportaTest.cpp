@@ -286,7 +286,14 @@ TEST(TAvanzamentoForm, SaysHowFarTheExportIs)
     form.ImpostaAvanzamento(179722, 179722);
     EXPECT_EQ(form.Testo(), QStringLiteral("179.722 di 179.722"));
     EXPECT_EQ(form.Valore(), 100);
+    // The work after the last row is named once the rows are written.
+    form.ImpostaTestoAlTermine(QStringLiteral("conversione in corso"));
+    form.ImpostaAvanzamento(179000, 179722);
+    EXPECT_EQ(form.Testo(), QStringLiteral("179.000 di 179.722"));
+    form.ImpostaAvanzamento(179722, 179722);
+    EXPECT_EQ(form.Testo(), QStringLiteral("179.722 di 179.722 - conversione in corso"));
     // An answer without rows: an empty bar that says so.
+    form.ImpostaTestoAlTermine(QString());
     form.ImpostaAvanzamento(0, 0);
     EXPECT_EQ(form.Testo(), QStringLiteral("0 di 0"));
     EXPECT_EQ(form.Valore(), 0);
