@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <dlfcn.h>
+
 namespace korvaf::test {
 
 namespace {
@@ -333,6 +335,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EsportazioniTest, MissingSpreadsheetLibraryNamesTheFileLookedFor)
 {
+    // A library another test of this program loaded and the system kept
+    // (it may refuse to unload it) is found by its name wherever it lies.
+    if (void *caricata = ::dlopen("libOlbex.so", RTLD_LAZY | RTLD_NOLOAD)) {
+        ::dlclose(caricata);
+        GTEST_SKIP() << "libOlbex.so è già caricata in questo processo";
+    }
     apriRisposta(QStringLiteral("SELECT CODICE FROM CLIENTI"));
     confermaCon(QStringLiteral("ExcelX"), m_dir->path(), QStringLiteral("CLIENTI.xlsx"));
     AmbitoEsportazione a = ambito();
