@@ -400,7 +400,7 @@ int main(int argc, char **argv)
                 ours.misura([&] {
                     LettoreRisposta reader(answer);
                     const qint64 total = reader.Totale();
-                    ScriviFileTesto(reader, codes, options, total, [](int) {});
+                    ScriviFileTesto(reader, codes, options, total, [](qint64, qint64) {});
                 });
                 if (run == 0)
                     peak = peakMb();

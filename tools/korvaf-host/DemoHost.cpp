@@ -330,13 +330,21 @@ void configuraChiamateEsterne(Scrittura &s)
     }
 }
 
+// The sibling libraries beside the program, as on an installation; a
+// library built again since it was copied replaces the older copy.
 void copiaLibrerie(const QString &Da, const QString &A)
 {
-    for (const char *nome : {"libDravoPX.so", "libNirp.so", "libcrpe32.so", "libCM32L6.so"}) {
-        const QString origine = QDir(Da).filePath(QString::fromLatin1(nome));
-        const QString destinazione = QDir(A).filePath(QString::fromLatin1(nome));
-        if (QFile::exists(origine) && !QFile::exists(destinazione))
-            QFile::copy(origine, destinazione);
+    for (const char *nome : {"libDravoPX.so", "libNirp.so", "libcrpe32.so", "libCM32L6.so", "libOlbex.so"}) {
+        const QFileInfo origine(QDir(Da).filePath(QString::fromLatin1(nome)));
+        const QFileInfo destinazione(QDir(A).filePath(QString::fromLatin1(nome)));
+        if (!origine.exists())
+            continue;
+        if (destinazione.exists()) {
+            if (destinazione.lastModified() >= origine.lastModified())
+                continue;
+            QFile::remove(destinazione.filePath());
+        }
+        QFile::copy(origine.filePath(), destinazione.filePath());
     }
 }
 

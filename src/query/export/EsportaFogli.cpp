@@ -7,6 +7,7 @@
 #include "platform/text/Win1252.h"
 #include "platform/ui/UiService.h"
 #include "query/ColumnCodes.h"
+#include "query/export/CausaEsportazione.h"
 #include "query/export/LettoreRisposta.h"
 #include "query/export/TSofficeConvertTo.h"
 
@@ -149,7 +150,9 @@ void CopiaInUTF8(const QString &Origine, const QString &Destinazione)
         throw EWriteError(QStringLiteral("Errore di scrittura del file \"%1\": %2").arg(Destinazione, copia.errorString()));
 }
 
-qint64 ScriviCSVFoglio(LettoreRisposta &Lettore, const QString &FileCSV, bool Unione, qint64 Totale, qint64 Limite,
+namespace {
+
+qint64 scriviCSVFoglio(LettoreRisposta &Lettore, const QString &FileCSV, bool Unione, qint64 Totale, qint64 Limite,
                        const Avanzamento &Passo)
 {
     qint64 righe = 0;
@@ -170,16 +173,10 @@ qint64 ScriviCSVFoglio(LettoreRisposta &Lettore, const QString &FileCSV, bool Un
         csv.SetField(i, campi[i]->FieldName());
     csv.WriteLine();
     csv.Campi = QStringList(campi.size());
-    int ultimaPercentuale = -1;
+    ContatoreAvanzamento avanzamento(Passo, daScrivere);
     while (!Lettore.Fine() && (Limite == 0 || righe < Limite)) {
         ++righe;
-        if (Passo && daScrivere > 0) {
-            const int percentuale = int(std::lround(double(righe) / double(daScrivere) * 100.0));
-            if (percentuale != ultimaPercentuale) {
-                ultimaPercentuale = percentuale;
-                Passo(percentuale);
-            }
-        }
+        avanzamento.Riga(righe);
         // Every field is set on every row; a number or a date holds no
         // separator or line break to replace and goes in as it is.
         for (int i = 0; i < campi.size(); ++i) {
@@ -197,6 +194,46 @@ qint64 ScriviCSVFoglio(LettoreRisposta &Lettore, const QString &FileCSV, bool Un
     return righe;
 }
 
+// A name in Cartella for a work file of an export that no file has:
+// the time to the millisecond, then a number if needed.
+QString nomeDiLavoro(const QString &Cartella, const QString &Coda)
+{
+    const QDir cartella(Cartella);
+    const QString radice = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    QString nome = cartella.filePath(radice + Coda);
+    for (int i = 1; QFileInfo::exists(nome); ++i)
+        nome = cartella.filePath(QStringLiteral("%1-%2%3").arg(radice).arg(i).arg(Coda));
+    return nome;
+}
+
+// A conversion that failed, told of the file the user chose.
+void converti(TSofficeConvertTo &Convertitore)
+{
+    try {
+        Convertitore.Verifica();
+    } catch (const ESofficeError &e) {
+        throw EEsportazione(QStringLiteral("Impossibile creare il file \"%1\": %2")
+                                .arg(QFileInfo(Convertitore.OutputFile).absoluteFilePath(), e.Messaggio()));
+    }
+    try {
+        Convertitore.Converti();
+    } catch (const ESofficeError &e) {
+        throw EEsportazione(e.Messaggio());
+    }
+}
+
+} // namespace
+
+qint64 ScriviCSVFoglio(LettoreRisposta &Lettore, const QString &FileCSV, bool Unione, qint64 Totale, qint64 Limite,
+                       const Avanzamento &Passo)
+{
+    try {
+        return scriviCSVFoglio(Lettore, FileCSV, Unione, Totale, Limite, Passo);
+    } catch (const EStreamError &e) {
+        throw EEsportazione(MessaggioFileNonScritto(FileCSV, FileCSV, e));
+    }
+}
+
 EsitoFoglio EsportaXLSConLibreOffice(LettoreRisposta &Lettore, int Formato, const QString &FileOutput,
                                      const QString &ProgrammaCalc, bool Unione, const Avanzamento &Passo)
 {
@@ -206,8 +243,7 @@ EsitoFoglio EsportaXLSConLibreOffice(LettoreRisposta &Lettore, int Formato, cons
                                                   : QFileInfo(ProgrammaCalc).absolutePath() + QLatin1Char('/');
     convertitore.OutputFormat = Formato;
     convertitore.OutputFile = FileOutput;
-    convertitore.InputFile = QFileInfo(FileOutput).absoluteDir().filePath(
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")) + QStringLiteral(".csv"));
+    convertitore.InputFile = nomeDiLavoro(QFileInfo(FileOutput).absolutePath(), QStringLiteral(".csv"));
 
     const qint64 totale = Lettore.Totale();
     const qint64 massimo = RigheDatiMassime(Formato, Unione);
@@ -225,11 +261,15 @@ EsitoFoglio EsportaXLSConLibreOffice(LettoreRisposta &Lettore, int Formato, cons
     }
 
     FileTemporaneo csvTemporaneo{convertitore.InputFile};
-    esito.Righe = ScriviCSVFoglio(Lettore, convertitore.InputFile, Unione, totale, limite, Passo);
+    try {
+        esito.Righe = scriviCSVFoglio(Lettore, convertitore.InputFile, Unione, totale, limite, Passo);
+    } catch (const EStreamError &e) {
+        throw EEsportazione(MessaggioFileNonScritto(QFileInfo(FileOutput).absoluteFilePath(), convertitore.InputFile, e));
+    }
     esito.RigheEscluse = qMax<qint64>(0, totale - esito.Righe);
     // About 17 s for 100,000 rows: a generous margin that grows with them.
     convertitore.TempoMassimoMs = int(qMin<qint64>(120000 + esito.Righe * 2, 3600000));
-    convertitore.Execute();
+    converti(convertitore);
     esito.Eseguito = true;
     return esito;
 }
@@ -237,17 +277,24 @@ EsitoFoglio EsportaXLSConLibreOffice(LettoreRisposta &Lettore, int Formato, cons
 QString EsportaExcelL(LettoreRisposta &Lettore, const CodiciColonne &Codici, OpzioniTesto Opzioni,
                       bool SoloTesto, const Avanzamento &Passo)
 {
-    // LibreOffice reads the file with ";" and one line a row.
+    const QFileInfo info(Opzioni.NomeFile);
+    const QString xls = info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(".xls"));
+    // LibreOffice reads the file with ";" and one line a row. The work
+    // files have names of their own, so no file of the user's is touched.
     Opzioni.Separatore = QLatin1Char(';');
     Opzioni.LunghezzaFissa = false;
     Opzioni.UnaRigaPerRecord = true;
-    const QFileInfo info(Opzioni.NomeFile);
-    const QString base = info.absoluteDir().filePath(info.completeBaseName());
-    FileTemporaneo csv{Opzioni.NomeFile};
-    FileTemporaneo utf8{base + QStringLiteral("utf8.csv")};
+    Opzioni.FileScelto = xls;
+    FileTemporaneo csv{nomeDiLavoro(info.absolutePath(), QStringLiteral(".csv"))};
+    FileTemporaneo utf8{csv.nome.chopped(4) + QStringLiteral("utf8.csv")};
+    Opzioni.NomeFile = csv.nome;
     const qint64 totale = Lettore.Totale();
     ScriviFileTesto(Lettore, Codici, Opzioni, totale, Passo);
-    CopiaInUTF8(csv.nome, utf8.nome);
+    try {
+        CopiaInUTF8(csv.nome, utf8.nome);
+    } catch (const EStreamError &e) {
+        throw EEsportazione(MessaggioFileNonScritto(xls, utf8.nome, e));
+    }
 
     int scritte = 0;
     QList<int> numeriche;
@@ -265,13 +312,13 @@ QString EsportaExcelL(LettoreRisposta &Lettore, const CodiciColonne &Codici, Opz
 
     TSofficeConvertTo convertitore;
     convertitore.InputFile = utf8.nome;
-    convertitore.OutputFile = base + QStringLiteral(".xls");
+    convertitore.OutputFile = xls;
     convertitore.OutputFormat = 0;
     convertitore.QuotedFieldAsText = false;
     convertitore.FormatiColonne = SoloTesto ? FormatiColonneTesto(scritte)
                                             : FormatiColonneNumeriche(scritte, numeriche);
     convertitore.TempoMassimoMs = int(qMin<qint64>(120000 + totale * 2, 3600000));
-    convertitore.Execute();
+    converti(convertitore);
     return convertitore.OutputFile;
 }
 

@@ -31,21 +31,23 @@ struct EsitoFoglio
 
 // The UTF-8 CSV LibreOffice converts: the range line of a merge, the
 // fields' names, then at most Limite rows (0: all of them) of the answer's
-// Totale. The number of data rows written.
+// Totale. The number of data rows written; raises EEsportazione.
 qint64 ScriviCSVFoglio(LettoreRisposta &Lettore, const QString &FileCSV, bool Unione, qint64 Totale, qint64 Limite,
                        const Avanzamento &Passo);
 
 // The answer as an XLS (Formato 0) or XLSX (1) file FileOutput, through a
 // UTF-8 CSV beside it and LibreOffice. Asks before cutting the rows to the
-// format's limit. The CSV goes on every path; raises ESofficeError (or the
-// writer's and the database's errors) on failure.
+// format's limit. The CSV goes on every path; a file that cannot be made
+// raises EEsportazione naming FileOutput and the cause (the database's
+// errors go on as they are).
 EsitoFoglio EsportaXLSConLibreOffice(LettoreRisposta &Lettore, int Formato, const QString &FileOutput,
                                      const QString &ProgrammaCalc, bool Unione, const Avanzamento &Passo);
 
 // The text of the "Excel L" kinds converted by LibreOffice: the answer is
-// written as a ";" CSV, copied to UTF-8 and converted to the ".xls" beside
-// it; the CSV and its copy go on every path. Returns the ".xls" path;
-// raises on failure.
+// written as a ";" CSV, copied to UTF-8 and converted to the ".xls" of
+// Opzioni.NomeFile's name; the CSV and its copy are work files of their
+// own names beside it, gone on every path. Returns the ".xls" path;
+// raises EEsportazione naming it on failure.
 QString EsportaExcelL(LettoreRisposta &Lettore, const class CodiciColonne &Codici, OpzioniTesto Opzioni,
                       bool SoloTesto, const Avanzamento &Passo);
 

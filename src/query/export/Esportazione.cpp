@@ -1,6 +1,7 @@
 #include "query/export/Esportazione.h"
 
 #include "context/externallib/LibreriaEsterna.h"
+#include "context/utilities/ProgramFolders.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/firebird/TIBDatabase.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/UiService.h"
 #include "query/ColumnCodes.h"
 #include "query/RispostaQuery.h"
+#include "query/export/CausaEsportazione.h"
 #include "query/export/CopiaTabellaArchivio.h"
 #include "query/export/CopiaTabellaLocale.h"
 #include "query/export/EsportaFogli.h"
@@ -61,6 +63,8 @@ void errore(const QString &testo)
 
 QString messaggioDi(const std::exception &e)
 {
+    if (const auto *esportazione = dynamic_cast<const EEsportazione *>(&e))
+        return esportazione->Messaggio();
     if (const auto *db = dynamic_cast<const EDatabaseError *>(&e))
         return db->Message();
     if (const auto *so = dynamic_cast<const ESofficeError *>(&e))
@@ -121,18 +125,70 @@ OpzioniTesto opzioniDa(const TQIBEspForm &dialogo, const QString &nomeFile, cons
     return opzioni;
 }
 
+const QString kConversione = QStringLiteral("LibreOffice sta creando il foglio di calcolo...");
+
 // The progress window over the export's window, while it lasts.
 struct Progresso
 {
-    explicit Progresso(QWidget *finestra) : form(std::make_unique<TAvanzamentoForm>(finestra)) { form->Mostra(); }
+    // Dopo: what the window says once every row is written (the work that
+    // follows, while the program waits for it).
+    explicit Progresso(QWidget *finestra, const QString &Dopo = QString())
+        : form(std::make_unique<TAvanzamentoForm>(finestra))
+    {
+        form->ImpostaTestoAlTermine(Dopo);
+        form->Mostra();
+    }
     ~Progresso() { form->close(); }
     Avanzamento passo()
     {
         TAvanzamentoForm *f = form.get();
-        return [f](int valore) { f->ImpostaValore(valore); };
+        return [f](qint64 fatti, qint64 totale) { f->ImpostaAvanzamento(fatti, totale); };
     }
     std::unique_ptr<TAvanzamentoForm> form;
 };
+
+// The rows of the answer on screen, fetched to the end; its current row
+// stays where it was.
+qint64 righeRisposta(TDataSet &risposta)
+{
+    const QByteArray segno = risposta.GetBookmark();
+    risposta.DisableControls();
+    struct Ritorno
+    {
+        TDataSet &risposta;
+        const QByteArray &segno;
+        ~Ritorno()
+        {
+            try {
+                if (!segno.isEmpty() && risposta.BookmarkValid(segno))
+                    risposta.GotoBookmark(segno);
+            } catch (...) {
+                // The answer stays where the fetch left it.
+            }
+            risposta.EnableControls();
+        }
+    } ritorno{risposta, segno};
+    risposta.Last();
+    return risposta.RecordCount();
+}
+
+// "Non trovato il file Olbex.dll", with the file this system looks for.
+QString olbexMancante()
+{
+    const QString file = QStringLiteral("libOlbex.so");
+    const QString cartella = programDir();
+    const QString nellaCartella = QDir(cartella).filePath(file);
+    if (QFileInfo::exists(nellaCartella)) {
+        QLibrary prova(nellaCartella);
+        prova.load();
+        return QStringLiteral("Non trovato il file Olbex.dll: la libreria \"%1\" c'è ma non si può caricare.\r"
+                              "Risposta del sistema: %2")
+            .arg(nellaCartella, prova.errorString());
+    }
+    return QStringLiteral("Non trovato il file Olbex.dll: su questo sistema è la libreria \"%1\", cercata nella "
+                          "cartella del programma (\"%2\") e nelle cartelle delle librerie del sistema.")
+        .arg(file, cartella);
+}
 
 // The spreadsheet library's kinds: false when the export failed (told).
 bool esportaConOlbex(const AmbitoEsportazione &ambito, const TQIBEspForm &dialogo, bool xlsx)
@@ -146,7 +202,7 @@ bool esportaConOlbex(const AmbitoEsportazione &ambito, const TQIBEspForm &dialog
     }
     const std::unique_ptr<QLibrary> libreria = CaricaLibreriaEsterna(QString::fromLatin1(kLibreriaOlbex));
     if (!libreria) {
-        avviso(QStringLiteral("Non trovato il file Olbex.dll"));
+        avviso(olbexMancante());
         return false;
     }
     const char *funzione = xlsx ? kExportXlsX : kExportXls;
@@ -165,8 +221,14 @@ bool esportaConOlbex(const AmbitoEsportazione &ambito, const TQIBEspForm &dialog
         toWin1252(dialogo.Esito() == TQIBEspForm::EsitoApriUnione ? dialogo.ExcelPreimpostato() : QString());
     const int risultato = esporta(sql.constData(), nomeDb.constData(), cartella.constData(), nome.constData(),
                                   modello.constData());
+    // Loaded for each export and freed after it.
+    libreria->unload();
     if (risultato < 0) {
-        errore(QStringLiteral("ERRORE NELL' EXPORT SU FILE EXCEL!!!"));
+        const QString file = QDir(dialogo.Percorso()).filePath(dialogo.NomeFileScelto());
+        const QString causa = CausaFileNonScritto(file);
+        errore(QStringLiteral("ERRORE NELL' EXPORT SU FILE EXCEL!!!\r")
+               + (causa.isEmpty() ? QStringLiteral("La libreria Olbex non ha creato il file \"%1\".").arg(file)
+                                  : QStringLiteral("Impossibile scrivere il file \"%1\": %2.").arg(file, causa)));
         return false;
     }
     if (dialogo.Esito() == TQIBEspForm::EsitoSemplice)
@@ -208,21 +270,28 @@ void EsportaNuovo(AmbitoEsportazione &Ambito)
         try {
             totale = lettore.Totale();
         } catch (const EDatabaseError &) {
-            Ambito.Risposta->DataSet().Last();
-            totale = Ambito.Risposta->DataSet().RecordCount();
+            totale = righeRisposta(Ambito.Risposta->DataSet());
         }
-        Progresso progresso(Ambito.Finestra);
-        ScriviFileTesto(lettore, codici, opzioniDa(dialogo, nomeFile, separatore), totale, progresso.passo());
+        try {
+            Progresso progresso(Ambito.Finestra);
+            ScriviFileTesto(lettore, codici, opzioniDa(dialogo, nomeFile, separatore), totale, progresso.passo());
+        } catch (const EEsportazione &e) {
+            // Told here, with the file and the cause; the older export
+            // then opens with what the user set.
+            errore(e.Messaggio());
+            Ambito.SceltaPrecedente = dialogo.Scelta();
+            throw EEsportazioneSegnalata(e.Messaggio());
+        }
         if (esito == TQIBEspForm::EsitoSemplice)
             informazione(QStringLiteral("EXPORT SU FILE TERMINATO !!!"));
     } else if (tipo == QLatin1String("ExcelL") || tipo == QLatin1String("ExcelLTesto")) {
         LettoreRisposta lettore(*Ambito.Risposta);
         FlagEsportazione flag(Ambito);
-        Progresso progresso(Ambito.Finestra);
+        Progresso progresso(Ambito.Finestra, kConversione);
         try {
             nomeFile = EsportaExcelL(lettore, codici, opzioniDa(dialogo, conEstensione(nomeFile, QStringLiteral(".csv")), separatore),
                                      tipo == QLatin1String("ExcelLTesto"), progresso.passo());
-        } catch (const ESofficeError &e) {
+        } catch (const EEsportazione &e) {
             errore(QStringLiteral("ERRORE NELL' EXPORT SU FILE EXCEL!!!\r") + e.Messaggio());
             return;
         }
@@ -252,7 +321,7 @@ void EsportaNuovo(AmbitoEsportazione &Ambito)
         EsitoFoglio risultato;
         try {
             LettoreRisposta lettore(*Ambito.Risposta);
-            Progresso progresso(Ambito.Finestra);
+            Progresso progresso(Ambito.Finestra, kConversione);
             risultato = EsportaXLSConLibreOffice(lettore, formato, nomeFile, dialogo.EseguibileExcel(), unione,
                                                  progresso.passo());
         } catch (const std::exception &e) {
@@ -302,6 +371,10 @@ void EsportaVecchio(AmbitoEsportazione &Ambito)
     TQIBEspForm dialogo(Ambito.Finestra, nomeFile, separatore, Ambito.Ditta, Ambito.Contesto);
     if (Ambito.Finestra)
         dialogo.setFont(Ambito.Finestra->font());
+    if (Ambito.SceltaPrecedente) {
+        dialogo.ApplicaScelta(*Ambito.SceltaPrecedente);
+        Ambito.SceltaPrecedente.reset();
+    }
     ui::current().runModal(dialogo);
     const int esito = dialogo.Esito();
     if ((esito != TQIBEspForm::EsitoSemplice && esito != TQIBEspForm::EsitoApriFoglio)

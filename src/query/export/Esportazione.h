@@ -1,9 +1,12 @@
 #pragma once
 
+#include "query/export/RegoleEsportazione.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -28,6 +31,9 @@ struct AmbitoEsportazione
     std::function<void(bool)> EsportazioneInCorso;
     // The window's parameter reader; empty: CaricaParametroQuery.
     std::function<QString(const QString &)> CaricaParametro;
+    // What the user set in the new export's window when it failed: the
+    // older export's window opens with it.
+    std::optional<RegoleEsportazione::SceltaEsportazione> SceltaPrecedente;
 };
 
 // Starts the spreadsheet program on a file, detached; false when it could
@@ -37,12 +43,14 @@ void ImpostaAvvioProgramma(AvvioProgramma Avvio); // empty: the real start
 
 // "Esporta": the options dialog, then the writer of the chosen kind, then
 // the spreadsheet program when asked. Refusals and the failures of the
-// table copies and conversions are shown here; a failure of the text
-// writers raises (the caller then runs EsportaVecchio).
+// table copies and conversions are shown here. A text file that cannot be
+// written is told (the file and the cause), then EEsportazioneSegnalata
+// is raised: the caller runs EsportaVecchio without telling it again.
 void EsportaNuovo(AmbitoEsportazione &Ambito);
 
 // The older text export on the answer itself (no count, no progress, a
-// plain header). Raises on failure.
+// plain header); its window shows what the user set in the failed one.
+// Raises on failure (EEsportazione names the file and the cause).
 void EsportaVecchio(AmbitoEsportazione &Ambito);
 
 // What the window's "&Esporta" runs: EsportaNuovo, and EsportaVecchio when

@@ -117,6 +117,37 @@ QString SeparatoreDopoLunghezzaFissa(bool Fissa, const QString &Separatore)
     return Separatore;
 }
 
+QString MotivoSeparatoreRifiutato(const QString &Separatore)
+{
+    if (Separatore.isEmpty())
+        return QStringLiteral("Indicare il simbolo di separazione dei campi");
+    const QChar c = Separatore.at(0);
+    QString genere;
+    if (c.isLetter())
+        genere = QStringLiteral("una lettera");
+    else if (c.isDigit())
+        genere = QStringLiteral("una cifra");
+    else if (c == QLatin1Char('\'') || c == QChar(0x00B4) || c == QChar(0x2019))
+        genere = QStringLiteral("un apostrofo");
+    else
+        return QString();
+    return QStringLiteral("Il simbolo di separazione campi \"%1\" non è valido: è %2, che si trova anche nei dati, "
+                          "e ogni \"%1\" dei valori verrebbe sostituito.\rScegliere un segno come \";\" o \"|\".")
+        .arg(c)
+        .arg(genere);
+}
+
+QString FileProdotto(int Tipo, const QString &Destinazione)
+{
+    if (Tipo == TabellaIB || Destinazione.isEmpty())
+        return QString();
+    if (Tipo == ExcelL || Tipo == ExcelLTesto) {
+        const QFileInfo info(Destinazione);
+        return info.dir().filePath(info.completeBaseName() + QStringLiteral(".xls"));
+    }
+    return Destinazione;
+}
+
 QString ProgrammaCalcProposto()
 {
     const QString cartella = TSofficeConvertTo::LeggiDirectoryBinLibreOffice();

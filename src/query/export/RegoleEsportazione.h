@@ -27,6 +27,22 @@ QString Didascalia(int Tipo);
 QString ParolaChiave(int Tipo);
 QStringList Didascalie();
 
+// What the user set in the window, to be set again in the window that
+// the older export opens after a failed export.
+struct SceltaEsportazione
+{
+    int Tipo = Testo;
+    QString Percorso;
+    QString NomeFile;
+    QString Separatore;
+    bool LunghezzaFissa = false;
+    bool MemoEstesi = false;
+    bool RTFInChiaro = false;
+    QString TagACapo;
+    bool SaltaIntestazioni = false;
+    bool QualificaCampi = false;
+};
+
 // The name proposed in the name field for the kind, from the base name.
 QString NomeProposto(int Tipo, const QString &NomeFileBase);
 
@@ -47,6 +63,17 @@ Aspetto AspettoPerTipo(int Tipo);
 // The separator after the fixed-length box changes: ";" and "|" swap,
 // any other stays.
 QString SeparatoreDopoLunghezzaFissa(bool Fissa, const QString &Separatore);
+
+// Why a field separator is refused, or empty when it is taken: a letter,
+// a digit or an apostrophe (also the acute accent that stands for it in
+// the archive) occurs in the data, and every one of them inside a value
+// would be rewritten.
+QString MotivoSeparatoreRifiutato(const QString &Separatore);
+
+// The file a kind leaves at Destinazione (the folder and name joined):
+// the ".xls" beside it for the "Excel L" kinds, Destinazione itself for
+// the other file kinds; empty for the table copy.
+QString FileProdotto(int Tipo, const QString &Destinazione);
 
 // The soffice that the window proposes when no spreadsheet program is set
 // (in place of LibreOffice Calc's usual path); empty when there is none.

@@ -6,10 +6,10 @@
 #include "platform/dataset/Field.h"
 #include "query/ColumnCodes.h"
 #include "query/TextFormatting.h"
+#include "query/export/CausaEsportazione.h"
 #include "query/export/LettoreRisposta.h"
 #include "query/export/TestoMemo.h"
 
-#include <cmath>
 
 namespace korvaf {
 
@@ -62,9 +62,16 @@ QString cella(const Colonna &colonna, const TField &valore, const OpzioniTesto &
 
 } // namespace
 
+ContatoreAvanzamento::ContatoreAvanzamento(const Avanzamento &Passo, qint64 Totale)
+    : m_passo(Passo), m_totale(Totale), m_intervallo(qBound(qint64(1), Totale / 100, qint64(1000)))
+{
+    if (m_passo)
+        m_passo(0, m_totale);
+}
+
 int LarghezzaColonna(const TField &Campo)
 {
-    return qMax(Campo.DisplayWidth(), int(Campo.DisplayLabel().size()));
+    return qMax(Campo.DisplayWidth(), int(Campo.FieldName().size()));
 }
 
 QString IntestazioneQualificata(const TField &Campo)
@@ -85,11 +92,13 @@ QString IntestazioneQualificata(const TField &Campo)
     }
     if (Campo.Required())
         tipo += QLatin1Char('*');
-    return tipo + QLatin1Char('_') + Campo.DisplayLabel();
+    return tipo + QLatin1Char('_') + Campo.FieldName();
 }
 
-qint64 ScriviFileTesto(LettoreRisposta &Lettore, const CodiciColonne &Codici,
-                       const OpzioniTesto &Opzioni, qint64 Totale, const Avanzamento &Passo)
+namespace {
+
+qint64 scriviFileTesto(LettoreRisposta &Lettore, const CodiciColonne &Codici, const OpzioniTesto &Opzioni,
+                       qint64 Totale, const Avanzamento &Passo)
 {
     const QList<TField *> &campi = Lettore.Campi();
     TFileCSVWrite file;
@@ -126,7 +135,7 @@ qint64 ScriviFileTesto(LettoreRisposta &Lettore, const CodiciColonne &Codici,
             }
             const int larghezza = LarghezzaColonna(campo);
             const QString etichetta =
-                adattaLarghezza(campo.DisplayLabel().left(larghezza), larghezza, Opzioni.LunghezzaFissa);
+                adattaLarghezza(campo.FieldName().left(larghezza), larghezza, Opzioni.LunghezzaFissa);
             if (!etichetta.isEmpty())
                 celle.append({i, etichetta});
         }
@@ -152,16 +161,10 @@ qint64 ScriviFileTesto(LettoreRisposta &Lettore, const CodiciColonne &Codici,
 
     Lettore.Apri();
     qint64 righe = 0;
-    int ultimaPercentuale = -1;
+    ContatoreAvanzamento avanzamento(Passo, Totale);
     while (!Lettore.Fine()) {
         ++righe;
-        if (Passo && Totale > 0) {
-            const int percentuale = int(std::lround(double(righe) / double(Totale) * 100.0));
-            if (percentuale != ultimaPercentuale) {
-                ultimaPercentuale = percentuale;
-                Passo(percentuale);
-            }
-        }
+        avanzamento.Riga(righe);
         file.Clear();
         int indice = 0;
         for (const Colonna &colonna : colonne)
@@ -173,6 +176,19 @@ qint64 ScriviFileTesto(LettoreRisposta &Lettore, const CodiciColonne &Codici,
     }
     file.Close();
     return righe;
+}
+
+} // namespace
+
+qint64 ScriviFileTesto(LettoreRisposta &Lettore, const CodiciColonne &Codici,
+                       const OpzioniTesto &Opzioni, qint64 Totale, const Avanzamento &Passo)
+{
+    try {
+        return scriviFileTesto(Lettore, Codici, Opzioni, Totale, Passo);
+    } catch (const EStreamError &e) {
+        const QString scelto = Opzioni.FileScelto.isEmpty() ? Opzioni.NomeFile : Opzioni.FileScelto;
+        throw EEsportazione(MessaggioFileNonScritto(scelto, Opzioni.NomeFile, e));
+    }
 }
 
 } // namespace korvaf

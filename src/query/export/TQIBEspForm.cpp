@@ -218,6 +218,40 @@ QString TQIBEspForm::NomeFileScelto() const { return m_editNomeFile->text(); }
 QString TQIBEspForm::ExcelPreimpostato() const { return m_editExcelPreimpostato->text(); }
 QString TQIBEspForm::EseguibileExcel() const { return m_editEseguibileExcel->text(); }
 
+R::SceltaEsportazione TQIBEspForm::Scelta() const
+{
+    R::SceltaEsportazione scelta;
+    scelta.Tipo = TipoScelto();
+    scelta.Percorso = m_editPercorso->text();
+    scelta.NomeFile = m_editNomeFile->text();
+    scelta.Separatore = m_editSeparatore->text();
+    scelta.LunghezzaFissa = m_buttonLunghezzaFissa->isChecked();
+    scelta.MemoEstesi = m_checkStampaMemoEstesi->isChecked();
+    scelta.RTFInChiaro = m_checkRTF->isChecked();
+    scelta.TagACapo = m_editTag->text();
+    scelta.SaltaIntestazioni = m_checkSaltaIntestazioni->isChecked();
+    scelta.QualificaCampi = m_checkQualificaCampi->isChecked();
+    return scelta;
+}
+
+void TQIBEspForm::ApplicaScelta(const R::SceltaEsportazione &Scelta)
+{
+    if (QAbstractButton *voce = m_tipi->button(Scelta.Tipo))
+        voce->setChecked(true);
+    EditTipoExportClick();
+    m_editPercorso->setText(Scelta.Percorso);
+    m_editNomeFile->setText(Scelta.NomeFile);
+    m_editSeparatore->setText(Scelta.Separatore);
+    m_buttonLunghezzaFissa->setChecked(Scelta.LunghezzaFissa);
+    m_checkStampaMemoEstesi->setChecked(Scelta.MemoEstesi);
+    m_checkRTF->setChecked(Scelta.RTFInChiaro);
+    m_editTag->setText(Scelta.TagACapo);
+    m_checkSaltaIntestazioni->setChecked(Scelta.SaltaIntestazioni);
+    m_checkQualificaCampi->setChecked(Scelta.QualificaCampi);
+    CheckStampaMemoEstesiClick();
+    CheckSaltaIntestazioniClick();
+}
+
 void TQIBEspForm::EditTipoExportClick()
 {
     const int tipo = TipoScelto();
@@ -319,18 +353,32 @@ bool TQIBEspForm::VerificaEseguibileExcel()
     return passa;
 }
 
-bool TQIBEspForm::OKButton()
+bool TQIBEspForm::OKButton(bool ChiediSostituzione)
 {
     const int tipo = TipoScelto();
-    if (tipo == R::Testo && m_editSeparatore->text().isEmpty()) {
-        ui::messageDlg(QStringLiteral("Indicare il simbolo di separazione dei campi"), ui::MessageKind::Warning,
-                       ui::Buttons::Ok);
-        return false;
+    if (tipo == R::Testo) {
+        const QString motivo = R::MotivoSeparatoreRifiutato(m_editSeparatore->text());
+        if (!motivo.isEmpty()) {
+            ui::messageDlg(motivo, ui::MessageKind::Warning, ui::Buttons::Ok);
+            m_editSeparatore->setFocus();
+            m_editSeparatore->selectAll();
+            return false;
+        }
     }
     QString errore;
     const QString destinazione = R::Destinazione(tipo, m_editPercorso->text(), m_editNomeFile->text(), &errore);
     if (destinazione.isEmpty()) {
         ui::messageDlg(errore, ui::MessageKind::Warning, ui::Buttons::Ok);
+        return false;
+    }
+    // An existing file is replaced only when the user says so; "No" leaves
+    // the window open for another name.
+    const QString prodotto = R::FileProdotto(tipo, destinazione);
+    if (ChiediSostituzione && !prodotto.isEmpty() && QFileInfo(prodotto).isFile()
+        && ui::messageDlg(QStringLiteral("Il file \"%1\" esiste già.\rSostituirlo con i dati esportati?").arg(prodotto),
+                          ui::MessageKind::Confirmation, ui::Buttons::YesNo)
+               != ui::Answer::Yes) {
+        m_editNomeFile->setFocus();
         return false;
     }
     m_nomeFile = destinazione;
@@ -373,7 +421,9 @@ void TQIBEspForm::ButtonApriExcelUnioneClick()
         return;
     m_editPercorso->setText(percorso);
     m_editNomeFile->setText(nome);
-    if (!OKButton())
+    // The LibreOffice merge writes its fixed work file, made again each time.
+    const int tipo = TipoScelto();
+    if (!OKButton(tipo != R::LibreOfficeXLS && tipo != R::LibreOfficeXLSX))
         return;
     m_esito = EsitoApriUnione;
     accept();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "query/export/RegoleEsportazione.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -49,6 +51,11 @@ public:
     QString ExcelPreimpostato() const;
     QString EseguibileExcel() const;
 
+    // What the user set, and the same set again (kind, folder, name,
+    // separator and options).
+    RegoleEsportazione::SceltaEsportazione Scelta() const;
+    void ApplicaScelta(const RegoleEsportazione::SceltaEsportazione &Scelta);
+
     // The parameter access of the window.
     QString CaricaParametro(const QString &Nome) const;
     void SalvaParametro(const QString &Nome, const QString &Valore);
@@ -72,7 +79,7 @@ protected:
 
 private:
     void CaricaImpostazioni();
-    bool OKButton();
+    bool OKButton(bool ChiediSostituzione = true);
     bool VerificaEseguibileExcel();
     void Protetto(const std::function<void()> &Lavoro);
 

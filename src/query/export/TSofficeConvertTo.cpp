@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -84,12 +85,13 @@ QStringList TSofficeConvertTo::Argomenti() const
     argomenti << QStringLiteral("--headless") << QStringLiteral("--convert-to")
               << (OutputFormat == 1 ? QStringLiteral("xlsx:Calc MS Excel 2007 XML")
                                     : QStringLiteral("xls:MS Excel 97"));
-    argomenti << QStringLiteral("--infilter=Text - txt - csv (StarCalc):%1,%2,%3,%4,%5,0,%6")
+    argomenti << QStringLiteral("--infilter=Text - txt - csv (StarCalc):%1,%2,%3,%4,%5,%6,%7")
                      .arg(FieldSeparator.isNull() ? 0 : FieldSeparator.unicode())
                      .arg(TextDelimiter.isNull() ? 0 : TextDelimiter.unicode())
                      .arg(CharSet)
                      .arg(FirstLine)
                      .arg(FormatiColonne.isEmpty() ? QStringLiteral("0") : FormatiColonne)
+                     .arg(Lingua)
                      .arg(QuotedFieldAsText ? QStringLiteral("true") : QStringLiteral("false"));
     argomenti << QStringLiteral("--outdir") << QFileInfo(OutputFile).absolutePath() << InputFile;
     return argomenti;
@@ -104,52 +106,93 @@ void TSofficeConvertTo::Converti()
     QProcess processo;
     processo.setProgram(conBarra(BinDir) + QStringLiteral("soffice"));
     processo.setArguments(Argomenti());
-    // The import reads "1234,5" as a number in an Italian office only.
+    // A locale the machine lacks would make soffice take file names as
+    // ASCII ("source file could not be loaded" for a folder with an
+    // accent); the import's language comes from the filter's options.
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("it_IT.UTF-8"));
+    ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     processo.setProcessEnvironment(ambiente);
     processo.setStandardOutputFile(QProcess::nullDevice());
     processo.start();
+    const QString destinazione = QFileInfo(OutputFile).absoluteFilePath();
+    const QString fallito = QStringLiteral("LibreOffice non ha creato il file \"%1\"").arg(destinazione);
     if (!processo.waitForStarted(30000))
-        throw ESofficeError(QStringLiteral("Impossibile avviare LibreOffice (\"%1\"): %2")
-                                .arg(processo.program(), processo.errorString()));
+        throw ESofficeError(QStringLiteral("%1: il programma \"%2\" non si avvia (%3)")
+                                .arg(fallito, processo.program(), processo.errorString()));
     if (!processo.waitForFinished(TempoMassimoMs)) {
         const qint64 pid = processo.processId();
         processo.kill();
         processo.waitForFinished(10000);
         QFile::remove(convertito);
         throw ESofficeError(
-            QStringLiteral("LibreOffice non ha finito la conversione in %1 secondi: il processo %2 è stato terminato")
+            QStringLiteral("LibreOffice non ha finito la conversione in %1 secondi: il processo %2 è stato terminato "
+                           "e il file \"%3\" non è stato creato")
                 .arg(TempoMassimoMs / 1000)
-                .arg(pid));
+                .arg(pid)
+                .arg(destinazione));
     }
-    const QString errori = QString::fromLocal8Bit(processo.readAllStandardError()).trimmed();
+    const QString errori = ErroriSoffice(QString::fromUtf8(processo.readAllStandardError()));
     const bool riuscito = processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == 0
         && QFileInfo(convertito).size() > 0;
     if (!riuscito) {
         QFile::remove(convertito);
-        QString messaggio = QStringLiteral("LibreOffice non ha convertito il file \"%1\"").arg(InputFile);
-        if (processo.exitStatus() != QProcess::NormalExit)
-            messaggio += QStringLiteral(": il processo si è interrotto");
+        QString messaggio = fallito;
+        const QString causa = CausaSoffice(errori);
+        if (!causa.isEmpty())
+            messaggio += QStringLiteral(": ") + causa;
+        else if (processo.exitStatus() != QProcess::NormalExit)
+            messaggio += QStringLiteral(": il programma si è interrotto");
         else if (processo.exitCode() != 0)
-            messaggio += QStringLiteral(" (codice di uscita %1)").arg(processo.exitCode());
+            messaggio += QStringLiteral(": il programma è terminato con il codice di errore %1").arg(processo.exitCode());
         else
-            messaggio += QStringLiteral(": nessun file prodotto");
+            messaggio += QStringLiteral(": il programma non ha scritto alcun file");
+        messaggio += QLatin1Char('.');
         if (!errori.isEmpty())
-            messaggio += QStringLiteral("\r") + errori;
+            messaggio += QStringLiteral("\rMessaggio di LibreOffice: ") + errori;
         throw ESofficeError(messaggio);
     }
-    const QString destinazione = QFileInfo(OutputFile).absoluteFilePath();
     if (convertito == destinazione)
         return;
     if (QFileInfo::exists(destinazione) && !QFile::remove(destinazione)) {
         QFile::remove(convertito);
-        throw ESofficeError(QStringLiteral("Impossibile sostituire il file \"%1\"").arg(OutputFile));
+        throw ESofficeError(QStringLiteral("Impossibile sostituire il file \"%1\": %2.")
+                                .arg(destinazione, QFileInfo(destinazione).isDir()
+                                                       ? QStringLiteral("esiste una cartella con questo nome")
+                                                       : QStringLiteral("il file non si può cancellare")));
     }
     if (!QFile::rename(convertito, destinazione)) {
         QFile::remove(convertito);
-        throw ESofficeError(QStringLiteral("Impossibile rinominare il file convertito in \"%1\"").arg(OutputFile));
+        throw ESofficeError(QStringLiteral("Impossibile dare al file convertito il nome \"%1\".").arg(destinazione));
     }
+}
+
+QString ErroriSoffice(const QString &Testo)
+{
+    QStringList righe;
+    for (const QString &riga : Testo.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+        const QString pulita = riga.trimmed();
+        if (pulita.isEmpty() || pulita.startsWith(QLatin1String("Warning: failed to launch javaldx"))
+            || pulita.startsWith(QLatin1String("Warning: failed to read path from javaldx")))
+            continue;
+        righe << pulita;
+    }
+    return righe.join(QLatin1Char(' '));
+}
+
+QString CausaSoffice(const QString &Errori)
+{
+    if (Errori.contains(QLatin1String("source file could not be loaded"), Qt::CaseInsensitive))
+        return QStringLiteral("non è riuscito a leggere i dati preparati per il foglio di calcolo");
+    if (Errori.contains(QLatin1String("Class:Access")))
+        return QStringLiteral("non ha il permesso di scrivere nella cartella del file");
+    if (Errori.contains(QLatin1String("Class:Write")))
+        return QStringLiteral("non è riuscito a scrivere il file (il disco potrebbe essere pieno)");
+    if (Errori.contains(QLatin1String("already running"), Qt::CaseInsensitive)
+        || Errori.contains(QLatin1String("user installation could not be"), Qt::CaseInsensitive))
+        return QStringLiteral("il suo profilo utente è in uso o non è accessibile (chiudere LibreOffice e riprovare)");
+    if (Errori.contains(QLatin1String("no export filter"), Qt::CaseInsensitive))
+        return QStringLiteral("non sa scrivere questo formato di foglio di calcolo");
+    return QString();
 }
 
 QString LettereColonna(int N)

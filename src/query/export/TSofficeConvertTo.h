@@ -24,7 +24,9 @@ private:
 //
 // The conversion has succeeded when soffice ends with status 0 and the
 // converted file is there and not empty (soffice writes harmless warnings
-// on its standard error, which are shown only when the conversion fails).
+// on its standard error, which are left out of the message of a failed
+// conversion). soffice runs in the C.UTF-8 locale, which every machine
+// has: file names with accents, blanks and apostrophes reach it whole.
 // The converted file replaces OutputFile only then; a failed or stopped
 // conversion leaves no partial file behind. A run that takes longer than
 // TempoMassimoMs is ended by its process id.
@@ -43,6 +45,9 @@ public:
     QString OutputFile;
     int PipeBufferSize = 4096;
     int CharSet = 76;               // UTF-8
+    // The language the import reads numbers in (1040: Italian, "1234,5"
+    // is a number), whatever the machine's own locale.
+    int Lingua = 1040;
     // The import filter's column formats ("1/2/2/1": column/format pairs,
     // 1 standard, 2 text); empty: LibreOffice decides ("0").
     QString FormatiColonne;
@@ -65,6 +70,15 @@ public:
     // trailing "/"; empty when there is none.
     static QString LeggiDirectoryBinLibreOffice();
 };
+
+// What soffice wrote on its standard error that tells something: the
+// lines of its harmless warnings ("Warning: failed to launch javaldx")
+// left out.
+QString ErroriSoffice(const QString &Testo);
+
+// The cause of a failed conversion in plain Italian, from what soffice
+// wrote; empty when it wrote nothing known.
+QString CausaSoffice(const QString &Errori);
 
 // Spreadsheet column letters of column N (1-based): 1 "A", 27 "AA".
 QString LettereColonna(int N);

@@ -1,4 +1,4 @@
-#include "ExportFixture.h"
+#include "DialogoEsportaFixture.h"
 
 #include "context/utilities/ProgramFolders.h"
 #include "platform/ini/TIniFile.h"
@@ -20,63 +20,6 @@
 namespace korvaf::test {
 
 namespace {
-
-const QString kDitta = QStringLiteral("DITTA1");
-
-class DialogoEsportaTest : public ExportTest
-{
-protected:
-    void SetUp() override
-    {
-        ExportTest::SetUp();
-        m_programma = std::make_unique<TempDir>();
-        QDir().mkpath(m_programma->file(QStringLiteral("ini_log_err")));
-        setProgramDir(m_programma->path());
-        ImpostaAvvioProgramma([this](const QString &programma, const QStringList &argomenti) {
-            m_avvii << programma + QLatin1Char(' ') + argomenti.join(QLatin1Char(' '));
-            return true;
-        });
-    }
-    void TearDown() override
-    {
-        ImpostaAvvioProgramma({});
-        setProgramDir(QString());
-        ExportTest::TearDown();
-    }
-
-    TIniFile ini() const
-    {
-        return TIniFile(m_programma->file(QStringLiteral("ini_log_err/kavrium.ini")));
-    }
-
-    template<typename T>
-    static T *controllo(QWidget &finestra, const QString &nome)
-    {
-        T *c = finestra.findChild<T *>(nome);
-        EXPECT_NE(c, nullptr) << nome.toStdString();
-        return c;
-    }
-
-    static void scegliTipo(QWidget &finestra, const QString &parola)
-    {
-        controllo<QAbstractButton>(finestra, QStringLiteral("EditTipoExport_") + parola)->click();
-    }
-
-    AmbitoEsportazione ambito()
-    {
-        AmbitoEsportazione a;
-        a.Risposta = &m_tabRispTmp;
-        a.Codici = &m_codici;
-        a.NomeTabella = QStringLiteral("clienti");
-        a.Ditta = kDitta;
-        a.EsportazioneInCorso = [this](bool inCorso) { m_flag << inCorso; };
-        return a;
-    }
-
-    std::unique_ptr<TempDir> m_programma;
-    QStringList m_avvii;
-    QList<bool> m_flag;
-};
 
 TEST_F(DialogoEsportaTest, ReadsItsParametersAndFollowsTheKind)
 {
@@ -176,14 +119,17 @@ TEST_F(DialogoEsportaTest, TextExportThroughTheDialog)
 TEST_F(DialogoEsportaTest, FailedNewExportFallsBackToTheOldOne)
 {
     apriRisposta(QStringLiteral("SELECT CODICE FROM CLIENTI ORDER BY CODICE"));
-    // The first attempt cannot create its file; the older export is asked
-    // again and writes where it is told.
+    // The first attempt cannot create its file: the cause is told, then the
+    // older export is asked again, with what the user set, and writes where
+    // it is told.
     m_ui.modalHandlers.enqueue([this](QWidget &finestra) {
         controllo<QLineEdit>(finestra, QStringLiteral("EditPercorso"))->setText(m_dir->file(QStringLiteral("manca")));
         controllo<QPushButton>(finestra, QStringLiteral("OKBtn"))->click();
         return 1;
     });
-    m_ui.modalHandlers.enqueue([this](QWidget &finestra) {
+    QString percorsoRiproposto;
+    m_ui.modalHandlers.enqueue([this, &percorsoRiproposto](QWidget &finestra) {
+        percorsoRiproposto = controllo<QLineEdit>(finestra, QStringLiteral("EditPercorso"))->text();
         controllo<QLineEdit>(finestra, QStringLiteral("EditPercorso"))->setText(m_dir->path());
         controllo<QCheckBox>(finestra, QStringLiteral("CheckQualificaCampi"))->setChecked(true);
         controllo<QPushButton>(finestra, QStringLiteral("OKBtn"))->click();
@@ -191,10 +137,13 @@ TEST_F(DialogoEsportaTest, FailedNewExportFallsBackToTheOldOne)
     });
     AmbitoEsportazione a = ambito();
     Esporta(a);
+    EXPECT_EQ(m_ui.messages(QStringLiteral("error")),
+              QStringList{QStringLiteral("Impossibile scrivere il file \"%1\": la cartella \"%2\" non esiste.")
+                              .arg(m_dir->file(QStringLiteral("manca/CLIENTI.CSV")), m_dir->file(QStringLiteral("manca")))});
+    EXPECT_EQ(percorsoRiproposto, m_dir->file(QStringLiteral("manca")));
     // A plain header: the older export ignores the qualification.
     EXPECT_EQ(lineeWin1252(m_dir->file(QStringLiteral("CLIENTI.CSV"))), (QStringList{"CODICE", "1", "2", "3"}));
     EXPECT_EQ(m_ui.messages(QStringLiteral("information")), QStringList{"EXPORT SU FILE TERMINATO !!!"});
-    EXPECT_TRUE(m_ui.messages(QStringLiteral("error")).isEmpty());
 }
 
 TEST_F(DialogoEsportaTest, TableCopyThroughTheDialog)
@@ -283,7 +232,8 @@ TEST_F(DialogoEsportaTest, FailedExcelLConversionOpensNothing)
     qputenv("PATH", path);
     ASSERT_EQ(m_ui.messages(QStringLiteral("error")).size(), 1);
     EXPECT_TRUE(m_ui.messages(QStringLiteral("error")).first().startsWith(
-        QStringLiteral("ERRORE NELL' EXPORT SU FILE EXCEL!!!\rLibreOffice non ha convertito")));
+        QStringLiteral("ERRORE NELL' EXPORT SU FILE EXCEL!!!\rLibreOffice non ha creato il file \"%1\"")
+            .arg(m_dir->file(QStringLiteral("CLIENTI.xls")))));
     EXPECT_TRUE(m_avvii.isEmpty());
     // Neither the CSV, nor its copy, nor a spreadsheet stays.
     EXPECT_EQ(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
@@ -318,6 +268,36 @@ TEST_F(DialogoEsportaTest, ExcelKindRunsTheSiblingLibrary)
     EXPECT_EQ(QString::fromUtf8(readBytes(log)).trimmed(), atteso);
     // The stand-in's soffice copied the CSV it was given.
     EXPECT_EQ(lineeUtf8(cartella + QStringLiteral("/CLIENTI.xlsx")).value(1), QStringLiteral("1;\"ROSSI, MARIO\""));
+}
+
+TEST(TAvanzamentoForm, SaysHowFarTheExportIs)
+{
+    TAvanzamentoForm form;
+    form.Mostra();
+    form.ImpostaAvanzamento(0, 179722);
+    EXPECT_EQ(form.Testo(), QStringLiteral("0 di 179.722"));
+    EXPECT_EQ(form.Valore(), 0);
+    form.ImpostaAvanzamento(52000, 179722);
+    EXPECT_EQ(form.Testo(), QStringLiteral("52.000 di 179.722"));
+    EXPECT_EQ(form.Valore(), 29);
+    const int ridisegni = form.Ridisegni();
+    form.ImpostaAvanzamento(52000, 179722);
+    EXPECT_EQ(form.Ridisegni(), ridisegni);
+    form.ImpostaAvanzamento(179722, 179722);
+    EXPECT_EQ(form.Testo(), QStringLiteral("179.722 di 179.722"));
+    EXPECT_EQ(form.Valore(), 100);
+    // The work after the last row is named once the rows are written.
+    form.ImpostaTestoAlTermine(QStringLiteral("conversione in corso"));
+    form.ImpostaAvanzamento(179000, 179722);
+    EXPECT_EQ(form.Testo(), QStringLiteral("179.000 di 179.722"));
+    form.ImpostaAvanzamento(179722, 179722);
+    EXPECT_EQ(form.Testo(), QStringLiteral("179.722 di 179.722 - conversione in corso"));
+    // An answer without rows: an empty bar that says so.
+    form.ImpostaTestoAlTermine(QString());
+    form.ImpostaAvanzamento(0, 0);
+    EXPECT_EQ(form.Testo(), QStringLiteral("0 di 0"));
+    EXPECT_EQ(form.Valore(), 0);
+    form.close();
 }
 
 TEST(TAvanzamentoForm, DrawsOnlyNewValues)

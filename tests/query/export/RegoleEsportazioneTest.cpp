@@ -124,6 +124,81 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDestinazione{"TableHasNoFolder", R::TabellaIB, "", "TMPX", "TMPX"}),
     caseName<CasoDestinazione>);
 
+struct CasoSimbolo
+{
+    const char *name;
+    const char *separatore;
+    const char *genere;  // "" taken, else what the message calls it
+};
+
+class SimboloCasi : public ::testing::TestWithParam<CasoSimbolo>
+{
+};
+
+// A separator that occurs in the data would be rewritten inside every
+// value ("Consegna entro" with "e": "Cons,gna ,ntro").
+TEST_P(SimboloCasi, RefusesWhatTheDataHolds)
+{
+    const CasoSimbolo &caso = GetParam();
+    const QString separatore = QString::fromUtf8(caso.separatore);
+    const QString motivo = R::MotivoSeparatoreRifiutato(separatore);
+    if (!*caso.genere) {
+        EXPECT_EQ(motivo, QString());
+        return;
+    }
+    EXPECT_EQ(motivo, QStringLiteral("Il simbolo di separazione campi \"%1\" non è valido: è %2, che si trova anche nei "
+                                     "dati, e ogni \"%1\" dei valori verrebbe sostituito.\rScegliere un segno come "
+                                     "\";\" o \"|\".")
+                          .arg(separatore, QString::fromUtf8(caso.genere)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, SimboloCasi,
+    ::testing::Values(CasoSimbolo{"LowerLetter", "e", "una lettera"},
+                      CasoSimbolo{"UpperLetter", "X", "una lettera"},
+                      CasoSimbolo{"AccentedLetter", "\u00E0", "una lettera"},
+                      CasoSimbolo{"Digit", "0", "una cifra"},
+                      CasoSimbolo{"Apostrophe", "'", "un apostrofo"},
+                      CasoSimbolo{"AcuteAccentOfTheArchive", "\u00B4", "un apostrofo"},
+                      CasoSimbolo{"TypographicApostrophe", "\u2019", "un apostrofo"},
+                      CasoSimbolo{"Semicolon", ";", ""}, CasoSimbolo{"Bar", "|", ""},
+                      CasoSimbolo{"Comma", ",", ""}, CasoSimbolo{"Tab", "\t", ""},
+                      CasoSimbolo{"Blank", " ", ""}),
+    caseName<CasoSimbolo>);
+
+TEST(RegoleEsportazione, EmptySeparatorIsAskedFor)
+{
+    EXPECT_EQ(R::MotivoSeparatoreRifiutato(QString()), QStringLiteral("Indicare il simbolo di separazione dei campi"));
+}
+
+struct CasoProdotto
+{
+    const char *name;
+    int tipo;
+    const char *destinazione;
+    const char *prodotto;
+};
+
+class FileProdottoCasi : public ::testing::TestWithParam<CasoProdotto>
+{
+};
+
+TEST_P(FileProdottoCasi, IsTheFileTheKindLeaves)
+{
+    EXPECT_EQ(R::FileProdotto(GetParam().tipo, QString::fromUtf8(GetParam().destinazione)),
+              QString::fromUtf8(GetParam().prodotto));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, FileProdottoCasi,
+    ::testing::Values(CasoProdotto{"Text", R::Testo, "/d/CLIENTI.CSV", "/d/CLIENTI.CSV"},
+                      CasoProdotto{"ExcelLLeavesTheXls", R::ExcelL, "/d/CLIENTI.xls", "/d/CLIENTI.xls"},
+                      CasoProdotto{"ExcelLTextFromACsvName", R::ExcelLTesto, "/d/a.b.csv", "/d/a.b.xls"},
+                      CasoProdotto{"Olbex", R::ExcelX, "/d/CLIENTI.xlsx", "/d/CLIENTI.xlsx"},
+                      CasoProdotto{"LibreOffice", R::LibreOfficeXLS, "/d/C.xls", "/d/C.xls"},
+                      CasoProdotto{"TableNone", R::TabellaIB, "TMPX", ""}),
+    caseName<CasoProdotto>);
+
 TEST(RegoleEsportazione, ExecutableCheckProposesSoffice)
 {
     ui::ScriptedUiService service;

@@ -1,6 +1,7 @@
 #include "ExportFixture.h"
 
 #include "context/utilities/FileCSV.h"
+#include "query/export/CausaEsportazione.h"
 #include "query/export/EsportaFogli.h"
 #include "query/export/LettoreRisposta.h"
 #include "query/export/ScritturaTesto.h"
@@ -58,12 +59,14 @@ protected:
         opzioni.SaltaIntestazioni = caso.saltaIntestazioni;
         opzioni.QualificaCampi = caso.qualifica;
         LettoreRisposta lettore(m_tabRispTmp);
-        QList<int> passi;
+        QList<qint64> passi;
         const qint64 totale = lettore.Totale();
-        ScriviFileTesto(lettore, m_codici, opzioni, totale, [&](int p) { passi << p; });
-        if (totale > 0) {
-            EXPECT_EQ(passi.last(), 100);
-        }
+        ScriviFileTesto(lettore, m_codici, opzioni, totale, [&](qint64 fatti, qint64 di) {
+            passi << fatti;
+            EXPECT_EQ(di, totale);
+        });
+        EXPECT_EQ(passi.first(), 0);
+        EXPECT_EQ(passi.last(), totale);
         return lineeWin1252(opzioni.NomeFile);
     }
 };
@@ -165,9 +168,88 @@ TEST_F(ExportTest, FailedWriteLeavesNoFile)
     OpzioniTesto opzioni;
     opzioni.NomeFile = m_dir->file(QStringLiteral("manca/EXPORT.CSV"));
     LettoreRisposta lettore(m_tabRispTmp);
-    EXPECT_THROW(ScriviFileTesto(lettore, m_codici, opzioni, 3, {}), EStreamError);
+    try {
+        ScriviFileTesto(lettore, m_codici, opzioni, 3, {});
+        FAIL() << "no error";
+    } catch (const EEsportazione &e) {
+        EXPECT_EQ(e.Messaggio(), QStringLiteral("Impossibile scrivere il file \"%1\": la cartella \"%2\" non esiste.")
+                                     .arg(opzioni.NomeFile, m_dir->file(QStringLiteral("manca"))));
+    }
     EXPECT_FALSE(QFile::exists(opzioni.NomeFile));
 }
+
+struct CasoIntestazione
+{
+    const char *name;
+    bool fissa;
+    bool qualifica;
+    const char *righe;
+};
+
+class IntestazioniCasi : public ExportTest, public ::testing::WithParamInterface<CasoIntestazione>
+{
+};
+
+// The header holds the fields' names, as the spreadsheets do, even when
+// the grid shows a title cut to the column's width.
+TEST_P(IntestazioniCasi, AreTheFieldsNames)
+{
+    apriRisposta(QStringLiteral("SELECT CODICE, IMPORTO FROM CLIENTI WHERE CODICE = 1"));
+    TField *importo = m_tabRispTmp.DataSet().FieldByName(QStringLiteral("IMPORTO"));
+    importo->SetDisplayWidth(4);
+    importo->SetDisplayLabel(QStringLiteral("IMPO"));
+    m_tabRispTmp.DataSet().FieldByName(QStringLiteral("CODICE"))->SetDisplayWidth(2);
+    OpzioniTesto opzioni;
+    opzioni.NomeFile = m_dir->file(QStringLiteral("T.CSV"));
+    opzioni.LunghezzaFissa = GetParam().fissa;
+    opzioni.QualificaCampi = GetParam().qualifica;
+    LettoreRisposta lettore(m_tabRispTmp);
+    ScriviFileTesto(lettore, m_codici, opzioni, 1, {});
+    EXPECT_EQ(lineeWin1252(opzioni.NomeFile).join(QLatin1Char('\n')).toStdString(), std::string(GetParam().righe));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, IntestazioniCasi,
+    ::testing::Values(CasoIntestazione{"Plain", false, false, "CODICE;IMPORTO\n1;1234,5"},
+                      CasoIntestazione{"FixedLengthAsWideAsTheName", true, false, "CODICE;IMPORTO\n1     ;1234,5 "},
+                      CasoIntestazione{"Qualified", false, true, "I*_CODICE;N2_IMPORTO\n1;1234,5"}),
+    caseName<CasoIntestazione>);
+
+struct CasoAvanzamento
+{
+    const char *name;
+    qint64 totale;
+    int chiamate;       // how many times the progress is told
+    qint64 intervallo;  // rows between two calls but the last
+};
+
+class AvanzamentoCasi : public ::testing::TestWithParam<CasoAvanzamento>
+{
+};
+
+TEST_P(AvanzamentoCasi, TellsTheRowsAboutAHundredTimes)
+{
+    const CasoAvanzamento &caso = GetParam();
+    QList<std::pair<qint64, qint64>> passi;
+    const Avanzamento passo = [&](qint64 fatti, qint64 totale) { passi.append({fatti, totale}); };
+    ContatoreAvanzamento contatore(passo, caso.totale);
+    for (qint64 riga = 1; riga <= caso.totale; ++riga)
+        contatore.Riga(riga);
+    ASSERT_EQ(passi.size(), caso.chiamate);
+    EXPECT_EQ(passi.first(), std::make_pair(qint64(0), caso.totale));
+    EXPECT_EQ(passi.last(), std::make_pair(caso.totale, caso.totale));
+    if (passi.size() > 2) {
+        EXPECT_EQ(passi[1].first, caso.intervallo);
+        EXPECT_EQ(passi[2].first - passi[1].first, caso.intervallo);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, AvanzamentoCasi,
+                         ::testing::Values(CasoAvanzamento{"NoRows", 0, 1, 0},
+                                           CasoAvanzamento{"FewRowsEachRow", 3, 4, 1},
+                                           CasoAvanzamento{"SampleAnswer", 389, 131, 3},
+                                           CasoAvanzamento{"LongAnswerEveryThousand", 179722, 181, 1000}),
+                         caseName<CasoAvanzamento>);
 
 } // namespace
 

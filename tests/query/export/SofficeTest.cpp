@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 namespace korvaf::test {
 
@@ -28,6 +29,9 @@ protected:
     }
 };
 
+// The import reads numbers in Italian whatever the machine's locale, and
+// soffice runs in a locale every machine has (C.UTF-8): one it lacked
+// would make it refuse a file name with an accent.
 TEST_F(SofficeTest, CommandLineAndItalianImport)
 {
     TSofficeConvertTo convertitore;
@@ -42,8 +46,8 @@ TEST_F(SofficeTest, CommandLineAndItalianImport)
     EXPECT_FALSE(QFile::exists(m_dir->file(QStringLiteral("20260101120000000.xlsx"))));
     EXPECT_EQ(QString::fromUtf8(readBytes(convertitore.BinDir + QStringLiteral("/argomenti"))).split(QLatin1Char('\n')),
               (QStringList{"--headless", "--convert-to", "xlsx:Calc MS Excel 2007 XML",
-                           "--infilter=Text - txt - csv (StarCalc):59,34,76,1,0,0,true", "--outdir", m_dir->path(),
-                           convertitore.InputFile, "LC_ALL=it_IT.UTF-8", ""}));
+                           "--infilter=Text - txt - csv (StarCalc):59,34,76,1,0,1040,true", "--outdir", m_dir->path(),
+                           convertitore.InputFile, "LC_ALL=C.UTF-8", ""}));
 }
 
 TEST_F(SofficeTest, RenameChangingOnlyLetterCase)
@@ -85,6 +89,10 @@ TEST_P(SofficeFallito, LeavesTheTargetAsItWas)
     } catch (const ESofficeError &e) {
         EXPECT_TRUE(e.Messaggio().startsWith(QString::fromUtf8(GetParam().inizio))) << e.Messaggio().toStdString();
         EXPECT_TRUE(e.Messaggio().contains(QString::fromUtf8(GetParam().contiene))) << e.Messaggio().toStdString();
+        // The file asked for, never the CSV; soffice's harmless warnings
+        // are left out.
+        EXPECT_FALSE(e.Messaggio().contains(QStringLiteral(".csv"))) << e.Messaggio().toStdString();
+        EXPECT_FALSE(e.Messaggio().contains(QStringLiteral("javaldx"))) << e.Messaggio().toStdString();
     }
     EXPECT_LT(tempo.elapsed(), 15000);
     EXPECT_EQ(readBytes(convertitore.OutputFile), QByteArray("vecchio"));
@@ -93,13 +101,54 @@ TEST_P(SofficeFallito, LeavesTheTargetAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, SofficeFallito,
-    ::testing::Values(CasoFallimento{"WritesOnlyWarnings", ExportTest::kSoloAvvisi, "LibreOffice non ha convertito il file",
-                                     "nessun file prodotto\rWarning: failed to launch javaldx"},
+    ::testing::Values(CasoFallimento{"WritesOnlyWarnings", ExportTest::kSoloAvvisi, "LibreOffice non ha creato il file \"",
+                                     "esistente.xls\": il programma non ha scritto alcun file."},
                       CasoFallimento{"Hangs", ExportTest::kBlocca, "LibreOffice non ha finito la conversione in 0 secondi",
-                                     "è stato terminato"},
-                      CasoFallimento{"ExitsWithError", ExportTest::kErrore, "LibreOffice non ha convertito il file",
-                                     "(codice di uscita 1)\rError: source file could not be loaded"}),
+                                     "è stato terminato e il file \""},
+                      CasoFallimento{"ExitsWithError", ExportTest::kErrore, "LibreOffice non ha creato il file \"",
+                                     "esistente.xls\": non è riuscito a leggere i dati preparati per il foglio di "
+                                     "calcolo.\rMessaggio di LibreOffice: Error: source file could not be loaded"}),
     caseName<CasoFallimento>);
+
+struct CasoErroriSoffice
+{
+    const char *name;
+    const char *scritto;  // soffice's standard error
+    const char *errori;   // what is kept
+    const char *causa;
+};
+
+class ErroriSofficeCasi : public ::testing::TestWithParam<CasoErroriSoffice>
+{
+};
+
+TEST_P(ErroriSofficeCasi, KeepWhatTellsSomething)
+{
+    const QString errori = ErroriSoffice(QString::fromUtf8(GetParam().scritto));
+    EXPECT_EQ(errori, QString::fromUtf8(GetParam().errori));
+    EXPECT_EQ(CausaSoffice(errori), QString::fromUtf8(GetParam().causa));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, ErroriSofficeCasi,
+    ::testing::Values(
+        CasoErroriSoffice{"OnlyJavaWarnings",
+                          "Warning: failed to launch javaldx - java may not function correctly\n"
+                          "Warning: failed to read path from javaldx\n",
+                          "", ""},
+        CasoErroriSoffice{"SourceNotLoaded",
+                          "Warning: failed to launch javaldx - java may not function correctly\r\n"
+                          "Error: source file could not be loaded\n",
+                          "Error: source file could not be loaded",
+                          "non è riuscito a leggere i dati preparati per il foglio di calcolo"},
+        CasoErroriSoffice{"StoreRefused",
+                          "Error: Please verify input parameters... (SfxBaseModel::impl_store <file:///x/a.xls> "
+                          "failed: 0x507(Error Area:Io Class:Access Code:7))",
+                          "Error: Please verify input parameters... (SfxBaseModel::impl_store <file:///x/a.xls> "
+                          "failed: 0x507(Error Area:Io Class:Access Code:7))",
+                          "non ha il permesso di scrivere nella cartella del file"},
+        CasoErroriSoffice{"Unknown", "Error: something else\n", "Error: something else", ""}),
+    caseName<CasoErroriSoffice>);
 
 struct CasoVerifica
 {
@@ -283,6 +332,10 @@ protected:
         const QString cartella = m_dir->file(QStringLiteral("riletto"));
         QDir().mkpath(cartella);
         QProcess processo;
+        // File names with accents need a UTF-8 locale the machine has.
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        processo.setProcessEnvironment(ambiente);
         processo.start(TSofficeConvertTo::LeggiDirectoryBinLibreOffice() + QStringLiteral("soffice"),
                        {QStringLiteral("-env:UserInstallation=file://") + profilo(), QStringLiteral("--headless"),
                         QStringLiteral("--convert-to"),
@@ -332,6 +385,63 @@ TEST_F(LibreOfficeVero, ExcelLKeepsNumbersAndTextsApart)
     ASSERT_EQ(linee.size(), 4) << linee.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(linee[1], QStringLiteral("1;\"ROSSI, MARIO\";1234.5;\"riga uno riga due, fine\""));
     EXPECT_EQ(linee[3], QString::fromUtf8("3;\"VERDI \u20AC\";;"));
+}
+
+struct CasoNomi
+{
+    const char *name;
+    const char *cartella;
+    const char *nome;
+    int formato;
+};
+
+class NomiDiFile : public LibreOfficeVero, public ::testing::WithParamInterface<CasoNomi>
+{
+};
+
+// Folders and names with accents, blanks and apostrophes reach LibreOffice
+// whole: the sheet is made where it was asked, and holds the answer.
+TEST_P(NomiDiFile, ReachLibreOfficeWhole)
+{
+    const CasoNomi &caso = GetParam();
+    apriRisposta(QStringLiteral("SELECT CODICE, NOME, IMPORTO FROM CLIENTI ORDER BY CODICE"));
+    const QString cartella = m_dir->file(QString::fromUtf8(caso.cartella));
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    const QString output = QDir(cartella).filePath(QString::fromUtf8(caso.nome));
+    LettoreRisposta lettore(m_tabRispTmp);
+    const EsitoFoglio esito = EsportaXLSConLibreOffice(
+        lettore, caso.formato, output, TSofficeConvertTo::LeggiDirectoryBinLibreOffice() + QStringLiteral("soffice"),
+        false, {});
+    ASSERT_TRUE(esito.Eseguito);
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files), QStringList{QString::fromUtf8(caso.nome)});
+    const QStringList linee = rileggi(output);
+    ASSERT_EQ(linee.size(), 4) << linee.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(linee[0], QStringLiteral("\"CODICE\";\"NOME\";\"IMPORTO\""));
+    EXPECT_EQ(linee[1], QStringLiteral("1;\"ROSSI, MARIO\";1234.5"));
+    EXPECT_EQ(linee[2], QStringLiteral("2;\"BIANCHI|LUCA\";-20"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, NomiDiFile,
+    ::testing::Values(CasoNomi{"AccentedFolderXlsx", "accento\u00E8", "Ordini 2024.xlsx", 1},
+                      CasoNomi{"ApostropheAndAccentFolderXls", "l'archivio di Nicol\u00F2", "totali d'anno.xls", 0},
+                      CasoNomi{"AccentsAndBlanksInTheNameXlsx", "con spazi", "perch\u00E9 \u00E8 cos\u00EC.xlsx", 1}),
+    caseName<CasoNomi>);
+
+TEST_F(LibreOfficeVero, ExcelLIntoAnAccentedFolder)
+{
+    apriRisposta(QStringLiteral("SELECT CODICE, IMPORTO FROM CLIENTI ORDER BY CODICE"));
+    const QString cartella = m_dir->file(QStringLiteral("accento\u00E8 l'altro"));
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    OpzioniTesto opzioni;
+    opzioni.NomeFile = QDir(cartella).filePath(QStringLiteral("citt\u00E0.csv"));
+    LettoreRisposta lettore(m_tabRispTmp);
+    const QString xls = EsportaExcelL(lettore, m_codici, opzioni, false, {});
+    EXPECT_EQ(xls, QDir(cartella).filePath(QStringLiteral("citt\u00E0.xls")));
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files), QStringList{QStringLiteral("citt\u00E0.xls")});
+    const QStringList linee = rileggi(xls);
+    ASSERT_EQ(linee.size(), 4) << linee.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(linee[1], QStringLiteral("1;1234.5"));
 }
 
 } // namespace

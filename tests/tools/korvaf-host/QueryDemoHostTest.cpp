@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 
 using namespace korvaf::test;
@@ -207,8 +208,42 @@ TEST_F(QueryDemoHostTest, EsempioEsportatoInUnFileDiTesto)
                                                                   "GROUP BY CODICECLIENTE ORDER BY SUM(TOTALE) DESC"));
     ASSERT_FALSE(clienti.isEmpty());
     ASSERT_EQ(righe.size(), clienti.size() + 1);
-    EXPECT_EQ(righe.first(), QStringLiteral("CODICECLIE;TOTALE2024"));
+    // The fields' names, not the titles the grid cuts to the column.
+    EXPECT_EQ(righe.first(), QStringLiteral("CODICECLIENTE;TOTALE2024"));
     EXPECT_TRUE(righe[1].startsWith(clienti.first() + QLatin1Char(';'))) << righe[1].toStdString();
+}
+
+// The sample's answer exported as text into a folder nobody may write:
+// the cause is told, naming the file, and the export's window comes back
+// with the folder and name the user gave; nothing is written.
+TEST_F(QueryDemoHostTest, EsportazioneInUnaCartellaNonScrivibile)
+{
+    const QString cartella = QStringLiteral("/sys/kernel");
+    if (!QFileInfo(cartella).isDir())
+        GTEST_SKIP() << "nessuna cartella di sistema non scrivibile";
+    const EsitoHost esito = esegui(esempio() + QStringLiteral("click ButtonEsporta\n"
+                                                              "wait-window \"Esporta - Ditta\"\n"
+                                                              "click EditTipoExport_Testo\n"
+                                                              "set EditPercorso \"%1\"\n"
+                                                              "set EditNomeFile totali.txt\n"
+                                                              "answer Ok\n"
+                                                              "click OKBtn\n"
+                                                              "wait-window \"Esporta - Ditta\" 60\n"
+                                                              "expect-message \"Impossibile scrivere il file\"\n"
+                                                              "click CancelBtn\n"
+                                                              "wait-window \"Query - Ditta\"\n"
+                                                              "click ButtonRitornaQuery\n"
+                                                              "click ButtonChiudi\n"
+                                                              "wait-close \"Query - Ditta\" 5\n"
+                                                              "close\n")
+                                                   .arg(cartella));
+    ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString();
+    EXPECT_TRUE(esito.errori.contains(
+        QStringLiteral("[error] Impossibile scrivere il file \"/sys/kernel/totali.txt\": non si ha il permesso di "
+                       "scrivere nella cartella \"/sys/kernel\".")))
+        << esito.errori.toStdString();
+    EXPECT_EQ(esito.errori.count(QStringLiteral("[error]")), 1) << esito.errori.toStdString();
+    EXPECT_FALSE(esito.errori.contains(QStringLiteral("[information]"))) << esito.errori.toStdString();
 }
 
 // "&Grafico" on the sample's answer: bars of the totals by customer, drawn
@@ -469,6 +504,7 @@ struct CasoEsportazione
     const char *messaggio;
     bool foglio;          // a file LibreOffice writes and reads back
     const char *intestazione; // the sheet's first line
+    const char *cartella = "esportazioni"; // below the test's folder
 };
 
 class EsportazioniDemo : public QueryDemoHostTest, public ::testing::WithParamInterface<CasoEsportazione>
@@ -487,6 +523,10 @@ protected:
         const QString cartella = dir.file(QStringLiteral("riletto"));
         QDir().mkpath(cartella);
         QProcess processo;
+        // File names with accents need a UTF-8 locale the machine has.
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        processo.setProcessEnvironment(ambiente);
         processo.start(soffice(), {QStringLiteral("-env:UserInstallation=file://") + dir.file(QStringLiteral("profilo")),
                                    QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                                    QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1,,1033,true"),
@@ -508,7 +548,7 @@ TEST_P(EsportazioniDemo, LaRispostaEsportata)
     const CasoEsportazione &c = GetParam();
     if (c.foglio && soffice().isEmpty())
         GTEST_SKIP() << "soffice non installato: i fogli di calcolo non si possono scrivere";
-    const QString cartella = dir.file(QStringLiteral("esportazioni"));
+    const QString cartella = dir.file(QString::fromUtf8(c.cartella));
     QDir().mkpath(cartella);
     QString passi = QStringLiteral("click ButtonEsporta\n"
                                    "wait-window \"Esporta - Ditta\"\n"
@@ -516,7 +556,7 @@ TEST_P(EsportazioniDemo, LaRispostaEsportata)
                         .arg(QString::fromLatin1(c.tipo));
     if (c.foglio)
         passi += QStringLiteral("set EditPercorso \"%1\"\nset EditEseguibileExcel \"%2\"\n").arg(cartella, soffice());
-    passi += QStringLiteral("set EditNomeFile %1\n"
+    passi += QStringLiteral("set EditNomeFile \"%1\"\n"
                             "answer Ok\n"
                             "click OKBtn\n"
                             "wait-close Avanzamento 180\n"
@@ -525,7 +565,7 @@ TEST_P(EsportazioniDemo, LaRispostaEsportata)
                             "click ButtonChiudi\n"
                             "wait-close \"Query - Ditta\" 5\n"
                             "close\n")
-                 .arg(QString::fromLatin1(c.nome));
+                 .arg(QString::fromUtf8(c.nome));
     OpzioniHost opzioni;
     opzioni.attesaMs = 400000;
     opzioni.ambiente.insert(QStringLiteral("KORVAF_SOFFICE_PROFILE"), dir.file(QStringLiteral("profilo-host")));
@@ -543,7 +583,7 @@ TEST_P(EsportazioniDemo, LaRispostaEsportata)
                   QStringList{QString::number(clienti.size())});
         return;
     }
-    const QStringList linee = rileggi(QDir(cartella).filePath(QString::fromLatin1(c.nome)));
+    const QStringList linee = rileggi(QDir(cartella).filePath(QString::fromUtf8(c.nome)));
     ASSERT_EQ(linee.size(), clienti.size() + 1) << linee.mid(0, 3).join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(linee.first(), QString::fromLatin1(c.intestazione));
     // The highest customer first, its total a number.
@@ -565,5 +605,14 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoEsportazione{"LibreOfficeXlsx", "LibreOfficeXLSX", "totali.xlsx", "Operazione completata",
                                        true, "\"CODICECLIENTE\";\"TOTALE2024\""},
                       CasoEsportazione{"ExcelL", "ExcelL", "totali.xls", "EXPORT SU FILE EXCEL TERMINATO !!!", true,
-                                       "\"CODICECLIE\";\"TOTALE2024\""}),
+                                       "\"CODICECLIENTE\";\"TOTALE2024\""},
+                      // Accents, blanks and apostrophes in the folder and
+                      // the name reach LibreOffice whole.
+                      CasoEsportazione{"LibreOfficeXlsxInUnaCartellaAccentata", "LibreOfficeXLSX",
+                                       "totali dell'anno \u00E8 qui.xlsx", "Operazione completata", true,
+                                       "\"CODICECLIENTE\";\"TOTALE2024\"", "accento\u00E8/l'ufficio"},
+                      // The spreadsheet library's stand-in lies beside the
+                      // demo's other libraries.
+                      CasoEsportazione{"ExcelXConLaLibreriaOlbex", "ExcelX", "totali.xlsx",
+                                       "EXPORT SU FILE EXCEL TERMINATO !!!", true, "\"CODICECLIENTE\";\"TOTALE2024\""}),
     korvaf::test::caseName<CasoEsportazione>);
