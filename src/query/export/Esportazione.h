@@ -37,16 +37,18 @@ void ImpostaAvvioProgramma(AvvioProgramma Avvio); // empty: the real start
 
 // "Esporta": the options dialog, then the writer of the chosen kind, then
 // the spreadsheet program when asked. Refusals and the failures of the
-// table copies and conversions are shown here; a failure of the text
-// writers raises (the caller then runs EsportaVecchio).
-void EsportaNuovo(AmbitoEsportazione &Ambito);
+// table copies and conversions are shown here; any other failure raises.
+// TipoScelto, when given, receives the keyword of the kind chosen as soon
+// as the dialog closes.
+void EsportaNuovo(AmbitoEsportazione &Ambito, QString *TipoScelto = nullptr);
 
 // The older text export on the answer itself (no count, no progress, a
 // plain header). Raises on failure.
 void EsportaVecchio(AmbitoEsportazione &Ambito);
 
-// What the window's "&Esporta" runs: EsportaNuovo, and EsportaVecchio when
-// that raises; whatever the latter raises is shown. Never raises.
+// What the window's "&Esporta" runs: EsportaNuovo; what it raises is told
+// (the kind and the cause), and for a text file EsportaVecchio then runs;
+// whatever the latter raises is shown. Never raises.
 void Esporta(AmbitoEsportazione &Ambito);
 
 } // namespace korvaf

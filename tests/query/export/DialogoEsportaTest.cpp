@@ -194,7 +194,10 @@ TEST_F(DialogoEsportaTest, FailedNewExportFallsBackToTheOldOne)
     // A plain header: the older export ignores the qualification.
     EXPECT_EQ(lineeWin1252(m_dir->file(QStringLiteral("CLIENTI.CSV"))), (QStringList{"CODICE", "1", "2", "3"}));
     EXPECT_EQ(m_ui.messages(QStringLiteral("information")), QStringList{"EXPORT SU FILE TERMINATO !!!"});
-    EXPECT_TRUE(m_ui.messages(QStringLiteral("error")).isEmpty());
+    // The first attempt's failure is told before the dialog comes back.
+    ASSERT_EQ(m_ui.messages(QStringLiteral("error")).size(), 1);
+    EXPECT_TRUE(m_ui.messages(QStringLiteral("error")).first().startsWith(
+        QStringLiteral("Esportazione non riuscita (Formato Testo):\r")));
 }
 
 TEST_F(DialogoEsportaTest, TableCopyThroughTheDialog)
