@@ -1,19 +1,17 @@
 // Answers whose columns the server cannot name in a derived table: a join
 // and a self-join (two columns of one name), formulas without AS, a UNION
 // sorted at its end, and an answer held in memory. Each is counted, summed
-// exactly and exported to a text file and to XLSX, its rows read back.
+// exactly and exported to a text file, its rows read back (the query
+// window's tests export the answers it makes to XLSX too).
 
 #include "ExportFixture.h"
 
 #include "platform/dataset/Field.h"
 #include "query/ConteggioRisposta.h"
-#include "query/export/EsportaFogli.h"
 #include "query/export/LettoreRisposta.h"
 #include "query/export/ScritturaTesto.h"
-#include "query/export/TSofficeConvertTo.h"
 
 #include "support/CaseName.h"
-#include "support/RiletturaFoglio.h"
 
 #include <functional>
 
@@ -43,7 +41,6 @@ struct CasoRisposta
     qint64 righe;
     QStringList somme; // "FIELD=sum", the sum as the server's exact text
     QStringList testo; // the text file's lines
-    QStringList foglio; // the XLSX read back as CSV (texts quoted)
 };
 
 // Lines as one text, for a readable difference.
@@ -59,9 +56,6 @@ const char *const kJoin = "SELECT O.NUMERO, O.CODICE, O.IMPORTO, C.CODICE, C.NOM
 const QStringList kTestoJoin{"NUMERO;CODICE;IMPORTO;CODICE_1;NOME", "1;1;0,15;1;ROSSI, MARIO",
                              "2;1;0,25;1;ROSSI, MARIO", "3;1;0,35;1;ROSSI, MARIO",
                              "4;3;123456,78;3;VERDI " + kEuro};
-const QStringList kFoglioJoin{"\"NUMERO\";\"CODICE\";\"IMPORTO\";\"CODICE_1\";\"NOME\"",
-                              "1;1;0.15;1;\"ROSSI, MARIO\"", "2;1;0.25;1;\"ROSSI, MARIO\"",
-                              "3;1;0.35;1;\"ROSSI, MARIO\"", "4;3;123456.78;3;\"VERDI " + kEuro + "\""};
 
 class RisposteNomiDoppi : public ExportTest, public ::testing::WithParamInterface<CasoRisposta>
 {
@@ -102,50 +96,26 @@ TEST_P(RisposteNomiDoppi, AreExportedToTextWithEveryRow)
     EXPECT_EQ(unaRiga(lineeWin1252(opzioni.NomeFile)), unaRiga(GetParam().testo));
 }
 
-TEST_P(RisposteNomiDoppi, AreExportedToXlsxWithEveryRow)
-{
-    if (TSofficeConvertTo::LeggiDirectoryBinLibreOffice().isEmpty())
-        GTEST_SKIP() << "soffice non installato";
-    // One LibreOffice profile for every conversion spares its first start.
-    static TempDir profilo;
-    qputenv("KORVAF_SOFFICE_PROFILE", profilo.path().toUtf8());
-    const QString output = m_dir->file(QStringLiteral("RISPOSTA.xlsx"));
-    LettoreRisposta lettore(m_tabRispTmp);
-    const EsitoFoglio esito = EsportaXLSConLibreOffice(
-        lettore, 1, output, TSofficeConvertTo::LeggiDirectoryBinLibreOffice() + QStringLiteral("soffice"), false, {});
-    qunsetenv("KORVAF_SOFFICE_PROFILE");
-    ASSERT_TRUE(esito.Eseguito);
-    EXPECT_EQ(esito.Righe, GetParam().righe);
-    EXPECT_EQ(unaRiga(rileggiFoglio(TSofficeConvertTo::LeggiDirectoryBinLibreOffice() + QStringLiteral("soffice"), output,
-                                  m_dir->file(QStringLiteral("riletto")), profilo.path())),
-              unaRiga(GetParam().foglio));
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Casi, RisposteNomiDoppi,
     ::testing::Values(
-        CasoRisposta{"Join", kJoin, false, 4, {"IMPORTO=123457.53", "CODICE_1=6"}, kTestoJoin, kFoglioJoin},
+        CasoRisposta{"Join", kJoin, false, 4, {"IMPORTO=123457.53", "CODICE_1=6"}, kTestoJoin},
         CasoRisposta{"SelfJoin",
                      "SELECT A.NUMERO, A.IMPORTO, B.NUMERO, B.IMPORTO FROM ORDINIDOPPI A JOIN ORDINIDOPPI B "
                      "ON B.CODICE = A.CODICE AND B.NUMERO > A.NUMERO ORDER BY 1, 3",
                      false, 3, {"IMPORTO_1=0.95", "IMPORTO=0.55"},
-                     {"NUMERO;IMPORTO;NUMERO_1;IMPORTO_1", "1;0,15;2;0,25", "1;0,15;3;0,35", "2;0,25;3;0,35"},
-                     {"\"NUMERO\";\"IMPORTO\";\"NUMERO_1\";\"IMPORTO_1\"", "1;0.15;2;0.25", "1;0.15;3;0.35",
-                      "2;0.25;3;0.35"}},
+                     {"NUMERO;IMPORTO;NUMERO_1;IMPORTO_1", "1;0,15;2;0,25", "1;0,15;3;0,35", "2;0,25;3;0,35"}},
         CasoRisposta{"FormuleSenzaNome",
                      "SELECT NUMERO, IMPORTO * 3, IMPORTO * -1 FROM ORDINIDOPPI ORDER BY NUMERO", false, 4,
                      {"MULTIPLY=370372.59", "MULTIPLY_1=-123457.53"},
                      {"NUMERO;MULTIPLY;MULTIPLY_1", "1;0,45;-0,15", "2;0,75;-0,25", "3;1,05;-0,35",
-                      "4;370370,34;-123456,78"},
-                     {"\"NUMERO\";\"MULTIPLY\";\"MULTIPLY_1\"", "1;0.45;-0.15", "2;0.75;-0.25", "3;1.05;-0.35",
-                      "4;370370.34;-123456.78"}},
+                      "4;370370,34;-123456,78"}},
         CasoRisposta{"UnionOrdinataAllaFine",
                      "SELECT CODICE, IMPORTO FROM ORDINIDOPPI WHERE NUMERO <= 2\nUNION\n"
                      "SELECT CODICE, IMPORTO FROM ORDINIDOPPI WHERE NUMERO >= 2\nORDER BY\n2 DESCENDING",
                      false, 4, {"IMPORTO=123457.53"},
-                     {"CODICE;IMPORTO", "3;123456,78", "1;0,35", "1;0,25", "1;0,15"},
-                     {"\"CODICE\";\"IMPORTO\"", "3;123456.78", "1;0.35", "1;0.25", "1;0.15"}},
-        CasoRisposta{"JoinInMemoria", kJoin, true, 4, {}, kTestoJoin, kFoglioJoin}),
+                     {"CODICE;IMPORTO", "3;123456,78", "1;0,35", "1;0,25", "1;0,15"}},
+        CasoRisposta{"JoinInMemoria", kJoin, true, 4, {}, kTestoJoin}),
     caseName<CasoRisposta>);
 
 // The statements name the derived table's columns; an exact column of

@@ -43,11 +43,11 @@ void preparaClienti()
         return;
     fatto = true;
     runStatements(QueryFormTest::Archivio(),
-                  {"CREATE TABLE CLIENTI (CLIENTE VARCHAR(30) NOT NULL PRIMARY KEY, CITTA VARCHAR(20), "
+                  {"CREATE TABLE CLIENTINOMI (CLIENTE VARCHAR(30) NOT NULL PRIMARY KEY, CITTA VARCHAR(20), "
                    "TOTALE NUMERIC(18,2))",
-                   "INSERT INTO CLIENTI VALUES ('ROSSI', 'ROMA', 60000000000000000.15)",
-                   "INSERT INTO CLIENTI VALUES ('BIANCHI', 'MILANO', 0.25)",
-                   "INSERT INTO CLIENTI VALUES ('VERDI', 'TORINO', 99999999999999.99)"});
+                   "INSERT INTO CLIENTINOMI VALUES ('ROSSI', 'ROMA', 60000000000000000.15)",
+                   "INSERT INTO CLIENTINOMI VALUES ('BIANCHI', 'MILANO', 0.25)",
+                   "INSERT INTO CLIENTINOMI VALUES ('VERDI', 'TORINO', 99999999999999.99)"});
 }
 
 class RispostaNomiDoppi;
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
         // what the server sums exactly, and are added as the rows are read.
         CasoRisposta{"JoinConSelezionaTutto",
                      [](RispostaNomiDoppi &t) {
-                         t.unisci(QStringLiteral("CLIENTI"),
+                         t.unisci(QStringLiteral("CLIENTINOMI"),
                                   {QStringLiteral("CLIENTE"), QStringLiteral("CITTA"), QStringLiteral("TOTALE")});
                      },
                      "4",
