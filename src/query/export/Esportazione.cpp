@@ -1,9 +1,11 @@
 #include "query/export/Esportazione.h"
 
 #include "context/externallib/LibreriaEsterna.h"
+#include "context/firebird/CausaErrore.h"
 #include "context/utilities/ProgramFolders.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/firebird/EIBError.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/datasets/TIBQuery.h"
 #include "platform/localtables/ELocalTableError.h"
@@ -18,6 +20,7 @@
 #include "query/export/LettoreRisposta.h"
 #include "query/Olbex.h"
 #include "query/export/ParametriEsportazione.h"
+#include "query/export/RegoleEsportazione.h"
 #include "query/export/ScritturaTesto.h"
 #include "query/export/TAvanzamentoForm.h"
 #include "query/export/TQIBEspForm.h"
@@ -70,6 +73,29 @@ QString messaggioDi(const std::exception &e)
     if (const auto *so = dynamic_cast<const ESofficeError *>(&e))
         return so->Messaggio();
     return QString::fromUtf8(e.what());
+}
+
+// What made an export fail, in plain words: the archive's errors as the
+// other windows word them, the export's own texts as they are.
+QString causaFallimento(const std::exception &e)
+{
+    if (dynamic_cast<const EIBError *>(&e))
+        return CausaErrore(e);
+    return messaggioDi(e);
+}
+
+// A failed export told once: which kind failed, and why; a text file is
+// then offered again to the older writer.
+void raccontaFallimento(const QString &tipo, const QString &causa)
+{
+    QString testo = QStringLiteral("Esportazione non riuscita");
+    for (int i = 0; i < RegoleEsportazione::kTipi; ++i)
+        if (RegoleEsportazione::ParolaChiave(i) == tipo)
+            testo += QStringLiteral(" (%1)").arg(RegoleEsportazione::Didascalia(i));
+    testo += QStringLiteral(":\r") + causa;
+    if (tipo == QLatin1String("Testo"))
+        testo += QStringLiteral("\r\rSi riprova con l'esportazione semplice del testo.");
+    errore(testo);
 }
 
 // The window's export flag, cleared however the writer ends.
@@ -243,7 +269,7 @@ void ImpostaAvvioProgramma(AvvioProgramma Avvio)
     avvio() = std::move(Avvio);
 }
 
-void EsportaNuovo(AmbitoEsportazione &Ambito)
+void EsportaNuovo(AmbitoEsportazione &Ambito, QString *TipoScelto)
 {
     if (!Ambito.Risposta || !Ambito.Risposta->Attiva()) {
         avviso(QStringLiteral("Nessuna risposta da esportare: eseguire prima la query"));
@@ -262,6 +288,8 @@ void EsportaNuovo(AmbitoEsportazione &Ambito)
         && esito != TQIBEspForm::EsitoApriUnione)
         return;
     const QString tipo = dialogo.TipoExport();
+    if (TipoScelto)
+        *TipoScelto = tipo;
 
     if (tipo == QLatin1String("Testo")) {
         LettoreRisposta lettore(*Ambito.Risposta);
@@ -324,8 +352,11 @@ void EsportaNuovo(AmbitoEsportazione &Ambito)
             Progresso progresso(Ambito.Finestra, kConversione);
             risultato = EsportaXLSConLibreOffice(lettore, formato, nomeFile, dialogo.EseguibileExcel(), unione,
                                                  progresso.passo());
+        } catch (const ESofficeError &e) {
+            errore(e.Messaggio());
+            return;
         } catch (const std::exception &e) {
-            errore(messaggioDi(e));
+            raccontaFallimento(tipo, causaFallimento(e));
             return;
         }
         if (!risultato.Eseguito)
@@ -390,12 +421,21 @@ void EsportaVecchio(AmbitoEsportazione &Ambito)
 
 void Esporta(AmbitoEsportazione &Ambito)
 {
+    QString tipo;
     try {
-        EsportaNuovo(Ambito);
+        EsportaNuovo(Ambito, &tipo);
         return;
+    } catch (const EEsportazioneSegnalata &) {
+        // Already told, with the file and the cause.
+    } catch (const std::exception &e) {
+        raccontaFallimento(tipo, causaFallimento(e));
     } catch (...) {
-        // The older export runs instead; nothing of the first attempt is told.
+        raccontaFallimento(tipo, QStringLiteral("errore interno sconosciuto."));
     }
+    // Only a text file has an older way to be written: the dialog is asked
+    // again for it.
+    if (tipo != QLatin1String("Testo"))
+        return;
     try {
         EsportaVecchio(Ambito);
     } catch (const std::exception &e) {

@@ -43,18 +43,21 @@ void ImpostaAvvioProgramma(AvvioProgramma Avvio); // empty: the real start
 
 // "Esporta": the options dialog, then the writer of the chosen kind, then
 // the spreadsheet program when asked. Refusals and the failures of the
-// table copies and conversions are shown here. A text file that cannot be
-// written is told (the file and the cause), then EEsportazioneSegnalata
-// is raised: the caller runs EsportaVecchio without telling it again.
-void EsportaNuovo(AmbitoEsportazione &Ambito);
+// table copies and conversions are shown here; any other failure raises.
+// A text file that cannot be written is told (the file and the cause),
+// then EEsportazioneSegnalata is raised: the caller runs EsportaVecchio
+// without telling it again. TipoScelto, when given, receives the keyword
+// of the kind chosen as soon as the dialog closes.
+void EsportaNuovo(AmbitoEsportazione &Ambito, QString *TipoScelto = nullptr);
 
 // The older text export on the answer itself (no count, no progress, a
 // plain header); its window shows what the user set in the failed one.
 // Raises on failure (EEsportazione names the file and the cause).
 void EsportaVecchio(AmbitoEsportazione &Ambito);
 
-// What the window's "&Esporta" runs: EsportaNuovo, and EsportaVecchio when
-// that raises; whatever the latter raises is shown. Never raises.
+// What the window's "&Esporta" runs: EsportaNuovo; what it raises is told
+// (the kind and the cause), and for a text file EsportaVecchio then runs;
+// whatever the latter raises is shown. Never raises.
 void Esporta(AmbitoEsportazione &Ambito);
 
 } // namespace korvaf

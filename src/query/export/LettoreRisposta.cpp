@@ -1,9 +1,9 @@
 #include "query/export/LettoreRisposta.h"
 
-#include "context/firebird/RecordCount.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/datasets/TIBQuery.h"
+#include "query/ConteggioRisposta.h"
 #include "query/RispostaQuery.h"
 
 #include <stdexcept>
@@ -45,8 +45,7 @@ qint64 LettoreRisposta::Totale()
     if (m_inMemoria)
         return m_answer.RecordCount();
     TIBQuery &query = m_risposta.Query();
-    TIBTransaction *transazione = query.EffectiveTransaction();
-    return ContaRecordQuery(query.SQL(), transazione);
+    return conteggiorisposta::ContaRighe(query, query.SQL());
 }
 
 void LettoreRisposta::Apri()

@@ -4,15 +4,16 @@
 
 #include "query/StoricoFinestraQuery.h"
 
+#include "context/firebird/CausaErrore.h"
 #include "grid/TCSDGrid.h"
 #include "platform/dataset/Field.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/firebird/TIBDatabase.h"
-#include "platform/firebird/SqlIdentifier.h"
-#include "platform/firebird/TIBSQL.h"
+#include "platform/firebird/EIBError.h"
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/ui/UiService.h"
 #include "query/ColumnCodes.h"
+#include "query/ConteggioRisposta.h"
 #include "query/NumeroCampo.h"
 #include "query/QueryRows.h"
 #include "query/TIBFQuerForm.h"
@@ -42,6 +43,27 @@ QStringList senzaOrdine(const QStringList &Linee, bool OrdineAggiunto)
     if (OrdineAggiunto)
         TogliOrderBy(linee);
     return linee;
+}
+
+
+// A count or a sum the server could not give is told with its cause.
+template <typename Lavoro>
+auto conCausa(const QString &Cosa, Lavoro &&lavoro)
+{
+    try {
+        return lavoro();
+    } catch (const EDatabaseError &e) {
+        throw EDatabaseError(Cosa + QStringLiteral(": ") + CausaErrore(e));
+    }
+}
+
+// The server's sum passed the widest exact number it holds.
+bool fuoriLimiti(const EDatabaseError &e)
+{
+    constexpr qint64 kArithExcept = 335544321;
+    constexpr qint64 kIntegerOverflow = 335544779;
+    const auto *ib = dynamic_cast<const EIBError *>(&e);
+    return ib && (ib->HasErrorCode(kArithExcept) || ib->HasErrorCode(kIntegerOverflow));
 }
 
 } // namespace
@@ -260,20 +282,13 @@ void TIBLQueryForm::ButtonNumeroRecordClick()
     if (!risposta.Active())
         return;
     qint64 conta = 0;
-    if (TabRispTmp.InMemoria()) {
+    if (TabRispTmp.InMemoria())
         conta = risposta.RecordCount();
-    } else {
-        // The server counts the answer's rows: none of them is read here.
-        TIBQuery &query = TabRispTmp.Query();
-        TIBSQL sql;
-        sql.SetDatabase(query.Database());
-        sql.SetTransaction(query.EffectiveTransaction());
-        sql.SQL() << QStringLiteral("SELECT COUNT(*) FROM (") << senzaOrdine(query.SQL(), m_motore->OrdineAggiunto())
-                  << QStringLiteral(")");
-        sql.ExecQuery();
-        conta = sql.Fields(0).AsInt64();
-        sql.Close();
-    }
+    else // the server counts the answer's rows: none of them is read here
+        conta = conCausa(QStringLiteral("Impossibile contare i record della risposta"), [this] {
+            TIBQuery &query = TabRispTmp.Query();
+            return conteggiorisposta::ContaRighe(query, senzaOrdine(query.SQL(), m_motore->OrdineAggiunto()));
+        });
     const QString numero = formatDecimal(ExactDecimal::fromInteger(conta), {0, true, false});
     ui::messageDlg(QStringLiteral("Numero record presenti: ") + numero, ui::MessageKind::Information, ui::Buttons::Ok);
 }
@@ -283,23 +298,22 @@ void TIBLQueryForm::ButtonSommaClick()
     TSommaForm form(this, TabRispTmp.DataSet(), DirLavoro, BinDir, SezioneIni);
     form.setFont(DBGrid2->font());
     if (!TabRispTmp.InMemoria()) {
-        // The server sums the answer's statement, exactly for NUMERIC
-        // (its text has a point and every decimal): no row is read here.
+        // The server sums an exact column (integers, NUMERIC of any scale):
+        // no row is read here. A floating-point one, or a sum past what the
+        // server's exact numbers hold, is added as the rows are read.
         form.SetCalcolo([this](TDataSet &Risposta, const QString &NomeCampo) {
-            const TField *campo = Risposta.FindField(NomeCampo);
-            if (campo && (campo->DataType() == ftFloat || campo->DataType() == ftCurrency))
-                return SommaColonna::Calcola(Risposta, NomeCampo); // the server writes floats as it likes
-            TIBQuery &query = TabRispTmp.Query();
-            TIBSQL sql;
-            sql.SetDatabase(query.Database());
-            sql.SetTransaction(query.EffectiveTransaction());
-            sql.SQL() << QStringLiteral("SELECT CAST(COALESCE(SUM(R.%1), 0) AS VARCHAR(60)) FROM (")
-                             .arg(quoteIdentifier(NomeCampo))
-                      << senzaOrdine(query.SQL(), m_motore->OrdineAggiunto()) << QStringLiteral(") R");
-            sql.ExecQuery();
-            const QString somma = sql.Fields(0).AsString().trimmed();
-            sql.Close();
-            return somma;
+            return conCausa(QStringLiteral("Impossibile calcolare la somma di %1").arg(NomeCampo), [&] {
+                TIBQuery &query = TabRispTmp.Query();
+                std::optional<QString> somma;
+                try {
+                    somma = conteggiorisposta::SommaEsatta(query, senzaOrdine(query.SQL(), m_motore->OrdineAggiunto()),
+                                                           NomeCampo);
+                } catch (const EDatabaseError &e) {
+                    if (!fuoriLimiti(e))
+                        throw;
+                }
+                return somma ? *somma : SommaColonna::Calcola(Risposta, NomeCampo);
+            });
         });
     }
     form.ShowModal();
