@@ -355,6 +355,10 @@ void EsportaNuovo(AmbitoEsportazione &Ambito, QString *TipoScelto)
         } catch (const ESofficeError &e) {
             errore(e.Messaggio());
             return;
+        } catch (const EEsportazione &e) {
+            // The converter's own failures already name the file and the cause.
+            errore(e.Messaggio());
+            return;
         } catch (const std::exception &e) {
             raccontaFallimento(tipo, causaFallimento(e));
             return;
