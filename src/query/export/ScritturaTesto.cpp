@@ -32,6 +32,12 @@ struct Colonna
     int raggruppamento = 0;  // grouping type of a float
 };
 
+// Integers, floats, exact decimals, dates, times and timestamps.
+bool numeroODataOra(int tipo)
+{
+    return (tipo >= 1 && tipo <= 8);
+}
+
 QString cella(const Colonna &colonna, const TField &valore, const OpzioniTesto &opzioni)
 {
     const int larghezza = colonna.larghezza;
@@ -53,7 +59,9 @@ QString cella(const Colonna &colonna, const TField &valore, const OpzioniTesto &
         return adattaLarghezza(testo, larghezza, opzioni.LunghezzaFissa);
     }
     QString testo = valore.Text();
-    if (testo.size() > larghezza)
+    // A text is cut to its column; a number, a date or a time is never cut,
+    // since a cut one would read as another value.
+    if (testo.size() > larghezza && !numeroODataOra(colonna.tipo))
         testo.truncate(larghezza);
     if (testo.contains(QLatin1Char('\r')) || testo.contains(QLatin1Char('\n')))
         testo = SostituisciACapo(testo);

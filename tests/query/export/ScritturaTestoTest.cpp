@@ -16,6 +16,11 @@ namespace korvaf::test {
 namespace {
 
 const char *const kTreCampi = "SELECT CODICE, NOME, CITTA FROM CLIENTI ORDER BY CODICE";
+// Values longer than their fields' widths (10, 18 and 11 by default; the
+// text's is set to 10).
+const char *const kNumeriLunghi =
+    "SELECT CAST(1234567890123.45 AS NUMERIC(18,2)) AS GRANDE, CAST('2024-02-29 10:11:12' AS TIMESTAMP) AS ORA, "
+    "CAST(-1234567 AS INTEGER) AS INTERO, CAST('abcdefghijklmno' AS VARCHAR(15)) AS TESTO FROM RDB$DATABASE";
 
 struct CasoTesto
 {
@@ -38,7 +43,7 @@ protected:
     void larghezze()
     {
         const std::pair<const char *, int> larghezze[] = {
-            {"CODICE", 3}, {"NOME", 20}, {"CITTA", 12}, {"NOTE", 8}, {"PESO", 10}, {"IMPORTO", 9}};
+            {"CODICE", 3}, {"NOME", 20}, {"CITTA", 12}, {"NOTE", 8}, {"PESO", 10}, {"IMPORTO", 9}, {"TESTO", 10}};
         for (const auto &[nome, larghezza] : larghezze)
             if (TField *campo = m_tabRispTmp.DataSet().FindField(QString::fromLatin1(nome)))
                 campo->SetDisplayWidth(larghezza);
@@ -120,6 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
                   false, "<br>", false, false, "", "CODICE;NOTE    \n1     ;riga uno<br>riga due, fine"},
         CasoTesto{"RtfMemoInPlainText", "SELECT CODICE, NOTE FROM CLIENTI WHERE CODICE = 2", ';', false, true,
                   true, "", false, false, "", "CODICE;NOTE\n2;Prezzo 5 \u20AC\nTotale"},
+        CasoTesto{"NumbersAndTimestampsAreNeverCut", kNumeriLunghi, ';', false, false, false, "", false, false,
+                  "", "GRANDE;ORA;INTERO;TESTO\n1234567890123,45;29/02/2024 10:11:12;-1234567;abcdefghij"},
+        CasoTesto{"FixedLengthNumbersOverflowTheirColumn", kNumeriLunghi, '|', true, false, false, "", false, false,
+                  "", "GRANDE    |ORA               |INTERO     |TESTO     \n"
+                      "1234567890123,45|29/02/2024 10:11:12|-1234567   |abcdefghij"},
         CasoTesto{"DateAndNullCells", "SELECT NATO, CITTA FROM CLIENTI ORDER BY CODICE", ';', false, false, false,
                   "", false, false, "", "NATO;CITTA\n05/03/1980;ROMA\n;MILANO, C\n31/12/2001;"}),
     caseName<CasoTesto>);
