@@ -4,9 +4,11 @@
 // varchar(40), numeric(15,2), date) gets N rows (default 1,000,000) in one
 // transaction: through TIBSQL, a prepared INSERT with its parameters set
 // row by row, and through the client API, the same INSERT prepared once and
-// run with a message buffer. Each way runs R times (default 5); the figures
-// are min/median/max of wall and CPU time, the bytes the process wrote to
-// disk (/proc/self/io) and the database's final size.
+// run with a message buffer. Both attach with the page cache the library's
+// bulk writes ask for (TIBDatabase::PagineCacheScrittureMassive). Each way
+// runs R times (default 5); the figures are min/median/max of wall and CPU
+// time, the bytes the process wrote to disk (/proc/self/io) and the
+// database's final size.
 //
 //   bench_scrittura [rows [runs]]
 
@@ -71,6 +73,7 @@ QString newDatabase(const QTemporaryDir &dir, int n)
 Run throughLibrary(const QString &path, qint64 rows)
 {
     TIBDatabase db;
+    db.SetPageBuffers(TIBDatabase::PagineCacheScrittureMassive);
     test::connectAsAdmin(db, path);
     TIBTransaction transaction;
     transaction.SetDefaultDatabase(&db);
@@ -102,7 +105,7 @@ Run throughApi(const QString &path, qint64 rows)
     const qint64 before = bytesWritten();
     bench::Tempi t;
     {
-        bench::ApiBaseline api(path);
+        bench::ApiBaseline api(path, QStringLiteral("UTF8"), TIBDatabase::PagineCacheScrittureMassive);
         t = bench::misura([&] {
             api.insertRows(kInsert, rows, [&](qint64 row, unsigned char *buffer) {
                 const qint64 i = row + 1;
@@ -164,9 +167,12 @@ int main(int argc, char **argv)
                 qPrintable(bench::caricoMacchina()), static_cast<long long>(rows), runs);
     try {
         const QString path = newDatabase(dir, 2 * runs);
-        bench::ApiBaseline api(path);
-        std::printf("pagine di cache di una connessione: %s\n",
-                    qPrintable(api.scalar(QStringLiteral("SELECT MON$PAGE_BUFFERS FROM MON$DATABASE"))));
+        const QString pages = QStringLiteral("SELECT MON$PAGE_BUFFERS FROM MON$DATABASE");
+        std::printf("pagine di cache di una connessione: %s; per le scritture massive: %s\n",
+                    qPrintable(bench::ApiBaseline(path).scalar(pages)),
+                    qPrintable(bench::ApiBaseline(path, QStringLiteral("UTF8"),
+                                                  TIBDatabase::PagineCacheScrittureMassive)
+                                   .scalar(pages)));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "errore: %s\n", e.what());
     }

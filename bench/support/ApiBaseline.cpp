@@ -94,7 +94,7 @@ void ApiBaseline::commitTransaction()
     status.check("commit");
 }
 
-ApiBaseline::ApiBaseline(const QString &database, const QString &charset)
+ApiBaseline::ApiBaseline(const QString &database, const QString &charset, int pageBuffers)
     : d(std::make_unique<Impl>())
 {
     firebird::prepareSharedEmbeddedEngine();
@@ -105,6 +105,8 @@ ApiBaseline::ApiBaseline(const QString &database, const QString &charset)
     dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
     dpb->insertString(&status, isc_dpb_password, test::testServerPassword().toUtf8().constData());
     dpb->insertString(&status, isc_dpb_lc_ctype, charset.toUtf8().constData());
+    if (pageBuffers > 0)
+        dpb->insertInt(&status, isc_dpb_num_buffers, pageBuffers);
     status.check("dpb");
     const QByteArray name = QFile::encodeName(database);
     d->attachment = d->provider->attachDatabase(&status, name.constData(), dpb->getBufferLength(&status),

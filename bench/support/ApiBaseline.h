@@ -23,8 +23,10 @@ class ApiBaseline
 {
 public:
     // Attaches to database as the administrator of the test databases, in
-    // the connection character set given.
-    explicit ApiBaseline(const QString &database, const QString &charset = QStringLiteral("UTF8"));
+    // the connection character set given, with a page cache of pageBuffers
+    // pages (0: the engine's default).
+    explicit ApiBaseline(const QString &database, const QString &charset = QStringLiteral("UTF8"),
+                         int pageBuffers = 0);
     ~ApiBaseline();
     ApiBaseline(const ApiBaseline &) = delete;
     ApiBaseline &operator=(const ApiBaseline &) = delete;

@@ -26,6 +26,10 @@ std::optional<ArgomentiHost> leggiArgomenti(const QStringList &riga, QString &er
             a.aiuto = true;
             return a;
         }
+        if (opzione == QLatin1String("--first-paint")) {
+            a.primaPittura = true;
+            continue;
+        }
         if (!conValore(opzione)) {
             errore = QStringLiteral("opzione sconosciuta: %1").arg(opzione);
             return std::nullopt;
@@ -94,7 +98,8 @@ QString cartellaDemo(const ArgomentiHost &Argomenti)
 QString usoBreve()
 {
     return QStringLiteral(
-        "uso: korvaf-host [--program-dir CARTELLA] [--auto-close MS] FUNZIONE ARGOMENTI...\n"
+        "uso: korvaf-host [--program-dir CARTELLA] [--auto-close MS] [--first-paint] FUNZIONE\n"
+        "                 ARGOMENTI...\n"
         "     korvaf-host [--program-dir CARTELLA] --script COPIONE [demo [CARTELLA]]\n"
         "     korvaf-host [--program-dir CARTELLA] [--auto-close MS] demo [CARTELLA]\n"
         "     korvaf-host --help\n");
@@ -110,6 +115,8 @@ QString usoHost()
         "                  senza: ~/.local/share/KorvaF/host\n"
         "  --auto-close MS chiude ogni finestra MS millisecondi dopo che appare e risponde\n"
         "                  a ogni messaggio con il pulsante predefinito\n"
+        "  --first-paint   appena la prima finestra è dipinta scrive sullo standard error\n"
+        "                  \"[prima-pittura] CPU MS ms\": il tempo di processore usato fin lì\n"
         "  --script FILE   esegue i passi del copione (\"-\": lo standard input)\n"
         "  demo [CARTELLA] prepara (una volta) l'installazione dimostrativa e, senza\n"
         "                  copione, vi apre la finestra dei clienti\n"

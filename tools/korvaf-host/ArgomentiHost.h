@@ -8,7 +8,7 @@
 namespace korvafhost {
 
 // The command line of the host stand-in:
-//   korvaf-host [--program-dir DIR] [--auto-close MS] FUNCTION ARG...
+//   korvaf-host [--program-dir DIR] [--auto-close MS] [--first-paint] FUNCTION ARG...
 //   korvaf-host [--program-dir DIR] --script FILE [demo [DIR]]
 //   korvaf-host [--program-dir DIR] [--auto-close MS] demo [DIR]
 //   korvaf-host --help
@@ -18,6 +18,7 @@ struct ArgomentiHost
     int chiusuraAutomaticaMs = -1; // negative: windows stay open
     QString copione;               // the script's file ("-": standard input); empty: none
     bool aiuto = false;            // --help: the usage, nothing else
+    bool primaPittura = false;     // --first-paint: tells when the first window has painted
     QString comando;               // an export's name, "demo", or empty with a script
     QStringList argomenti;
 

@@ -51,7 +51,19 @@ QString Installazione::databaseUtenti() const
     return QDir(cartella).filePath(QStringLiteral("user/user.fdb"));
 }
 
-bool Installazione::prepara() const
+namespace {
+
+void registra(TIBDatabase &Utenti, TIBTransaction &Transazione, int IdFinestra)
+{
+    esegui(Utenti, Transazione,
+           {QStringLiteral("UPDATE OR INSERT INTO DRAVOLOGFUNZ (IDFINESTRA,HANDLEFINESTRA)"),
+            QStringLiteral("VALUES (:ID,NULL) MATCHING (IDFINESTRA)")},
+           {QString::number(IdFinestra)});
+}
+
+} // namespace
+
+bool Installazione::prepara(std::optional<int> IdFinestra) const
 {
     TIBDatabase utenti;
     apriOCrea(utenti, databaseUtenti());
@@ -59,6 +71,8 @@ bool Installazione::prepara() const
     TIBTransaction transazione;
     transazione.SetDefaultDatabase(&utenti);
     transazione.StartTransaction();
+    if (IdFinestra)
+        registra(utenti, transazione, *IdFinestra);
     TIBSQL conta;
     conta.SetDatabase(&utenti);
     conta.SetTransaction(&transazione);
@@ -97,10 +111,7 @@ void Installazione::registraFinestra(int IdFinestra) const
     TIBTransaction transazione;
     transazione.SetDefaultDatabase(&utenti);
     transazione.StartTransaction();
-    esegui(utenti, transazione,
-           {QStringLiteral("UPDATE OR INSERT INTO DRAVOLOGFUNZ (IDFINESTRA,HANDLEFINESTRA)"),
-            QStringLiteral("VALUES (:ID,NULL) MATCHING (IDFINESTRA)")},
-           {QString::number(IdFinestra)});
+    registra(utenti, transazione, IdFinestra);
     transazione.Commit();
 }
 

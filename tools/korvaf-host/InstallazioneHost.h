@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace korvafhost {
 
 // What the host owns in its program folder, as a real host keeps it: the
@@ -16,8 +18,10 @@ struct Installazione
     QString archivio;     // its archive, created on a first run
 
     // The user database and, when it has no user, user 1 with its company
-    // and archive. True when this run created user 1.
-    bool prepara() const;
+    // and archive; with IdFinestra, also the window's log row (as
+    // registraFinestra), on the same connection. True when this run
+    // created user 1.
+    bool prepara(std::optional<int> IdFinestra = std::nullopt) const;
     // The host's log row of a window about to be opened (the library then
     // writes the window's handle into it).
     void registraFinestra(int IdFinestra) const;

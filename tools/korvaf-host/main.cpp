@@ -16,6 +16,7 @@
 #include "EsecutoreCopione.h"
 #include "InstallazioneHost.h"
 #include "OsservatoreFinestre.h"
+#include "PrimaPittura.h"
 #include "TerminazioneHost.h"
 
 #include "context/utilities/ProgramFolders.h"
@@ -82,15 +83,6 @@ void attendiChiusura(QApplication &app)
     });
     controllo.start(100);
     app.exec();
-}
-
-// The host's own databases: the demo installation, or the plain one.
-void preparaCartella(bool demo, const QString &cartella)
-{
-    if (demo)
-        preparaDemo(cartella, QCoreApplication::applicationDirPath());
-    else
-        installazioneBase(cartella).prepara();
 }
 
 // The command line as the program got it, read before Qt starts.
@@ -209,10 +201,16 @@ int main(int argc, char **argv)
     korvaf::setProgramDir(cartella);
     const Installazione installazione = installazioneBase(cartella);
     try {
-        preparaCartella(demo, cartella);
-        if (!conCopione) {
-            if (const std::optional<int> id = idFinestraDi(comando, parametri))
+        // The host's own databases: the demo installation, or the plain
+        // one; and the log row of the window the call opens.
+        const std::optional<int> id =
+            conCopione ? std::nullopt : idFinestraDi(comando, parametri);
+        if (demo) {
+            preparaDemo(cartella, QCoreApplication::applicationDirPath());
+            if (id)
                 installazione.registraFinestra(*id);
+        } else {
+            installazione.prepara(id);
         }
     } catch (const std::exception &e) {
         errore(QStringLiteral("database del programma: %1").arg(QString::fromUtf8(e.what())));
@@ -227,6 +225,8 @@ int main(int argc, char **argv)
 
     if (argomenti->chiusuraAutomaticaMs >= 0)
         app.installEventFilter(new ChiusuraAutomatica(argomenti->chiusuraAutomaticaMs, &app));
+    if (argomenti->primaPittura)
+        app.installEventFilter(new PrimaPittura(&app));
 
     const std::unique_ptr<QLibrary> libreria = caricaLibreria(motivo);
     if (!libreria) {

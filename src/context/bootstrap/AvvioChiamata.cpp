@@ -46,6 +46,8 @@ std::unique_ptr<CelleChiamata> AvviaChiamata(int UserNum, const OpzioniAvvio &Op
                        tabX.CaricaParametro(Opzioni.ParametroBinDir), {}, {}, {}, {}, utente);
     }
     tabX.IBDatabase1->SetConnected(false);
+    if (Opzioni.ScrittureMassive)
+        tabX.IBDatabase1->SetPageBuffers(TIBDatabase::PagineCacheScrittureMassive);
     tabX.ConnettiDatabase1(archivio);
     celle->DataModuleHolder() = new TDataModuleKorvaF(QCoreApplication::instance(),
                                                       celle->TabXHolder());

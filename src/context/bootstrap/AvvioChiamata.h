@@ -45,6 +45,9 @@ struct OpzioniAvvio
     // A user parameter registered as the call value "BinDir" (the program
     // paths windows: "Directory bin" or "Directorybin"); empty for none.
     QString ParametroBinDir;
+    // The call writes many rows into the archive in one go (a paste): its
+    // connection gets the larger page cache of bulk writes.
+    bool ScrittureMassive = false;
 };
 
 // The first steps of every call of the host: a new context for the user

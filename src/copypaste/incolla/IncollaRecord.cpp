@@ -43,6 +43,7 @@ int incolla(int UserNum, const QString &Xml, const QString &Parametro, const QSt
 
     OpzioniAvvio opzioni;
     opzioni.ParametroArchivio = Parametro;
+    opzioni.ScrittureMassive = true;
     const std::unique_ptr<CelleChiamata> celle = AvviaChiamata(UserNum, opzioni);
     TTabXForm *tabX = celle->TabXHolder();
     if (!tabX->IBDatabase1->Connected())

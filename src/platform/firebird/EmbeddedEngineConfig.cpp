@@ -1,5 +1,7 @@
 #include "platform/firebird/EmbeddedEngineConfig.h"
 
+#include "platform/firebird/TIBDatabase.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -110,10 +112,11 @@ QString prepare()
     const QByteArray conf = "# Written by the KorvaF library: the embedded engine shares\n"
                             "# database files between the programs of an installation.\n"
                             "ServerMode = SuperClassic\n"
-                            "# Each attachment keeps its own page cache in this mode; the\n"
-                            "# default of 256 pages rewrites the same pages over and over\n"
-                            "# on long writes.\n"
-                            "DefaultDbCachePages = 2048\n"
+                            "# Each attachment keeps its own page cache in this mode, made\n"
+                            "# and freed with it: a small one, unless the attachment asks\n"
+                            "# for more (the library's bulk writes).\n"
+                            "DefaultDbCachePages = "
+                            + QByteArray::number(TIBDatabase::PagineCacheLettura) + "\n"
                             "include " + QFile::encodeName(systemConf) + "\n";
     if (!writeIfChanged(folder + QStringLiteral("/firebird.conf"), conf))
         return QString();

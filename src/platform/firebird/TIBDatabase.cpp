@@ -27,7 +27,7 @@ TextEncoding encodingOf(const QString &charset)
 
 // An attachment to databaseName in charset.
 Firebird::IAttachment *attachIn(const QString &databaseName, int dialect, const ConnectionParams &params,
-                                const QString &charset, bool create)
+                                const QString &charset, bool create, int pageBuffers)
 {
     Status status;
     Firebird::IXpbBuilder *dpb =
@@ -53,6 +53,9 @@ Firebird::IAttachment *attachIn(const QString &databaseName, int dialect, const 
     const DatabaseLocation location = analyseDatabaseName(databaseName);
     dpb->insertString(&status, isc_dpb_config,
                       location.remote ? "Providers=Remote" : "Providers=Engine12");
+    // The cache of this attachment only (not the database's setting).
+    if (pageBuffers > 0 && !create)
+        dpb->insertInt(&status, isc_dpb_num_buffers, pageBuffers);
     if (create) {
         dpb->insertInt(&status, isc_dpb_page_size, params.pageSize);
         dpb->insertInt(&status, isc_dpb_sql_dialect, dialect);
@@ -157,7 +160,7 @@ void TIBDatabase::attach(bool create)
                                     ? params.defaultCharset
                                     : params.charset;
         const TextEncoding encoding = encodingOf(charset);
-        m_attachment = attachIn(m_databaseName, m_dialect, params, charset, create);
+        m_attachment = attachIn(m_databaseName, m_dialect, params, charset, create, m_pageBuffers);
         m_encoding = encoding;
         if (!params.charsetGiven)
             rememberCharset(m_databaseName, charset);
@@ -168,16 +171,20 @@ void TIBDatabase::attach(bool create)
     // then sends its text as it is stored, one byte a character, and this
     // layer decodes it; any other archive in UTF8. The set found is the
     // first guess for the next attachment to the same name, checked each
-    // time.
+    // time; a name not met yet is guessed to be an archive (every archive
+    // and user database the library makes is), so that it usually takes
+    // one attachment.
     const QString remembered = rememberedCharset(m_databaseName);
-    const QString guess = remembered.isEmpty() ? params.charset : remembered;
-    Firebird::IAttachment *attachment = attachIn(m_databaseName, m_dialect, params, guess, false);
+    const QString guess = remembered.isEmpty() ? QStringLiteral("WIN1252") : remembered;
+    Firebird::IAttachment *attachment =
+        attachIn(m_databaseName, m_dialect, params, guess, false, m_pageBuffers);
     QString fit;
     try {
         fit = readDefaultCharset(attachment) == QLatin1String("WIN1252") ? QStringLiteral("WIN1252")
                                                                           : QStringLiteral("UTF8");
         if (fit != guess) {
-            Firebird::IAttachment *other = attachIn(m_databaseName, m_dialect, params, fit, false);
+            Firebird::IAttachment *other =
+                attachIn(m_databaseName, m_dialect, params, fit, false, m_pageBuffers);
             detachQuietly(attachment);
             attachment = other;
         }

@@ -60,6 +60,16 @@ public:
     void SetLoginPrompt(bool prompt) { m_loginPrompt = prompt; }
     int SQLDialect() const { return m_dialect; }
     void SetSQLDialect(int dialect) { m_dialect = dialect; }
+    // The pages of its own cache the next attachment asks the embedded
+    // engine for (each attachment keeps its own in the shared mode); 0, the
+    // default, takes the engine's (PagineCacheLettura). Work that writes
+    // many rows in one go asks for PagineCacheScrittureMassive, so that it
+    // does not write the same pages out again and again; a window does not,
+    // since a larger cache costs every attachment its allocation.
+    int PageBuffers() const { return m_pageBuffers; }
+    void SetPageBuffers(int pages) { m_pageBuffers = pages; }
+    static constexpr int PagineCacheLettura = 256;
+    static constexpr int PagineCacheScrittureMassive = 2048;
     TIBTransaction *DefaultTransaction() const;
     void SetDefaultTransaction(TIBTransaction *transaction);
 
@@ -107,6 +117,7 @@ private:
     QStringList m_params;
     bool m_loginPrompt = false;
     int m_dialect = 3;
+    int m_pageBuffers = 0;
     QPointer<TIBTransaction> m_defaultTransaction;
     Firebird::IAttachment *m_attachment = nullptr;
     TextEncoding m_encoding = TextEncoding::Utf8;

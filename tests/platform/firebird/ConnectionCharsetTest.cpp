@@ -4,6 +4,7 @@
 #include "DatabaseFixture.h"
 
 #include "platform/firebird/EIBError.h"
+#include "support/Attacchi.h"
 
 #include <QFile>
 
@@ -93,6 +94,51 @@ TEST_P(ConnectionCharsetTest, AnArchiveMadeAgainAtTheSameNameIsSpokenToInItsNewS
     EXPECT_EQ(spoken(db), "UTF8");
     tr.StartTransaction();
     EXPECT_EQ(scalar("SELECT V FROM U").toString(), QStringLiteral("Ş→"));
+}
+
+TEST_P(ConnectionCharsetTest, ANameMetForTheFirstTimeTakesOneAttachmentWhenItIsAnArchive)
+{
+    // A name this process has not opened is guessed to be an archive in
+    // Windows-1252, as every archive and user database the library makes:
+    // one attachment then; a database in another set takes a second one, in
+    // its set.
+    if (GetParam() != FirebirdTarget::Embedded)
+        GTEST_SKIP() << "copies of the file under new names";
+    tr.Commit();
+    db.Close();
+    const QString archive = dir.file("archivio-copia.fdb");
+    ASSERT_TRUE(QFile::copy(name, archive));
+    const QString unicode = dir.file("unicode.fdb");
+    {
+        TIBDatabase other;
+        other.SetDatabaseName(dir.file("unicode-origine.fdb"));
+        other.SetParams(adminCreationParams(4096) << "DEFAULT CHARACTER SET UTF8" << "SET NAMES UTF8");
+        other.CreateDatabase();
+    }
+    ASSERT_TRUE(QFile::copy(dir.file("unicode-origine.fdb"), unicode));
+
+    const struct
+    {
+        QString path;
+        TextEncoding encoding;
+        qint64 attachments;
+    } cases[] = {{archive, TextEncoding::Win1252, 1}, {unicode, TextEncoding::Utf8, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const qint64 next = prossimoAttacco(c.path);
+        TIBDatabase d;
+        d.SetDatabaseName(c.path);
+        d.SetParams(adminConnectionParams());
+        d.Open();
+        EXPECT_EQ(d.Encoding(), c.encoding);
+        EXPECT_EQ(attaccoCorrente(d) - next + 1, c.attachments);
+        // Met once, the name is attached once in its set from then on.
+        d.Close();
+        const qint64 again = prossimoAttacco(c.path);
+        d.Open();
+        EXPECT_EQ(d.Encoding(), c.encoding);
+        EXPECT_EQ(attaccoCorrente(d), again);
+    }
 }
 
 struct Connessione

@@ -1,6 +1,7 @@
 #include "DatabaseFixture.h"
 
 #include "platform/firebird/EIBError.h"
+#include "platform/firebird/EmbeddedEngineConfig.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -210,6 +211,51 @@ TEST(TIBDatabase, EmbeddedOpensNeedNoPassword)
     db.Close();
     db.SetParams({"user_name=SYSDBA", "password=qualsiasi"});
     EXPECT_NO_THROW(db.Open());
+}
+
+namespace {
+
+int pageBuffers(TIBDatabase &database)
+{
+    TIBTransaction t;
+    t.SetDefaultDatabase(&database);
+    t.StartTransaction();
+    TIBSQL q;
+    q.SetDatabase(&database);
+    q.SetTransaction(&t);
+    q.SQL() << "SELECT MON$PAGE_BUFFERS FROM MON$DATABASE";
+    q.ExecQuery();
+    const int pages = q.Fields(0).AsInteger();
+    q.Close();
+    t.Commit();
+    return pages;
+}
+
+} // namespace
+
+TEST(TIBDatabase, EachEmbeddedAttachmentHasASmallCacheUnlessItAsksForMore)
+{
+    if (firebird::prepareSharedEmbeddedEngine().isEmpty())
+        GTEST_SKIP() << "the engine runs with a configuration of the environment";
+    TempDir dir;
+    TIBDatabase plain;
+    createScratchDatabase(plain, dir.file("x.fdb"));
+    plain.Close();
+    plain.Open();
+    EXPECT_EQ(pageBuffers(plain), TIBDatabase::PagineCacheLettura);
+
+    TIBDatabase bulk;
+    bulk.SetPageBuffers(TIBDatabase::PagineCacheScrittureMassive);
+    connectAsAdmin(bulk, dir.file("x.fdb"));
+    EXPECT_EQ(pageBuffers(bulk), TIBDatabase::PagineCacheScrittureMassive);
+    // The request is the attachment's own: the database keeps its setting
+    // for the others, and a reconnection asks again.
+    TIBDatabase other;
+    connectAsAdmin(other, dir.file("x.fdb"));
+    EXPECT_EQ(pageBuffers(other), TIBDatabase::PagineCacheLettura);
+    bulk.Close();
+    bulk.Open();
+    EXPECT_EQ(pageBuffers(bulk), TIBDatabase::PagineCacheScrittureMassive);
 }
 
 TEST(TIBDatabase, AServerThatDoesNotAnswerIsUnavailable)

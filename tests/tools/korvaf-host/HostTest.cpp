@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -67,6 +68,22 @@ TEST_F(HostTest, AFirstRunMakesTheUserDatabaseLogsTheWindowAndStoresItsPosition)
     EXPECT_EQ(rowsOf(utenti(),
                      "SELECT COUNT(*) FROM DRAVOLOGFUNZ WHERE HANDLEFINESTRA IS NOT NULL"),
               QStringList{"2"});
+}
+
+TEST_F(HostTest, FirstPaintTellsOnceTheProcessorTimeWhenTheWindowHasPainted)
+{
+    const EsitoHost esito = eseguiHost(
+        conProgramma({QStringLiteral("--first-paint"), QStringLiteral("ShowOpzChEstFormX"), "1",
+                      "42"}));
+    EXPECT_EQ(esito.codice, 0);
+    EXPECT_EQ(esito.uscita, "0\n");
+    const QStringList righe = esito.errori.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(righe.size(), 1) << esito.errori.toStdString();
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^\\[prima-pittura\\] CPU ([0-9]+\\.[0-9]) ms$"))
+            .match(righe.at(0));
+    ASSERT_TRUE(m.hasMatch()) << righe.at(0).toStdString();
+    EXPECT_GT(m.captured(1).toDouble(), 0.0);
 }
 
 TEST_F(HostTest, SeveralProgramsWorkOnOneInstallationAtOnce)
