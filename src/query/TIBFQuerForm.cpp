@@ -561,8 +561,17 @@ void TIBFQuerForm::notaCausa(const Scritto &Statement, const std::exception &Err
 QList<QStringList> TIBFQuerForm::aspettoMemorizzato(TIBTable &TabStoAsp, int Codice1, double Codice2,
                                                     bool Ordinato)
 {
+    // Read in a transaction of its own: the history tables may have been
+    // made, and the aspect stored, after the window's transaction began,
+    // which would see neither.
+    TIBTransaction lettura;
+    lettura.SetDefaultDatabase(m_database);
+    lettura.SetParams({QStringLiteral("read"), QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                       QStringLiteral("nowait")});
+    lettura.StartTransaction();
     TIBQuery query;
     query.SetDatabase(m_database);
+    query.SetTransaction(&lettura);
     query.SetParamCheck(false);
     QStringList lines{QStringLiteral("SELECT * FROM \"%1\"").arg(TabStoAsp.TableName()),
                       QStringLiteral("WHERE (Codice1=%1)AND").arg(Codice1),
@@ -581,6 +590,7 @@ QList<QStringList> TIBFQuerForm::aspettoMemorizzato(TIBTable &TabStoAsp, int Cod
         rows << row;
     }
     query.Close();
+    lettura.Commit();
     return rows;
 }
 

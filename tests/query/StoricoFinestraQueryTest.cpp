@@ -101,6 +101,48 @@ protected:
 
 const QList<RigaQuery> kBase{{1, "CODICE", 1, ""}, {2, "NOME", 1, "ROSS"}};
 
+// An archive that never kept a query: the history tables are made by the
+// first window in history mode, whose own transaction began before them.
+TEST(StoricoFinestraNuovoArchivio, TheFirstWindowMakesTheTablesAndReadsThem)
+{
+    ui::ScriptedUiService risposte;
+    ui::install(&risposte);
+    test::TempDir dir;
+    TIBDatabase database;
+    test::createScratchDatabase(database, dir.file(QStringLiteral("NUOVO.FDB")));
+    test::runStatements(database, {"CREATE TABLE CLIENTI (CODICE INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40))"});
+    TIBTransaction transazione;
+    transazione.SetDefaultDatabase(&database);
+    database.SetDefaultTransaction(&transazione);
+    transazione.StartTransaction();
+    TIBTable main, stoInt, stoAsp;
+    main.SetDatabase(&database);
+    main.SetTableName(QStringLiteral("CLIENTI"));
+    main.Open();
+    stoInt.SetDatabase(&database);
+    stoInt.SetTableName(QStringLiteral("STOINT"));
+    stoAsp.SetDatabase(&database);
+    stoAsp.SetTableName(QStringLiteral("STOASP"));
+    {
+        Finestra f(database, main, 5, stoInt, stoAsp);
+        EXPECT_NO_THROW(f.storico.CheckArchiviStorico());
+        EXPECT_EQ(f.etichette, 1);
+        // What the window stores now is read back by its engine, its own
+        // transaction still the one it began with.
+        f.storico.Storico().SalvaAspetto(0, 500, {{0, "CODICE", 6, 1, 0, 3}, {1, "NOME", 20, 1, 1, 11}});
+        f.motore.InizializzaRaggruppa(stoAsp, 0, 500);
+        EXPECT_EQ(f.motore.TipoRaggruppamento(0), 3);
+        EXPECT_TRUE(f.motore.ControlloSuTotali(1));
+        EXPECT_FALSE(f.motore.ControlloSuTotali(0));
+    }
+    EXPECT_TRUE(transazione.InTransaction());
+    main.Close();
+    transazione.Commit();
+    EXPECT_EQ(test::rowsIn(database, QStringLiteral("SELECT COUNT(*) FROM STOINT")), QStringList{"0"});
+    database.Close();
+    ui::install(nullptr);
+}
+
 TEST_F(StoricoFinestraTest, SaveAndCompareAtOnceFindNoDifference)
 {
     Finestra &f = *m_finestra;

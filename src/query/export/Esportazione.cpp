@@ -20,6 +20,7 @@
 #include "query/export/LettoreRisposta.h"
 #include "query/Olbex.h"
 #include "query/export/ParametriEsportazione.h"
+#include "query/export/PercorsoDatabase.h"
 #include "query/export/RegoleEsportazione.h"
 #include "query/export/ScritturaTesto.h"
 #include "query/export/TAvanzamentoForm.h"
@@ -238,7 +239,15 @@ bool esportaConOlbex(const AmbitoEsportazione &ambito, const TQIBEspForm &dialog
         return false;
     }
     TIBQuery &query = ambito.Risposta->Query();
-    const QString database = query.Database() ? query.Database()->DatabaseName() : QString();
+    QString database = query.Database() ? query.Database()->DatabaseName() : QString();
+    if (!xlsx) {
+        // The XLS kind hands the library the archive's own file.
+        const PercorsoDatabase percorso =
+            PercorsoFileDatabase(database, query.Database(), query.EffectiveTransaction());
+        if (!percorso.Avviso.isEmpty())
+            avviso(percorso.Avviso);
+        database = percorso.Nome;
+    }
     const QByteArray sql = toWin1252(query.SQL().join(QLatin1Char('\n')));
     const QByteArray nomeDb = toWin1252(database);
     const QByteArray cartella = toWin1252(dialogo.Percorso());

@@ -222,3 +222,58 @@ TEST_F(QueryStoricoHostTest, AKeyThatIsNotTwoWholeNumbersIsToldOnce)
                                                 "NOME='NUMERO'")),
               QStringList{"0"});
 }
+
+// An installation whose archive never kept a query: the first window in
+// history mode makes the history tables and stores into them, asking only
+// what it stores; the next one finds the query and the answer's aspect as
+// they were left, so it asks nothing.
+TEST(QueryStoricoArchivioNuovoHostTest, TheFirstWindowMakesTheHistoryAndTheNextFindsIt)
+{
+    TempDir dir;
+    const QString apri = QStringLiteral(
+        "call ShowDEZFormY 1 1 \"<DEZForm><NomeTabella>NATGIU</NomeTabella><TitoloForm>Nature</TitoloForm>"
+        "<CodiceProgetto>1</CodiceProgetto><SituazioneDEZGrid>3</SituazioneDEZGrid><CodiceProgettoForm>1"
+        "</CodiceProgettoForm><SituazioneForm>4</SituazioneForm></DEZForm>\"\n"
+        "wait-window Nature\n"
+        "keys F8\n"
+        "wait-window \"Query - Ditta\"\n"
+        "click ButtonEseguiInterrogazione\n");
+    const auto esegui = [&](const QString &passi) {
+        QFile file(dir.file(QStringLiteral("copione.txt")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write((apri + passi).toUtf8());
+        file.close();
+        OpzioniHost opzioni;
+        opzioni.ambiente.insert(QStringLiteral("KORVAF_QUERY_STORICO"), QStringLiteral("0 7"));
+        return eseguiHost({QStringLiteral("--program-dir"), dir.file(QStringLiteral("programma")),
+                           QStringLiteral("--script"), dir.file(QStringLiteral("copione.txt"))},
+                          opzioni);
+    };
+    // The first column hidden, the aspect and the query stored.
+    EsitoHost esito = esegui(QStringLiteral("keys F3\n"
+                                            "click ButtonRitornaQuery\n"
+                                            "answer Ok\n"
+                                            "click ButtonChiudi\n"
+                                            "answer Ok\n"
+                                            "wait-close \"Query - Ditta\" 10\n"
+                                            "close\n"));
+    ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString();
+    EXPECT_EQ(esito.errori, QStringLiteral("[confirmation] Aggiornare lo storico aspetto?\n"
+                                           "[confirmation] Aggiornare lo storico interrogazioni?"));
+    const QString archivio = dir.file(QStringLiteral("programma/archivi/ditta1/archivio.fdb"));
+    EXPECT_EQ(rowsOf(archivio, QStringLiteral("SELECT NUMERO, NOME, MOSTRA FROM STOINT WHERE CODICE1=0 AND "
+                                              "CODICE2=7 ORDER BY NUMERO"),
+                     ColumnTexts::Trimmed),
+              (QStringList{"1|CODICE|1", "2|DESCRIZIONE|1"}));
+    EXPECT_EQ(rowsOf(archivio, QStringLiteral("SELECT NCAMPO, NOMECAMPO, VIS FROM STOASP WHERE CODICE1=0 AND "
+                                              "CODICE2=7 ORDER BY NCAMPO"),
+                     ColumnTexts::Trimmed),
+              (QStringList{"0|CODICE|0", "1|DESCRIZIONE|1"}));
+
+    esito = esegui(QStringLiteral("click ButtonRitornaQuery\n"
+                                  "click ButtonChiudi\n"
+                                  "wait-close \"Query - Ditta\" 10\n"
+                                  "close\n"));
+    ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString();
+    EXPECT_EQ(esito.errori, QString());
+}
