@@ -104,7 +104,6 @@ TEST_F(QueryStoricoHostTest, F12PassesToTheChainedQueryAndF11ComesBack)
     const EsitoHost esito = esegui(QStringLiteral("0 1"), QStringLiteral("pause 1\n"
                                                                         "keys F12\n"
                                                                         "pause 1\n"
-                                                                        "screenshot successiva.png\n"
                                                                         "keys F11\n"
                                                                         "pause 1\n"
                                                                         "click ButtonChiudi\n"
