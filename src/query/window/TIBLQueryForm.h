@@ -206,12 +206,6 @@ public:
     // menu's "CampiVisibili").
     void MostraCampiVisibili();
 
-    // The entries that printing, export and the chart fill in later; until
-    // then they tell that they are not there yet.
-    static std::function<void(TIBLQueryForm &)> &EntrataGrafico();
-    static std::function<void(TIBLQueryForm &)> &EntrataStampa();
-    static std::function<void(TIBLQueryForm &)> &EntrataEsporta();
-
     // Runs a handler's work: an abort is silent, any other error is shown.
     static void Protetto(const std::function<void()> &Lavoro);
 
@@ -252,7 +246,6 @@ private:
     void applicaAspettoDaTabAspRTmp();
     void azzeraAspetto();
     void riempiPopupMostra();
-    void mostraNonDisponibile(const QString &Comando);
     void collegaStrumenti();
     // The lock and union flags as the rows say after a command.
     void aggiornaStatoRighe();

@@ -330,16 +330,12 @@ QString conSeparatoreFinale(const QString &Cartella)
 
 void TIBLQueryForm::ButtonGraficoClick()
 {
-    if (EntrataGrafico())
-        return EntrataGrafico()(*this);
     MostraGraficoQuery(this, TabRispTmp.DataSet(), DirLavoro, conSeparatoreFinale(BinDir), SezioneIni, font(),
                        *m_motoreStampa);
 }
 
 void TIBLQueryForm::ButtonStampaClick()
 {
-    if (EntrataStampa())
-        return EntrataStampa()(*this);
     StampaQuery &stampa = *m_stampaQuery;
     stampa.Risposta = &TabRispTmp.DataSet();
     stampa.TabellaUnRecord = &TabRecTmp;
@@ -368,8 +364,6 @@ void TIBLQueryForm::ButtonStampaClick()
 
 void TIBLQueryForm::ButtonEsportaClick()
 {
-    if (EntrataEsporta())
-        return EntrataEsporta()(*this);
     AmbitoEsportazione ambito;
     ambito.Finestra = this;
     ambito.Risposta = &TabRispTmp;
