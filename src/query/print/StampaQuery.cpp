@@ -70,20 +70,33 @@ void StampaQuery::ButtonStampaProtetto(const std::function<void()> &Azione)
 
 void StampaQuery::collegaDialogo(TTitStForm &Dialogo)
 {
-    const auto cambiato = [this] { ProgettoAttuale = false; };
-    QObject::connect(Dialogo.CheckStampaMemoEstesi, &QCheckBox::clicked, &Dialogo, cambiato);
-    QObject::connect(Dialogo.CheckNumeraPagine, &QCheckBox::clicked, &Dialogo, cambiato);
-    QObject::connect(Dialogo.RadioGroup2, &GruppoScelte::Click, &Dialogo, cambiato);
-    QObject::connect(Dialogo.ButtonFontStampa, &QPushButton::clicked, &Dialogo, [this, &Dialogo] {
-        if (const std::optional<QFont> scelto = ui::current().chooseFont(Dialogo.FontDialog1, QStringLiteral("Font"))) {
-            Dialogo.FontDialog1 = *scelto;
-            ProgettoAttuale = false;
-        }
-    });
+    QObject::connect(Dialogo.CheckStampaMemoEstesi, &QCheckBox::clicked, &Dialogo, [this] { EditMemoEstesiClick(); });
+    QObject::connect(Dialogo.CheckNumeraPagine, &QCheckBox::clicked, &Dialogo, [this] { EditMemoEstesiClick(); });
+    QObject::connect(Dialogo.RadioGroup2, &GruppoScelte::Click, &Dialogo, [this] { CambiamentoOpzioni(); });
+    QObject::connect(Dialogo.ButtonFontStampa, &QPushButton::clicked, &Dialogo,
+                     [this, &Dialogo] { ButtonFontStampaClick(Dialogo); });
     QObject::connect(Dialogo.ButtonEditReport, &QPushButton::clicked, &Dialogo, [this, &Dialogo] {
         // A slot: nothing may leave it.
         ButtonStampaProtetto([&] { ButtonEditReportClick(Dialogo); });
     });
+}
+
+void StampaQuery::EditMemoEstesiClick()
+{
+    ProgettoAttuale = false;
+}
+
+void StampaQuery::CambiamentoOpzioni()
+{
+    ProgettoAttuale = false;
+}
+
+void StampaQuery::ButtonFontStampaClick(TTitStForm &Dialogo)
+{
+    if (const std::optional<QFont> scelto = ui::current().chooseFont(Dialogo.FontDialog1, QStringLiteral("Font"))) {
+        Dialogo.FontDialog1 = *scelto;
+        ProgettoAttuale = false;
+    }
 }
 
 void StampaQuery::stampa()

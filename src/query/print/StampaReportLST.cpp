@@ -212,7 +212,7 @@ class DefinizioniLST
 public:
     DefinizioniLST(StampaQuery &Stampa, TDataSet &Dati) : s(Stampa), dati(Dati) {}
 
-    void variabili(TReportJob &Job) const
+    void ReportDefineVariablesLSTAvanzata(TReportJob &Job) const
     {
         const bool numera = s.m_dialogo ? s.m_dialogo->CheckNumeraPagine->isChecked() : s.NumerazionePagine;
         Job.LlDefineVariableExt(QStringLiteral("NumeraPagine"), numera ? QStringLiteral("Si") : QStringLiteral("No"),
@@ -221,7 +221,7 @@ public:
         Job.LlDefineVariableExt(QStringLiteral("Note"), s.Note, cm32l6::kTipoTesto);
     }
 
-    void campi(TReportJob &Job, bool Design) const
+    void ReportDefineFieldsLSTAvanzata(TReportJob &Job, bool Design) const
     {
         if (s.UltimoTipoStampa == 1) {
             Job.LlDefineFieldExt(QStringLiteral("Descrizione"), QStringLiteral("Riga di prova"), cm32l6::kTipoTesto);
@@ -350,8 +350,8 @@ bool StampaQuery::StampaReportLstAvanzato(int Destinazione, const QString &NomeF
         preparaTotali(*dati);
         const QList<TField *> lista = dati->FieldList();
         // The engine learns the names before the project is opened.
-        definizioni.variabili(job);
-        definizioni.campi(job, false);
+        definizioni.ReportDefineVariablesLSTAvanzata(job);
+        definizioni.ReportDefineFieldsLSTAvanzata(job, false);
         if (avviaStampa(job, NomeFile, Destinazione, Finestra)) {
             // Declaring the names added the first record to the totals once.
             m_totali = QList<Totale>(std::max<qsizetype>(lista.size(), kCampiTotali));
@@ -359,18 +359,18 @@ bool StampaQuery::StampaReportLstAvanzato(int Destinazione, const QString &NomeF
             const TBookmark posizione = dati->GetBookmark();
             const int righe = righeRisposta(*dati);
             dati->First();
-            const auto variabili = [&] { definizioni.variabili(job); };
+            const auto variabili = [&] { definizioni.ReportDefineVariablesLSTAvanzata(job); };
             while (!dati->Eof()) {
                 job.LlPrintSetBoxText(QStringLiteral("Preparazione alla stampa in corso..."),
                                       percentuale(contatore, righe));
                 ++contatore;
-                definizioni.campi(job, false);
+                definizioni.ReportDefineFieldsLSTAvanzata(job, false);
                 stampaCampi(job, variabili);
                 dati->Next();
             }
             // The totals line, after the last record.
             if (m_conTotali) {
-                definizioni.campi(job, false);
+                definizioni.ReportDefineFieldsLSTAvanzata(job, false);
                 stampaCampi(job, variabili);
             }
             chiudiStampa(job, Destinazione, NomeFile, Finestra);
@@ -556,11 +556,11 @@ void StampaQuery::ButtonEditReportClick(TTitStForm &Dialogo)
     }
     job.OnDefineFields = [&](TReportJob &j, std::intptr_t, bool Design, int &, int &, int &) {
         if (definizioni)
-            definizioni->campi(j, Design);
+            definizioni->ReportDefineFieldsLSTAvanzata(j, Design);
     };
     job.OnDefineVariables = [&](TReportJob &j, std::intptr_t, bool, int &, int &, int &) {
         if (definizioni)
-            definizioni->variabili(j);
+            definizioni->ReportDefineVariablesLSTAvanzata(j);
     };
     job.SetEnabled(EnableDefineFieldsEvent, true);
     job.SetEnabled(EnableDefineVariablesEvent, true);

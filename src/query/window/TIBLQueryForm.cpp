@@ -324,12 +324,7 @@ void TIBLQueryForm::creaControlli()
     comando(ButtonGrafico, &TIBLQueryForm::ButtonGraficoClick);
     comando(ButtonStampa, &TIBLQueryForm::ButtonStampaClick);
     comando(ButtonEsporta, &TIBLQueryForm::ButtonEsportaClick);
-    connect(ButtonCappotta, &QPushButton::clicked, this, [this] {
-        Protetto([&] {
-            Stampa.ProgettoCorrente = false;
-            MostraUnRecord();
-        });
-    });
+    connect(ButtonCappotta, &QPushButton::clicked, this, [this] { Protetto([&] { ButtonCappottaClick(); }); });
     collegaComandiTabelle();
     connect(Precedente1, &QAction::triggered, this, [this] { Protetto([&] { Precedente1Click(); }); });
     connect(Successiva1, &QAction::triggered, this, [this] { Protetto([&] { Successiva1Click(); }); });

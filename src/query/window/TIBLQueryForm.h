@@ -192,6 +192,9 @@ public:
     void ButtonEsportaClick();
     void SalvaAspetto();
     void MostraUnRecord();
+    // The one-record view's button: the view toggled, the print's
+    // temporary project made stale.
+    void ButtonCappottaClick();
     void PopupMostraClick(int Campo);
     int DeterminaNumeroMassimoRighe(TDataSet &Dataset);
     // The dataset DBGrid2 shows now (the answer, or the one-record rows).

@@ -431,6 +431,12 @@ int TIBLQueryForm::larghezzaDato() const
     return (DBGrid2->width() - 270) / 8 + 1;
 }
 
+void TIBLQueryForm::ButtonCappottaClick()
+{
+    Stampa.ProgettoCorrente = false;
+    MostraUnRecord();
+}
+
 void TIBLQueryForm::MostraUnRecord()
 {
     if (!VistaUnRecord) {
