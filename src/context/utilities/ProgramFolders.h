@@ -17,6 +17,13 @@ void setProgramDir(const QString &Folder);
 // the running executable.
 QString programFilePath();
 
+// The program's log folder: "ini_log_err" of the program folder when it
+// exists, else the program folder itself; never the current folder, which
+// depends on how the host was started. It is not created here: a folder
+// "ini_log_err" also holds the program ini (PercorsoFileIni), so making one
+// would move the ini.
+QString logDir();
+
 // The folder of the settings that the installation's programs share,
 // which they call the Windows folder (where "Kavrium.ini" may lie):
 // $KORVAF_WINDOWS_DIR, or ~/.local/share/KorvaF/windows. Created when
