@@ -4,9 +4,10 @@
 # that cmake/KorvaFLayers.cmake writes. A module may include its own
 # files, the public header folder include/, and the modules among its
 # dependencies, with theirs in turn; nothing else of the project. Inside a
-# module with parts (korvaf_parts), a part may include its own files, the
-# module's top folder, and the parts its row names, with theirs in turn.
-# Every fault is printed; any fault fails the run.
+# module with parts (korvaf_parts), every folder that holds sources is a
+# part with its row, the module's own folder too (the part "."): a part
+# may include its own files and the parts its row names, with theirs in
+# turn. Every fault is printed; any fault fails the run.
 
 cmake_minimum_required(VERSION 3.25)
 include(${TABLE})
@@ -53,14 +54,23 @@ function(owner_of path out)
 endfunction()
 
 # The part of module a file lies in: its first folder under the module's
-# folder ("" for a file of the module's top folder).
+# folder ("." for a file of the module's own folder).
 function(part_of module path out)
     file(RELATIVE_PATH relative "${KORVAF_LAYER_DIR_${module}}" "${path}")
     string(FIND "${relative}" "/" slash)
     if(slash EQUAL -1)
-        set(${out} "" PARENT_SCOPE)
+        set(${out} "." PARENT_SCOPE)
     else()
         string(SUBSTRING "${relative}" 0 ${slash} part)
+        set(${out} "${part}" PARENT_SCOPE)
+    endif()
+endfunction()
+
+# A part as a message names it.
+function(part_label part out)
+    if(part STREQUAL ".")
+        set(${out} "its own folder (.)" PARENT_SCOPE)
+    else()
         set(${out} "${part}" PARENT_SCOPE)
     endif()
 endfunction()
@@ -83,8 +93,12 @@ foreach(module ${KORVAF_LAYER_MODULES})
         set(source_part "")
         if(KORVAF_LAYER_PARTS_${module})
             part_of(${module} "${source}" source_part)
-            if(NOT source_part STREQUAL "" AND NOT source_part IN_LIST KORVAF_LAYER_PARTS_${module})
-                message(NOTICE "${source}: folder ${source_part} of ${module} has no row in its korvaf_parts table")
+            if(NOT source_part IN_LIST KORVAF_LAYER_PARTS_${module})
+                set(folder "folder ${source_part} of ${module}")
+                if(source_part STREQUAL ".")
+                    set(folder "the folder of ${module} itself (\".\")")
+                endif()
+                message(NOTICE "${source}: ${folder} has no row in its korvaf_parts table")
                 math(EXPR faults "${faults} + 1")
                 continue()
             endif()
@@ -120,10 +134,15 @@ foreach(module ${KORVAF_LAYER_MODULES})
                 endif()
             elseif(KORVAF_LAYER_PARTS_${module})
                 part_of(${module} "${target}" target_part)
-                if(NOT source_part STREQUAL "" AND NOT target_part STREQUAL ""
-                   AND NOT target_part STREQUAL source_part
+                if(NOT target_part STREQUAL source_part
                    AND NOT target_part IN_LIST allowed_${module}_${source_part})
-                    message(NOTICE "${source}: includes ${name}: ${source_part} may not include ${target_part} (it may include: ${allowed_${module}_${source_part}})")
+                    part_label("${source_part}" source_label)
+                    part_label("${target_part}" target_label)
+                    set(may "it may include: ${allowed_${module}_${source_part}}")
+                    if(NOT allowed_${module}_${source_part})
+                        set(may "it includes no other part")
+                    endif()
+                    message(NOTICE "${source}: includes ${name}: ${source_label} may not include ${target_label} (${may})")
                     math(EXPR faults "${faults} + 1")
                 endif()
             endif()

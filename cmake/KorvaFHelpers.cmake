@@ -55,11 +55,11 @@ function(korvaf_test_program target)
 endfunction()
 
 # korvaf_parts(<module> PART <part> [<part it may include>...] ...)
-# The inner layers of a module whose subfolders ("parts") have rules of
-# their own: each PART row names a subfolder and the parts it may include
-# (and, through them, what those may include). Every subfolder of the
-# module needs its row; the layer check (cmake/KorvaFLayers.cmake) holds
-# the sources to it.
+# The inner layers of a module whose folders ("parts") have rules of their
+# own: each PART row names a subfolder, or "." for the module's own
+# folder, and the parts it may include (and, through them, what those may
+# include). Every folder of the module that holds sources needs its row;
+# the layer check (cmake/KorvaFLayers.cmake) holds the sources to it.
 function(korvaf_parts module)
     set(part "")
     set(parts "")

@@ -192,21 +192,35 @@ QStringList StoricoQuery::DDLStoAsp(const QString &Nome)
 
 void StoricoQuery::CreaTabelleMancanti()
 {
-    for (const auto &[nome, ddl] : {std::pair{m_tabInt, DDLStoInt(m_tabInt)}, std::pair{m_tabAsp, DDLStoAsp(m_tabAsp)}}) {
-        TIBTransaction transazione;
-        transazione.SetDefaultDatabase(m_database);
-        if (EsisteTabella(identifierName(nome), m_database, &transazione)) {
-            transazione.Commit();
-            continue;
-        }
-        TIBSQL sql;
-        sql.SetDatabase(m_database);
-        sql.SetTransaction(&transazione);
-        sql.SetParamCheck(false);
-        sql.SetSQL(ddl);
-        sql.ExecQuery();
+    CreaTabStoInt();
+    CreaTabStoAsp();
+}
+
+void StoricoQuery::CreaTabStoInt()
+{
+    creaSeManca(m_tabInt, DDLStoInt(m_tabInt));
+}
+
+void StoricoQuery::CreaTabStoAsp()
+{
+    creaSeManca(m_tabAsp, DDLStoAsp(m_tabAsp));
+}
+
+void StoricoQuery::creaSeManca(const QString &Nome, const QStringList &Creazione)
+{
+    TIBTransaction transazione;
+    transazione.SetDefaultDatabase(m_database);
+    if (EsisteTabella(identifierName(Nome), m_database, &transazione)) {
         transazione.Commit();
+        return;
     }
+    TIBSQL sql;
+    sql.SetDatabase(m_database);
+    sql.SetTransaction(&transazione);
+    sql.SetParamCheck(false);
+    sql.SetSQL(Creazione);
+    sql.ExecQuery();
+    transazione.Commit();
 }
 
 QString StoricoQuery::ControllaRiga(const RigaQuery &Riga)

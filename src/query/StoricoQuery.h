@@ -58,6 +58,10 @@ public:
     static QStringList DDLStoAsp(const QString &Nome);
     // Creates the two tables when missing.
     void CreaTabelleMancanti();
+    // Creates the query rows' table (STOINT), or the aspect's (STOASP),
+    // when missing, and commits.
+    void CreaTabStoInt();
+    void CreaTabStoAsp();
 
     // The rows stored under the key, in Numero order.
     QList<RigaQuery> LeggiRighe(int Codice1, double Codice2) const;
@@ -85,6 +89,7 @@ public:
     static QString ControllaRiga(const RigaQuery &Riga);
 
 private:
+    void creaSeManca(const QString &Nome, const QStringList &Creazione);
     // Replaces the rows of the key in STOINT (or STOASP) by Righe rows in
     // one transaction: the DELETE, then one prepared INSERT run once a row,
     // Valori setting the row's values on the columns' parameters after the

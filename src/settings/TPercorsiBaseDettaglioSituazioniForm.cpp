@@ -3,6 +3,7 @@
 #include "context/callcontext/TTabXForm.h"
 #include "context/datamodule/TDataModuleKorvaF.h"
 #include "context/utilities/ProgramFolders.h"
+#include "context/utilities/SqlFallito.h"
 #include "grid/ModelloGriglia.h"
 #include "grid/TCSDGrid.h"
 #include "memdata/MemoryData.h"
@@ -217,9 +218,7 @@ void TPercorsiBaseDettaglioSituazioniForm::ButtonOkClick()
     } catch (const std::exception &e) {
         // The statement is kept for whoever looks into it; a folder where
         // it cannot be written must not hide the message.
-        QFile file(QDir::current().filePath(FileErrore));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(fallita.toUtf8());
+        ScriviSqlFallito(FileErrore, fallita);
         ui::messageDlg(ConCausa(QStringLiteral("Errore interno durante l'aggiornamento della lista "
                                                "delle situazioni per il percorso ")
                                     + m_descrizione,

@@ -37,7 +37,7 @@ public:
     void SegnaRiga(QTableView &Griglia);
 
     // Where the text of a failed statement is written ("Errore.sql" in the
-    // current folder unless a test says otherwise).
+    // program's log folder unless a test says otherwise).
     QString FileErrore = QStringLiteral("Errore.sql");
 
 protected:

@@ -9,16 +9,20 @@ namespace korvaf {
 void DisegnoCellaFinestra::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                  const QModelIndex &index) const
 {
-    const QRect cella = option.rect;
-    painter->save();
-    painter->setClipRect(cella);
-    painter->fillRect(cella, ColoreDaTColor(clWindow));
-    painter->setPen(Qt::black);
-    painter->setFont(option.font);
-    const QRect testo = cella.adjusted(kMargine, kMargine, 0, 0);
-    painter->drawText(testo, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                      index.data(Qt::DisplayRole).toString());
-    painter->restore();
+    GridMainDrawDataCell(*painter, option.rect, option.font, index.data(Qt::DisplayRole).toString());
+}
+
+void DisegnoCellaFinestra::GridMainDrawDataCell(QPainter &Tela, const QRect &Cella, const QFont &Carattere,
+                                                const QString &Testo)
+{
+    Tela.save();
+    Tela.setClipRect(Cella);
+    Tela.fillRect(Cella, ColoreDaTColor(clWindow));
+    Tela.setPen(Qt::black);
+    Tela.setFont(Carattere);
+    Tela.drawText(Cella.adjusted(kMargine, kMargine, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                  Testo);
+    Tela.restore();
 }
 
 } // namespace korvaf

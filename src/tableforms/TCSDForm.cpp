@@ -96,8 +96,8 @@ TCSDForm::TCSDForm(QWidget *parent, TDataModuleKorvaF *&DataModuleHolder)
     m_grid->setGeometry(5, 216, 731, 224);
     m_grid->installEventFilter(this);
     m_grid->setItemDelegate(new DisegnoCellaFinestra(m_grid));
-    m_grid->OnInizioRicerca = [](TCSDGrid &g) { g.Tag = 1; };
-    m_grid->OnFineRicerca = [](TCSDGrid &g) { g.Tag = 0; };
+    m_grid->OnInizioRicerca = [this](TCSDGrid &g) { GridMainInizioRicerca(g); };
+    m_grid->OnFineRicerca = [this](TCSDGrid &g) { GridMainFineRicerca(g); };
 
     for (const Pulsante &p : kPulsanti) {
         auto *b = new QPushButton(QString::fromUtf8(p.testo), this);
@@ -665,11 +665,25 @@ void TCSDForm::ButtonStampaClick()
         libreria->unload();
 }
 
+void TCSDForm::GridMainInizioRicerca(TCSDGrid &Sender)
+{
+    Sender.Tag = 1;
+}
+
+void TCSDForm::GridMainFineRicerca(TCSDGrid &Sender)
+{
+    Sender.Tag = 0;
+}
+
+void TCSDForm::GridMainKeyUp(int Tasto)
+{
+    m_grid->EseguiVoceDelTasto(Tasto);
+}
+
 bool TCSDForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_grid && event->type() == QEvent::KeyRelease && m_grid->hasFocus()) {
-        m_grid->EseguiVoceDelTasto(static_cast<QKeyEvent *>(event)->key());
-    }
+    if (watched == m_grid && event->type() == QEvent::KeyRelease && m_grid->hasFocus())
+        GridMainKeyUp(static_cast<QKeyEvent *>(event)->key());
     return QWidget::eventFilter(watched, event);
 }
 

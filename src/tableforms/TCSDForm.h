@@ -73,6 +73,12 @@ private:
     void QueryMainBeforeOpen();
     void QueryMainBeforeClose();
     void QueryMainAfterScroll();
+    // The grid's own searches: while one runs (Tag 1) the window neither
+    // rebuilds its query nor saves the grid's layout.
+    void GridMainInizioRicerca(TCSDGrid &Sender);
+    void GridMainFineRicerca(TCSDGrid &Sender);
+    // A released function key runs its item of the grid's popup menu.
+    void GridMainKeyUp(int Tasto);
     // Whether the request's table is in the catalogue; a missing one is
     // created from CreaTabella, or told and the window given up
     // (FinestraRinunciata).

@@ -123,8 +123,8 @@ void TCSDRicercheForm::costruisci()
     GridMain->SetDataSource(m_dataSource);
     GridMain->installEventFilter(this);
     GridMain->setItemDelegate(new DisegnoCellaFinestra(GridMain));
-    GridMain->OnInizioRicerca = [](TCSDGrid &g) { g.Tag = 1; };
-    GridMain->OnFineRicerca = [](TCSDGrid &g) { g.Tag = 0; };
+    GridMain->OnInizioRicerca = [this](TCSDGrid &g) { GridMainInizioRicerca(g); };
+    GridMain->OnFineRicerca = [this](TCSDGrid &g) { GridMainFineRicerca(g); };
 
     ButtonAttivaSel = bottone(this, QStringLiteral("ButtonAttivaSel"),
                               QStringLiteral("&Attiva selezione"), {762, 7, 110, 25});
@@ -564,27 +564,41 @@ void TCSDRicercheForm::sceltaFile(const QString &Nome)
     ButtonAttivaSelClick();
 }
 
+void TCSDRicercheForm::GridMainInizioRicerca(TCSDGrid &Sender)
+{
+    Sender.Tag = 1;
+}
+
+void TCSDRicercheForm::GridMainFineRicerca(TCSDGrid &Sender)
+{
+    Sender.Tag = 0;
+}
+
+bool TCSDRicercheForm::GridMainKeyUp(const QKeyEvent &Tasto)
+{
+    int voce = -1;
+    switch (Tasto.key()) {
+    case Qt::Key_F5: voce = 0; break;
+    case Qt::Key_F6: voce = 1; break;
+    case Qt::Key_F8: voce = 3; break;
+    case Qt::Key_F9: voce = 4; break;
+    default: break;
+    }
+    const QList<QAction *> voci = GridMain->VociGriglia();
+    if (voce < 0 || voce >= voci.size() || Tasto.isAutoRepeat())
+        return false;
+    protetto([&] {
+        GridMain->AggiornaVociPopup();
+        voci.at(voce)->trigger();
+    });
+    return true;
+}
+
 bool TCSDRicercheForm::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    if (oggetto == GridMain && evento->type() == QEvent::KeyRelease) {
-        const auto *tasto = static_cast<QKeyEvent *>(evento);
-        int voce = -1;
-        switch (tasto->key()) {
-        case Qt::Key_F5: voce = 0; break;
-        case Qt::Key_F6: voce = 1; break;
-        case Qt::Key_F8: voce = 3; break;
-        case Qt::Key_F9: voce = 4; break;
-        default: break;
-        }
-        const QList<QAction *> voci = GridMain->VociGriglia();
-        if (voce >= 0 && voce < voci.size() && !tasto->isAutoRepeat()) {
-            protetto([&] {
-                GridMain->AggiornaVociPopup();
-                voci.at(voce)->trigger();
-            });
-            return true;
-        }
-    }
+    if (oggetto == GridMain && evento->type() == QEvent::KeyRelease
+        && GridMainKeyUp(*static_cast<QKeyEvent *>(evento)))
+        return true;
     return QWidget::eventFilter(oggetto, evento);
 }
 

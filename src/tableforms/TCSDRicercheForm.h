@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -87,6 +88,13 @@ private:
     void QueryMainBeforeOpen(TDataSet &DataSet);
     void QueryMainAfterScroll();
     void QueryMainBeforeClose();
+    // The grid's own searches: while one runs (Tag 1) the window neither
+    // rebuilds its query nor saves the grid's layout.
+    void GridMainInizioRicerca(TCSDGrid &Sender);
+    void GridMainFineRicerca(TCSDGrid &Sender);
+    // A released function key runs its item of the grid's popup menu; true
+    // when it did.
+    bool GridMainKeyUp(const QKeyEvent &Tasto);
     void aggiornaCorrenti();
     // The decodes of a row: of its filter (into "IF" + the filter's name)
     // and of its current value (into "IR" + ...).

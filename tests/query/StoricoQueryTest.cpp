@@ -7,6 +7,7 @@
 
 #include "support/CaseName.h"
 #include "support/ScratchDatabase.h"
+#include "support/SqlRows.h"
 #include "support/SqlStatements.h"
 #include "support/TempDir.h"
 
@@ -42,6 +43,22 @@ TEST_F(StoricoQueryTest, TheTablesAreCreatedOnceWithTheirKeys)
     m_storico->SalvaAspetto(0, 1, {{0, "CODICE", 6, 1, 0, 0}});
     EXPECT_THROW(test::runStatements(m_database, {"INSERT INTO STOASP (CODICE1,CODICE2,NCAMPO) VALUES (0,1,0)"}),
                  std::exception);
+}
+
+// Each table has its own creation, which leaves the other alone.
+TEST_F(StoricoQueryTest, EachTableIsCreatedByItsOwnRoutine)
+{
+    StoricoQuery altro(m_database, QStringLiteral("STOINT2"), QStringLiteral("STOASP2"));
+    const auto tabelle = [&] {
+        return test::rowsIn(m_database, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                                       "WHERE RDB$RELATION_NAME IN ('STOINT2','STOASP2') "
+                                                       "ORDER BY 1"));
+    };
+    altro.CreaTabStoInt();
+    EXPECT_EQ(tabelle(), QStringList{"STOINT2"});
+    altro.CreaTabStoInt(); // already there: nothing happens
+    altro.CreaTabStoAsp();
+    EXPECT_EQ(tabelle(), (QStringList{"STOASP2", "STOINT2"}));
 }
 
 // The creation statements keep their fixed lines, one item a line.

@@ -9,6 +9,9 @@
 #include "settings/TSelDirForm.h"
 #include "support/FineProgramma.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QStackedWidget>
 #include <QTableView>
@@ -445,6 +448,34 @@ TEST_F(PercorsiBaseTest, AnErrorFileThatCannotBeWrittenDoesNotHideTheMessage)
     liberaChiuse();
     impostaSolaLettura(archive(), false);
     EXPECT_EQ(archiveRows("SELECT COUNT(*) FROM PERCORSIBASESITUAZIONI"), QStringList{"3"});
+}
+
+TEST_F(PercorsiBaseTest, TheFailedStatementIsLeftInTheProgramsLogFolder)
+{
+    apri()->close();
+    liberaChiuse();
+    impostaSolaLettura(archive(), true);
+    ASSERT_TRUE(QDir(programFolder()).mkpath("ini_log_err"));
+    TPercorsiBaseForm *f = apri();
+    ASSERT_NE(f, nullptr);
+    scripted.modalHandlers.enqueue([&](QWidget &w) {
+        auto &d = dynamic_cast<TPercorsiBaseDettaglioSituazioniForm &>(w);
+        scripted.answers.enqueue(ui::Answer::Yes);
+        const QString vecchia = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        d.ButtonOkClick();
+        QDir::setCurrent(vecchia);
+        return d.result();
+    });
+    f->Frame1().SpeedButton1->click();
+    ASSERT_EQ(scripted.messages("error").size(), 1);
+    f->close();
+    liberaChiuse();
+    impostaSolaLettura(archive(), false);
+    EXPECT_FALSE(QFileInfo::exists(dir.file("Errore.sql"))) << "never the folder the host was started in";
+    QFile file(dir.file("programma/ini_log_err/Errore.sql"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("DELETE FROM PERCORSIBASESITUAZIONI"));
 }
 
 } // namespace

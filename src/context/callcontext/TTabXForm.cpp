@@ -308,7 +308,7 @@ bool TTabXForm::ConnettiDatabase5(const QString &NomeParametro)
 bool TTabXForm::connetti(TIBDatabase &Database, const QString &Percorso)
 {
     // The folder with its closing separator and the file name; either
-    // separator counts, as the paths come from Windows-era settings too.
+    // separator counts, as settings written by Windows peers use "\".
     const qsizetype fine = std::max(Percorso.lastIndexOf(QLatin1Char('/')),
                                     Percorso.lastIndexOf(QLatin1Char('\\')));
     const QString cartella = Percorso.left(fine + 1);

@@ -1,13 +1,18 @@
 #include "context/exports/ApritoriFinestre.h"
 
-#include "context/exports/FinestreProvvisorie.h"
+#include "context/opzchest/ApriOpzChEstForm.h"
 
 namespace korvaf {
 
 ApritoriFinestre &apritoriFinestre()
 {
-    // Filled with the stand-ins first, whichever module asks first.
-    static ApritoriFinestre apritori = apritoriIniziali();
+    // The context's own window is there from the start, whichever module
+    // asks first.
+    static ApritoriFinestre apritori = [] {
+        ApritoriFinestre a;
+        a.ApriOpzChEstForm = &ApriOpzChEstForm;
+        return a;
+    }();
     return apritori;
 }
 

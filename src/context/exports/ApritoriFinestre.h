@@ -12,15 +12,15 @@ class TIBTable;
 
 // The routines behind the host's functions (include/KorvaF.h): each opens
 // one window of the library, or runs a copy or a paste, for the host's
-// user. The windows live in later subsystems; each one puts its routine
-// here while the library loads, for example in one of its sources:
+// user. The windows live in modules above the context; each one puts its
+// routine here while the library loads, for example in one of its sources:
 //
 //     static const bool registrato =
 //         (apritoriFinestre().ApriDEZForm = &ApriDEZForm, true);
 //
-// A routine left empty keeps the stand-in window that says the window is
-// not there yet. A routine may raise: the host's function shows the error
-// and returns its "nothing done" result.
+// The library links every module whole, so every routine is in place
+// before the host's first call. A routine may raise: the host's function
+// shows the error and returns its "nothing done" result.
 struct ApritoriFinestre
 {
     // Settings windows (program paths modal and modeless, company, PDF

@@ -15,7 +15,8 @@ namespace korvaf {
 QString MotivoRifiutoLibreria(const QString &Nome);
 
 // Loads a library named as the host's settings name it: a bare name with
-// or without the ".dll" of the original platform ("Nirp", "DravoPX.dll").
+// or without the ".dll" that settings written for Windows peers carry
+// ("Nirp", "DravoPX.dll").
 // It is looked for in the program folder first, then where the system
 // looks for libraries: the name as given, then the name without ".dll" as
 // the system writes library files ("libNirp.so", "Nirp.so"). nullptr when

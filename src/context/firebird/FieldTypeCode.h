@@ -7,9 +7,9 @@ namespace korvaf {
 // float; 5 date; 6 time; 7 currency and BCD; 8 date-time and timestamp; 9
 // string and wide string; 12 blob, memo and formatted memo; 0 any other.
 //
-// FieldType is the dataset model's TFieldType (its Delphi-named
-// enumerators); the routine is written over it by name so that this layer
-// does not need the dataset module to build.
+// FieldType is the dataset model's TFieldType (ftInteger, ftWord ...); the
+// routine is written over it by name so that this layer does not need the
+// dataset module to build.
 template <typename FieldType>
 int CodiceTipoCampo(FieldType Tipo)
 {

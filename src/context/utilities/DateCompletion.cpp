@@ -6,7 +6,8 @@ namespace korvaf {
 
 namespace {
 
-// A whole signed decimal integer, as the original platform converts text.
+// A whole decimal integer with an optional sign and nothing else (no
+// blanks, no separators): "3/" or " 3" is no year.
 bool toInteger(const QString &text, int *value)
 {
     if (text.isEmpty())

@@ -16,8 +16,8 @@ namespace korvaf {
 
 namespace {
 
-// The folder part of a path with its final separator, as the original
-// platform's path routines give it ("" for a bare name).
+// The folder part of a path with its final separator ("" for a bare
+// name), ready for a file name to be appended.
 QString folderWithSeparator(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));

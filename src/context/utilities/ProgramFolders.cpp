@@ -42,6 +42,13 @@ QString programFilePath()
     return QDir(programDir()).filePath(name);
 }
 
+QString logDir()
+{
+    const QDir programma(programDir());
+    const QString log = programma.filePath(QStringLiteral("ini_log_err"));
+    return QFileInfo(log).isDir() ? log : programma.path();
+}
+
 QString windowsDir()
 {
     QString folder = qEnvironmentVariable("KORVAF_WINDOWS_DIR");

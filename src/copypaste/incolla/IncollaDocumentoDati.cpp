@@ -1,5 +1,6 @@
 #include "copypaste/incolla/IncollaDocumentoDati.h"
 
+#include "context/utilities/SqlFallito.h"
 #include "copypaste/copia/TabelleCatalogo.h"
 #include "copypaste/copia/ValoriCopia.h"
 #include "copypaste/documents/CopiaXML.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/UiService.h"
 
 #include <QDate>
-#include <QFile>
 
 #include <stdexcept>
 
@@ -260,9 +260,7 @@ void IncollaDocumentoDati::esegui(TXMLCopiaType &Copia, const QString &Id)
             ordine.ParamByName(QStringLiteral("P%1").arg(i)).SetValue(valori.at(i));
         ordine.ExecQuery();
     } catch (...) {
-        QFile errore(QStringLiteral("Errore.sql"));
-        if (errore.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            errore.write(m_testoOrdine.toUtf8());
+        ScriviSqlFallito(QStringLiteral("Errore.sql"), m_testoOrdine);
         throw;
     }
 

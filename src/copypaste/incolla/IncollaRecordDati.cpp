@@ -1,6 +1,7 @@
 #include "copypaste/incolla/IncollaRecordDati.h"
 
 #include "context/firebird/CausaErrore.h"
+#include "context/utilities/SqlFallito.h"
 
 #include "copypaste/copia/TabelleCatalogo.h"
 #include "copypaste/copia/ValoriCopia.h"
@@ -11,7 +12,6 @@
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/ui/UiService.h"
 
-#include <QFile>
 #include <QHash>
 
 #include <memory>
@@ -199,9 +199,7 @@ EsitoIncolla IncollaRecordDati::EseguiIncollaRecord(TXMLCopiaType &Copia, TXMLIn
         esegui(Copia, Incolla);
         return EsitoIncolla::Riuscito;
     } catch (const std::exception &e) {
-        QFile debug(QStringLiteral("debug.sql"));
-        if (debug.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            debug.write(UltimaIstruzione().toUtf8());
+        ScriviSqlFallito(QStringLiteral("debug.sql"), UltimaIstruzione());
         ui::messageDlg(QStringLiteral("E' avvenuto un errore. Impossibile incollare correttamente.\n")
                            + CausaErrore(e),
                        ui::MessageKind::Error, ui::Buttons::Ok);

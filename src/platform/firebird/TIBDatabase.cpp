@@ -1,12 +1,12 @@
 #include "platform/firebird/TIBDatabase.h"
 
 #include "platform/firebird/ArchiveCharset.h"
+#include "platform/firebird/ComputedColumnsCache.h"
 #include "platform/firebird/ConnectionParams.h"
 #include "platform/firebird/DatabaseLocation.h"
 #include "platform/firebird/EIBError.h"
 #include "platform/firebird/FirebirdClient.h"
 #include "platform/firebird/TIBTransaction.h"
-#include "platform/firebird/datasets/ComputedColumnsCache.h"
 
 #include <ibase.h>
 

@@ -57,7 +57,8 @@ protected:
 // - The file is Windows-1252 text (UTF-8 when it starts with a UTF-8 byte
 //   order mark, and it is then written back so).
 // - Where the exact path does not exist, a file whose path differs only in
-//   letter case is used: the original platform's names ignore case.
+//   letter case is used: the programs sharing the file write its name in
+//   either case.
 // - A change is written to a temporary file in the same folder that then
 //   replaces the file, so a failed write never leaves a cut file.
 // - A file that exists but cannot be read is never overwritten: a change

@@ -3,6 +3,7 @@
 #include "query/MessaggioErrore.h"
 
 #include "context/firebird/ExistenceTests.h"
+#include "context/utilities/SqlFallito.h"
 #include "platform/firebird/SqlIdentifier.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBTransaction.h"
@@ -11,7 +12,6 @@
 #include "query/RispostaQuery.h"
 #include "query/TabellaRisposta.h"
 
-#include <QFile>
 
 namespace korvaf {
 
@@ -101,9 +101,7 @@ bool CreaCopiaTabellaExportFDB(RispostaQuery &Risposta, const QString &NomeTabel
     try {
         CreaTabellaDaRisposta(Risposta, *database, nome, colonne, select, false);
     } catch (const ERiempimentoTabella &e) {
-        QFile file(QStringLiteral("queryib.sql"));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(e.Istruzione.toUtf8());
+        ScriviSqlFallito(QStringLiteral("queryib.sql"), e.Istruzione);
         QString causa = e.Causa;
         if (!e.ErroreEliminazione.isEmpty())
             causa += QStringLiteral("\rLa tabella %1 creata per l'esportazione non è stata eliminata: %2")

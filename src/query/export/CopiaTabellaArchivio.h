@@ -22,7 +22,8 @@ QString NomeTabellaExport(const QString &Digitato, QString *Errore);
 // answer's columns and filled in one transaction of its own (the answer on
 // screen stays open): by INSERT ... SELECT for a Firebird answer, row by
 // row with parameters for one held in memory. A failed fill drops the new
-// table again, leaves the statement in "queryib.sql" and tells the error.
+// table again, leaves the statement in "queryib.sql" of the program's log
+// folder (ScriviSqlFallito) and tells the error.
 // Returns true when the table was made and filled; every refusal and
 // failure has been shown.
 bool CreaCopiaTabellaExportFDB(RispostaQuery &Risposta, const QString &NomeTabella);

@@ -70,28 +70,42 @@ void StampaQuery::ButtonStampaProtetto(const std::function<void()> &Azione)
 
 void StampaQuery::collegaDialogo(TTitStForm &Dialogo)
 {
-    const auto cambiato = [this] { ProgettoAttuale = false; };
-    QObject::connect(Dialogo.CheckStampaMemoEstesi, &QCheckBox::clicked, &Dialogo, cambiato);
-    QObject::connect(Dialogo.CheckNumeraPagine, &QCheckBox::clicked, &Dialogo, cambiato);
-    QObject::connect(Dialogo.RadioGroup2, &GruppoScelte::Click, &Dialogo, cambiato);
-    QObject::connect(Dialogo.ButtonFontStampa, &QPushButton::clicked, &Dialogo, [this, &Dialogo] {
-        if (const std::optional<QFont> scelto = ui::current().chooseFont(Dialogo.FontDialog1, QStringLiteral("Font"))) {
-            Dialogo.FontDialog1 = *scelto;
-            ProgettoAttuale = false;
-        }
-    });
+    QObject::connect(Dialogo.CheckStampaMemoEstesi, &QCheckBox::clicked, &Dialogo, [this] { EditMemoEstesiClick(); });
+    QObject::connect(Dialogo.CheckNumeraPagine, &QCheckBox::clicked, &Dialogo, [this] { EditMemoEstesiClick(); });
+    QObject::connect(Dialogo.RadioGroup2, &GruppoScelte::Click, &Dialogo, [this] { CambiamentoOpzioni(); });
+    QObject::connect(Dialogo.ButtonFontStampa, &QPushButton::clicked, &Dialogo,
+                     [this, &Dialogo] { ButtonFontStampaClick(Dialogo); });
     QObject::connect(Dialogo.ButtonEditReport, &QPushButton::clicked, &Dialogo, [this, &Dialogo] {
         // A slot: nothing may leave it.
         ButtonStampaProtetto([&] { ButtonEditReportClick(Dialogo); });
     });
 }
 
+void StampaQuery::EditMemoEstesiClick()
+{
+    ProgettoAttuale = false;
+}
+
+void StampaQuery::CambiamentoOpzioni()
+{
+    ProgettoAttuale = false;
+}
+
+void StampaQuery::ButtonFontStampaClick(TTitStForm &Dialogo)
+{
+    if (const std::optional<QFont> scelto = ui::current().chooseFont(Dialogo.FontDialog1, QStringLiteral("Font"))) {
+        Dialogo.FontDialog1 = *scelto;
+        ProgettoAttuale = false;
+    }
+}
+
 void StampaQuery::stampa()
 {
-    // 1. The report files lie in the bin folder.
+    // The report files lie below the bin folder; a host that names none, or
+    // names the Windows folder, has them below the current folder.
     if (BinDir.isEmpty() || BinDir == QLatin1String("C:\\WINDOWS"))
         BinDir = QDir::currentPath() + QLatin1Char('/');
-    // 2.
+    // The one-record view's value column is printed 45 to 100 characters wide.
     LarghezzaValore = std::clamp(LarghezzaValore, kLarghezzaValoreMinima, kLarghezzaValoreMassima);
     TDataSet *dati = VistaUnRecord ? TabellaUnRecord : Risposta;
     // An answer without rows has nothing to print, whatever the kind (nor
@@ -101,30 +115,33 @@ void StampaQuery::stampa()
         ui::messageDlg(kRispostaSenzaRighe, ui::MessageKind::Warning, ui::Buttons::Ok);
         return;
     }
-    // 3. Every print proposes the default title.
+    // Every print proposes the default title (the note comes from the
+    // company's settings, through the dialog).
     Oggi = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     Titolo = QStringLiteral("Ditta: ") + Ditta + QStringLiteral(" Tabella: ") + NomeTabella
              + QStringLiteral("  Data: ") + Oggi;
     Note.clear();
     NumeraPagine = true;
-    // 4.
+    // The options dialog offers the reports of the bin folder's "Report".
     TTitStForm dialogo(Proprietario, Titolo, NumeraPagine, Ditta, Note);
     dialogo.setFont(FontFinestra);
     collegaDialogo(dialogo);
     dialogo.DirectoryIniziale = BinDir + QStringLiteral("Report");
-    // 5.
+    // A font the user chose for the answer is the print's font too; the
+    // answer's designed font is not (the print keeps its own).
     if (FontDialogoRisposta.family() != kFontRispostaProgettato) {
         dialogo.FontStampa = FontDialogoRisposta;
         if (dialogo.RadioGroup1->ItemIndex() == 0)
             dialogo.FontDialog1 = FontDialogoRisposta;
     }
-    // 6.
+    // The print font follows the dialog's font, before and after it runs.
     FontStampa = dialogo.FontDialog1;
     if (DialogoPronto)
         DialogoPronto(dialogo);
     ui::current().runModal(dialogo);
     FontStampa = dialogo.FontDialog1;
-    // 7. OK or Cancel alike.
+    // The kind and the two boxes are kept whether the dialog ended with OK
+    // or Cancel; a new kind makes the temporary project stale.
     const int tipo = dialogo.RadioGroup1->ItemIndex();
     if (tipo != UltimoTipoStampa) {
         UltimoTipoStampa = tipo;
@@ -140,12 +157,12 @@ void StampaQuery::stampa()
         const TTitStForm *&d;
         ~Dimentica() { d = nullptr; }
     } dimentica{m_dialogo};
-    // 9.
+    // The advanced kind prints the answer itself; the simple kinds need an
+    // open answer to lay out as text.
     if (tipo == 0) {
         stampaListaAvanzata(dialogo);
         return;
     }
-    // 8.
     if (!dati || !dati->Active()) {
         ui::messageDlg(QStringLiteral("Attenzione: nessuna risposta da stampare."), ui::MessageKind::Warning,
                        ui::Buttons::Ok);

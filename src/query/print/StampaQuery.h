@@ -121,6 +121,11 @@ private:
     void fineStampaLista(const QString &NomeFile);
     void stampaTesto(TDataSet &Dati, const TTitStForm &Dialogo);
     void collegaDialogo(TTitStForm &Dialogo);
+    // The dialog's handlers: the memo and numbering boxes, the orientation,
+    // a print font confirmed; each makes the temporary project stale.
+    void EditMemoEstesiClick();
+    void CambiamentoOpzioni();
+    void ButtonFontStampaClick(TTitStForm &Dialogo);
 
     MotoreCrpe &m_motore;
     std::unique_ptr<LibreriaCM32L6> m_libreriaListe;

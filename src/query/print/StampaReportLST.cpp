@@ -161,7 +161,7 @@ void avviso(const QString &Testo)
     ui::messageDlg(Testo, ui::MessageKind::Warning, ui::Buttons::Ok);
 }
 
-// Steps 4 and 5 of both runs: the project opened with the progress box,
+// The start of both runs: the project opened with the progress box,
 // then the engine's print options. False when nothing is to be printed.
 bool avviaStampa(TReportJob &Job, const QString &NomeFile, int Destinazione, std::intptr_t Finestra)
 {
@@ -212,7 +212,7 @@ class DefinizioniLST
 public:
     DefinizioniLST(StampaQuery &Stampa, TDataSet &Dati) : s(Stampa), dati(Dati) {}
 
-    void variabili(TReportJob &Job) const
+    void ReportDefineVariablesLSTAvanzata(TReportJob &Job) const
     {
         const bool numera = s.m_dialogo ? s.m_dialogo->CheckNumeraPagine->isChecked() : s.NumerazionePagine;
         Job.LlDefineVariableExt(QStringLiteral("NumeraPagine"), numera ? QStringLiteral("Si") : QStringLiteral("No"),
@@ -221,7 +221,7 @@ public:
         Job.LlDefineVariableExt(QStringLiteral("Note"), s.Note, cm32l6::kTipoTesto);
     }
 
-    void campi(TReportJob &Job, bool Design) const
+    void ReportDefineFieldsLSTAvanzata(TReportJob &Job, bool Design) const
     {
         if (s.UltimoTipoStampa == 1) {
             Job.LlDefineFieldExt(QStringLiteral("Descrizione"), QStringLiteral("Riga di prova"), cm32l6::kTipoTesto);
@@ -347,38 +347,33 @@ bool StampaQuery::StampaReportLstAvanzato(int Destinazione, const QString &NomeF
     try {
         dati->First();
         qint64 contatore = 1;
-        // 2.
         preparaTotali(*dati);
         const QList<TField *> lista = dati->FieldList();
-        // 3. The names, declared.
-        definizioni.variabili(job);
-        definizioni.campi(job, false);
-        // 4. and 5.
+        // The engine learns the names before the project is opened.
+        definizioni.ReportDefineVariablesLSTAvanzata(job);
+        definizioni.ReportDefineFieldsLSTAvanzata(job, false);
         if (avviaStampa(job, NomeFile, Destinazione, Finestra)) {
-            // 6. The declaration added the first record once.
+            // Declaring the names added the first record to the totals once.
             m_totali = QList<Totale>(std::max<qsizetype>(lista.size(), kCampiTotali));
             job.LlPrint();
             const TBookmark posizione = dati->GetBookmark();
             const int righe = righeRisposta(*dati);
             dati->First();
-            const auto variabili = [&] { definizioni.variabili(job); };
-            // 7.
+            const auto variabili = [&] { definizioni.ReportDefineVariablesLSTAvanzata(job); };
             while (!dati->Eof()) {
                 job.LlPrintSetBoxText(QStringLiteral("Preparazione alla stampa in corso..."),
                                       percentuale(contatore, righe));
                 ++contatore;
-                definizioni.campi(job, false);
+                definizioni.ReportDefineFieldsLSTAvanzata(job, false);
                 stampaCampi(job, variabili);
                 dati->Next();
             }
-            // 8. The totals line.
+            // The totals line, after the last record.
             if (m_conTotali) {
-                definizioni.campi(job, false);
+                definizioni.ReportDefineFieldsLSTAvanzata(job, false);
                 stampaCampi(job, variabili);
             }
-            // 9. and 10.
             chiudiStampa(job, Destinazione, NomeFile, Finestra);
-            // 11.
             if (!posizione.isEmpty())
                 dati->GotoBookmark(posizione);
             stampato = true;
@@ -387,7 +382,6 @@ bool StampaQuery::StampaReportLstAvanzato(int Destinazione, const QString &NomeF
         fineStampaLista(NomeFile);
         throw;
     }
-    // 12.
     fineStampaLista(NomeFile);
     return stampato;
 }
@@ -465,14 +459,12 @@ bool StampaQuery::StampaReportLSTStandard(int Destinazione, const QString &NomeF
                 job.LlDefineFieldExt(defs.at(i).Name, valoreLocale(rigaCorrente.value(i), defs.at(i).DataType),
                                      tipoLocale(defs.at(i).DataType));
         };
-        // 2.
         job.LlDefineVariableStart();
         job.LlDefineFieldStart();
         DefineVars1();
         DefineFields1();
-        // 3.
         if (avviaStampa(job, NomeFile, Destinazione, Finestra)) {
-            // 4. Each page with its lines, the percentage counting lines.
+            // Each page with its lines, the percentage counting lines.
             const int iPaginaTestata = pagine.FieldIndex(QStringLiteral("NumeroPagina"));
             int prossima = 0;
             qint64 contatore = 1;
@@ -490,7 +482,6 @@ bool StampaQuery::StampaReportLSTStandard(int Destinazione, const QString &NomeF
                     stampaCampi(job, {});
                 }
             }
-            // 5.
             chiudiStampa(job, Destinazione, NomeFile, Finestra);
             stampato = true;
         }
@@ -565,11 +556,11 @@ void StampaQuery::ButtonEditReportClick(TTitStForm &Dialogo)
     }
     job.OnDefineFields = [&](TReportJob &j, std::intptr_t, bool Design, int &, int &, int &) {
         if (definizioni)
-            definizioni->campi(j, Design);
+            definizioni->ReportDefineFieldsLSTAvanzata(j, Design);
     };
     job.OnDefineVariables = [&](TReportJob &j, std::intptr_t, bool, int &, int &, int &) {
         if (definizioni)
-            definizioni->variabili(j);
+            definizioni->ReportDefineVariablesLSTAvanzata(j);
     };
     job.SetEnabled(EnableDefineFieldsEvent, true);
     job.SetEnabled(EnableDefineVariablesEvent, true);

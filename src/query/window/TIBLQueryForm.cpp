@@ -75,24 +75,6 @@ void TIBLQueryForm::Protetto(const std::function<void()> &Lavoro)
     }
 }
 
-std::function<void(TIBLQueryForm &)> &TIBLQueryForm::EntrataGrafico()
-{
-    static std::function<void(TIBLQueryForm &)> entrata;
-    return entrata;
-}
-
-std::function<void(TIBLQueryForm &)> &TIBLQueryForm::EntrataStampa()
-{
-    static std::function<void(TIBLQueryForm &)> entrata;
-    return entrata;
-}
-
-std::function<void(TIBLQueryForm &)> &TIBLQueryForm::EntrataEsporta()
-{
-    static std::function<void(TIBLQueryForm &)> entrata;
-    return entrata;
-}
-
 TIBLQueryForm::TIBLQueryForm(QWidget *Owner, TIBTable &Tabella_, const QString &BinDir_,
                              const QString &DirLavoro_, const QString &SezioneIni_, TIBDatabase &Database,
                              int NumUtente_)
@@ -342,22 +324,11 @@ void TIBLQueryForm::creaControlli()
     comando(ButtonGrafico, &TIBLQueryForm::ButtonGraficoClick);
     comando(ButtonStampa, &TIBLQueryForm::ButtonStampaClick);
     comando(ButtonEsporta, &TIBLQueryForm::ButtonEsportaClick);
-    connect(ButtonCappotta, &QPushButton::clicked, this, [this] {
-        Protetto([&] {
-            Stampa.ProgettoCorrente = false;
-            MostraUnRecord();
-        });
-    });
+    connect(ButtonCappotta, &QPushButton::clicked, this, [this] { Protetto([&] { ButtonCappottaClick(); }); });
     collegaComandiTabelle();
     connect(Precedente1, &QAction::triggered, this, [this] { Protetto([&] { Precedente1Click(); }); });
     connect(Successiva1, &QAction::triggered, this, [this] { Protetto([&] { Successiva1Click(); }); });
     collegaStrumenti();
-}
-
-void TIBLQueryForm::mostraNonDisponibile(const QString &Comando)
-{
-    ui::messageDlg(Comando + QStringLiteral(" - non ancora disponibile"), ui::MessageKind::Information,
-                   ui::Buttons::Ok);
 }
 
 bool TIBLQueryForm::FacciaRisposta() const

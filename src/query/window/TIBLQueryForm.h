@@ -192,6 +192,9 @@ public:
     void ButtonEsportaClick();
     void SalvaAspetto();
     void MostraUnRecord();
+    // The one-record view's button: the view toggled, the print's
+    // temporary project made stale.
+    void ButtonCappottaClick();
     void PopupMostraClick(int Campo);
     int DeterminaNumeroMassimoRighe(TDataSet &Dataset);
     // The dataset DBGrid2 shows now (the answer, or the one-record rows).
@@ -205,12 +208,6 @@ public:
     // The fields of the query's tables present in the rows (the advanced
     // menu's "CampiVisibili").
     void MostraCampiVisibili();
-
-    // The entries that printing, export and the chart fill in later; until
-    // then they tell that they are not there yet.
-    static std::function<void(TIBLQueryForm &)> &EntrataGrafico();
-    static std::function<void(TIBLQueryForm &)> &EntrataStampa();
-    static std::function<void(TIBLQueryForm &)> &EntrataEsporta();
 
     // Runs a handler's work: an abort is silent, any other error is shown.
     static void Protetto(const std::function<void()> &Lavoro);
@@ -252,7 +249,6 @@ private:
     void applicaAspettoDaTabAspRTmp();
     void azzeraAspetto();
     void riempiPopupMostra();
-    void mostraNonDisponibile(const QString &Comando);
     void collegaStrumenti();
     // The lock and union flags as the rows say after a command.
     void aggiornaStatoRighe();

@@ -344,16 +344,12 @@ QString conSeparatoreFinale(const QString &Cartella)
 
 void TIBLQueryForm::ButtonGraficoClick()
 {
-    if (EntrataGrafico())
-        return EntrataGrafico()(*this);
     MostraGraficoQuery(this, TabRispTmp.DataSet(), DirLavoro, conSeparatoreFinale(BinDir), SezioneIni, font(),
                        *m_motoreStampa);
 }
 
 void TIBLQueryForm::ButtonStampaClick()
 {
-    if (EntrataStampa())
-        return EntrataStampa()(*this);
     StampaQuery &stampa = *m_stampaQuery;
     stampa.Risposta = &TabRispTmp.DataSet();
     stampa.TabellaUnRecord = &TabRecTmp;
@@ -382,8 +378,6 @@ void TIBLQueryForm::ButtonStampaClick()
 
 void TIBLQueryForm::ButtonEsportaClick()
 {
-    if (EntrataEsporta())
-        return EntrataEsporta()(*this);
     AmbitoEsportazione ambito;
     ambito.Finestra = this;
     ambito.Risposta = &TabRispTmp;
@@ -449,6 +443,12 @@ void TIBLQueryForm::ButtonOrdinaClick()
 int TIBLQueryForm::larghezzaDato() const
 {
     return (DBGrid2->width() - 270) / 8 + 1;
+}
+
+void TIBLQueryForm::ButtonCappottaClick()
+{
+    Stampa.ProgettoCorrente = false;
+    MostraUnRecord();
 }
 
 void TIBLQueryForm::MostraUnRecord()

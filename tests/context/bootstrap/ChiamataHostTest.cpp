@@ -1,12 +1,22 @@
-// The host's functions of the windows not built yet: each builds its call,
-// writes the window's handle to the host's log, shows its stand-in window
-// (modal where the real one is) and frees the call when it closes.
+// A window the host opens, through the steps every window of the library
+// takes (ApriFinestraDaHost): the call is built, the window's handle is
+// written to the host's log, the window is shown (modal where asked) and
+// the call is freed when it closes. The host's functions reach here a small
+// window of the test's own, put in their routines.
 #include "support/HostCallFixture.h"
 
 #include "KorvaF.h"
+#include "context/bootstrap/ApriFinestraDaHost.h"
 #include "context/callcontext/TTabXForm.h"
+#include "context/datamodule/TDataModuleKorvaF.h"
+#include "context/exports/ApritoriFinestre.h"
+#include "context/gridtables/CheckDEZTables.h"
+#include "platform/firebird/TIBDatabase.h"
+#include "platform/firebird/TIBTransaction.h"
 
+#include <QCloseEvent>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <cstring>
 #include <functional>
@@ -25,6 +35,108 @@ int contestiVivi()
         n += dynamic_cast<TTabXForm *>(figlio) != nullptr;
     return n;
 }
+
+// A window as the library's are made: on its call's data module, keeping
+// its position under project 0 when it closes.
+class FinestraDiProva : public QWidget
+{
+public:
+    // The caption of the next window made.
+    static QString &ProssimoTitolo()
+    {
+        static QString titolo;
+        return titolo;
+    }
+
+    FinestraDiProva(QWidget *Owner, TDataModuleKorvaF *&DataModule)
+        : QWidget(Owner)
+        , m_chiamata(DataModule)
+    {
+        setWindowTitle(ProssimoTitolo());
+        auto *layout = new QVBoxLayout(this);
+        auto *chiudi = new QPushButton(QStringLiteral("Chiudi"));
+        layout->addWidget(chiudi);
+        connect(chiudi, &QPushButton::clicked, this, &QWidget::close);
+        // The position's table, as the library's windows make sure of it.
+        if (TTabXForm *tabX = m_chiamata.TabX(); tabX && tabX->IBDatabase1->Connected()) {
+            TIBTransaction transazione;
+            transazione.SetDefaultDatabase(tabX->IBDatabase1);
+            CheckDEZTables(*tabX->IBDatabase1, transazione);
+        }
+    }
+
+    ChiamataFinestra &Chiamata() { return m_chiamata; }
+
+protected:
+    void closeEvent(QCloseEvent *Evento) override
+    {
+        if (TDataModuleKorvaF *dm = m_chiamata.DataModule())
+            m_chiamata.AllaChiusura(*this, dm->CodiceSituazione, 0);
+        Evento->accept();
+    }
+
+private:
+    ChiamataFinestra m_chiamata;
+};
+
+OpzioniApertura opzioni(bool modale, bool soloConArchivio = false)
+{
+    OpzioniApertura o;
+    o.Modale = modale;
+    o.SoloConArchivio = soloConArchivio;
+    return o;
+}
+
+void apri(const QString &titolo, int UserNum, int IdFinestra, const OpzioniApertura &o)
+{
+    FinestraDiProva::ProssimoTitolo() = titolo;
+    ApriFinestraDaHost<FinestraDiProva>(UserNum, IdFinestra, o);
+}
+
+std::function<void(int, int)> finestra(const QString &titolo, const OpzioniApertura &o)
+{
+    return [titolo, o](int UserNum, int IdFinestra) { apri(titolo, UserNum, IdFinestra, o); };
+}
+
+// The host's functions of windows with the test's window behind them: the
+// company and the program paths windows only on an open archive.
+class ChiamataHost : public HostCallTest
+{
+protected:
+    void SetUp() override
+    {
+        HostCallTest::SetUp();
+        m_salvati = apritoriFinestre();
+        ApritoriFinestre &a = apritoriFinestre();
+        const QString programmi = QStringLiteral("Percorsi programmi");
+        a.ApriPercorsiProgrammiArcForm = finestra(programmi, opzioni(true, true));
+        a.ApriPercorsiProgrammiForm = finestra(programmi, opzioni(false, true));
+        a.ApriKorvaForm = finestra(QStringLiteral("Dati ditta"), opzioni(false, true));
+        a.ApriSalvaPDFForm = finestra(QStringLiteral("Archiviazione PDF"), opzioni(false));
+        a.ApriPercorsiBaseForm = finestra(QStringLiteral("Percorsi base archivi"), opzioni(false));
+        a.ApriDEZForm = [](int UserNum, int IdFinestra, const QString &) {
+            apri(QStringLiteral("Tabella"), UserNum, IdFinestra, opzioni(true));
+        };
+        a.ApriDEZFormStatico = [](const QString &PercorsoArchivio, int IdFinestra, const QString &) {
+            OpzioniApertura o = opzioni(true);
+            o.PercorsoArchivio = PercorsoArchivio;
+            apri(QStringLiteral("Tabella"), 1, IdFinestra, o);
+        };
+        a.ApriDEZRicercheForm = [](int UserNum, int IdFinestra, const QString &) {
+            apri(QStringLiteral("Ricerca"), UserNum, IdFinestra, opzioni(true));
+            return QString();
+        };
+    }
+
+    void TearDown() override
+    {
+        apritoriFinestre() = m_salvati;
+        HostCallTest::TearDown();
+    }
+
+private:
+    ApritoriFinestre m_salvati;
+};
 
 struct Finestra
 {
@@ -56,14 +168,9 @@ const Finestra finestreHost[] = {
      "Ricerca", true},
 };
 
-class OgniFinestra : public HostCallTest, public ::testing::WithParamInterface<Finestra>
+class OgniFinestra : public ChiamataHost, public ::testing::WithParamInterface<Finestra>
 {
 };
-
-QString didascalia(const QString &titolo)
-{
-    return titolo + QStringLiteral(" - non ancora disponibile");
-}
 
 } // namespace
 
@@ -83,12 +190,12 @@ TEST_P(OgniFinestra, GoesThroughTheWholeCallAndFreesItOnClose)
         // The modal run is over: the window is closed and its call freed.
         ASSERT_EQ(scripted.records.size(), 1);
         EXPECT_EQ(scripted.records.at(0).kind, "modal");
-        EXPECT_EQ(scripted.records.at(0).text, didascalia(f.titolo));
+        EXPECT_EQ(scripted.records.at(0).text, f.titolo);
         EXPECT_FALSE(handleAllaModale.isEmpty());
     } else {
         QWidget *aperta = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->isVisible() && w->windowTitle() == didascalia(f.titolo))
+            if (w->isVisible() && w->windowTitle() == f.titolo)
                 aperta = w;
         }
         ASSERT_NE(aperta, nullptr);
@@ -106,7 +213,7 @@ TEST_P(OgniFinestra, GoesThroughTheWholeCallAndFreesItOnClose)
 INSTANTIATE_TEST_SUITE_P(Finestre, OgniFinestra, ::testing::ValuesIn(finestreHost),
                          [](const auto &info) { return std::string(info.param.nome); });
 
-TEST_F(HostCallTest, TheCompanyAndProgramPathsWindowsNeedTheirArchive)
+TEST_F(ChiamataHost, AWindowThatNeedsItsArchiveOpensNothingWithoutIt)
 {
     runOn(userDatabase(), {"UPDATE TABKAVRIUM SET VALORE='/percorso/inesistente/archivio.fdb'"});
     for (auto apri : {&ShowKorvaFormX, &ShowPercorsiProgrammiFormX,
@@ -117,14 +224,15 @@ TEST_F(HostCallTest, TheCompanyAndProgramPathsWindowsNeedTheirArchive)
     }
     // Each tells the archive it could not open, and opens nothing.
     EXPECT_EQ(scripted.messages("error").count("Errore apertura archivio"), 3);
+    // (The archive's server dialog may run; the window never does.)
     for (const QString &modale : scripted.messages("modal"))
-        EXPECT_FALSE(modale.endsWith("non ancora disponibile")) << modale.toStdString();
+        EXPECT_NE(modale, QStringLiteral("Percorsi programmi")) << modale.toStdString();
     EXPECT_EQ(handleRegistrato(42), "null");
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
 }
 
-TEST_F(HostCallTest, TheStaticTableWindowOpensTheArchiveGivenForUserOne)
+TEST_F(ChiamataHost, TheStaticTableWindowOpensTheArchiveGivenForUserOne)
 {
     const QString altro = dir.file(QStringLiteral("storico/archivio.fdb"));
     createDatabaseFile(altro);
@@ -135,36 +243,7 @@ TEST_F(HostCallTest, TheStaticTableWindowOpensTheArchiveGivenForUserOne)
     EXPECT_EQ(contestiVivi(), 0);
 }
 
-TEST_F(HostCallTest, PastesShowTheirDialogWithoutAHandleAndReturnZero)
-{
-    EXPECT_EQ(IncollaE(1, "<Incolla/>"), 0);
-    EXPECT_EQ(IncollaE2(1, "<Incolla/>", "Archivio"), 0);
-    EXPECT_EQ(IncollaFtE(1, "<Incolla/>"), 0);
-    EXPECT_EQ(IncollaOrdCSuFtE(1, "<Incolla/>"), 0);
-    liberaChiuse();
-    QStringList modali;
-    for (const auto &r : scripted.records)
-        modali << r.kind + ": " + r.text;
-    EXPECT_EQ(modali, (QStringList{"modal: Incolla record - non ancora disponibile",
-                                   "modal: Incolla record - non ancora disponibile",
-                                   "modal: Incolla documento da fatture - non ancora disponibile",
-                                   "modal: Incolla documento da ordini clienti - non ancora "
-                                   "disponibile"}));
-    EXPECT_EQ(handleRegistrato(42), "null");
-    EXPECT_EQ(contestiVivi(), 0);
-}
-
-TEST_F(HostCallTest, TheCopySaysItIsNotThereAndLeavesTheBufferAlone)
-{
-    char buffer[] = "<Copia><TabellaMaster>CLIENTI</TabellaMaster></Copia>";
-    EXPECT_EQ(CopiaE(1, buffer), 0);
-    EXPECT_STREQ(buffer, "<Copia><TabellaMaster>CLIENTI</TabellaMaster></Copia>");
-    EXPECT_EQ(scripted.messages("warning"),
-              QStringList{QStringLiteral("La copia dei record non è ancora disponibile.")});
-    EXPECT_EQ(contestiVivi(), 0);
-}
-
-TEST_F(HostCallTest, AUserWithoutARowGetsTheArchiveErrorAndStillAWindow)
+TEST_F(ChiamataHost, AUserWithoutARowGetsTheArchiveErrorAndStillAWindow)
 {
     EXPECT_EQ(ShowSalvaPDFFormX(77, 42), 0);
     EXPECT_EQ(scripted.messages("error"), QStringList{"Errore apertura archivio"});

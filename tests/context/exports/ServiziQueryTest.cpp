@@ -1,23 +1,11 @@
-// The query builder as the grid reaches it, before and after its module
-// puts its own routine in place.
+// The query builder as the grid reaches it, through the routine its module
+// puts in place.
 #include "context/exports/ApritoriFinestre.h"
 #include "platform/firebird/TIBDatabase.h"
-#include "platform/ui/ScriptedUiService.h"
 
 #include <gtest/gtest.h>
 
 using namespace korvaf;
-
-TEST(ServiziQuery, UntilTheBuilderIsThereAModalStandInSaysSo)
-{
-    ui::ScriptedUiService ui;
-    ui::ScopedService guard(ui);
-    TIBDatabase database;
-    ShowIBLQueryForm(nullptr, &database, {}, {}, QStringLiteral("DITTA1"), false, {});
-    ASSERT_EQ(ui.records.size(), 1);
-    EXPECT_EQ(ui.records.at(0).kind, "modal");
-    EXPECT_EQ(ui.records.at(0).text, "Query - non ancora disponibile");
-}
 
 TEST(ServiziQuery, TheBuilderWithoutAUserKeepsTheHistoryOfUserZero)
 {

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -199,6 +200,7 @@ TEST_F(DocumentoTest, ASecondOrderWithTheSameReferencesIsRefused)
 
 TEST_F(DocumentoTest, ARejectedOrderLeavesErroreSqlAndNothingWritten)
 {
+    ASSERT_TRUE(QDir(programFolder()).mkpath(QStringLiteral("ini_log_err")));
     runOn(archive(), {"ALTER TABLE ORDC ADD CONSTRAINT LINEA_CORTA CHECK (CHAR_LENGTH(LINEA) < 2)"});
     const QString vecchia = QDir::currentPath();
     QDir::setCurrent(dir.path());
@@ -212,7 +214,9 @@ TEST_F(DocumentoTest, ARejectedOrderLeavesErroreSqlAndNothingWritten)
     ASSERT_EQ(errori.size(), 1);
     EXPECT_TRUE(errori[0].startsWith(QStringLiteral(
         "Errore interno durante l'operazione: impossibile copiare correttamente il documento\r")));
-    QFile file(dir.file(QStringLiteral("Errore.sql")));
+    // The program's log folder, never the folder the host was started in.
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("Errore.sql"))));
+    QFile file(dir.file(QStringLiteral("programma/ini_log_err/Errore.sql")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString testo = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(testo.startsWith(QStringLiteral("INSERT INTO ORDC(\r\n\"ID\",\r\n\"LINEA\",")));

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -113,7 +114,9 @@ TEST_F(IncollaTest, AFailureAfterTwoDetailRowsLeavesNothingBehind)
                           "il valore \"tre\" non è valido per il campo N"});
     EXPECT_EQ(righeB(QStringLiteral("SELECT COUNT(*) FROM CLIENTI")), QStringList{"0"});
     EXPECT_EQ(righeB(QStringLiteral("SELECT COUNT(*) FROM INDIRIZZI")), QStringList{"0"});
-    QFile debug(dir.file(QStringLiteral("debug.sql")));
+    // The program's log folder, never the folder the host was started in.
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("debug.sql"))));
+    QFile debug(dir.file(QStringLiteral("programma/debug.sql")));
     ASSERT_TRUE(debug.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(debug.readAll()),
               QStringLiteral("INSERT INTO \"INDIRIZZI\"(\r\n\"CLIENTE\"\r\n,\r\n\"VIA\"\r\n,\r\n\"N\"\r\n"
@@ -139,7 +142,9 @@ TEST_F(IncollaTest, ACopiedColumnTheTargetLacksLeavesTheFailedInsertInDebugSql)
               QStringList{"E' avvenuto un errore. Impossibile incollare correttamente.\n"
                           "la tabella CLIENTI non ha il campo \"SCONTO\""});
     EXPECT_EQ(righeB(QStringLiteral("SELECT COUNT(*) FROM CLIENTI")), QStringList{"0"});
-    QFile debug(dir.file(QStringLiteral("debug.sql")));
+    // The program's log folder, never the folder the host was started in.
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("debug.sql"))));
+    QFile debug(dir.file(QStringLiteral("programma/debug.sql")));
     ASSERT_TRUE(debug.open(QIODevice::ReadOnly));
     const QString testo = QString::fromUtf8(debug.readAll());
     EXPECT_TRUE(testo.startsWith(QStringLiteral("INSERT INTO \"CLIENTI\"(\r\n\"CODICE\"")))

@@ -1,5 +1,6 @@
 #include "ExportFixture.h"
 
+#include "context/utilities/ProgramFolders.h"
 #include "platform/localtables/ELocalTableError.h"
 #include "platform/localtables/TTable.h"
 #include "query/export/CopiaTabellaArchivio.h"
@@ -101,8 +102,17 @@ TEST_F(ExportTest, FailingInsertDropsTheNewTableAndTellsTheError)
     // The division fails on a row far past the ones the answer showed, while
     // the rows are copied.
     apriRisposta(QStringLiteral("SELECT N, 10 / (N - 5000) AS QUOTA FROM NUMERI"));
-    QFile::remove(QStringLiteral("queryib.sql"));
-    EXPECT_FALSE(CreaCopiaTabellaExportFDB(m_tabRispTmp, QStringLiteral("TMPERRORE")));
+    // The statement goes to the program's log folder, never to the folder
+    // the host was started in.
+    ASSERT_TRUE(QDir(m_dir->path()).mkpath(QStringLiteral("programma/ini_log_err")));
+    ASSERT_TRUE(QDir(m_dir->path()).mkpath(QStringLiteral("corrente")));
+    setProgramDir(m_dir->file(QStringLiteral("programma")));
+    const QString vecchia = QDir::currentPath();
+    QDir::setCurrent(m_dir->file(QStringLiteral("corrente")));
+    const bool copiata = CreaCopiaTabellaExportFDB(m_tabRispTmp, QStringLiteral("TMPERRORE"));
+    QDir::setCurrent(vecchia);
+    setProgramDir(QString());
+    EXPECT_FALSE(copiata);
     ASSERT_EQ(m_ui.messages(QStringLiteral("error")).size(), 1);
     EXPECT_TRUE(m_ui.messages(QStringLiteral("error")).first().startsWith(
         QStringLiteral("E' avvenuto un errore durante l'esportazione\r")));
@@ -110,11 +120,10 @@ TEST_F(ExportTest, FailingInsertDropsTheNewTableAndTellsTheError)
         EXPECT_FALSE(record.text.contains(QStringLiteral("terminato")));
     EXPECT_EQ(righe(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TMPERRORE'")),
               QStringList{"0"});
-    QFile sql(QStringLiteral("queryib.sql"));
+    EXPECT_TRUE(QDir(m_dir->file(QStringLiteral("corrente"))).isEmpty());
+    QFile sql(m_dir->file(QStringLiteral("programma/ini_log_err/queryib.sql")));
     ASSERT_TRUE(sql.open(QIODevice::ReadOnly));
     EXPECT_TRUE(sql.readAll().startsWith("INSERT INTO \"TMPERRORE\" SELECT"));
-    sql.close();
-    QFile::remove(QStringLiteral("queryib.sql"));
 }
 
 struct CasoLocale

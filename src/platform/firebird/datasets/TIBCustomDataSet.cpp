@@ -4,8 +4,8 @@
 
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/Field.h"
+#include "platform/firebird/ComputedColumnsCache.h"
 #include "platform/firebird/EIBError.h"
-#include "platform/firebird/datasets/ComputedColumnsCache.h"
 #include "platform/firebird/datasets/IBFieldMapping.h"
 
 #include <QHash>

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         // no second "/" where the closing apostrophe says it must be
         DateCase{"WHERE DATA='1/2-2003' AND X=1", "WHERE DATA='1/2-2003' AND X=1"},
         DateCase{"WHERE A = 10/2 + 7 ORDER BY 1", "WHERE A = 10/2 + 7 ORDER BY 1"},
-        // any text of that shape, as the original does
+        // any text of that shape, a date or not
         DateCase{"WHERE NOTE='A/B/CC' AND X=1", "WHERE NOTE='B/A/CC' AND X=1"},
         // the "/" of a literal at the very start stands too early
         DateCase{"'1/2/2003' = DATA", "'1/2/2003' = DATA"},

@@ -1,6 +1,6 @@
 #include "DataSetFixture.h"
 
-#include "platform/firebird/datasets/ComputedColumnsCache.h"
+#include "platform/firebird/ComputedColumnsCache.h"
 #include "platform/firebird/datasets/IBCatalog.h"
 
 using namespace korvaf;

@@ -1,4 +1,4 @@
-#include "platform/firebird/datasets/ComputedColumnsCache.h"
+#include "platform/firebird/ComputedColumnsCache.h"
 
 #include "platform/firebird/TIBTransaction.h"
 
