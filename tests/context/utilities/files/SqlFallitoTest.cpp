@@ -59,8 +59,9 @@ TEST_P(DoveFiniscono, InTheLogFolderNeverInTheCurrentOne)
 {
     const Caso &caso = GetParam();
     const QString log = dir.file(QStringLiteral("programma/ini_log_err"));
-    if (caso.log == CartellaLog::Cartella)
+    if (caso.log == CartellaLog::Cartella) {
         ASSERT_TRUE(QDir().mkpath(log));
+    }
     if (caso.log == CartellaLog::File)
         writeBytes(log, "non una cartella");
 
