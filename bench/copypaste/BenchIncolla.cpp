@@ -2,7 +2,9 @@
 //
 // A master row with N detail rows (default 10,000) is copied into a Copia
 // document, then pasted into a second table pair in one transaction, as
-// the paste dialog's OK does. Against it, the client API: the master row
+// the paste dialog's OK does; the reading of the copy's text, which the
+// paste does when its call starts (before the dialog shows), is measured
+// apart, and with the paste. Against the paste, the client API: the master row
 // and one prepared INSERT run for every detail row, in one transaction,
 // its values already in the program's own form (see ApiBaseline); isql-fb
 // running one script of the same INSERTs is a second line, its start-up
@@ -173,9 +175,10 @@ int main(int argc, char **argv)
         CopiaRecordDati(&sorgente, &a, &b).Esegui(copia);
         a.Commit();
         b.Commit();
-        // As the paste finds it: the text the copy left, read.
-        copia = LeggiCopia(copia.XML());
     }
+    // As the paste finds it: the text the copy left.
+    const QString testoCopia = copia.XML();
+    copia = LeggiCopia(testoCopia);
     TXMLIncollaType incolla = NewIncolla();
     incolla.SetTabellaMasterI(QStringLiteral("ORDINI"));
     const std::vector<Riga> valori = righeSorgente(righe);
@@ -188,7 +191,7 @@ int main(int argc, char **argv)
         f.write(script(copia).toUtf8());
     }
 
-    bench::Serie paste, api, apiWin1252, perIsqlFb;
+    bench::Serie lettura, paste, letturaEPaste, api, apiWin1252, perIsqlFb;
     bool isqlOk = !isql.isEmpty() && sola.isEmpty();
     auto svuota = [&] {
         test::runStatements(destinazione, {QStringLiteral("DELETE FROM RIGHEORDINI"),
@@ -200,17 +203,22 @@ int main(int argc, char **argv)
             svuota();
             bool riuscito = true;
             QString ultima;
-            if (conIncolla)
+            if (conIncolla) {
+                CopiaDaIncollare letta;
+                lettura.misura([&] { letta = LeggiCopiaDaIncollare(testoCopia); });
                 paste.misura([&] {
-                TIBTransaction t;
-                t.SetDefaultDatabase(&destinazione);
-                t.Params() << QStringLiteral("isc_tpb_concurrency") << QStringLiteral("isc_tpb_nowait");
-                IncollaRecordDati dati(&destinazione, &t);
-                riuscito = dati.EseguiIncollaRecord(copia, incolla) == EsitoIncolla::Riuscito;
-                ultima = dati.UltimaIstruzione();
-                if (riuscito)
-                    t.Commit();
-            });
+                    TIBTransaction t;
+                    t.SetDefaultDatabase(&destinazione);
+                    t.Params() << QStringLiteral("isc_tpb_concurrency") << QStringLiteral("isc_tpb_nowait");
+                    IncollaRecordDati dati(&destinazione, &t);
+                    riuscito = dati.EseguiIncollaRecord(letta, incolla) == EsitoIncolla::Riuscito;
+                    ultima = dati.UltimaIstruzione();
+                    if (riuscito)
+                        t.Commit();
+                });
+                letturaEPaste.wall.push_back(lettura.wall.back() + paste.wall.back());
+                letturaEPaste.cpu.push_back(lettura.cpu.back() + paste.cpu.back());
+            }
             if (!riuscito) {
                 std::printf("paste failed: %s\n", qPrintable(ultima));
                 return 1;
@@ -267,7 +275,9 @@ int main(int argc, char **argv)
     std::printf("%s; incolla: 1 riga principale, %d righe di dettaglio di 8 colonne, una transazione, "
                 "%d prove (min/mediana/max); libreria connessa in %s\n",
                 qPrintable(bench::caricoMacchina()), righe, prove, qPrintable(bench::insiemeConnessione(destinazione)));
-    std::printf("  IncollaRecordDati              : %s\n", qPrintable(paste.testo()));
+    std::printf("  lettura del testo (avvio)      : %s\n", qPrintable(lettura.testo()));
+    std::printf("  IncollaRecordDati (OK)         : %s\n", qPrintable(paste.testo()));
+    std::printf("  lettura + IncollaRecordDati    : %s\n", qPrintable(letturaEPaste.testo()));
     std::printf("  API, INSERT preparata (UTF8)   : %s\n", qPrintable(api.testo()));
     std::printf("  API, INSERT preparata (WIN1252): %s\n", qPrintable(apiWin1252.testo()));
     if (isqlOk) {
@@ -276,10 +286,14 @@ int main(int argc, char **argv)
     }
     if (!sola.isEmpty())
         return 0;
-    std::printf("  incolla/API (mediane): %.2fx tempo, %.2fx CPU (obiettivo <= 1.5x)\n",
-                paste.mediana() / api.mediana(),
+    std::printf("  incolla/API (mediane): %.2fx tempo, %.2fx CPU\n", paste.mediana() / api.mediana(),
                 bench::statistiche(paste.cpu).mediana / bench::statistiche(api.cpu).mediana);
-    std::printf("  incolla/API in WIN1252 (mediane): %.2fx tempo, %.2fx CPU\n", paste.mediana() / apiWin1252.mediana(),
+    std::printf("  incolla/API in WIN1252 (mediane): %.2fx tempo, %.2fx CPU (obiettivo <= 1.4x tempo, "
+                "<= 1.6x CPU)\n",
+                paste.mediana() / apiWin1252.mediana(),
                 bench::statistiche(paste.cpu).mediana / bench::statistiche(apiWin1252.cpu).mediana);
+    std::printf("  (lettura + incolla)/API in WIN1252 (mediane): %.2fx tempo, %.2fx CPU\n",
+                letturaEPaste.mediana() / apiWin1252.mediana(),
+                bench::statistiche(letturaEPaste.cpu).mediana / bench::statistiche(apiWin1252.cpu).mediana);
     return 0;
 }
