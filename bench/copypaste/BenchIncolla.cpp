@@ -11,7 +11,7 @@
 // included. The ways alternate, five runs each (min/median/max, CPU time
 // beside wall time, the machine's load).
 //
-//   bench_incolla [rows] [runs] [incolla|api]   (one way alone, to profile it)
+//   bench_incolla [rows] [runs] [incolla|api|api-win1252]   (one way alone, to profile it)
 
 #include "copypaste/copia/CopiaRecordDati.h"
 #include "copypaste/documents/CopiaXML.h"
@@ -126,6 +126,46 @@ void varchar(unsigned char *dove, const QByteArray &testo)
     std::memcpy(dove + 2, testo.constData(), testo.size());
 }
 
+// The measured pieces as functions of their own, so that a profiler can
+// take each alone (valgrind --tool=callgrind --toggle-collect='*incollaMisurata*').
+[[gnu::noinline]] CopiaDaIncollare letturaMisurata(const QString &Testo)
+{
+    return LeggiCopiaDaIncollare(Testo);
+}
+
+[[gnu::noinline]] bool incollaMisurata(TIBDatabase &Destinazione, CopiaDaIncollare &Letta,
+                                       TXMLIncollaType &Incolla, QString &Ultima)
+{
+    TIBTransaction t;
+    t.SetDefaultDatabase(&Destinazione);
+    t.Params() << QStringLiteral("isc_tpb_concurrency") << QStringLiteral("isc_tpb_nowait");
+    IncollaRecordDati dati(&Destinazione, &t);
+    const bool riuscito = dati.EseguiIncollaRecord(Letta, Incolla) == EsitoIncolla::Riuscito;
+    Ultima = dati.UltimaIstruzione();
+    if (riuscito)
+        t.Commit();
+    return riuscito;
+}
+
+[[gnu::noinline]] void inserimentiApiMisurati(bench::ApiBaseline &b, const std::vector<Riga> &valori,
+                                              int righe)
+{
+    b.execute(QStringLiteral("INSERT INTO ORDINI VALUES (1, 'Rossi & C.', '2024-03-05', 1234.5)"));
+    b.insertRows(QStringLiteral("INSERT INTO RIGHEORDINI VALUES (?, ?, ?, ?, ?, ?, ?, ?)"), righe,
+                 [&](qint64 i, unsigned char *m) {
+                     const Riga &r = valori[size_t(i)];
+                     *reinterpret_cast<int *>(m + b.inputOffset(0)) = 1;
+                     *reinterpret_cast<int *>(m + b.inputOffset(1)) = r.riga;
+                     varchar(m + b.inputOffset(2), r.articolo);
+                     varchar(m + b.inputOffset(3), r.descrizione);
+                     *reinterpret_cast<qint64 *>(m + b.inputOffset(4)) = r.quantita;
+                     *reinterpret_cast<double *>(m + b.inputOffset(5)) = r.prezzo;
+                     *reinterpret_cast<int *>(m + b.inputOffset(6)) = r.consegna;
+                     *reinterpret_cast<int *>(m + b.inputOffset(7)) = r.giornoOra;
+                     *reinterpret_cast<unsigned *>(m + b.inputOffset(7) + 4) = r.ora;
+                 });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -135,7 +175,7 @@ int main(int argc, char **argv)
     const int prove = argc > 2 ? std::atoi(argv[2]) : 5;
     const QByteArray sola = argc > 3 ? QByteArray(argv[3]) : QByteArray();
     const bool conIncolla = sola.isEmpty() || sola == "incolla";
-    const bool conApi = sola.isEmpty() || sola == "api";
+    const bool conApi = sola.isEmpty() || sola == "api" || sola == "api-win1252";
     QTemporaryDir cartella;
     TIBDatabase sorgente, destinazione;
     test::createScratchDatabase(sorgente, cartella.filePath(QStringLiteral("sorgente.fdb")));
@@ -205,17 +245,8 @@ int main(int argc, char **argv)
             QString ultima;
             if (conIncolla) {
                 CopiaDaIncollare letta;
-                lettura.misura([&] { letta = LeggiCopiaDaIncollare(testoCopia); });
-                paste.misura([&] {
-                    TIBTransaction t;
-                    t.SetDefaultDatabase(&destinazione);
-                    t.Params() << QStringLiteral("isc_tpb_concurrency") << QStringLiteral("isc_tpb_nowait");
-                    IncollaRecordDati dati(&destinazione, &t);
-                    riuscito = dati.EseguiIncollaRecord(letta, incolla) == EsitoIncolla::Riuscito;
-                    ultima = dati.UltimaIstruzione();
-                    if (riuscito)
-                        t.Commit();
-                });
+                lettura.misura([&] { letta = letturaMisurata(testoCopia); });
+                paste.misura([&] { riuscito = incollaMisurata(destinazione, letta, incolla, ultima); });
                 letturaEPaste.wall.push_back(lettura.wall.back() + paste.wall.back());
                 letturaEPaste.cpu.push_back(lettura.cpu.back() + paste.cpu.back());
             }
@@ -228,24 +259,11 @@ int main(int argc, char **argv)
             for (bench::Serie *serie : {&api, &apiWin1252}) {
                 if (!conApi)
                     break;
+                if (sola == "api-win1252" && serie == &api)
+                    continue;
                 svuota();
                 bench::ApiBaseline b(pathDestinazione, serie == &api ? QStringLiteral("UTF8") : QStringLiteral("WIN1252"));
-                serie->misura([&] {
-                    b.execute(QStringLiteral("INSERT INTO ORDINI VALUES (1, 'Rossi & C.', '2024-03-05', 1234.5)"));
-                    b.insertRows(QStringLiteral("INSERT INTO RIGHEORDINI VALUES (?, ?, ?, ?, ?, ?, ?, ?)"), righe,
-                                 [&](qint64 i, unsigned char *m) {
-                                     const Riga &r = valori[size_t(i)];
-                                     *reinterpret_cast<int *>(m + b.inputOffset(0)) = 1;
-                                     *reinterpret_cast<int *>(m + b.inputOffset(1)) = r.riga;
-                                     varchar(m + b.inputOffset(2), r.articolo);
-                                     varchar(m + b.inputOffset(3), r.descrizione);
-                                     *reinterpret_cast<qint64 *>(m + b.inputOffset(4)) = r.quantita;
-                                     *reinterpret_cast<double *>(m + b.inputOffset(5)) = r.prezzo;
-                                     *reinterpret_cast<int *>(m + b.inputOffset(6)) = r.consegna;
-                                     *reinterpret_cast<int *>(m + b.inputOffset(7)) = r.giornoOra;
-                                     *reinterpret_cast<unsigned *>(m + b.inputOffset(7) + 4) = r.ora;
-                                 });
-                });
+                serie->misura([&] { inserimentiApiMisurati(b, valori, righe); });
             }
 
             for (int k = 0; k < 1 && isqlOk; ++k) {

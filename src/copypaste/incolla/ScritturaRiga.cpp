@@ -33,33 +33,40 @@ bool cifra(QChar c)
 
 // A number as ParametroDaTesto reads the plain ones: a sign, digits, at
 // most one separator ("," or ".") and digits, at least one digit in all;
-// no exponent, no grouping. Its digits (at most 18) without the separator
-// go to Cifre, as ASCII, with the count of those after it.
-bool numeroSemplice(QStringView Testo, char *Cifre, int &Quante, int &Decimali, bool &Negativo)
+// no exponent, no grouping. Its digits (at most 18), without the
+// separator, go to cifre as ASCII.
+struct NumeroSemplice
+{
+    char cifre[18];
+    int quante = 0;
+    int decimali = 0; // digits after the separator
+    bool separatore = false;
+    bool negativo = false;
+    bool piu = false; // a "+" sign
+};
+
+bool numeroSemplice(QStringView Testo, NumeroSemplice &N)
 {
     qsizetype i = 0;
-    Negativo = false;
-    if (i < Testo.size() && (Testo[i] == QLatin1Char('-') || Testo[i] == QLatin1Char('+')))
-        Negativo = Testo[i++] == QLatin1Char('-');
-    Quante = 0;
-    Decimali = -1;
+    if (i < Testo.size() && (Testo[i] == QLatin1Char('-') || Testo[i] == QLatin1Char('+'))) {
+        N.negativo = Testo[i] == QLatin1Char('-');
+        N.piu = !N.negativo;
+        ++i;
+    }
     for (; i < Testo.size(); ++i) {
         const QChar c = Testo[i];
         if (cifra(c)) {
-            if (Quante == 18)
+            if (N.quante == 18)
                 return false;
-            Cifre[Quante++] = char(c.unicode());
-            if (Decimali >= 0)
-                ++Decimali;
-        } else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && Decimali < 0) {
-            Decimali = 0;
+            N.cifre[N.quante++] = char(c.unicode());
+            N.decimali += N.separatore;
+        } else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && !N.separatore) {
+            N.separatore = true;
         } else {
             return false;
         }
     }
-    if (Decimali < 0)
-        Decimali = 0;
-    return Quante > 0;
+    return N.quante > 0;
 }
 
 bool entroIntero(qint64 Valore, int Byte)
@@ -248,23 +255,21 @@ bool ScritturaRiga::Scrivi(int Indice, QStringView Testo, bool Base64)
         switch (c.tipo) {
         case Tipo::Intero:
         case Tipo::Decimale: {
-            char cifre[18];
-            int quante = 0, decimali = 0;
-            bool negativo = false;
-            if (!numeroSemplice(t, cifre, quante, decimali, negativo) || decimali > c.scala
-                || (c.tipo == Tipo::Intero
-                    && (decimali > 0 || t.contains(QLatin1Char('.')) || t.contains(QLatin1Char(','))
-                        || t.startsWith(QLatin1Char('+')))))
+            // An integer column takes digits alone (what QString::toLongLong
+            // surely reads); a scaled one no more decimals than it keeps.
+            NumeroSemplice n;
+            if (!numeroSemplice(t, n) || n.decimali > c.scala
+                || (c.tipo == Tipo::Intero && (n.separatore || n.piu)))
                 return false;
             qint64 valore = 0;
-            for (int k = 0; k < quante; ++k)
-                valore = valore * 10 + (cifre[k] - '0');
-            for (int k = decimali; k < c.scala; ++k) {
+            for (int k = 0; k < n.quante; ++k)
+                valore = valore * 10 + (n.cifre[k] - '0');
+            for (int k = n.decimali; k < c.scala; ++k) {
                 if (valore > std::numeric_limits<qint64>::max() / 10)
                     return false;
                 valore *= 10;
             }
-            if (negativo)
+            if (n.negativo)
                 valore = -valore;
             if (!entroIntero(valore, c.tipoIntero))
                 return false;
@@ -273,25 +278,23 @@ bool ScritturaRiga::Scrivi(int Indice, QStringView Testo, bool Base64)
             break;
         }
         case Tipo::Doppio: {
-            char testo[20];
-            int quante = 0, decimali = 0;
-            bool negativo = false;
-            if (!numeroSemplice(t, testo + 1, quante, decimali, negativo))
+            NumeroSemplice n;
+            if (!numeroSemplice(t, n))
                 return false;
-            // The digits again with "." before the decimals: what the general
-            // way reads.
-            char numero[22];
-            int n = 0;
-            if (negativo)
-                numero[n++] = '-';
-            for (int k = 0; k < quante; ++k) {
-                if (k == quante - decimali)
-                    numero[n++] = '.';
-                numero[n++] = testo[1 + k];
+            // The digits again with "." before the decimals: what the
+            // general way reads.
+            char numero[21];
+            int lunghezza = 0;
+            if (n.negativo)
+                numero[lunghezza++] = '-';
+            for (int k = 0; k < n.quante; ++k) {
+                if (k == n.quante - n.decimali)
+                    numero[lunghezza++] = '.';
+                numero[lunghezza++] = n.cifre[k];
             }
             double valore = 0;
-            const auto [fine, errore] = std::from_chars(numero, numero + n, valore);
-            if (errore != std::errc() || fine != numero + n)
+            const auto [fine, errore] = std::from_chars(numero, numero + lunghezza, valore);
+            if (errore != std::errc() || fine != numero + lunghezza)
                 return false;
             scrivi<double>(dove, valore);
             scritto = true;
