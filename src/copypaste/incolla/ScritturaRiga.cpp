@@ -181,6 +181,14 @@ bool ScritturaRiga::testo(const Convertitore &C, QStringView Testo, unsigned cha
         }
         byte = Testo.size();
     } else {
+        // A lone half of a surrogate pair is left to the general way, which
+        // encodes it as it always has.
+        for (qsizetype i = 0; i < Testo.size(); ++i) {
+            if (Testo[i].isHighSurrogate() && i + 1 < Testo.size() && Testo[i + 1].isLowSurrogate())
+                ++i;
+            else if (Testo[i].isSurrogate())
+                return false;
+        }
         m_appoggio.resize(Testo.size());
         std::memcpy(m_appoggio.data(), Testo.data(), size_t(Testo.size()) * sizeof(QChar));
         m_appoggio.replace(QLatin1Char('\''), accentoAcuto);

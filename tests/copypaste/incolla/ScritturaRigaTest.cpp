@@ -145,6 +145,7 @@ TEST_P(ScritturaRigaTest, AValueWrittenIntoTheMessageIsStoredOrRefusedAsTheGener
         {"V", u"Ω"_s, false, false, true},
         {"V", u"😀"_s, false, false, true},
         {"VU", u"😀 è"_s, false, false, true},
+        {"VU", QString(QChar(0xD800)) + u"a"_s, false, false, false},
         {"VU", u"ΩΩΩΩΩΩΩΩΩΩΩ"_s, false, false, true},
         {"C", u"ab"_s, false, true, false},
         {"C", u"abcde"_s, false, true, false},
