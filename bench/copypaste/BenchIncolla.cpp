@@ -8,8 +8,8 @@
 // and one prepared INSERT run for every detail row, in one transaction,
 // its values already in the program's own form (see ApiBaseline); isql-fb
 // running one script of the same INSERTs is a second line, its start-up
-// included. The ways alternate, five runs each (min/median/max, CPU time
-// beside wall time, the machine's load).
+// included. The ways alternate, each first in turn, five runs each
+// (min/median/max of wall and CPU time, the machine's load).
 //
 //   bench_incolla [rows] [runs] [incolla|api|api-win1252]   (one way alone, to profile it)
 
@@ -166,6 +166,20 @@ void varchar(unsigned char *dove, const QByteArray &testo)
                  });
 }
 
+// "min/median/max ms, CPU min/median/max ms".
+QString tempi(const bench::Serie &Serie)
+{
+    const bench::Statistiche w = bench::statistiche(Serie.wall);
+    const bench::Statistiche c = bench::statistiche(Serie.cpu);
+    return QStringLiteral("%1/%2/%3 ms, CPU %4/%5/%6 ms")
+        .arg(w.min, 0, 'f', 1)
+        .arg(w.mediana, 0, 'f', 1)
+        .arg(w.max, 0, 'f', 1)
+        .arg(c.min, 0, 'f', 1)
+        .arg(c.mediana, 0, 'f', 1)
+        .arg(c.max, 0, 'f', 1);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -240,30 +254,42 @@ int main(int argc, char **argv)
     try {
         // Alternated, so that a change in the machine's load falls on all.
         for (int giro = 0; giro < prove; ++giro) {
-            svuota();
             bool riuscito = true;
             QString ultima;
-            if (conIncolla) {
+            auto incollaGiro = [&] {
+                if (!conIncolla)
+                    return;
+                svuota();
                 CopiaDaIncollare letta;
                 lettura.misura([&] { letta = letturaMisurata(testoCopia); });
                 paste.misura([&] { riuscito = incollaMisurata(destinazione, letta, incolla, ultima); });
                 letturaEPaste.wall.push_back(lettura.wall.back() + paste.wall.back());
                 letturaEPaste.cpu.push_back(lettura.cpu.back() + paste.cpu.back());
+            };
+            // The API connected in UTF8, then in the archive's own set.
+            auto apiGiro = [&] {
+                for (bench::Serie *serie : {&api, &apiWin1252}) {
+                    if (!conApi)
+                        break;
+                    if (sola == "api-win1252" && serie == &api)
+                        continue;
+                    svuota();
+                    bench::ApiBaseline b(pathDestinazione,
+                                         serie == &api ? QStringLiteral("UTF8") : QStringLiteral("WIN1252"));
+                    serie->misura([&] { inserimentiApiMisurati(b, valori, righe); });
+                }
+            };
+            // Each side first in turn.
+            if (giro % 2 == 0) {
+                incollaGiro();
+                apiGiro();
+            } else {
+                apiGiro();
+                incollaGiro();
             }
             if (!riuscito) {
                 std::printf("paste failed: %s\n", qPrintable(ultima));
                 return 1;
-            }
-
-            // The API connected in UTF8, then in the archive's own set.
-            for (bench::Serie *serie : {&api, &apiWin1252}) {
-                if (!conApi)
-                    break;
-                if (sola == "api-win1252" && serie == &api)
-                    continue;
-                svuota();
-                bench::ApiBaseline b(pathDestinazione, serie == &api ? QStringLiteral("UTF8") : QStringLiteral("WIN1252"));
-                serie->misura([&] { inserimentiApiMisurati(b, valori, righe); });
             }
 
             for (int k = 0; k < 1 && isqlOk; ++k) {
@@ -293,11 +319,11 @@ int main(int argc, char **argv)
     std::printf("%s; incolla: 1 riga principale, %d righe di dettaglio di 8 colonne, una transazione, "
                 "%d prove (min/mediana/max); libreria connessa in %s\n",
                 qPrintable(bench::caricoMacchina()), righe, prove, qPrintable(bench::insiemeConnessione(destinazione)));
-    std::printf("  lettura del testo (avvio)      : %s\n", qPrintable(lettura.testo()));
-    std::printf("  IncollaRecordDati (OK)         : %s\n", qPrintable(paste.testo()));
-    std::printf("  lettura + IncollaRecordDati    : %s\n", qPrintable(letturaEPaste.testo()));
-    std::printf("  API, INSERT preparata (UTF8)   : %s\n", qPrintable(api.testo()));
-    std::printf("  API, INSERT preparata (WIN1252): %s\n", qPrintable(apiWin1252.testo()));
+    std::printf("  lettura del testo (avvio)      : %s\n", qPrintable(tempi(lettura)));
+    std::printf("  IncollaRecordDati (OK)         : %s\n", qPrintable(tempi(paste)));
+    std::printf("  lettura + IncollaRecordDati    : %s\n", qPrintable(tempi(letturaEPaste)));
+    std::printf("  API, INSERT preparata (UTF8)   : %s\n", qPrintable(tempi(api)));
+    std::printf("  API, INSERT preparata (WIN1252): %s\n", qPrintable(tempi(apiWin1252)));
     if (isqlOk) {
         const bench::Statistiche s = bench::statistiche(perIsqlFb.wall);
         std::printf("  isql-fb, stesso script (avvio) : %.1f/%.1f/%.1f ms\n", s.min, s.mediana, s.max);

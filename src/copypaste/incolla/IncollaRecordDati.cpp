@@ -420,16 +420,18 @@ void IncollaRecordDati::esegui(CopiaDaIncollare &Copia, TXMLIncollaType &Incolla
             const bool nuovaForma = !sql || forma != formaPreparata;
             if (!nuovaForma && scrittura) {
                 bool scritti = true;
-                for (size_t i = 0; i < valori.size() && scritti; ++i)
-                    scritti = scrittura->Scrivi(int(i), valori[i], base64[i] != 0);
+                try {
+                    // Writing a blob already talks to the server: a failure
+                    // there is this row's too.
+                    for (size_t i = 0; i < valori.size() && scritti; ++i)
+                        scritti = scrittura->Scrivi(int(i), valori[i], base64[i] != 0);
+                    if (scritti && scrittura->Esegui() != 1)
+                        throw std::runtime_error("una riga di dettaglio non è stata inserita");
+                } catch (...) {
+                    rinvia(r);
+                    throw;
+                }
                 if (scritti) {
-                    try {
-                        if (scrittura->Esegui() != 1)
-                            throw std::runtime_error("una riga di dettaglio non è stata inserita");
-                    } catch (...) {
-                        rinvia(r);
-                        throw;
-                    }
                     ultimaScritta = r;
                     continue;
                 }

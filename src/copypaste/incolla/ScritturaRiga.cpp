@@ -250,6 +250,12 @@ bool ScritturaRiga::Scrivi(int Indice, QStringView Testo, bool Base64)
         scritto = testo(c, Testo, dove);
         break;
     case Tipo::Blob:
+        // A blob's text of blanks alone is NULL, as for any column but a
+        // text one; base64 is bytes as they are.
+        if (!Base64 && Testo.trimmed().isEmpty()) {
+            scrivi<qint16>(messaggio + c.offsetNull, -1);
+            return true;
+        }
         scritto = blob(Indice, c, Testo, Base64);
         break;
     default: {

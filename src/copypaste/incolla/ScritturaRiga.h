@@ -21,8 +21,9 @@ QVariant ParametroIncolla(const SqlColumn &Colonna, const QString &Testo, bool B
 // Writes the copied values of a row straight into the input message of a
 // prepared INSERT, with no QVariant per value: one converter for each
 // parameter, chosen once from the target column (the rules of
-// ParametroDaTesto: an empty text is NULL, an apostrophe in a text becomes
-// the acute accent, numbers with "," or ".", dates day first, times) and
+// ParametroDaTesto: an empty text is NULL, and so is one of blanks alone
+// but in a CHAR or VARCHAR column; an apostrophe in a text becomes the
+// acute accent, numbers with "," or ".", dates day first, times) and
 // from the parameter as the server describes it.
 //
 // A value the message cannot take as it stands is left to the general way

@@ -123,3 +123,48 @@ TEST_F(IncollaTest, ACopiaBrokenWithinItsRowsOpensNoDialogAndWritesNothing)
         EXPECT_NE(r.kind, QStringLiteral("modal"));
     EXPECT_EQ(righeB(QStringLiteral("SELECT COUNT(*) FROM CLIENTI")), QStringList{"0"});
 }
+
+TEST_F(IncollaTest, DetailRowsOfEveryKindOfColumnArePastedAsTheyAreStored)
+{
+    // Rows after the first go through the message's converters (the second,
+    // third and fifth have no value of another way); values at the edges
+    // of their types, NULLs and values only the general way reads (an
+    // exponent, a 19-digit integer, a FLOAT, a BOOLEAN) among them.
+    const QStringList schema = {
+        "CREATE TABLE TIPIRIGHE (CLIENTE INTEGER, N INTEGER, S SMALLINT, I INTEGER, B BIGINT, "
+        "N1 NUMERIC(4,1), N2 NUMERIC(9,2), N4 NUMERIC(18,4), F FLOAT, D DOUBLE PRECISION, "
+        "DT DATE, T TIME, TS TIMESTAMP, C CHAR(5), V VARCHAR(20), M BLOB SUB_TYPE TEXT, "
+        "BL BLOB SUB_TYPE 0, BO BOOLEAN)"};
+    tabelle(schema);
+    runOn(archivioB(), schema);
+    tabelle({"INSERT INTO TIPIRIGHE VALUES (7, 1, -5, -123, -9007199254740993, -0.5, 5.00, "
+             "-12345678901234.5678, 0.5, -1.25, '2024-03-05', '10:20:30.1234', "
+             "'2024-03-05 00:00:00', 'AB', 'Caff\xc3\xa8 \xe2\x82\xac <&>', 'riga 1' || ASCII_CHAR(13) "
+             "|| ASCII_CHAR(10) || 'riga 2 \xe2\x82\xac', x'00FF3C26', TRUE)",
+             "INSERT INTO TIPIRIGHE VALUES (7, 2, 32767, -2147483648, 999999999999999999, 999.9, "
+             "-21474836.48, 99999999999999.9999, NULL, 123456789012345, '0001-01-01', '23:59:59.9999', "
+             "'9999-12-31 23:59:59.9999', 'abcde', '01234567890123456789', 'x', x'41', NULL)",
+             "INSERT INTO TIPIRIGHE (CLIENTE, N) VALUES (7, 3)",
+             "INSERT INTO TIPIRIGHE VALUES (7, 4, -32768, 2147483647, -9223372036854775808, -999.9, "
+             "21474836.47, -99999999999999.9999, 1e10, 1e-300, '9999-12-31', "
+             "'00:00:00.0001', '0001-01-01 00:00:00', ' ', '  a  ', ' m ', x'00', TRUE)",
+             "INSERT INTO TIPIRIGHE (CLIENTE, N, D, V, TS) VALUES (7, 5, 0.1, 'x', "
+             "'2024-02-29 12:00:00')"});
+    ASSERT_EQ(copia(richiesta(QStringLiteral("CLIENTI"), {QStringLiteral("CODICE=7")},
+                              QStringLiteral("<TabelleDettagli>")
+                                  + dettagli(QStringLiteral("TIPIRIGHE"), {QStringLiteral("CODICE>CLIENTE")})
+                                  + QStringLiteral("</TabelleDettagli>"))),
+              7);
+    const QString xml = richiestaIncolla(QStringLiteral("CLIENTI"), QStringLiteral("CLIENTICOUNTER"),
+                                         {QStringLiteral("CODICE|Codice|RiportaValoreDaGeneratore")});
+    EXPECT_EQ(incolla(xml, [&](TIncollaForm &d) { return ok(d); }), 1);
+    EXPECT_EQ(scripted.messages(), QStringList());
+
+    const QString righe = QStringLiteral(
+        "SELECT N, S, I, B, N1, N2, N4, CAST(F AS VARCHAR(30)), CAST(D AS VARCHAR(30)), DT, "
+        "CAST(T AS VARCHAR(20)), CAST(TS AS VARCHAR(30)), C, V, M, OCTET_LENGTH(BL), HASH(BL), BO "
+        "FROM TIPIRIGHE WHERE CLIENTE = %1 ORDER BY N");
+    const QStringList copiate = archiveRows(righe.arg(7));
+    ASSERT_EQ(copiate.size(), 5);
+    EXPECT_EQ(righeB(righe.arg(501)), copiate);
+}
