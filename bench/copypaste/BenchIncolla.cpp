@@ -2,14 +2,16 @@
 //
 // A master row with N detail rows (default 10,000) is copied into a Copia
 // document, then pasted into a second table pair in one transaction, as
-// the paste dialog's OK does. Against it, the client API: the master row
+// the paste dialog's OK does; the reading of the copy's text, which the
+// paste does when its call starts (before the dialog shows), is measured
+// apart, and with the paste. Against the paste, the client API: the master row
 // and one prepared INSERT run for every detail row, in one transaction,
 // its values already in the program's own form (see ApiBaseline); isql-fb
 // running one script of the same INSERTs is a second line, its start-up
-// included. The ways alternate, five runs each (min/median/max, CPU time
-// beside wall time, the machine's load).
+// included. The ways alternate, each first in turn, five runs each
+// (min/median/max of wall and CPU time, the machine's load).
 //
-//   bench_incolla [rows] [runs] [incolla|api]   (one way alone, to profile it)
+//   bench_incolla [rows] [runs] [incolla|api|api-win1252]   (one way alone, to profile it)
 
 #include "copypaste/copia/CopiaRecordDati.h"
 #include "copypaste/documents/CopiaXML.h"
@@ -124,6 +126,60 @@ void varchar(unsigned char *dove, const QByteArray &testo)
     std::memcpy(dove + 2, testo.constData(), testo.size());
 }
 
+// The measured pieces as functions of their own, so that a profiler can
+// take each alone (valgrind --tool=callgrind --toggle-collect='*incollaMisurata*').
+[[gnu::noinline]] CopiaDaIncollare letturaMisurata(const QString &Testo)
+{
+    return LeggiCopiaDaIncollare(Testo);
+}
+
+[[gnu::noinline]] bool incollaMisurata(TIBDatabase &Destinazione, CopiaDaIncollare &Letta,
+                                       TXMLIncollaType &Incolla, QString &Ultima)
+{
+    TIBTransaction t;
+    t.SetDefaultDatabase(&Destinazione);
+    t.Params() << QStringLiteral("isc_tpb_concurrency") << QStringLiteral("isc_tpb_nowait");
+    IncollaRecordDati dati(&Destinazione, &t);
+    const bool riuscito = dati.EseguiIncollaRecord(Letta, Incolla) == EsitoIncolla::Riuscito;
+    Ultima = dati.UltimaIstruzione();
+    if (riuscito)
+        t.Commit();
+    return riuscito;
+}
+
+[[gnu::noinline]] void inserimentiApiMisurati(bench::ApiBaseline &b, const std::vector<Riga> &valori,
+                                              int righe)
+{
+    b.execute(QStringLiteral("INSERT INTO ORDINI VALUES (1, 'Rossi & C.', '2024-03-05', 1234.5)"));
+    b.insertRows(QStringLiteral("INSERT INTO RIGHEORDINI VALUES (?, ?, ?, ?, ?, ?, ?, ?)"), righe,
+                 [&](qint64 i, unsigned char *m) {
+                     const Riga &r = valori[size_t(i)];
+                     *reinterpret_cast<int *>(m + b.inputOffset(0)) = 1;
+                     *reinterpret_cast<int *>(m + b.inputOffset(1)) = r.riga;
+                     varchar(m + b.inputOffset(2), r.articolo);
+                     varchar(m + b.inputOffset(3), r.descrizione);
+                     *reinterpret_cast<qint64 *>(m + b.inputOffset(4)) = r.quantita;
+                     *reinterpret_cast<double *>(m + b.inputOffset(5)) = r.prezzo;
+                     *reinterpret_cast<int *>(m + b.inputOffset(6)) = r.consegna;
+                     *reinterpret_cast<int *>(m + b.inputOffset(7)) = r.giornoOra;
+                     *reinterpret_cast<unsigned *>(m + b.inputOffset(7) + 4) = r.ora;
+                 });
+}
+
+// "min/median/max ms, CPU min/median/max ms".
+QString tempi(const bench::Serie &Serie)
+{
+    const bench::Statistiche w = bench::statistiche(Serie.wall);
+    const bench::Statistiche c = bench::statistiche(Serie.cpu);
+    return QStringLiteral("%1/%2/%3 ms, CPU %4/%5/%6 ms")
+        .arg(w.min, 0, 'f', 1)
+        .arg(w.mediana, 0, 'f', 1)
+        .arg(w.max, 0, 'f', 1)
+        .arg(c.min, 0, 'f', 1)
+        .arg(c.mediana, 0, 'f', 1)
+        .arg(c.max, 0, 'f', 1);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -133,7 +189,7 @@ int main(int argc, char **argv)
     const int prove = argc > 2 ? std::atoi(argv[2]) : 5;
     const QByteArray sola = argc > 3 ? QByteArray(argv[3]) : QByteArray();
     const bool conIncolla = sola.isEmpty() || sola == "incolla";
-    const bool conApi = sola.isEmpty() || sola == "api";
+    const bool conApi = sola.isEmpty() || sola == "api" || sola == "api-win1252";
     QTemporaryDir cartella;
     TIBDatabase sorgente, destinazione;
     test::createScratchDatabase(sorgente, cartella.filePath(QStringLiteral("sorgente.fdb")));
@@ -173,9 +229,10 @@ int main(int argc, char **argv)
         CopiaRecordDati(&sorgente, &a, &b).Esegui(copia);
         a.Commit();
         b.Commit();
-        // As the paste finds it: the text the copy left, read.
-        copia = LeggiCopia(copia.XML());
     }
+    // As the paste finds it: the text the copy left.
+    const QString testoCopia = copia.XML();
+    copia = LeggiCopia(testoCopia);
     TXMLIncollaType incolla = NewIncolla();
     incolla.SetTabellaMasterI(QStringLiteral("ORDINI"));
     const std::vector<Riga> valori = righeSorgente(righe);
@@ -188,7 +245,7 @@ int main(int argc, char **argv)
         f.write(script(copia).toUtf8());
     }
 
-    bench::Serie paste, api, apiWin1252, perIsqlFb;
+    bench::Serie lettura, paste, letturaEPaste, api, apiWin1252, perIsqlFb;
     bool isqlOk = !isql.isEmpty() && sola.isEmpty();
     auto svuota = [&] {
         test::runStatements(destinazione, {QStringLiteral("DELETE FROM RIGHEORDINI"),
@@ -197,47 +254,42 @@ int main(int argc, char **argv)
     try {
         // Alternated, so that a change in the machine's load falls on all.
         for (int giro = 0; giro < prove; ++giro) {
-            svuota();
             bool riuscito = true;
             QString ultima;
-            if (conIncolla)
-                paste.misura([&] {
-                TIBTransaction t;
-                t.SetDefaultDatabase(&destinazione);
-                t.Params() << QStringLiteral("isc_tpb_concurrency") << QStringLiteral("isc_tpb_nowait");
-                IncollaRecordDati dati(&destinazione, &t);
-                riuscito = dati.EseguiIncollaRecord(copia, incolla) == EsitoIncolla::Riuscito;
-                ultima = dati.UltimaIstruzione();
-                if (riuscito)
-                    t.Commit();
-            });
+            auto incollaGiro = [&] {
+                if (!conIncolla)
+                    return;
+                svuota();
+                CopiaDaIncollare letta;
+                lettura.misura([&] { letta = letturaMisurata(testoCopia); });
+                paste.misura([&] { riuscito = incollaMisurata(destinazione, letta, incolla, ultima); });
+                letturaEPaste.wall.push_back(lettura.wall.back() + paste.wall.back());
+                letturaEPaste.cpu.push_back(lettura.cpu.back() + paste.cpu.back());
+            };
+            // The API connected in UTF8, then in the archive's own set.
+            auto apiGiro = [&] {
+                for (bench::Serie *serie : {&api, &apiWin1252}) {
+                    if (!conApi)
+                        break;
+                    if (sola == "api-win1252" && serie == &api)
+                        continue;
+                    svuota();
+                    bench::ApiBaseline b(pathDestinazione,
+                                         serie == &api ? QStringLiteral("UTF8") : QStringLiteral("WIN1252"));
+                    serie->misura([&] { inserimentiApiMisurati(b, valori, righe); });
+                }
+            };
+            // Each side first in turn.
+            if (giro % 2 == 0) {
+                incollaGiro();
+                apiGiro();
+            } else {
+                apiGiro();
+                incollaGiro();
+            }
             if (!riuscito) {
                 std::printf("paste failed: %s\n", qPrintable(ultima));
                 return 1;
-            }
-
-            // The API connected in UTF8, then in the archive's own set.
-            for (bench::Serie *serie : {&api, &apiWin1252}) {
-                if (!conApi)
-                    break;
-                svuota();
-                bench::ApiBaseline b(pathDestinazione, serie == &api ? QStringLiteral("UTF8") : QStringLiteral("WIN1252"));
-                serie->misura([&] {
-                    b.execute(QStringLiteral("INSERT INTO ORDINI VALUES (1, 'Rossi & C.', '2024-03-05', 1234.5)"));
-                    b.insertRows(QStringLiteral("INSERT INTO RIGHEORDINI VALUES (?, ?, ?, ?, ?, ?, ?, ?)"), righe,
-                                 [&](qint64 i, unsigned char *m) {
-                                     const Riga &r = valori[size_t(i)];
-                                     *reinterpret_cast<int *>(m + b.inputOffset(0)) = 1;
-                                     *reinterpret_cast<int *>(m + b.inputOffset(1)) = r.riga;
-                                     varchar(m + b.inputOffset(2), r.articolo);
-                                     varchar(m + b.inputOffset(3), r.descrizione);
-                                     *reinterpret_cast<qint64 *>(m + b.inputOffset(4)) = r.quantita;
-                                     *reinterpret_cast<double *>(m + b.inputOffset(5)) = r.prezzo;
-                                     *reinterpret_cast<int *>(m + b.inputOffset(6)) = r.consegna;
-                                     *reinterpret_cast<int *>(m + b.inputOffset(7)) = r.giornoOra;
-                                     *reinterpret_cast<unsigned *>(m + b.inputOffset(7) + 4) = r.ora;
-                                 });
-                });
             }
 
             for (int k = 0; k < 1 && isqlOk; ++k) {
@@ -267,19 +319,25 @@ int main(int argc, char **argv)
     std::printf("%s; incolla: 1 riga principale, %d righe di dettaglio di 8 colonne, una transazione, "
                 "%d prove (min/mediana/max); libreria connessa in %s\n",
                 qPrintable(bench::caricoMacchina()), righe, prove, qPrintable(bench::insiemeConnessione(destinazione)));
-    std::printf("  IncollaRecordDati              : %s\n", qPrintable(paste.testo()));
-    std::printf("  API, INSERT preparata (UTF8)   : %s\n", qPrintable(api.testo()));
-    std::printf("  API, INSERT preparata (WIN1252): %s\n", qPrintable(apiWin1252.testo()));
+    std::printf("  lettura del testo (avvio)      : %s\n", qPrintable(tempi(lettura)));
+    std::printf("  IncollaRecordDati (OK)         : %s\n", qPrintable(tempi(paste)));
+    std::printf("  lettura + IncollaRecordDati    : %s\n", qPrintable(tempi(letturaEPaste)));
+    std::printf("  API, INSERT preparata (UTF8)   : %s\n", qPrintable(tempi(api)));
+    std::printf("  API, INSERT preparata (WIN1252): %s\n", qPrintable(tempi(apiWin1252)));
     if (isqlOk) {
         const bench::Statistiche s = bench::statistiche(perIsqlFb.wall);
         std::printf("  isql-fb, stesso script (avvio) : %.1f/%.1f/%.1f ms\n", s.min, s.mediana, s.max);
     }
     if (!sola.isEmpty())
         return 0;
-    std::printf("  incolla/API (mediane): %.2fx tempo, %.2fx CPU (obiettivo <= 1.5x)\n",
-                paste.mediana() / api.mediana(),
+    std::printf("  incolla/API (mediane): %.2fx tempo, %.2fx CPU\n", paste.mediana() / api.mediana(),
                 bench::statistiche(paste.cpu).mediana / bench::statistiche(api.cpu).mediana);
-    std::printf("  incolla/API in WIN1252 (mediane): %.2fx tempo, %.2fx CPU\n", paste.mediana() / apiWin1252.mediana(),
+    std::printf("  incolla/API in WIN1252 (mediane): %.2fx tempo, %.2fx CPU (obiettivo <= 1.4x tempo, "
+                "<= 1.6x CPU)\n",
+                paste.mediana() / apiWin1252.mediana(),
                 bench::statistiche(paste.cpu).mediana / bench::statistiche(apiWin1252.cpu).mediana);
+    std::printf("  (lettura + incolla)/API in WIN1252 (mediane): %.2fx tempo, %.2fx CPU\n",
+                letturaEPaste.mediana() / apiWin1252.mediana(),
+                bench::statistiche(letturaEPaste.cpu).mediana / bench::statistiche(apiWin1252.cpu).mediana);
     return 0;
 }

@@ -141,22 +141,10 @@ double numeroDaTesto(const QString &Testo)
     return Testo.toDouble();
 }
 
-// A date "d/m/yyyy" (the separators "/", "." or "-") or "yyyy-m-d".
 QDate dataDaTesto(const SqlColumn &Colonna, const QString &Testo)
 {
     QDate data;
-    qsizetype i = 0;
-    int a = 0, b = 0, c = 0;
-    if (cifre(Testo, i, 1, 2, a)) {
-        if (carattere(Testo, i, "/.-") && cifre(Testo, i, 1, 2, b) && carattere(Testo, i, "/.-")
-            && cifre(Testo, i, 4, 4, c) && i == Testo.size())
-            data = QDate(c, b, a);
-    } else if (cifre(Testo, i, 4, 4, a)) {
-        if (carattere(Testo, i, "-") && cifre(Testo, i, 1, 2, b) && carattere(Testo, i, "-")
-            && cifre(Testo, i, 1, 2, c) && i == Testo.size())
-            data = QDate(a, b, c);
-    }
-    if (!data.isValid())
+    if (!DataDaTestoCopia(Testo, data))
         nonValido(Colonna, Testo);
     return data;
 }
@@ -171,8 +159,45 @@ void aggiungiCifre(QString &Testo, int Valore, int Cifre)
     Testo.append(QLatin1String(buffer, Cifre));
 }
 
-// "hh:mm:ss.ffff" of a time "h:m[:s[.f]]" (fractions with "." or ",").
+// "hh:mm:ss.ffff" of a time "h:m[:s[.f]]".
 QString oraDaTesto(const SqlColumn &Colonna, const QString &Testo)
+{
+    quint32 frazioni = 0;
+    if (!OraDaTestoCopia(Testo, frazioni))
+        nonValido(Colonna, Testo);
+    const int secondi = int(frazioni / 10000);
+    QString ora;
+    ora.reserve(13);
+    aggiungiCifre(ora, secondi / 3600, 2);
+    ora.append(QLatin1Char(':'));
+    aggiungiCifre(ora, secondi / 60 % 60, 2);
+    ora.append(QLatin1Char(':'));
+    aggiungiCifre(ora, secondi % 60, 2);
+    ora.append(QLatin1Char('.'));
+    aggiungiCifre(ora, int(frazioni % 10000), 4);
+    return ora;
+}
+
+} // namespace
+
+bool DataDaTestoCopia(QStringView Testo, QDate &Data)
+{
+    Data = QDate();
+    qsizetype i = 0;
+    int a = 0, b = 0, c = 0;
+    if (cifre(Testo, i, 1, 2, a)) {
+        if (carattere(Testo, i, "/.-") && cifre(Testo, i, 1, 2, b) && carattere(Testo, i, "/.-")
+            && cifre(Testo, i, 4, 4, c) && i == Testo.size())
+            Data = QDate(c, b, a);
+    } else if (cifre(Testo, i, 4, 4, a)) {
+        if (carattere(Testo, i, "-") && cifre(Testo, i, 1, 2, b) && carattere(Testo, i, "-")
+            && cifre(Testo, i, 1, 2, c) && i == Testo.size())
+            Data = QDate(a, b, c);
+    }
+    return Data.isValid();
+}
+
+bool OraDaTestoCopia(QStringView Testo, quint32 &Decimillesimi)
 {
     qsizetype i = 0;
     int h = 0, mi = 0, s = 0, f = 0;
@@ -188,20 +213,10 @@ QString oraDaTesto(const SqlColumn &Colonna, const QString &Testo)
         }
     }
     if (!valido || i != Testo.size() || h > 23 || mi > 59 || s > 59)
-        nonValido(Colonna, Testo);
-    QString ora;
-    ora.reserve(13);
-    aggiungiCifre(ora, h, 2);
-    ora.append(QLatin1Char(':'));
-    aggiungiCifre(ora, mi, 2);
-    ora.append(QLatin1Char(':'));
-    aggiungiCifre(ora, s, 2);
-    ora.append(QLatin1Char('.'));
-    aggiungiCifre(ora, f, 4);
-    return ora;
+        return false;
+    Decimillesimi = quint32(((h * 60 + mi) * 60 + s) * 10000 + f);
+    return true;
 }
-
-} // namespace
 
 QString TipoCampoCopia(const SqlColumn &Colonna)
 {

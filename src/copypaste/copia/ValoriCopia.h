@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 namespace korvaf {
@@ -50,5 +52,14 @@ QVariant ParametroDaRiga(TIBSQL &Query, int Indice);
 // is NULL for every column but text ones. Raises std::invalid_argument,
 // with an Italian message, on a text the column cannot take.
 QVariant ParametroDaTesto(const SqlColumn &Colonna, const QString &Testo);
+
+// The rules ParametroDaTesto reads dates and times by, for a caller that
+// writes the value itself; each gives false for a text it does not take.
+// A date "d/m/yyyy" (the separators "/", "." or "-") or "yyyy-m-d".
+bool DataDaTestoCopia(QStringView Testo, QDate &Data);
+// A time "h:m[:s[.f]]" (fractions with "." or ","; fewer than four
+// digits padded with zeros), in ten-thousandths of a second since
+// midnight.
+bool OraDaTestoCopia(QStringView Testo, quint32 &Decimillesimi);
 
 } // namespace korvaf

@@ -2,6 +2,9 @@
 
 #include "copypaste/documents/XmlDocumento.h"
 
+#include <QHash>
+#include <QXmlStreamReader>
+
 namespace korvaf {
 
 int TXMLCampiDettagliType::Riga()
@@ -30,6 +33,146 @@ TXMLCopiaType NewCopia()
 TXMLCopiaType LeggiCopia(const QString &Testo)
 {
     return GetCopia(LeggiDocumentoXml(Testo));
+}
+
+void RigheCopiate::IniziaRiga()
+{
+    m_inizi.push_back(qsizetype(m_campi.size()));
+    m_campiRiga = 0;
+}
+
+void RigheCopiate::AggiungiCampo(QStringView Nome, qsizetype InizioValore, bool Base64)
+{
+    const size_t posto = size_t(m_campiRiga++);
+    int nome = -1;
+    if (posto < m_nomePosto.size() && m_nomi[size_t(m_nomePosto[posto])] == Nome)
+        nome = m_nomePosto[posto];
+    if (nome < 0) {
+        for (size_t i = 0; i < m_nomi.size(); ++i)
+            if (m_nomi[i] == Nome) {
+                nome = int(i);
+                break;
+            }
+        if (nome < 0) {
+            nome = int(m_nomi.size());
+            m_nomi.push_back(Nome.toString());
+        }
+        if (posto >= m_nomePosto.size())
+            m_nomePosto.resize(posto + 1);
+        m_nomePosto[posto] = nome;
+    }
+    m_campi.push_back({nome, Base64, InizioValore, m_valori.size() - InizioValore});
+    m_inizi.back() = qsizetype(m_campi.size());
+}
+
+const RigheCopiate &CopiaDaIncollare::RigheDi(int Indice) const
+{
+    static const RigheCopiate nessuna;
+    if (Indice < 0 || size_t(Indice) >= Righe.size())
+        return nessuna;
+    return Righe[size_t(Indice)];
+}
+
+namespace {
+
+// Takes the CampiDettagli of each TabellaDettagli of the first
+// TabelleDettagli of the root, the elements the bindings reach as rows.
+class LetturaRighe : public LetturaAParte
+{
+public:
+    std::vector<RigheCopiate> righe;
+
+    bool Prendi(int Profondita, QStringView Nome) override
+    {
+        switch (Profondita) {
+        case 1:
+            m_inTabelle = !m_visteTabelle && Nome == u"TabelleDettagli";
+            m_visteTabelle = m_visteTabelle || m_inTabelle;
+            m_inTabella = false;
+            return false;
+        case 2:
+            m_inTabella = m_inTabelle && Nome == u"TabellaDettagli";
+            if (m_inTabella)
+                righe.emplace_back();
+            return false;
+        case 3:
+            return m_inTabella && Nome == u"CampiDettagli";
+        default:
+            return false;
+        }
+    }
+
+    void Leggi(QXmlStreamReader &Lettore) override
+    {
+        RigheCopiate &tabella = righe.back();
+        tabella.IniziaRiga();
+        while (!Lettore.atEnd()) {
+            switch (Lettore.readNext()) {
+            case QXmlStreamReader::StartElement:
+                if (Lettore.name() == u"CampoDettagli")
+                    leggiCampo(Lettore, tabella);
+                else
+                    Lettore.skipCurrentElement();
+                break;
+            case QXmlStreamReader::EndElement:
+                return;
+            default:
+                break;
+            }
+        }
+    }
+
+private:
+    // One CampoDettagli: the first Nome and the first Valore, as Leggi
+    // takes them from the node.
+    void leggiCampo(QXmlStreamReader &Lettore, RigheCopiate &Tabella)
+    {
+        bool nome = false, valore = false, base64 = false;
+        m_nome.clear();
+        qsizetype inizio = -1;
+        while (!Lettore.atEnd()) {
+            switch (Lettore.readNext()) {
+            case QXmlStreamReader::StartElement: {
+                const QStringView n = Lettore.name();
+                if (!nome && n == u"Nome") {
+                    nome = true;
+                    AggiungiTestoElemento(Lettore, m_nome);
+                } else if (!valore && n == u"Valore") {
+                    valore = true;
+                    for (const QXmlStreamAttribute &a : Lettore.attributes())
+                        if (a.qualifiedName() == AttributoCodifica())
+                            base64 = a.value() == CodificaBase64();
+                    inizio = Tabella.Valori().size();
+                    AggiungiTestoElemento(Lettore, Tabella.Valori());
+                } else {
+                    Lettore.skipCurrentElement();
+                }
+                break;
+            }
+            case QXmlStreamReader::EndElement:
+                Tabella.AggiungiCampo(m_nome, inizio < 0 ? Tabella.Valori().size() : inizio, base64);
+                return;
+            default:
+                break;
+            }
+        }
+    }
+
+    bool m_visteTabelle = false;
+    bool m_inTabelle = false;
+    bool m_inTabella = false;
+    QString m_nome;
+};
+
+} // namespace
+
+CopiaDaIncollare LeggiCopiaDaIncollare(const QString &Testo)
+{
+    LetturaRighe righe;
+    CopiaDaIncollare letta;
+    letta.Copia = GetCopia(LeggiDocumentoXml(Testo, righe));
+    letta.Righe = std::move(righe.righe);
+    return letta;
 }
 
 } // namespace korvaf

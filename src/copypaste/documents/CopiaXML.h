@@ -2,6 +2,11 @@
 
 #include "copypaste/documents/XMLBinding.h"
 
+#include <QStringView>
+
+#include <span>
+#include <vector>
+
 namespace korvaf {
 
 // The Copia document: one master row of a table (its key, every column with
@@ -217,5 +222,69 @@ TXMLCopiaType GetCopia(const QDomDocument &Documento);
 TXMLCopiaType NewCopia();
 // The text parsed (LeggiDocumentoXml) and bound.
 TXMLCopiaType LeggiCopia(const QString &Testo);
+
+// The rows (CampiDettagli) of one TabellaDettagli read apart from their
+// document, in order: each row's fields (CampoDettagli) as
+// TXMLCampoTipizzato::Leggi gives them, their Nome, their Valore and
+// whether it is marked base64. A row's other children (Riga) are not kept.
+class RigheCopiate
+{
+public:
+    struct Campo
+    {
+        int nome = 0;          // in the list of the names met
+        bool base64 = false;
+        qsizetype inizio = 0;  // of the value in the texts of the values
+        qsizetype lunghezza = 0;
+    };
+
+    qsizetype Count() const { return qsizetype(m_inizi.size()) - 1; }
+    // The fields of row Riga (from 0).
+    std::span<const Campo> Riga(qsizetype Riga) const
+    {
+        return std::span<const Campo>(m_campi).subspan(size_t(m_inizi[size_t(Riga)]),
+                                                       size_t(m_inizi[size_t(Riga) + 1]
+                                                              - m_inizi[size_t(Riga)]));
+    }
+    const QString &Nome(const Campo &C) const { return m_nomi[size_t(C.nome)]; }
+    QStringView Valore(const Campo &C) const
+    {
+        return QStringView(m_valori).mid(C.inizio, C.lunghezza);
+    }
+
+    // Filled by the reading (LeggiCopiaDaIncollare).
+    void IniziaRiga();
+    // The field begun: its value is appended to Valori() from here.
+    void AggiungiCampo(QStringView Nome, qsizetype InizioValore, bool Base64);
+    QString &Valori() { return m_valori; }
+
+private:
+    std::vector<QString> m_nomi;
+    // The name of each position of the last row, to find it again without
+    // a search when rows repeat their names.
+    std::vector<int> m_nomePosto;
+    int m_campiRiga = 0;
+    QString m_valori;
+    std::vector<Campo> m_campi;
+    std::vector<qsizetype> m_inizi{0}; // first field of each row, then the end
+};
+
+// A Copia read for a paste, in one pass of a streaming reader: the document
+// without the rows of the detail tables of its TabelleDettagli, bound as any
+// Copia, and those rows apart (a copy of many rows holds little else, and
+// as nodes they would take many times the memory and time of their text).
+struct CopiaDaIncollare
+{
+    TXMLCopiaType Copia;
+    // The rows of each TabellaDettagli of Copia.TabelleDettagli(), by index.
+    std::vector<RigheCopiate> Righe;
+
+    // Those of table Indice; none past the end.
+    const RigheCopiate &RigheDi(int Indice) const;
+};
+
+// The text read (raising as LeggiCopia): every check and rule of
+// LeggiDocumentoXml holds for the whole text, rows included.
+CopiaDaIncollare LeggiCopiaDaIncollare(const QString &Testo);
 
 } // namespace korvaf

@@ -41,7 +41,24 @@ QDomDocument NuovoDocumentoXml(const QString &Radice)
     return documento;
 }
 
-QDomDocument LeggiDocumentoXml(const QString &Testo)
+namespace {
+
+// The reader's error in Italian: its own texts are in English.
+QString causaErrore(const QXmlStreamReader &Lettore)
+{
+    switch (Lettore.error()) {
+    case QXmlStreamReader::PrematureEndOfDocumentError:
+        return QStringLiteral("il testo finisce prima che il documento sia chiuso");
+    case QXmlStreamReader::NotWellFormedError:
+        return QStringLiteral("il testo non è XML ben formato");
+    case QXmlStreamReader::CustomError:
+        return Lettore.errorString(); // ours
+    default:
+        return QStringLiteral("il testo non è un documento XML valido");
+    }
+}
+
+QDomDocument leggi(const QString &Testo, LetturaAParte *AParte)
 {
     QDomDocument documento;
     QXmlStreamReader lettore(Testo);
@@ -52,6 +69,13 @@ QDomDocument LeggiDocumentoXml(const QString &Testo)
         case QXmlStreamReader::StartElement: {
             if (aperti.empty() && radiceLetta)
                 lettore.raiseError(QStringLiteral("più di un elemento radice"));
+            if (!aperti.empty() && AParte && AParte->Prendi(int(aperti.size()), lettore.name())) {
+                Aperto &padre = aperti.back();
+                padre.haFigli = true;
+                padre.spazi.clear();
+                AParte->Leggi(lettore);
+                break;
+            }
             QDomElement e = documento.createElement(lettore.name().toString());
             for (const QXmlStreamAttribute &a : lettore.attributes())
                 e.setAttribute(a.qualifiedName().toString(), a.value().toString());
@@ -101,11 +125,75 @@ QDomDocument LeggiDocumentoXml(const QString &Testo)
         throw EXmlNonValido(QStringLiteral("riga %1, colonna %2: %3")
                                 .arg(lettore.lineNumber())
                                 .arg(lettore.columnNumber())
-                                .arg(lettore.errorString()));
+                                .arg(causaErrore(lettore)));
     }
     if (!radiceLetta)
         throw EXmlNonValido(QStringLiteral("il documento è vuoto"));
     return documento;
+}
+
+// What AggiungiTestoElemento keeps of an element while it is read: the
+// rules of leggi above, without the nodes.
+struct StatoTesto
+{
+    bool haFigli = false;
+    bool haTesto = false;
+    QString spazi;
+};
+
+} // namespace
+
+QDomDocument LeggiDocumentoXml(const QString &Testo)
+{
+    return leggi(Testo, nullptr);
+}
+
+QDomDocument LeggiDocumentoXml(const QString &Testo, LetturaAParte &AParte)
+{
+    return leggi(Testo, &AParte);
+}
+
+void AggiungiTestoElemento(QXmlStreamReader &Lettore, QString &Uscita)
+{
+    // The element's own state, and that of the elements within it (rare:
+    // the stack is allocated only for them).
+    StatoTesto proprio;
+    std::vector<StatoTesto> dentro;
+    while (!Lettore.atEnd()) {
+        switch (Lettore.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            StatoTesto &padre = dentro.empty() ? proprio : dentro.back();
+            padre.haFigli = true;
+            padre.spazi.clear();
+            dentro.emplace_back();
+            break;
+        }
+        case QXmlStreamReader::EndElement: {
+            StatoTesto &chiuso = dentro.empty() ? proprio : dentro.back();
+            if (!chiuso.haFigli && !chiuso.haTesto)
+                Uscita += chiuso.spazi;
+            if (dentro.empty())
+                return;
+            dentro.pop_back();
+            break;
+        }
+        case QXmlStreamReader::Characters: {
+            StatoTesto &corrente = dentro.empty() ? proprio : dentro.back();
+            if (Lettore.isWhitespace() && !Lettore.isCDATA()) {
+                if (!corrente.haFigli && !corrente.haTesto)
+                    corrente.spazi += Lettore.text();
+                break;
+            }
+            Uscita += corrente.spazi;
+            corrente.spazi.clear();
+            corrente.haTesto = true;
+            Uscita += Lettore.text();
+            break;
+        }
+        default:
+            break;
+        }
+    }
 }
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+class QXmlStreamReader;
+
 namespace korvaf {
 
 // A text that is not a well-formed XML document.
@@ -29,6 +31,33 @@ QDomDocument NuovoDocumentoXml(const QString &Radice);
 // included. Raises EXmlNonValido, with the line and column, on a text that
 // is not well-formed.
 QDomDocument LeggiDocumentoXml(const QString &Testo);
+
+// Elements a reading keeps out of the document, to read them itself as
+// they come (the many rows of a copy, which as nodes would take many times
+// their text's memory and time).
+class LetturaAParte
+{
+public:
+    virtual ~LetturaAParte() = default;
+    // At the start of each element below the root that would become a
+    // node, its depth (1 for a child of the root) and its name: whether it
+    // is read here instead. An element lies within the last one started at
+    // each depth above its own.
+    virtual bool Prendi(int Profondita, QStringView Nome) = 0;
+    // Reads an element taken, from the reader on its start through its
+    // end (or the reader's error).
+    virtual void Leggi(QXmlStreamReader &Lettore) = 0;
+};
+
+// As LeggiDocumentoXml, handing the elements AParte takes to it; the
+// document holds the rest. The whole text is still checked.
+QDomDocument LeggiDocumentoXml(const QString &Testo, LetturaAParte &AParte);
+
+// Appends to Uscita the text that the element begun at the reader's
+// position has once read into a document (QDomElement::text() of its
+// node: its text and that of the elements within, blank text kept only
+// where LeggiDocumentoXml keeps it), reading through its end.
+void AggiungiTestoElemento(QXmlStreamReader &Lettore, QString &Uscita);
 
 // The markup of Elemento and its descendants, with no declaration and no
 // whitespace between elements. Text is escaped so that it reads back as it

@@ -114,7 +114,7 @@ IncollaDocumentoDati::IncollaDocumentoDati(TIBDatabase *Database, TIBTransaction
 {
 }
 
-EsitoDocumento IncollaDocumentoDati::EseguiIncollaDocumento(TXMLCopiaType &Copia)
+EsitoDocumento IncollaDocumentoDati::EseguiIncollaDocumento(CopiaDaIncollare &Copia)
 {
     auto edit = [this](const char *Campo) {
         return TestoEdit ? TestoEdit(QString::fromLatin1(Campo)).value_or(QString()).trimmed()
@@ -183,13 +183,13 @@ EsitoDocumento IncollaDocumentoDati::EseguiIncollaDocumento(TXMLCopiaType &Copia
     }
 }
 
-void IncollaDocumentoDati::esegui(TXMLCopiaType &Copia, const QString &Id)
+void IncollaDocumentoDati::esegui(CopiaDaIncollare &Copia, const QString &Id)
 {
     TabelleCatalogo catalogo(m_database, m_transazione);
     const TabellaCatalogo &ordc = catalogo.Tabella(QStringLiteral("ORDC"));
     auto testata = [&](const char *Nome) {
         const QString nome = QString::fromLatin1(Nome);
-        for (TXMLCampoMasterType m : Copia.CampiMaster())
+        for (TXMLCampoMasterType m : Copia.Copia.CampiMaster())
             if (m.Nome().compare(nome, Qt::CaseInsensitive) == 0)
                 return m.Valore();
         return QString();
@@ -264,13 +264,14 @@ void IncollaDocumentoDati::esegui(TXMLCopiaType &Copia, const QString &Id)
         throw;
     }
 
-    TXMLTabelleDettagliType tabelle = Copia.TabelleDettagli();
-    if (tabelle.Count() == 0 || tabelle[0].CampiDettagli().Count() == 0)
+    // The lines: the rows of the first detail table, their columns found by
+    // the names of the first row.
+    const RigheCopiate &righe = Copia.RigheDi(0);
+    if (Copia.Copia.TabelleDettagli().Count() == 0 || righe.Count() == 0)
         return;
-    TXMLTabellaDettagliType righe = tabelle[0];
     QStringList nomiRiga;
-    for (TXMLCampoDettagliType f : righe.CampiDettagli()[0].CampoDettagli())
-        nomiRiga << f.Nome();
+    for (const RigheCopiate::Campo &f : righe.Riga(0))
+        nomiRiga << righe.Nome(f);
     const TabellaCatalogo &righeordc = catalogo.Tabella(QStringLiteral("RIGHEORDC"));
     QStringList colonneR{QStringLiteral("\"CODICEDOCUMENTO\"")}, segnapostiR{QStringLiteral(":ID")};
     for (const auto &c : colonneRighe) {
@@ -286,24 +287,35 @@ void IncollaDocumentoDati::esegui(TXMLCopiaType &Copia, const QString &Id)
     const SqlColumn &colonnaId =
         righeordc.Colonne.at(righeordc.Colonna(QStringLiteral("CODICEDOCUMENTO")));
     riga.ParamByName(QStringLiteral("ID")).SetValue(ParametroDaTesto(colonnaId, Id));
+    // Each line column: its parameter, its column, and the position of the
+    // copied column it comes from (-1: none), found once.
+    struct ColonnaRiga
+    {
+        TIBSQLParam *parametro;
+        const SqlColumn *colonna;
+        int posizione;
+        bool importo;
+    };
+    std::vector<ColonnaRiga> colonneRiga;
+    for (const auto &c : colonneRighe) {
+        int posizione = -1;
+        for (int i = 0; i < nomiRiga.size() && posizione < 0; ++i)
+            if (nomiRiga.at(i).compare(QString::fromLatin1(c[1]), Qt::CaseInsensitive) == 0)
+                posizione = i;
+        colonneRiga.push_back({&riga.ParamByName(QString::fromLatin1(c[0])),
+                               &righeordc.Colonne.at(righeordc.Colonna(QString::fromLatin1(c[0]))),
+                               posizione, qstrcmp(c[0], "IMPORTO") == 0});
+    }
     double totale = 0;
-    for (TXMLCampiDettagliType r : righe.CampiDettagli()) {
-        QStringList testi;
-        for (TXMLCampoDettagliType f : r.CampoDettagli())
-            testi << f.Valore();
-        for (const auto &c : colonneRighe) {
-            const int posizione = int([&] {
-                for (int i = 0; i < nomiRiga.size(); ++i)
-                    if (nomiRiga.at(i).compare(QString::fromLatin1(c[1]), Qt::CaseInsensitive) == 0)
-                        return i;
-                return -1;
-            }());
-            const QString testo = posizione >= 0 ? testi.value(posizione) : QString();
-            const SqlColumn &colonna =
-                righeordc.Colonne.at(righeordc.Colonna(QString::fromLatin1(c[0])));
-            const QVariant valore = testo.isEmpty() ? QVariant() : ParametroDaTesto(colonna, testo);
-            riga.ParamByName(QString::fromLatin1(c[0])).SetValue(valore);
-            if (qstrcmp(c[0], "IMPORTO") == 0 && valore.isValid())
+    for (qsizetype r = 0; r < righe.Count(); ++r) {
+        const std::span<const RigheCopiate::Campo> campi = righe.Riga(r);
+        for (const ColonnaRiga &c : colonneRiga) {
+            const QString testo = c.posizione >= 0 && size_t(c.posizione) < campi.size()
+                                      ? righe.Valore(campi[size_t(c.posizione)]).toString()
+                                      : QString();
+            const QVariant valore = testo.isEmpty() ? QVariant() : ParametroDaTesto(*c.colonna, testo);
+            c.parametro->SetValue(valore);
+            if (c.importo && valore.isValid())
                 totale += valore.toDouble();
         }
         riga.ExecQuery();

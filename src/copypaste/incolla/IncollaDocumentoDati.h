@@ -9,7 +9,7 @@ namespace korvaf {
 
 class TIBDatabase;
 class TIBTransaction;
-class TXMLCopiaType;
+struct CopiaDaIncollare;
 
 // How a document paste ended.
 enum class EsitoDocumento {
@@ -32,13 +32,13 @@ public:
 
     std::function<std::optional<QString>(const QString &Campo)> TestoEdit;
 
-    EsitoDocumento EseguiIncollaDocumento(TXMLCopiaType &Copia);
+    EsitoDocumento EseguiIncollaDocumento(CopiaDaIncollare &Copia);
 
     // The order statement as "Errore.sql" receives it, values as literals.
     QString TestoOrdine() const { return m_testoOrdine; }
 
 private:
-    void esegui(TXMLCopiaType &Copia, const QString &Id);
+    void esegui(CopiaDaIncollare &Copia, const QString &Id);
 
     TIBDatabase *m_database;
     TIBTransaction *m_transazione;

@@ -21,9 +21,9 @@ int incolla(int UserNum, const QString &Xml, const QString &Parametro, const QSt
 {
     // What is pasted is what the clipboard holds now, whatever is copied
     // while the dialog is open.
-    TXMLCopiaType copia;
+    CopiaDaIncollare copia;
     try {
-        copia = LeggiCopia(ui::clipboardText().replace(QChar(0x00B4), QLatin1Char('\'')));
+        copia = LeggiCopiaDaIncollare(ui::clipboardText().replace(QChar(0x00B4), QLatin1Char('\'')));
     } catch (const EXmlNonValido &) {
         ui::messageDlg(QStringLiteral("Attenzione: negli appunti non c'è un record copiato da "
                                       "incollare."),
@@ -56,7 +56,7 @@ int incolla(int UserNum, const QString &Xml, const QString &Parametro, const QSt
     dialogo->DaDocumento = DaDocumento;
     int risultato = 0;
     try {
-        dialogo->Costruisci(titolo, copia, richiesta, NascondiInvisibili);
+        dialogo->Costruisci(titolo, std::move(copia), richiesta, NascondiInvisibili);
         risultato = ui::current().runModal(*dialogo) == QDialog::Accepted ? 1 : 0;
     } catch (...) {
         delete dialogo.data();

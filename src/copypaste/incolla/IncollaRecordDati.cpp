@@ -8,6 +8,7 @@
 #include "copypaste/documents/CopiaXML.h"
 #include "copypaste/documents/IncollaXML.h"
 #include "copypaste/incolla/RiportoIncolla.h"
+#include "copypaste/incolla/ScritturaRiga.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/ui/UiService.h"
@@ -33,15 +34,7 @@ struct Valore
 
 QVariant parametro(const SqlColumn &Colonna, const Valore &V)
 {
-    if (V.testo.isEmpty())
-        return {};
-    if (V.base64)
-        return QByteArray::fromBase64(V.testo.toLatin1());
-    if (Colonna.isText() || Colonna.isTextBlob()) {
-        QString testo = V.testo;
-        return ParametroDaTesto(Colonna, testo.replace(QLatin1Char('\''), accentoAcuto));
-    }
-    return ParametroDaTesto(Colonna, V.testo);
+    return ParametroIncolla(Colonna, V.testo, V.base64);
 }
 
 // The value as a literal of the statement's text in "debug.sql".
@@ -184,11 +177,11 @@ bool IncollaRecordDati::duplicati(TXMLCopiaType &Copia, TXMLIncollaType &Incolla
     return trovati;
 }
 
-EsitoIncolla IncollaRecordDati::EseguiIncollaRecord(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
+EsitoIncolla IncollaRecordDati::EseguiIncollaRecord(CopiaDaIncollare &Copia, TXMLIncollaType &Incolla)
 {
     mostra(QString());
     try {
-        if (duplicati(Copia, Incolla)) {
+        if (duplicati(Copia.Copia, Incolla)) {
             ui::messageDlg(QStringLiteral("Attenzione inseriti valori duplicati perchè già "
                                           "presenti, controllare e riprovare"),
                            ui::MessageKind::Warning, ui::Buttons::Ok);
@@ -209,7 +202,7 @@ EsitoIncolla IncollaRecordDati::EseguiIncollaRecord(TXMLCopiaType &Copia, TXMLIn
     }
 }
 
-void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
+void IncollaRecordDati::esegui(CopiaDaIncollare &Copia, TXMLIncollaType &Incolla)
 {
     TabelleCatalogo catalogo(m_database, m_transazione);
     const TabellaCatalogo &master = catalogo.Tabella(Incolla.TabellaMasterI());
@@ -262,7 +255,7 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
         }
     }
     if (colonnaChiave.isEmpty() && !Incolla.GeneratoreI().isEmpty()) {
-        TXMLChiavePrimariaType chiavi = Copia.ChiavePrimaria();
+        TXMLChiavePrimariaType chiavi = Copia.Copia.ChiavePrimaria();
         if (chiavi.Count() == 0)
             throw std::invalid_argument("la copia non ha chiave primaria");
         colonnaChiave = chiavi[0].Nome();
@@ -280,7 +273,7 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
     QList<Valore> testiMaster;
     QVariant idScritto;
     QList<QPair<QString, Valore>> copiatiMaster;
-    for (TXMLCampoMasterType m : Copia.CampiMaster()) {
+    for (TXMLCampoMasterType m : Copia.Copia.CampiMaster()) {
         const QString nome = m.Nome();
         Valore v;
         if (!colonnaChiave.isEmpty() && nome == colonnaChiave)
@@ -315,14 +308,24 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
 
     // The detail rows, each table's statement prepared once. What the
     // field at each position of a row goes to is looked up on the first row
-    // and again only where a row's field there has another name.
+    // and again only where a row's field there has another name. The first
+    // row of a statement goes the general way (its values as parameters);
+    // the rows after it are written straight into the statement's message,
+    // each value through the converter of its column, unless one of their
+    // values needs the general way.
     struct Posto
     {
+        int indiceNome = -1; // in the rows' names
         QString nome;
-        int colonna = -1;  // in the table; -1: the table lacks it
-        QString collegato; // the master column it is linked to
+        int colonna = -1;    // in the table; -1: the table lacks it
+        // The key or the edited value, for a field linked to the key column
+        // or to an edited one: every row takes it in place of its own.
+        std::optional<QString> sostituto;
     };
-    for (TXMLTabellaDettagliType t : Copia.TabelleDettagli()) {
+    static const QString zero = QStringLiteral("0");
+    int indiceTabella = 0;
+    for (TXMLTabellaDettagliType t : Copia.Copia.TabelleDettagli()) {
+        const RigheCopiate &righe = Copia.RigheDi(indiceTabella++);
         const TabellaCatalogo &dettagli = catalogo.Tabella(t.Nome());
         QHash<QString, QString> collegati;
         for (TXMLCampoCollegamentoType c : t.CampiCollegamento())
@@ -330,47 +333,108 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
         const bool distinta = dettagli.Nome == QLatin1String("DISTINT");
         std::vector<Posto> posti;
         std::unique_ptr<TIBSQL> sql;
+        std::unique_ptr<ScritturaRiga> scrittura;
         std::vector<int> formaPreparata; // the columns of the prepared INSERT
         QStringList colonnePreparate;
+        std::vector<const SqlColumn *> tipiPreparati;
         std::vector<int> forma;
-        QList<QPair<QString, Valore>> copiatiRiga;
-        for (TXMLCampiDettagliType r : t.CampiDettagli()) {
-            copiatiRiga.clear();
-            size_t campi = 0;
-            for (TXMLCampoDettagliType f : r.CampoDettagli()) {
-                TXMLCampoTipizzato::Lettura letto = f.Leggi();
-                if (campi == posti.size())
+        std::vector<QStringView> valori; // of the row, by position
+        std::vector<char> base64;
+        qsizetype ultimaScritta = -1;    // the last row run from the message
+
+        // The values of row r at each position, as they are written.
+        auto leggiRiga = [&](qsizetype r) {
+            valori.clear();
+            base64.clear();
+            size_t n = 0;
+            for (const RigheCopiate::Campo &f : righe.Riga(r)) {
+                if (n == posti.size())
                     posti.emplace_back();
-                Posto &posto = posti[campi++];
-                if (posto.nome != letto.nome || posto.nome.isNull()) {
-                    posto.nome = letto.nome;
-                    posto.colonna = dettagli.IndiceColonna(letto.nome);
-                    posto.collegato = collegati.value(letto.nome);
+                Posto &posto = posti[n++];
+                if (posto.indiceNome != f.nome || posto.nome.isNull()) {
+                    posto.indiceNome = f.nome;
+                    posto.nome = righe.Nome(f);
+                    posto.colonna = dettagli.IndiceColonna(posto.nome);
+                    posto.sostituto.reset();
+                    const QString k = collegati.value(posto.nome);
+                    if (!k.isEmpty()) {
+                        if (!colonnaChiave.isEmpty() && k == colonnaChiave)
+                            posto.sostituto = chiave;
+                        else if (personalizzati.contains(k))
+                            posto.sostituto = testoEdit(k);
+                    }
                 }
-                Valore v{std::move(letto.valore), letto.base64};
-                const QString &k = posto.collegato;
-                if (!k.isEmpty()) {
-                    if (!colonnaChiave.isEmpty() && k == colonnaChiave)
-                        v = {chiave, false};
-                    else if (personalizzati.contains(k))
-                        v = {testoEdit(k), false};
+                if (posto.sostituto) {
+                    valori.push_back(*posto.sostituto);
+                    base64.push_back(false);
+                } else {
+                    valori.push_back(righe.Valore(f));
+                    base64.push_back(f.base64);
                 }
-                copiatiRiga.append({posto.nome, std::move(v)});
             }
+        };
+        // The row's fields and values as copied, for "debug.sql".
+        auto copiati = [&] {
+            QList<QPair<QString, Valore>> lista;
+            for (size_t i = 0; i < valori.size(); ++i)
+                lista.append({posti[i].nome, Valore{valori[i].toString(), base64[i] != 0}});
+            return lista;
+        };
+        // The INSERT of the row last run from the message, as
+        // UltimaIstruzione gives it.
+        auto rinvia = [&](qsizetype r) {
+            leggiRiga(r);
+            for (size_t i = 0; i < valori.size(); ++i)
+                if (distinta && tipiPreparati[i]->name == QLatin1String("ESTENSIONECODICE")
+                    && valori[i].isEmpty())
+                    valori[i] = zero;
+            QList<QVariant> parametri;
+            for (size_t i = 0; i < valori.size(); ++i) {
+                const Valore v{valori[i].toString(), base64[i] != 0};
+                try {
+                    parametri << parametro(*tipiPreparati[i], v);
+                } catch (const std::exception &) {
+                    parametri << (v.testo.isEmpty() ? QVariant() : QVariant(v.testo));
+                }
+            }
+            m_ultima.clear();
+            m_rinviata = {dettagli.NomeSQL, colonnePreparate, parametri};
+        };
+
+        for (qsizetype r = 0; r < righe.Count(); ++r) {
+            leggiRiga(r);
             forma.clear();
-            for (size_t i = 0; i < campi; ++i) {
+            for (size_t i = 0; i < valori.size(); ++i) {
                 const int colonna = posti[i].colonna < 0
-                                        ? colonnaPerInserimento(dettagli, posti[i].nome, copiatiRiga)
+                                        ? colonnaPerInserimento(dettagli, posti[i].nome, copiati())
                                         : posti[i].colonna;
                 forma.push_back(colonna);
-                Valore &v = copiatiRiga[qsizetype(i)].second;
                 if (distinta && dettagli.Colonne.at(colonna).name == QLatin1String("ESTENSIONECODICE")
-                    && v.testo.isEmpty())
-                    v.testo = QStringLiteral("0");
+                    && valori[i].isEmpty())
+                    valori[i] = zero;
             }
             if (forma.empty())
                 continue;
             const bool nuovaForma = !sql || forma != formaPreparata;
+            if (!nuovaForma && scrittura) {
+                bool scritti = true;
+                try {
+                    // Writing a blob already talks to the server: a failure
+                    // there is this row's too.
+                    for (size_t i = 0; i < valori.size() && scritti; ++i)
+                        scritti = scrittura->Scrivi(int(i), valori[i], base64[i] != 0);
+                    if (scritti && scrittura->Esegui() != 1)
+                        throw std::runtime_error("una riga di dettaglio non è stata inserita");
+                } catch (...) {
+                    rinvia(r);
+                    throw;
+                }
+                if (scritti) {
+                    ultimaScritta = r;
+                    continue;
+                }
+            }
+            ultimaScritta = -1;
             QStringList colonneRiga = nuovaForma ? nomiColonne(dettagli, forma) : colonnePreparate;
             QList<const SqlColumn *> colonneTipi;
             QList<Valore> testiRiga;
@@ -378,13 +442,15 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
             testiRiga.reserve(qsizetype(forma.size()));
             for (size_t i = 0; i < forma.size(); ++i) {
                 colonneTipi << &dettagli.Colonne.at(forma[i]);
-                testiRiga << copiatiRiga[qsizetype(i)].second;
+                testiRiga << Valore{valori[i].toString(), base64[i] != 0};
             }
             QList<QVariant> valoriRiga = parametri(colonneRiga, colonneTipi, testiRiga, dettagli.NomeSQL);
             if (nuovaForma) {
                 sql = statement(m_database, m_transazione, inserimento(dettagli.NomeSQL, colonneRiga, {}).sql);
+                scrittura.reset();
                 formaPreparata = forma;
                 colonnePreparate = colonneRiga;
+                tipiPreparati.assign(colonneTipi.cbegin(), colonneTipi.cend());
             }
             // The text with literals is made only when it is asked for.
             m_ultima.clear();
@@ -394,7 +460,13 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
             sql->ExecQuery();
             if (sql->RowsAffected() != 1)
                 throw std::runtime_error("una riga di dettaglio non è stata inserita");
+            if (!scrittura)
+                scrittura = std::make_unique<ScritturaRiga>(*sql, tipiPreparati);
         }
+        // What the next failure leaves in "debug.sql", when it comes before
+        // another statement is shown: the last row.
+        if (ultimaScritta >= 0)
+            rinvia(ultimaScritta);
     }
 
     // The series code of a new document.
@@ -414,10 +486,10 @@ void IncollaRecordDati::esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla)
 
     // The source order learns its copy: only when the row of that ID here
     // is the order that was copied.
-    if (Copia.TabellaMaster() == QLatin1String("ORDC") && master.Nome == QLatin1String("ORDC")
+    if (Copia.Copia.TabellaMaster() == QLatin1String("ORDC") && master.Nome == QLatin1String("ORDC")
         && OpzioneRiferimento && OpzioneRiferimento() == QLatin1String("1")) {
         QHash<QString, Valore> copiati;
-        for (TXMLCampoMasterType m : Copia.CampiMaster())
+        for (TXMLCampoMasterType m : Copia.Copia.CampiMaster())
             if (!copiati.contains(m.Nome()))
                 copiati.insert(m.Nome(), {m.Valore(), false});
         const QString sorgente = copiati.value(QStringLiteral("ID")).testo;

@@ -14,6 +14,7 @@ class TIBDatabase;
 class TIBTransaction;
 class TXMLCopiaType;
 class TXMLIncollaType;
+struct CopiaDaIncollare;
 
 // How a record paste ended.
 enum class EsitoIncolla {
@@ -34,7 +35,8 @@ enum class EsitoIncolla {
 // parameters of the target column's type (an apostrophe in a text as the
 // acute accent, dates day first, "," or "." in decimals, binary values
 // from base64); an empty value is NULL. Names are looked up in the
-// catalogue. Each detail table's statement is prepared once.
+// catalogue. Each detail table's statement is prepared once, and its rows
+// after the first are written straight into its message (ScritturaRiga).
 class IncollaRecordDati
 {
 public:
@@ -45,14 +47,14 @@ public:
     // The TABX value "CopiaIncollaOpz1" (read only when needed).
     std::function<QString()> OpzioneRiferimento;
 
-    EsitoIncolla EseguiIncollaRecord(TXMLCopiaType &Copia, TXMLIncollaType &Incolla);
+    EsitoIncolla EseguiIncollaRecord(CopiaDaIncollare &Copia, TXMLIncollaType &Incolla);
 
     // The statement last run or being run, with its values shown as
     // literals (what "debug.sql" receives).
     QString UltimaIstruzione() const;
 
 private:
-    void esegui(TXMLCopiaType &Copia, TXMLIncollaType &Incolla);
+    void esegui(CopiaDaIncollare &Copia, TXMLIncollaType &Incolla);
     bool duplicati(TXMLCopiaType &Copia, TXMLIncollaType &Incolla);
     // The statement about to run, as UltimaIstruzione gives it.
     void mostra(QString Testo);

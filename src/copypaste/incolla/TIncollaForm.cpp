@@ -97,10 +97,10 @@ void TIncollaForm::Inizializzazione()
         move(*posto);
 }
 
-void TIncollaForm::Costruisci(const QString &Titolo, const TXMLCopiaType &Copia,
+void TIncollaForm::Costruisci(const QString &Titolo, CopiaDaIncollare Copia,
                               const TXMLIncollaType &Incolla, bool NascondiInvisibili)
 {
-    m_copia = Copia;
+    m_copia = std::move(Copia);
     m_incolla = Incolla;
     PanelTop->setText(Titolo);
     int i = 0;
@@ -120,7 +120,7 @@ void TIncollaForm::Costruisci(const QString &Titolo, const TXMLCopiaType &Copia,
         connect(pulsante, &QPushButton::clicked, edit, [edit] { edit->setFocus(); });
         const QString riporto = campo.RiportoI();
         try {
-            edit->setText(TipoRiporto(nome, riporto, m_copia, m_incolla, m_tabX->IBDatabase1,
+            edit->setText(TipoRiporto(nome, riporto, m_copia.Copia, m_incolla, m_tabX->IBDatabase1,
                                       m_tabX->IBTransaction1));
         } catch (const std::exception &e) {
             // One failure (an archive that refuses every generator, say)

@@ -41,8 +41,8 @@ public:
     // Title, rows (hidden for a kind holding "Invisibile" when
     // NascondiInvisibili) and their initial values. A value that cannot be
     // computed is told and its edit left empty.
-    void Costruisci(const QString &Titolo, const TXMLCopiaType &Copia,
-                    const TXMLIncollaType &Incolla, bool NascondiInvisibili);
+    void Costruisci(const QString &Titolo, CopiaDaIncollare Copia, const TXMLIncollaType &Incolla,
+                    bool NascondiInvisibili);
 
     // The text of the edit "IB" + Campo, or none.
     std::optional<QString> TestoEdit(const QString &Campo) const;
@@ -54,7 +54,7 @@ private:
 
     TDataModuleKorvaF *&m_dataModule;
     TTabXForm *m_tabX;
-    TXMLCopiaType m_copia;
+    CopiaDaIncollare m_copia;
     TXMLIncollaType m_incolla;
 };
 

@@ -336,6 +336,8 @@ void TIBSQL::Prepare()
         m_columns = describeColumns(m_outputMetadata);
         m_rowSize = int(m_outputMetadata->getMessageLength(&status));
         status.check();
+        m_inputLength = m_inputMetadata->getMessageLength(&status);
+        status.check();
     } catch (...) {
         Unprepare();
         throw;
@@ -383,6 +385,8 @@ void TIBSQL::Unprepare()
     m_fields.clear();
     m_columns.clear();
     m_inputs.clear();
+    m_inputBuffer.clear();
+    m_inputLength = 0;
     m_rowSize = 0;
     m_row.clear();
     m_hasRow = false;
@@ -478,7 +482,6 @@ void TIBSQL::ExecQuery()
     Prepare();
     checkReady();
     closeCursorQuietly();
-    TIBTransaction *transaction = EffectiveTransaction();
 
     std::vector<quint64> input;
     Firebird::IMessageMetadata *inputMetadata = buildInput(input);
@@ -486,8 +489,44 @@ void TIBSQL::ExecQuery()
         Firebird::IMessageMetadata *metadata;
         ~Guard() { if (metadata) metadata->release(); }
     } guard{inputMetadata};
-    void *inputBuffer = inputMetadata ? input.data() : nullptr;
+    run(inputMetadata, inputMetadata ? input.data() : nullptr);
+}
 
+const QList<SqlColumn> &TIBSQL::InputColumns()
+{
+    Prepare();
+    return m_inputs;
+}
+
+unsigned char *TIBSQL::InputBuffer()
+{
+    Prepare();
+    if (m_inputBuffer.empty())
+        m_inputBuffer.assign(size_t(m_inputLength + 7) / 8 + 1, 0);
+    return reinterpret_cast<unsigned char *>(m_inputBuffer.data());
+}
+
+void TIBSQL::WriteInputBlob(int Index, const QByteArray &Bytes)
+{
+    unsigned char *buffer = InputBuffer();
+    checkReady();
+    if (Index < 0 || Index >= m_inputs.size() || m_inputs.at(Index).type != SqlType::Blob)
+        throw EIBError(QStringLiteral("Il parametro %1 non è un BLOB").arg(Index + 1));
+    writeBlob(m_database->Attachment(), EffectiveTransaction()->Handle(), Bytes,
+              buffer + m_inputs.at(Index).offset);
+}
+
+void TIBSQL::ExecInputBuffer()
+{
+    unsigned char *buffer = InputBuffer();
+    checkReady();
+    closeCursorQuietly();
+    run(m_inputs.isEmpty() ? nullptr : m_inputMetadata, m_inputs.isEmpty() ? nullptr : buffer);
+}
+
+void TIBSQL::run(Firebird::IMessageMetadata *inputMetadata, void *inputBuffer)
+{
+    TIBTransaction *transaction = EffectiveTransaction();
     Status status;
     m_rowsAffected = 0;
     if (opensCursor(m_type)) {

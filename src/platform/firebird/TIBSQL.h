@@ -88,6 +88,22 @@ public:
     TIBSQLParam &ParamByName(const QString &name);
 
     void ExecQuery();
+
+    // For a statement run many times, its values written straight into its
+    // input message, with no QVariant per value (a prepared INSERT of many
+    // rows): InputColumns describes each parameter as the server does (its
+    // type, length in bytes, character set, the offsets of its value and of
+    // its 16-bit null flag in the message); InputBuffer is the message,
+    // kept between runs; ExecInputBuffer runs the statement with it as it
+    // stands (the values of Params are not used). The statement is
+    // prepared when needed.
+    const QList<SqlColumn> &InputColumns();
+    unsigned char *InputBuffer();
+    void ExecInputBuffer();
+    // Writes these bytes as a new blob in the statement's transaction and
+    // puts its id at input parameter Index's place in InputBuffer.
+    void WriteInputBlob(int Index, const QByteArray &Bytes);
+
     // Reads the next row; false (and Eof) when there is none.
     bool Next();
     bool Eof() const { return !m_hasRow; }
@@ -126,6 +142,8 @@ private:
     // The input message of the current parameter values and its layout
     // (nullptr when the statement has no parameters).
     Firebird::IMessageMetadata *buildInput(std::vector<quint64> &message);
+    // Runs the prepared statement with this input.
+    void run(Firebird::IMessageMetadata *inputMetadata, void *inputBuffer);
     void clearRow();
     void watchTransaction(TIBTransaction *transaction);
 
@@ -153,6 +171,8 @@ private:
     unsigned m_type = 0;
     QList<SqlColumn> m_columns;
     QList<SqlColumn> m_inputs;
+    std::vector<quint64> m_inputBuffer; // InputBuffer, in the described layout
+    unsigned m_inputLength = 0;
     std::vector<std::unique_ptr<TIBSQLField>> m_fields;
     std::vector<quint64> m_row; // 8-byte aligned storage of the row message
     int m_rowSize = 0;

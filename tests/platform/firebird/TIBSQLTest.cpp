@@ -3,6 +3,8 @@
 #include "platform/firebird/EIBError.h"
 #include "platform/text/Win1252.h"
 
+#include <cstring>
+
 using namespace korvaf;
 using namespace korvaf::test;
 
@@ -381,6 +383,42 @@ TEST_P(TIBSQLTest, StatementsNeedADatabaseAndAnActiveTransaction)
     empty.SetDatabase(&db);
     empty.SetTransaction(&own);
     EXPECT_THROW(empty.ExecQuery(), EIBError);
+}
+
+TEST_P(TIBSQLTest, RowsRunFromTheInputBufferTakeTheValuesWrittenThere)
+{
+    TIBSQL q;
+    q.SetDatabase(&db);
+    q.SQL() << "INSERT INTO T(K, V, B) VALUES(:K, :V, :B)";
+    const QList<SqlColumn> &in = q.InputColumns();
+    ASSERT_EQ(in.size(), 3);
+    EXPECT_EQ(in[0].type, SqlType::Integer);
+    EXPECT_EQ(in[1].type, SqlType::VarChar);
+    EXPECT_EQ(in[2].type, SqlType::Blob);
+    unsigned char *m = q.InputBuffer();
+    const QByteArray testo = db.Encoding() == TextEncoding::Win1252 ? toWin1252(QStringLiteral("caffè"))
+                                                                      : QStringLiteral("caffè").toUtf8();
+    for (int k = 1; k <= 2; ++k) {
+        const qint32 chiave = k;
+        std::memcpy(m + in[0].offset, &chiave, sizeof chiave);
+        const qint16 nonNullo = 0, nullo = -1;
+        std::memcpy(m + in[0].nullOffset, &nonNullo, sizeof nonNullo);
+        const quint16 lunghezza = quint16(testo.size());
+        std::memcpy(m + in[1].offset, &lunghezza, sizeof lunghezza);
+        std::memcpy(m + in[1].offset + 2, testo.constData(), size_t(testo.size()));
+        std::memcpy(m + in[1].nullOffset, k == 1 ? &nonNullo : &nullo, sizeof nonNullo);
+        q.WriteInputBlob(2, testo + QByteArray::number(k));
+        std::memcpy(m + in[2].nullOffset, &nonNullo, sizeof nonNullo);
+        q.ExecInputBuffer();
+        EXPECT_EQ(q.RowsAffected(), 1);
+    }
+    EXPECT_EQ(scalar("SELECT V || '|' || B FROM T WHERE K=1").toString(), QStringLiteral("caffè|caffè1"));
+    EXPECT_TRUE(scalar("SELECT V FROM T WHERE K=2").isNull());
+    EXPECT_EQ(scalar("SELECT B FROM T WHERE K=2").toString(), QStringLiteral("caffè2"));
+    EXPECT_THROW(q.WriteInputBlob(0, "x"), EIBError);
+
+    // Key 2 again: the server's refusal is raised as from ExecQuery.
+    EXPECT_THROW(q.ExecInputBuffer(), EIBError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, TIBSQLTest, allTargets(), targetName);
