@@ -22,9 +22,10 @@
 // "sommaprog" measures only the running sums (over 10,000, 100,000 and
 // 1,000,000 rows; "sommaprog-api": without the server's window sum;
 // "sommaprog1 [rows [runs]]": one run of 100,000 rows or the rows given,
-// or as many runs as given, for a profiler); "schermata1 [table [runs]]"
-// runs the plain query to its first screen 1,000 times (or as many as
-// given) on MOV1K or the table given, for a profiler; "picco" runs the plain query on 1,000,000
+// or as many runs as given, for a profiler); "schermata1 [table [runs
+// [query]]]" runs the plain query (or the one named) to its first screen
+// 1,000 times (or as many as given) on MOV1K or the table given, for a
+// profiler; "picco" runs the plain query on 1,000,000
 // rows once, for a memory profiler; any other text only the queries whose
 // name holds one of its parts (separated by commas), without isql-fb. The library connects
 // in KORVAF_BENCH_LC_CTYPE (its own choice when unset).
@@ -331,16 +332,24 @@ int main(int argc, char **argv)
             transaction.Commit();
             return 0;
         }
-        // "schermata1 [table [runs]]" runs the plain query to its first
-        // screen on MOV1K (or the table given) 1,000 times (or as many as
-        // given), for a profiler.
+        // "schermata1 [table [runs [query]]]" runs the plain query (or the
+        // first whose name holds the text given) to its first screen on
+        // MOV1K (or the table given) 1,000 times (or as many as given), for
+        // a profiler.
         if (only == QLatin1String("schermata1")) {
             const QString table = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("MOV1K");
             const int runs = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 1000;
+            const QString name = argc > 5 ? QString::fromLocal8Bit(argv[5]) : QStringLiteral("semplice");
+            const std::vector<Scenario> all = scenarios();
+            const auto s = std::find_if(all.begin(), all.end(),
+                                        [&](const Scenario &c) { return QString::fromLatin1(c.name).contains(name); });
+            if (s == all.end())
+                throw std::runtime_error("nessuna query di quel nome");
+            const QList<RigaQuery> rows = s->rows(table);
             bench::Serie screen;
             for (int i = 0; i < runs; ++i)
                 screen.misura([&] {
-                    engine.run(table, plainRows(table), false);
+                    engine.run(table, rows, s->parts);
                     engine.walk(RispostaQuery::kRigheLettePerVolta);
                 });
             std::printf("prima schermata di %s, %d volte: %s\n", qPrintable(table), runs, qPrintable(screen.testo()));
