@@ -1,8 +1,10 @@
 // The data grid on a Firebird table ordered by its primary key (embedded
 // database): for each size it prints the time from opening the query to
 // the grid's first screen painted, the time of Ctrl+End in the grid
-// against the dataset's own FetchAll on a fresh query, and the memory the
-// grid adds beside the dataset's rows.
+// against the dataset's own FetchAll on a fresh query (min/median/max of
+// five samples, wall and CPU, after a warm-up round; each round starts
+// with the next size), the load, and the memory the grid adds beside the
+// dataset's rows.
 //
 //   bench_grid [rows...]     (default: 1000 1000000)
 
@@ -15,6 +17,8 @@
 #include "support/ScratchDatabase.h"
 #include "support/SqlStatements.h"
 
+#include "ApiBaseline.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <malloc.h>
 
 using namespace korvaf;
@@ -75,34 +80,39 @@ struct Finestra
     }
 };
 
-void misura(TIBDatabase &db, int righe)
+// The figures of one size over the samples.
+struct Misure
 {
-    // First screen: open (with the primary-key ORDER BY) and paint.
-    double primaSchermata = 0;
-    double ctrlFine = 0;
+    int righe = 0;
+    bench::Serie primaSchermata, ctrlFine, fetchAll;
     qint64 memoriaGriglia = 0;
+    qint64 memoriaDataset = 0;
+};
+
+// One sample of a size: the grid, then the dataset alone.
+void misura(TIBDatabase &db, Misure &m)
+{
+    const int righe = m.righe;
+    // First screen: open (with the primary-key ORDER BY) and paint.
     {
         const qint64 prima = residente();
         Finestra f(db, righe);
-        QElapsedTimer t;
-        t.start();
-        f.query.Open();
-        f.griglia.grab();
-        primaSchermata = t.nsecsElapsed() / 1e6;
+        m.primaSchermata.misura([&] {
+            f.query.Open();
+            f.griglia.grab();
+        });
         QKeyEvent fine(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-        t.restart();
-        QApplication::sendEvent(&f.griglia, &fine);
-        f.griglia.grab();
-        ctrlFine = t.nsecsElapsed() / 1e6;
+        m.ctrlFine.misura([&] {
+            QApplication::sendEvent(&f.griglia, &fine);
+            f.griglia.grab();
+        });
         QApplication::processEvents();
         if (f.query.FieldByName(QStringLiteral("ID"))->AsInteger() != righe)
             std::printf("  Ctrl+End did not reach the last row\n");
-        memoriaGriglia = residente() - prima;
+        m.memoriaGriglia = residente() - prima;
         f.query.Close();
     }
     // The dataset alone: open and FetchAll.
-    double fetchAll = 0;
-    qint64 memoriaDataset = 0;
     {
         const qint64 prima = residente();
         TIBTransaction transazione;
@@ -113,21 +123,27 @@ void misura(TIBDatabase &db, int righe)
         query.SQL() << QStringLiteral("SELECT * FROM \"T%1\"").arg(righe)
                     << QStringLiteral("ORDER BY T%1.ID").arg(righe);
         query.Open();
-        QElapsedTimer t;
-        t.start();
-        query.FetchAll();
-        query.Last();
-        fetchAll = t.nsecsElapsed() / 1e6;
-        memoriaDataset = residente() - prima;
+        m.fetchAll.misura([&] {
+            query.FetchAll();
+            query.Last();
+        });
+        m.memoriaDataset = residente() - prima;
         query.Close();
     }
+}
+
+void stampa(const Misure &m)
+{
     // The first batch may already hold every row: no ratio then.
-    const QByteArray rapporto = fetchAll >= 1 ? QByteArray::number(ctrlFine / fetchAll, 'f', 2)
+    const double fetchAll = m.fetchAll.mediana();
+    const QByteArray rapporto = fetchAll >= 1 ? QByteArray::number(m.ctrlFine.mediana() / fetchAll, 'f', 2)
                                               : QByteArrayLiteral("n/a");
-    std::printf("%9d rows: first screen %8.1f ms; Ctrl+End %8.1f ms, FetchAll+Last %8.1f ms "
-                "(ratio %s); memory with grid %7.1f MB, dataset alone %7.1f MB\n",
-                righe, primaSchermata, ctrlFine, fetchAll, rapporto.constData(),
-                memoriaGriglia / 1048576.0, memoriaDataset / 1048576.0);
+    std::printf("%9d rows: first screen %s\n"
+                "%15s Ctrl+End %s, FetchAll+Last %s (ratio of medians %s)\n"
+                "%15s memory with grid %.1f MB, dataset alone %.1f MB\n",
+                m.righe, qPrintable(m.primaSchermata.testo()), "", qPrintable(m.ctrlFine.testo()),
+                qPrintable(m.fetchAll.testo()), rapporto.constData(), "", m.memoriaGriglia / 1048576.0,
+                m.memoriaDataset / 1048576.0);
     std::fflush(stdout);
 }
 
@@ -154,12 +170,26 @@ int main(int argc, char **argv)
     CheckDEZTables(db, transazione);
     for (int righe : dimensioni)
         preparaTabella(db, righe);
-    // A first run warms the engine's cache; the second is reported.
-    for (int giro = 0; giro < 2; ++giro) {
-        std::printf(giro == 0 ? "warm-up:\n" : "measured:\n");
-        for (int righe : dimensioni)
-            misura(db, righe);
+    // A first round warms the engine's cache and the process; then each
+    // round starts with the next size, so that no size always pays for
+    // coming first.
+    constexpr int kCampioni = 5;
+    std::vector<Misure> misure;
+    for (int righe : dimensioni)
+        misure.push_back(Misure{righe, {}, {}, {}, 0, 0});
+    {
+        std::vector<Misure> riscaldamento = misure;
+        for (Misure &m : riscaldamento)
+            misura(db, m);
     }
+    const size_t n = misure.size();
+    for (int campione = 0; campione < kCampioni; ++campione)
+        for (size_t i = 0; i < n; ++i)
+            misura(db, misure[(size_t(campione) + i) % n]);
+    std::printf("%s; min/median/max of %d samples, each size first in turn\n",
+                qPrintable(bench::caricoMacchina()), kCampioni);
+    for (const Misure &m : misure)
+        stampa(m);
     MisuraOrdinamentoTitoli(db, *std::max_element(dimensioni.begin(), dimensioni.end()));
     return 0;
 }

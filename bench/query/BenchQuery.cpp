@@ -3,25 +3,31 @@
 // one of 1,000 movements of the same shape and 1,000 customers.
 //
 // For each query, run through EseguiInterrogazione: the time to the first
-// 100 rows and to all rows (wall and CPU, min/median/max of five runs), on
-// both movement tables, against the same statement through the client API
-// (one attachment in UTF8 and one in WIN1252, the archive's own set, rows
-// fetched into the statement's buffer); isql-fb printing the statement to
-// /dev/null is a second line, start-up included. The text search is also
-// timed through the API in the form it had before (every value cast to
-// CHARACTER(256)). The running sum of the
-// program over 10,000, 100,000 and 1,000,000 rows against an ordered read of the
-// same columns through the client API, and SUM() OVER (ORDER BY) run by
-// the server as a second line. Peak memory at the end.
+// screen (the rows the answer reads when it opens) and to all rows, wall
+// and CPU, min/median/max of five runs, on both movement tables, against
+// the same statement through the client API reading as many rows (rows
+// fetched into the statement's buffer, in the set the library's
+// connection uses; every row also in the other set, UTF8 or WIN1252). The
+// two sides take turns, each first on every other run. isql-fb printing
+// the statement to /dev/null in the same set is a second line, start-up
+// included. The text search is also timed through the API in the form it
+// had before (every value cast to CHARACTER(256)). The running sum of the
+// program over 10,000, 100,000 and 1,000,000 rows against an ordered read
+// of the same columns through the client API, and SUM() OVER (ORDER BY) run by
+// the server as a second line. The load at the start and at the end, the
+// peak memory at the end.
 //
 // bench_query [folder [what]]: the archive is made in the folder (default:
 // a folder in the temporary directory) the first time and reused after;
 // "sommaprog" measures only the running sums (over 10,000, 100,000 and
 // 1,000,000 rows; "sommaprog-api": without the server's window sum;
 // "sommaprog1 [rows [runs]]": one run of 100,000 rows or the rows given,
-// or as many runs as given, for a profiler); "picco" runs the plain query on 1,000,000
+// or as many runs as given, for a profiler); "schermata1 [table [runs
+// [query]]]" runs the plain query (or the one named) to its first screen
+// 1,000 times (or as many as given) on MOV1K or the table given, for a
+// profiler; "picco" runs the plain query on 1,000,000
 // rows once, for a memory profiler; any other text only the queries whose
-// name holds one of its parts (separated by commas). The library connects
+// name holds one of its parts (separated by commas), without isql-fb. The library connects
 // in KORVAF_BENCH_LC_CTYPE (its own choice when unset).
 
 #include "memdata/MemoryData.h"
@@ -62,20 +68,6 @@ namespace {
 constexpr int kBig = 1000000;
 constexpr int kSmall = 1000;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double timeMs(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 QString movementsInsert(const QString &table, int rows)
 {
     return QStringLiteral(
@@ -96,17 +88,20 @@ void makeArchive(const QString &path)
     TIBDatabase db;
     test::createScratchDatabase(db, path, 8192);
     QStringList statements;
-    for (const QString &table : {QStringLiteral("MOV1M"), QStringLiteral("MOV1K")}) {
+    const QStringList tables{QStringLiteral("MOV1M"), QStringLiteral("MOV1K")};
+    for (const QString &table : tables)
         statements << QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL PRIMARY KEY, CLIENTE INTEGER, DATA DATE, "
                                      "IMPORTO NUMERIC(15,2), DESCR VARCHAR(60), NOTE BLOB SUB_TYPE TEXT)")
-                          .arg(table)
-                   << QStringLiteral("CREATE INDEX %1_CLIENTE ON %1 (CLIENTE)").arg(table)
-                   << QStringLiteral("CREATE INDEX %1_DATA ON %1 (DATA)").arg(table);
-    }
+                          .arg(table);
     statements << "CREATE TABLE CLIENTI (CODICE INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), CITTA VARCHAR(30))"
                << "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1000) DO BEGIN"
                   " INSERT INTO CLIENTI VALUES (:I, 'Cliente ' || :I, 'Citta ' || MOD(:I, 37)); I = I + 1; END END"
                << movementsInsert(QStringLiteral("MOV1K"), kSmall) << movementsInsert(QStringLiteral("MOV1M"), kBig);
+    // The indexes once the rows are in: built from the sorted keys, where
+    // keeping them up row by row scatters writes over the whole file.
+    for (const QString &table : tables)
+        statements << QStringLiteral("CREATE INDEX %1_CLIENTE ON %1 (CLIENTE)").arg(table)
+                   << QStringLiteral("CREATE INDEX %1_DATA ON %1 (DATA)").arg(table);
     test::runStatements(db, statements);
     db.Close();
 }
@@ -176,27 +171,36 @@ struct Engine
         main.SetDatabase(&db);
     }
 
+    // Runs the query of the rows given. As in the window, whose rows are
+    // there when the user runs them, the rows are written only when they
+    // change: writing them is no part of the run.
     bool run(const QString &table, const QList<RigaQuery> &queryRows, bool parts)
     {
-        rows.EmptyTable();
-        for (const RigaQuery &row : queryRows)
-            AggiungiRigaQuery(rows, row);
+        if (queryRows != written || rows.RecordCount() != queryRows.size()) {
+            rows.EmptyTable();
+            for (const RigaQuery &row : queryRows)
+                AggiungiRigaQuery(rows, row);
+            written = queryRows;
+        }
         main.SetTableName(table);
         return engine.EseguiInterrogazione(0, rows, parts, QString(), answer, false, 0, 0, sto, sto, 0, QString(),
                                            QString(), QString(), table);
     }
 
-    // Walks n rows (all when n < 0); the number walked.
+    // Walks n rows (all when n < 0); the number walked. It stops on the
+    // n-th row without stepping past it, which would fetch the next batch.
     qint64 walk(qint64 n)
     {
         TDataSet &data = answer.DataSet();
         qint64 count = 0;
-        for (data.First(); !data.Eof() && (n < 0 || count < n); data.Next())
-            ++count;
+        for (data.First(); !data.Eof(); data.Next())
+            if (++count == n)
+                break;
         return count;
     }
 
     TMemoryData rows;
+    QList<RigaQuery> written;
     TIBTable main;
     TIBTable sto;
     RispostaQuery answer;
@@ -226,18 +230,42 @@ struct Measure
 {
     QString name;
     qint64 rows = 0;
-    double firstMs = 0;
-    double allMs = 0;
-    bench::Statistiche all;
-    bench::Statistiche allCpu;
     QString sql;
-    bench::Statistiche apiFirst;
-    bench::Statistiche apiAll;
-    bench::Statistiche apiAllWin1252; // the same statement, connected in the archive's own set
-    double isqlMs = -1;
-    double isqlUtf8Ms = -1;
-    double apiOldFormMs = -1; // the text search as it was written before
+    // The first screen (the rows the answer reads when it opens) and every
+    // row, ours and the API's in the library's connection set; every row
+    // through the API in the other set.
+    bench::Serie first, apiFirst;
+    bench::Serie all, apiAll, apiAllOther;
+    bench::Serie apiOldForm; // the text search as it was written before
+    std::vector<double> isql; // isql-fb in the library's set, start-up included
 };
+
+// Runs the works in turn, in the order given on even samples and the other
+// way round on odd ones, so that no side always comes first.
+void aTurno(int sample, const std::vector<std::function<void()>> &works)
+{
+    if (sample % 2 == 0)
+        for (const auto &work : works)
+            work();
+    else
+        for (auto it = works.rbegin(); it != works.rend(); ++it)
+            (*it)();
+}
+
+double cpuMedian(const bench::Serie &serie)
+{
+    return bench::statistiche(serie.cpu).mediana;
+}
+
+// "1.23x (CPU 1.10x)": ours against the baseline, medians.
+QString ratio(const bench::Serie &ours, const bench::Serie &base)
+{
+    if (base.mediana() <= 0 || cpuMedian(base) <= 0)
+        return QStringLiteral("n/a");
+    return QStringLiteral("%1x (CPU %2x)")
+        .arg(ours.mediana() / base.mediana(), 0, 'f', 2)
+        .arg(cpuMedian(ours) / cpuMedian(base), 0, 'f', 2);
+}
 
 // The text search as the engine wrote it before: every value padded to
 // 256 characters before it is upper-cased.
@@ -272,6 +300,8 @@ int main(int argc, char **argv)
     // In the order of the runs: 100,000 rows after 1,000,000, whose work
     // table the next run replaces.
     std::vector<SerieSomme> sumSizes{{kBig, {}, {}, {}}, {100000, {}, {}, {}}, {10000, {}, {}, {}}};
+    const QString loadAtStart = bench::caricoMacchina();
+    QString librarySet;
     try {
         if (!QFile::exists(path)) {
             std::printf("creo l'archivio in %s...\n", qPrintable(path));
@@ -302,10 +332,47 @@ int main(int argc, char **argv)
             transaction.Commit();
             return 0;
         }
+        // "schermata1 [table [runs [query]]]" runs the plain query (or the
+        // first whose name holds the text given) to its first screen on
+        // MOV1K (or the table given) 1,000 times (or as many as given), for
+        // a profiler.
+        if (only == QLatin1String("schermata1")) {
+            const QString table = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("MOV1K");
+            const int runs = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 1000;
+            const QString name = argc > 5 ? QString::fromLocal8Bit(argv[5]) : QStringLiteral("semplice");
+            const std::vector<Scenario> all = scenarios();
+            const auto s = std::find_if(all.begin(), all.end(),
+                                        [&](const Scenario &c) { return QString::fromLatin1(c.name).contains(name); });
+            if (s == all.end())
+                throw std::runtime_error("nessuna query di quel nome");
+            const QList<RigaQuery> rows = s->rows(table);
+            bench::Serie screen;
+            for (int i = 0; i < runs; ++i)
+                screen.misura([&] {
+                    engine.run(table, rows, s->parts);
+                    engine.walk(RispostaQuery::kRigheLettePerVolta);
+                });
+            std::printf("prima schermata di %s, %d volte: %s\n", qPrintable(table), runs, qPrintable(screen.testo()));
+            engine.answer.Chiudi();
+            transaction.Commit();
+            return 0;
+        }
         // "sommaprog" as the second argument measures only the running sums.
         // Any other text measures only the queries whose name holds it (and
         // no running sums).
         const bool onlySums = only.startsWith(QLatin1String("sommaprog"));
+        // The same statements through the client API on attachments of
+        // their own: in the set the library's connection uses (the ratios)
+        // and in the other one.
+        const bool win1252 = db.Encoding() == TextEncoding::Win1252;
+        const QString sameSet = win1252 ? QStringLiteral("WIN1252") : QStringLiteral("UTF8");
+        librarySet = sameSet;
+        const QString otherSet = win1252 ? QStringLiteral("UTF8") : QStringLiteral("WIN1252");
+        std::unique_ptr<bench::ApiBaseline> api, apiOther;
+        if (!onlySums) {
+            api = std::make_unique<bench::ApiBaseline>(path, sameSet);
+            apiOther = std::make_unique<bench::ApiBaseline>(path, otherSet);
+        }
         for (const QString &table : {QStringLiteral("MOV1K"), QStringLiteral("MOV1M")}) {
             if (onlySums)
                 break;
@@ -318,33 +385,53 @@ int main(int argc, char **argv)
                 Measure m;
                 m.name = QStringLiteral("%1 (%2)").arg(QString::fromLatin1(s.name), table);
                 const QList<RigaQuery> rows = s.rows(table);
-                engine.run(table, rows, s.parts); // warms the page cache
+                // Warms the page cache and gives the statement the API runs.
+                engine.run(table, rows, s.parts);
                 engine.walk(-1);
-                std::vector<double> first, all, allCpu;
-                for (int i = 0; i < 5; ++i)
-                    first.push_back(timeMs([&] {
-                        if (!engine.run(table, rows, s.parts))
-                            std::fprintf(stderr, "%s: la query non parte\n", s.name);
-                        engine.walk(100);
-                    }));
-                for (int i = 0; i < 5; ++i) {
-                    const bench::Tempi t = bench::misura([&] {
-                        engine.run(table, rows, s.parts);
-                        m.rows = engine.walk(-1);
-                    });
-                    all.push_back(t.wallMs);
-                    allCpu.push_back(t.cpuMs);
-                }
-                m.firstMs = median(first);
-                m.allMs = median(all);
-                m.all = bench::statistiche(all);
-                m.allCpu = bench::statistiche(allCpu);
                 m.sql = engine.answer.Query().SQL().join(QLatin1Char('\n'));
+                api->fetch(m.sql);
+                apiOther->fetch(m.sql);
+                // Like the answer's query, the API's statements run in one
+                // transaction that stays open.
+                api->beginTransaction();
+                apiOther->beginTransaction();
+                // The first screen: the rows the answer reads when it opens,
+                // and as many through the API.
+                const int screen = RispostaQuery::kRigheLettePerVolta;
+                qint64 firstRows = 0, apiFirstRows = 0;
+                for (int i = 0; i < 5; ++i)
+                    aTurno(i, {[&] {
+                                   m.first.misura([&] {
+                                       if (!engine.run(table, rows, s.parts))
+                                           std::fprintf(stderr, "%s: la query non parte\n", s.name);
+                                       firstRows = engine.walk(screen);
+                                   });
+                               },
+                               [&] { m.apiFirst.misura([&] { apiFirstRows = api->fetch(m.sql, screen); }); }});
+                if (firstRows != apiFirstRows)
+                    std::fprintf(stderr, "%s: prima schermata di %lld righe, API %lld\n", qPrintable(m.name),
+                                 static_cast<long long>(firstRows), static_cast<long long>(apiFirstRows));
+                for (int i = 0; i < 5; ++i)
+                    aTurno(i, {[&] {
+                                   m.all.misura([&] {
+                                       engine.run(table, rows, s.parts);
+                                       m.rows = engine.walk(-1);
+                                   });
+                               },
+                               [&] { m.apiAll.misura([&] { api->fetch(m.sql); }); },
+                               [&] { m.apiAllOther.misura([&] { apiOther->fetch(m.sql); }); }});
+                if (m.name.startsWith(QLatin1String("ricerca testo")))
+                    for (int i = 0; i < 5; ++i)
+                        m.apiOldForm.misura([&] { api->fetch(oldTextSearch(m.sql)); });
+                api->commitTransaction();
+                apiOther->commitTransaction();
                 measures.push_back(m);
                 engine.answer.Chiudi();
                 transaction.Commit();
             }
         }
+        api.reset();
+        apiOther.reset();
 
         // The running sum of the program against an ordered read of the
         // same columns through the client API (the least any program that
@@ -400,15 +487,19 @@ int main(int argc, char **argv)
         // both meet the same load.
         for (int i = 0; sums && i < 5; ++i) {
             for (SerieSomme &size : sumSizes) {
-                size.read.misura([&] { sumApi->fetch(read.arg(size.rows)); });
-                size.engine.misura([&] {
-                    if (!engine.run(QStringLiteral("MOV1M"), sumRows(size.rows), false))
-                        std::fprintf(stderr, "SOMMAPROG non riuscita\n");
-                });
-                engine.answer.Chiudi();
-                transaction.Commit();
+                std::vector<std::function<void()>> works{
+                    [&] { size.read.misura([&] { sumApi->fetch(read.arg(size.rows)); }); },
+                    [&] {
+                        size.engine.misura([&] {
+                            if (!engine.run(QStringLiteral("MOV1M"), sumRows(size.rows), false))
+                                std::fprintf(stderr, "SOMMAPROG non riuscita\n");
+                        });
+                        engine.answer.Chiudi();
+                        transaction.Commit();
+                    }};
                 if (serverSums)
-                    size.server.misura([&] { serverSum(size.rows); });
+                    works.push_back([&] { size.server.misura([&] { serverSum(size.rows); }); });
+                aTurno(i, works);
             }
         }
         sumApi.reset();
@@ -416,47 +507,17 @@ int main(int argc, char **argv)
         if (transaction.InTransaction())
             transaction.Commit();
 
-        // The same statements through the client API, connected in UTF8 and
-        // in the archive's own set, runs alternated.
-        {
-            bench::ApiBaseline api(path);
-            bench::ApiBaseline apiWin1252(path, QStringLiteral("WIN1252"));
-            for (Measure &m : measures) {
-                api.fetch(m.sql); // warms the page cache
-                std::vector<double> first, all, allWin1252;
-                for (int i = 0; i < 5; ++i) {
-                    first.push_back(timeMs([&] { api.fetch(m.sql, 100); }));
-                    all.push_back(timeMs([&] { api.fetch(m.sql); }));
-                    allWin1252.push_back(timeMs([&] { apiWin1252.fetch(m.sql); }));
-                }
-                m.apiFirst = bench::statistiche(first);
-                m.apiAll = bench::statistiche(all);
-                m.apiAllWin1252 = bench::statistiche(allWin1252);
-                if (m.name.startsWith(QLatin1String("ricerca testo"))) {
-                    std::vector<double> old;
-                    for (int i = 0; i < 3; ++i)
-                        old.push_back(timeMs([&] { api.fetch(oldTextSearch(m.sql)); }));
-                    m.apiOldFormMs = median(old);
-                }
-            }
-        }
         db.Close();
 
-        if (!isql.isEmpty()) {
+        if (!isql.isEmpty() && only.isEmpty()) {
             for (Measure &m : measures) {
                 const QString script = work.filePath(QStringLiteral("q.sql"));
                 QFile f(script);
                 f.open(QIODevice::WriteOnly | QIODevice::Truncate);
                 f.write((m.sql + QStringLiteral(";\n")).toUtf8());
                 f.close();
-                std::vector<double> runs, runsUtf8;
-                for (int i = 0; i < 3; ++i) {
-                    runs.push_back(isqlMs(isql, path, script, QString()));
-                    // The character set the engine's connection uses.
-                    runsUtf8.push_back(isqlMs(isql, path, script, QStringLiteral("UTF8")));
-                }
-                m.isqlMs = median(runs);
-                m.isqlUtf8Ms = median(runsUtf8);
+                for (int i = 0; i < 5; ++i)
+                    m.isql.push_back(isqlMs(isql, path, script, librarySet));
             }
         }
     } catch (const std::exception &e) {
@@ -464,33 +525,41 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::printf("\n%s; connessione della libreria in %s\n", qPrintable(bench::caricoMacchina()),
+    std::printf("\n%s all'inizio, %s alla fine; connessione della libreria in %s\n", qPrintable(loadAtStart),
+                qPrintable(bench::caricoMacchina()),
                 qPrintable(connessione));
-    std::printf("\n%-34s %8s %10s %10s %22s %10s %22s %8s %8s %10s\n", "query", "righe", "100 ms", "API 100",
-                "tutte ms (min/med/max)", "CPU med", "API tutte (min/med/max)", "100/API", "tutte/API",
-                "isql-fb ms");
+    std::printf("min/mediana/max di 5 prove (CPU: mediana); la libreria e l'API a turno, ora l'una ora l'altra "
+                "per prima; l'API legge nel set della connessione della libreria, in una transazione che resta "
+                "aperta come quella della risposta\n");
     for (const Measure &m : measures) {
-        const double ratioFirst = m.apiFirst.mediana > 0 ? m.firstMs / m.apiFirst.mediana : 0;
-        const double ratioAll = m.apiAll.mediana > 0 ? m.all.mediana / m.apiAll.mediana : 0;
-        std::printf("%-34s %8lld %10.2f %10.2f %6.0f/%7.0f/%7.0f %10.0f %6.0f/%7.0f/%7.0f %8.2f %8.2f %10.0f\n",
-                    qPrintable(m.name), static_cast<long long>(m.rows), m.firstMs, m.apiFirst.mediana, m.all.min,
-                    m.all.mediana, m.all.max, m.allCpu.mediana, m.apiAll.min, m.apiAll.mediana, m.apiAll.max,
-                    ratioFirst, ratioAll, m.isqlUtf8Ms);
-        if (m.apiAllWin1252.mediana > 0)
-            std::printf("  %s: API in WIN1252 %.0f/%.0f/%.0f ms (%.2fx l'API in UTF8); la libreria %.2fx\n",
-                        qPrintable(m.name), m.apiAllWin1252.min, m.apiAllWin1252.mediana, m.apiAllWin1252.max,
-                        m.apiAllWin1252.mediana / m.apiAll.mediana, m.all.mediana / m.apiAllWin1252.mediana);
-        if (m.apiOldFormMs > 0)
-            std::printf("  %s: la stessa ricerca nella forma di prima (CAST a CHARACTER(256)) costa all'API %.0f ms:"
-                        " %.1fx la forma nuova\n",
-                        qPrintable(m.name), m.apiOldFormMs, m.apiOldFormMs / m.all.mediana);
+        std::printf("\n%s, %lld righe:\n", qPrintable(m.name), static_cast<long long>(m.rows));
+        std::printf("  prima schermata (%d righe): libreria %s; API %s: %s\n", RispostaQuery::kRigheLettePerVolta,
+                    qPrintable(m.first.testo()), qPrintable(m.apiFirst.testo()), qPrintable(ratio(m.first, m.apiFirst)));
+        std::printf("  tutte le righe: libreria %s; API %s: %s\n", qPrintable(m.all.testo()),
+                    qPrintable(m.apiAll.testo()), qPrintable(ratio(m.all, m.apiAll)));
+        std::printf("  tutte le righe, API nell'altro set %s (%.2fx l'API nel set della libreria)\n",
+                    qPrintable(m.apiAllOther.testo()), m.apiAllOther.mediana() / m.apiAll.mediana());
+        if (!m.apiOldForm.wall.empty())
+            std::printf("  la stessa ricerca nella forma di prima (CAST a CHARACTER(256)), API %s: %.1fx la forma "
+                        "nuova\n",
+                        qPrintable(m.apiOldForm.testo()), m.apiOldForm.mediana() / m.apiAll.mediana());
+        if (!m.isql.empty()) {
+            const bench::Statistiche isqlRuns = bench::statistiche(m.isql);
+            std::printf("  isql-fb in %s, avvio compreso: %.0f/%.0f/%.0f ms\n", qPrintable(librarySet), isqlRuns.min,
+                        isqlRuns.mediana, isqlRuns.max);
+        }
+    }
+    if (!measures.empty()) {
+        std::printf("\nprima schermata, libreria / API (obiettivo <= 1.3x):\n");
+        for (const Measure &m : measures)
+            std::printf("  %-36s %s\n", qPrintable(m.name), qPrintable(ratio(m.first, m.apiFirst)));
     }
     const size_t n = measures.size() / 2;
     if (n > 0)
         std::printf("\nprime 100 righe, da 1.000 a 1.000.000 righe (obiettivo <= 1.5x):\n");
     for (size_t i = 0; i < n; ++i)
         std::printf("  %-20s %.2fx\n", qPrintable(measures[i].name.section(QLatin1Char(' '), 0, -2)),
-                    measures[n + i].firstMs / measures[i].firstMs);
+                    measures[n + i].first.mediana() / measures[i].first.mediana());
     if (!sumSizes.front().engine.wall.empty()) {
         std::printf("\nSOMMAPROG (min/mediana/max di %zu prove):\n", sumSizes.front().engine.wall.size());
         auto cpuMedian = [](const bench::Serie &serie) { return bench::statistiche(serie.cpu).mediana; };

@@ -1,14 +1,22 @@
 // The query window on a cached archive (offscreen): the launch to the
 // query face painted on tables of 300 and of 10 columns; "&Esegui Query"
-// to the answer's first screen on 1,000,000 and 1,000 rows, against the
-// engine's run alone to its first 100 rows; "N.Rec." and "So&mma" on the
-// 1,000,000 rows against the same statements through the client API;
-// "&Ord./Tot." descending on the amount to the first screen against the
-// first 100 rows of the same ORDER BY through the client API. Memory is
-// printed after each step.
+// to the window painted with the answer's first screen on 1,000,000 and
+// 1,000 rows, against what a plain program does for the same screen: the
+// answer's statement through the client API, its first screen of rows
+// made text, and a plain QTableView of the window's size over them,
+// painted (the engine's run alone to the same rows is a second line);
+// "N.Rec." and "So&mma" on the 1,000,000 rows against the same statements
+// through the client API; "&Ord./Tot." descending on the amount to the
+// first screen against the same ORDER BY through the client API shown in
+// the plain view. The window and its baseline take turns, each first on
+// every other run; min/median/max of five runs, CPU beside wall, the load
+// at the start and at the end. Memory is printed after each step.
 //
-// bench_querywindow [folder]: the archive is made in the folder (default:
-// a folder in the temporary directory) the first time and reused after.
+// bench_querywindow [folder [esegui [runs] [table]]]: the archive is made in
+// the folder (default: a folder in the temporary directory) the first time
+// and reused after; "esegui" only runs "&Esegui Query" to the window
+// painted, 200 times or as many as given, on MOV1K or the table given, for
+// a profiler.
 
 #include "grid/TCSDGrid.h"
 #include "memdata/MemoryData.h"
@@ -30,12 +38,15 @@
 #include "support/ScratchDatabase.h"
 #include "support/SqlStatements.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -93,6 +104,109 @@ void dipingi(QWidget &w)
     w.grab();
 }
 
+// Runs the works in turn, in the order given on even runs and the other
+// way round on odd ones, so that no side always comes first.
+void aTurno(int prova, const std::vector<std::function<void()>> &lavori)
+{
+    if (prova % 2 == 0)
+        for (const auto &lavoro : lavori)
+            lavoro();
+    else
+        for (auto it = lavori.rbegin(); it != lavori.rend(); ++it)
+            (*it)();
+}
+
+// "1.23x (CPU 1.10x)": the window against its baseline, medians.
+QString rapporto(const bench::Serie &nostro, const bench::Serie &base)
+{
+    const double cpuBase = bench::statistiche(base.cpu).mediana;
+    if (base.mediana() <= 0 || cpuBase <= 0)
+        return QStringLiteral("n/a");
+    return QStringLiteral("%1x (CPU %2x)")
+        .arg(nostro.mediana() / base.mediana(), 0, 'f', 2)
+        .arg(bench::statistiche(nostro.cpu).mediana / cpuBase, 0, 'f', 2);
+}
+
+// What a plain program shows: rows of text under the columns' names.
+class RigheTesto : public QAbstractTableModel
+{
+public:
+    void imposta(std::vector<std::vector<QString>> righe, QStringList nomi)
+    {
+        beginResetModel();
+        m_righe = std::move(righe);
+        m_nomi = std::move(nomi);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent) const override
+    {
+        return parent.isValid() ? 0 : int(m_righe.size());
+    }
+    int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(m_nomi.size()); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return m_righe[size_t(index.row())][size_t(index.column())];
+    }
+    QVariant headerData(int sezione, Qt::Orientation orientamento, int role) const override
+    {
+        if (role != Qt::DisplayRole || orientamento != Qt::Horizontal)
+            return QAbstractTableModel::headerData(sezione, orientamento, role);
+        return m_nomi.value(sezione);
+    }
+
+private:
+    std::vector<std::vector<QString>> m_righe;
+    QStringList m_nomi;
+};
+
+// How the grid lays its cells out: the plain view may take the same row
+// height and column widths, so that it paints as many cells as the grid.
+struct Geometria
+{
+    int altezzaRiga = 0; // 0: Qt's own
+    QList<int> larghezze;
+
+    static Geometria di(const QTableView &griglia)
+    {
+        Geometria g;
+        g.altezzaRiga = griglia.verticalHeader()->defaultSectionSize();
+        for (int i = 0; i < griglia.model()->columnCount(); ++i)
+            g.larghezze << griglia.columnWidth(i);
+        return g;
+    }
+};
+
+// The plain program's screen: a QTableView of the window's size, shown
+// (empty) before it is timed, as the window is.
+struct VistaBase
+{
+    RigheTesto modello;
+    QTableView vista;
+    Geometria geometria;
+
+    explicit VistaBase(const QSize &dimensione, Geometria g = {})
+        : geometria(std::move(g))
+    {
+        vista.setModel(&modello);
+        vista.resize(dimensione);
+        if (geometria.altezzaRiga > 0)
+            vista.verticalHeader()->setDefaultSectionSize(geometria.altezzaRiga);
+        dipingi(vista);
+    }
+    // The statement's first rows through the API, shown and painted.
+    void mostra(bench::ApiBaseline &api, const QString &sql, int righe)
+    {
+        QStringList nomi;
+        auto testo = api.fetchText(sql, righe, &nomi);
+        modello.imposta(std::move(testo), std::move(nomi));
+        for (int i = 0; i < geometria.larghezze.size() && i < modello.columnCount({}); ++i)
+            vista.setColumnWidth(i, geometria.larghezze[i]);
+        vista.grab();
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -127,41 +241,84 @@ int main(int argc, char **argv)
             tabella.Open();
         };
 
+        if (argc > 2 && QByteArray(argv[2]) == "esegui") {
+            const int volte = argc > 3 ? QByteArray(argv[3]).toInt() : 200;
+            TIBTable tabella;
+            apri(argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("MOV1K"), tabella);
+            TIBLQueryForm f(nullptr, tabella, work, work, QStringLiteral("DEMO"), db, 0);
+            dipingi(f);
+            bench::Serie serie;
+            for (int i = 0; i < volte; ++i)
+                serie.misura([&] {
+                    f.ButtonEseguiInterrogazioneClick();
+                    f.grab();
+                });
+            std::printf("Esegui Query alla finestra dipinta, %d volte: %s\n", volte, qPrintable(serie.testo()));
+            f.close();
+            tabella.Close();
+            transaction.Commit();
+            db.Close();
+            ui::install(nullptr);
+            firebird::shutdownClient();
+            return 0;
+        }
+
         // The launch to the query face painted.
         std::printf("%s; min/mediana/max di 5 prove\n", qPrintable(bench::caricoMacchina()));
         bench::Serie larga, stretta;
+        auto avvio = [&](const char *nome, bench::Serie &tempi) {
+            TIBTable tabella;
+            apri(QString::fromLatin1(nome), tabella);
+            tempi.misura([&] {
+                TIBLQueryForm f(nullptr, tabella, work, work, QStringLiteral("DEMO"), db, 0);
+                dipingi(f);
+            });
+        };
         for (int i = 0; i < 5; ++i)
-            for (auto [nome, tempi] : {std::pair{"LARGA", &larga}, std::pair{"STRETTA", &stretta}}) {
-                TIBTable tabella;
-                apri(QString::fromLatin1(nome), tabella);
-                tempi->misura([&] {
-                    TIBLQueryForm f(nullptr, tabella, work, work, QStringLiteral("DEMO"), db, 0);
-                    dipingi(f);
-                });
-            }
+            aTurno(i, {[&] { avvio("LARGA", larga); }, [&] { avvio("STRETTA", stretta); }});
         std::printf("avvio fino alla faccia query dipinta: 300 colonne %s, 10 colonne %s "
                     "(%.2fx; obiettivi < 500 ms, <= 3x)\n",
                     qPrintable(larga.testo()), qPrintable(stretta.testo()), larga.mediana() / stretta.mediana());
 
-        // The run to the first screen, and the engine alone to 100 rows.
+        // The run to the window painted with the answer's first screen,
+        // against the plain program's screen of the same rows; the engine
+        // alone to the same rows as a second line. The API reads in the
+        // set of the library's connection.
+        const QString insieme =
+            db.Encoding() == TextEncoding::Win1252 ? QStringLiteral("WIN1252") : QStringLiteral("UTF8");
+        bench::ApiBaseline api(path, insieme);
+        const int righeSchermata = RispostaQuery::kRigheLettePerVolta;
         for (const char *nome : {"MOV1K", "MOV1M"}) {
             const QString tabellaNome = QString::fromLatin1(nome);
-            bench::Serie finestra, motore;
+            // base: the plain view with the grid's row height and column
+            // widths (as many cells painted); baseQt: with Qt's own.
+            bench::Serie finestra, base, baseQt, motore;
             std::vector<double> esecuzione;
             double memoria = 0;
+            QString sql;
+            QSize dimensione;
+            Geometria geometria;
+            {
+                // A first run warms the page cache and gives the statement
+                // and the grid's layout.
+                TIBTable tabella;
+                apri(tabellaNome, tabella);
+                TIBLQueryForm f(nullptr, tabella, work, work, QStringLiteral("DEMO"), db, 0);
+                dipingi(f);
+                f.ButtonEseguiInterrogazioneClick();
+                f.grab();
+                sql = f.TabRispTmp.Query().SQL().join(QLatin1Char('\n'));
+                dimensione = f.size();
+                geometria = Geometria::di(*f.DBGrid2);
+                VistaBase(dimensione, geometria).mostra(api, sql, righeSchermata);
+            }
+            qint64 righeFinestra = 0, righeMotore = 0;
             for (int i = 0; i < 5; ++i) {
                 TIBTable tabella;
                 apri(tabellaNome, tabella);
                 TIBLQueryForm f(nullptr, tabella, work, work, QStringLiteral("DEMO"), db, 0);
                 dipingi(f);
-                const double prima = memoriaMB();
-                double soloEsecuzione = 0;
-                finestra.misura([&] {
-                    soloEsecuzione = bench::misura([&] { f.ButtonEseguiInterrogazioneClick(); }).wallMs;
-                    f.DBGrid2->grab();
-                });
-                esecuzione.push_back(soloEsecuzione);
-                memoria = memoriaMB() - prima;
+                VistaBase vista(f.size(), geometria), vistaQt(f.size());
                 TIBTable principale;
                 principale.SetDatabase(&db);
                 TIBTable sto;
@@ -171,20 +328,49 @@ int main(int argc, char **argv)
                                          principale, righe, db, db, 1);
                 motoreQuery.RiempiTabIntTmp(righe, tabella);
                 RispostaQuery risposta;
-                motore.misura([&] {
-                    motoreQuery.EseguiInterrogazione(0, righe, false, QString(), risposta, false, 0, 0, sto, sto, 0,
-                                                     QString(), QString(), QString(), tabellaNome);
-                    TDataSet &d = risposta.DataSet();
-                    int n = 0;
-                    for (d.First(); !d.Eof() && n < 100; d.Next())
-                        ++n;
-                });
+                aTurno(i, {[&] {
+                               const double prima = memoriaMB();
+                               double soloEsecuzione = 0;
+                               finestra.misura([&] {
+                                   soloEsecuzione =
+                                       bench::misura([&] { f.ButtonEseguiInterrogazioneClick(); }).wallMs;
+                                   f.grab();
+                               });
+                               esecuzione.push_back(soloEsecuzione);
+                               memoria = memoriaMB() - prima;
+                               righeFinestra = f.TabRispTmp.DataSet().RecordCount();
+                           },
+                           [&] { base.misura([&] { vista.mostra(api, sql, righeSchermata); }); },
+                           [&] { baseQt.misura([&] { vistaQt.mostra(api, sql, righeSchermata); }); },
+                           [&] {
+                               motore.misura([&] {
+                                   if (!motoreQuery.EseguiInterrogazione(0, righe, false, QString(), risposta,
+                                                                         false, 0, 0, sto, sto, 0, QString(),
+                                                                         QString(), QString(), tabellaNome))
+                                       std::fprintf(stderr, "%s: il motore non esegue la query\n", nome);
+                                   // The screen's rows, without stepping past
+                                   // the last (which would read the next batch).
+                                   TDataSet &d = risposta.DataSet();
+                                   righeMotore = 0;
+                                   for (d.First(); !d.Eof(); d.Next())
+                                       if (++righeMotore == righeSchermata)
+                                           break;
+                               });
+                           }});
                 risposta.Chiudi();
             }
-            std::printf("%s: Esegui Query alla prima schermata %s (di cui il comando %.1f ms), motore alle "
-                        "prime 100 righe %s (%.2fx); memoria della risposta %.1f MB\n",
-                        nome, qPrintable(finestra.testo()), bench::statistiche(esecuzione).mediana,
-                        qPrintable(motore.testo()), finestra.mediana() / motore.mediana(), memoria);
+            std::printf("%s: Esegui Query alla finestra %dx%d dipinta con la prima schermata (%lld righe lette) %s "
+                        "(di cui il comando %.1f ms)\n"
+                        "       programma semplice (API client, %d righe in testo, QTableView della finestra "
+                        "dipinta, righe alte %d e colonne larghe come nella griglia) %s: %s\n"
+                        "       lo stesso con righe e colonne di Qt %s: %s\n"
+                        "       motore alle prime %lld righe %s; memoria della risposta %.1f MB\n",
+                        nome, dimensione.width(), dimensione.height(), static_cast<long long>(righeFinestra),
+                        qPrintable(finestra.testo()), bench::statistiche(esecuzione).mediana, righeSchermata,
+                        geometria.altezzaRiga, qPrintable(base.testo()), qPrintable(rapporto(finestra, base)),
+                        qPrintable(baseQt.testo()), qPrintable(rapporto(finestra, baseQt)),
+                        static_cast<long long>(righeMotore), qPrintable(motore.testo()), memoria);
+            std::fflush(stdout);
         }
 
         // Count, sum and order on the 1,000,000 rows, against the client API.
@@ -194,47 +380,62 @@ int main(int argc, char **argv)
         dipingi(f);
         f.ButtonEseguiInterrogazioneClick();
         const QStringList sql = f.TabRispTmp.Query().SQL();
-        // The same statements through the client API, on an attachment of
-        // its own in the engine's connection character set.
-        bench::ApiBaseline api(path);
         const QString risposta = sql.join('\n');
+        VistaBase vistaGriglia(f.DBGrid2->size(), Geometria::di(*f.DBGrid2));
         bench::Serie nrec, nrecBase, somma, sommaBase, ordine, ordineBase;
         QString sommaMostrata, sommaClient;
         for (int i = 0; i < 5; ++i) {
-            nrec.misura([&] { f.ButtonNumeroRecordClick(); });
-            nrecBase.misura([&] { api.fetch(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(risposta), 1); });
-            scripted.modalHandlers.enqueue([&](QWidget &w) {
-                auto &form = dynamic_cast<TSommaForm &>(w);
-                form.EditCampi->setCurrentText(QStringLiteral("IMPORTO"));
-                somma.misura([&] { form.ButtonCalcolaSomma->click(); });
-                sommaMostrata = form.UltimaSomma();
-                return 0;
-            });
-            f.ButtonSommaClick();
-            sommaBase.misura([&] {
-                sommaClient = api.scalar(QStringLiteral("SELECT SUM(IMPORTO) FROM (%1)").arg(risposta));
-            });
-            scripted.modalHandlers.enqueue([&](QWidget &w) {
-                auto &form = dynamic_cast<TOrdETotForm &>(w);
-                CodiciColonne &codici = f.Motore()->Raggruppa();
-                codici.ImpostaOrdinamento(3, 1, true);
-                form.Risultato = 1;
-                return 1;
-            });
-            ordine.misura([&] {
-                f.ButtonOrdinaClick();
-                f.DBGrid2->grab();
-            });
-            ordineBase.misura([&] { api.fetch(risposta + QStringLiteral("\nORDER BY 4 DESCENDING"), 100); });
+            aTurno(i, {[&] { nrec.misura([&] { f.ButtonNumeroRecordClick(); }); },
+                       [&] {
+                           nrecBase.misura(
+                               [&] { api.fetch(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(risposta), 1); });
+                       }});
+            aTurno(i, {[&] {
+                           scripted.modalHandlers.enqueue([&](QWidget &w) {
+                               auto &form = dynamic_cast<TSommaForm &>(w);
+                               form.EditCampi->setCurrentText(QStringLiteral("IMPORTO"));
+                               somma.misura([&] { form.ButtonCalcolaSomma->click(); });
+                               sommaMostrata = form.UltimaSomma();
+                               return 0;
+                           });
+                           f.ButtonSommaClick();
+                       },
+                       [&] {
+                           sommaBase.misura([&] {
+                               sommaClient =
+                                   api.scalar(QStringLiteral("SELECT SUM(IMPORTO) FROM (%1)").arg(risposta));
+                           });
+                       }});
+            aTurno(i, {[&] {
+                           scripted.modalHandlers.enqueue([&](QWidget &w) {
+                               auto &form = dynamic_cast<TOrdETotForm &>(w);
+                               CodiciColonne &codici = f.Motore()->Raggruppa();
+                               codici.ImpostaOrdinamento(3, 1, true);
+                               form.Risultato = 1;
+                               return 1;
+                           });
+                           ordine.misura([&] {
+                               f.ButtonOrdinaClick();
+                               f.DBGrid2->grab();
+                           });
+                       },
+                       [&] {
+                           ordineBase.misura([&] {
+                               vistaGriglia.mostra(api, risposta + QStringLiteral("\nORDER BY 4 DESCENDING"),
+                                                   righeSchermata);
+                           });
+                       }});
         }
-        std::printf("N.Rec. %s, API client %s (%.2fx)\n", qPrintable(nrec.testo()), qPrintable(nrecBase.testo()),
-                    nrec.mediana() / nrecBase.mediana());
-        std::printf("So&mma %s (\"%s\"), API client %s (\"%s\") (%.2fx)\n", qPrintable(somma.testo()),
+        std::printf("N.Rec. %s, API client %s: %s\n", qPrintable(nrec.testo()), qPrintable(nrecBase.testo()),
+                    qPrintable(rapporto(nrec, nrecBase)));
+        std::printf("So&mma %s (\"%s\"), API client %s (\"%s\"): %s\n", qPrintable(somma.testo()),
                     qPrintable(sommaMostrata), qPrintable(sommaBase.testo()), qPrintable(sommaClient),
-                    somma.mediana() / sommaBase.mediana());
-        std::printf("Ord./Tot. decrescente alla prima schermata %s, API client prime 100 righe %s (%.2fx)\n",
-                    qPrintable(ordine.testo()), qPrintable(ordineBase.testo()), ordine.mediana() / ordineBase.mediana());
-        std::printf("memoria: %.0f MB\n", memoriaMB());
+                    qPrintable(rapporto(somma, sommaBase)));
+        std::printf("Ord./Tot. decrescente alla griglia dipinta %s, API client (%d righe in testo, QTableView della "
+                    "griglia dipinta) %s: %s\n",
+                    qPrintable(ordine.testo()), righeSchermata, qPrintable(ordineBase.testo()),
+                    qPrintable(rapporto(ordine, ordineBase)));
+        std::printf("memoria: %.0f MB; %s alla fine\n", memoriaMB(), qPrintable(bench::caricoMacchina()));
         f.close();
         tabella.Close();
         if (transaction.InTransaction())

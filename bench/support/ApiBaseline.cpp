@@ -155,7 +155,8 @@ qint64 ApiBaseline::fetch(const QString &sql, qint64 limit)
     return rows;
 }
 
-std::vector<std::vector<QString>> ApiBaseline::fetchText(const QString &sql, qint64 limit)
+std::vector<std::vector<QString>> ApiBaseline::fetchText(const QString &sql, qint64 limit,
+                                                         QStringList *columnNames)
 {
     Status status(d->master);
     IUtil *util = d->master->getUtilInterface();
@@ -176,6 +177,11 @@ std::vector<std::vector<QString>> ApiBaseline::fetchText(const QString &sql, qin
         layout.push_back({output->getType(&status, i) & ~1u, output->getOffset(&status, i),
                           output->getNullOffset(&status, i), output->getLength(&status, i),
                           output->getScale(&status, i)});
+    if (columnNames) {
+        columnNames->clear();
+        for (unsigned i = 0; i < columns; ++i)
+            *columnNames << QString::fromUtf8(output->getAlias(&status, i));
+    }
     std::vector<unsigned char> buffer(output->getMessageLength(&status));
     IResultSet *cursor = statement->openCursor(&status, transaction, nullptr, nullptr, output, 0);
     status.check("openCursor");

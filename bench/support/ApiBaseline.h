@@ -37,8 +37,10 @@ public:
 
     // Runs the SELECT and gives at most limit rows as the text a display
     // shows: every column decoded from the output buffer (texts, integers
-    // with their scale, floating point numbers, dates, timestamps).
-    std::vector<std::vector<QString>> fetchText(const QString &sql, qint64 limit);
+    // with their scale, floating point numbers, dates, timestamps). The
+    // columns' names (their aliases) go in columnNames when given.
+    std::vector<std::vector<QString>> fetchText(const QString &sql, qint64 limit,
+                                                QStringList *columnNames = nullptr);
 
     // Between these two, fetch and fetchText run in one transaction that
     // stays open, as a window's query keeps its transaction between two
