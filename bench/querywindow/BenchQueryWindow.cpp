@@ -158,7 +158,7 @@ int main(int argc, char **argv)
                 double soloEsecuzione = 0;
                 finestra.misura([&] {
                     soloEsecuzione = bench::misura([&] { f.ButtonEseguiInterrogazioneClick(); }).wallMs;
-                    f.DBGrid2->grab();
+                    f.findChild<QWidget *>(QStringLiteral("DBGrid2"))->grab();
                 });
                 esecuzione.push_back(soloEsecuzione);
                 memoria = memoriaMB() - prima;
@@ -193,7 +193,7 @@ int main(int argc, char **argv)
         TIBLQueryForm f(nullptr, tabella, work, work, QStringLiteral("DEMO"), db, 0);
         dipingi(f);
         f.ButtonEseguiInterrogazioneClick();
-        const QStringList sql = f.TabRispTmp.Query().SQL();
+        const QStringList sql = f.tabRispTmp().Query().SQL();
         // The same statements through the client API, on an attachment of
         // its own in the engine's connection character set.
         bench::ApiBaseline api(path);
@@ -223,7 +223,7 @@ int main(int argc, char **argv)
             });
             ordine.misura([&] {
                 f.ButtonOrdinaClick();
-                f.DBGrid2->grab();
+                f.findChild<QWidget *>(QStringLiteral("DBGrid2"))->grab();
             });
             ordineBase.misura([&] { api.fetch(risposta + QStringLiteral("\nORDER BY 4 DESCENDING"), 100); });
         }
