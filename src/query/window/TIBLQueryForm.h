@@ -108,8 +108,9 @@ public:
     bool FacciaRisposta() const;
     int DeterminaNumeroMassimoRighe(TDataSet &Dataset);
 
-    // Appends rows as the program's dialogs do (a table joined, a lock),
-    // past the guards that keep the user from adding rows.
+    // Appends rows as the program's dialogs append them (a table joined,
+    // its links and fields), past the guards that keep the user from
+    // adding rows.
     void AggiungiRighe(const QList<RigaQuery> &Righe);
 
     // --- the user's commands, each as its control runs it
