@@ -100,17 +100,14 @@ int main(int argc, char **argv)
             campi << campo->FieldName();
         clienti.Close();
         const AggiuntaTabella::Righe righe = AggiuntaTabella::RigheDaRiportare(
-            LeggiRigheQuery(f.TabIntTmp), QStringLiteral("CLIENTI"), QString(), AggiuntaTabella::Left,
+            LeggiRigheQuery(f.tabIntTmp()), QStringLiteral("CLIENTI"), QString(), AggiuntaTabella::Left,
             {{QStringLiteral("CODICEPAGAMENTO"), QStringLiteral("CODICEPAGAMENTO")}}, campi);
-        f.InElaborazione = true;
-        for (const RigaQuery &riga : righe.Nuove)
-            AggiungiRigaQuery(f.TabIntTmp, riga);
-        f.InElaborazione = false;
+        f.AggiungiRighe(righe.Nuove);
         f.ButtonSelezionaTuttoClick();
         f.ButtonEseguiInterrogazioneClick();
         if (!f.FacciaRisposta())
             throw std::runtime_error("la query non è stata eseguita: " + scripted.messages().join('\n').toStdString());
-        const QString sql = f.TabRispTmp.Query().SQL().join(QLatin1Char(' '));
+        const QString sql = f.tabRispTmp().Query().SQL().join(QLatin1Char(' '));
         std::printf("risposta: %s\n", qPrintable(sql.simplified()));
 
         // The same rows counted and summed straight through the client.

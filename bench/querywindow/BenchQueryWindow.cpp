@@ -207,6 +207,12 @@ struct VistaBase
     }
 };
 
+// The window's answer grid, found by its name as a user's script finds it.
+QTableView *grigliaRisposta(TIBLQueryForm &f)
+{
+    return f.findChild<QTableView *>(QStringLiteral("DBGrid2"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -307,9 +313,9 @@ int main(int argc, char **argv)
                 dipingi(f);
                 f.ButtonEseguiInterrogazioneClick();
                 f.grab();
-                sql = f.TabRispTmp.Query().SQL().join(QLatin1Char('\n'));
+                sql = f.tabRispTmp().Query().SQL().join(QLatin1Char('\n'));
                 dimensione = f.size();
-                geometria = Geometria::di(*f.DBGrid2);
+                geometria = Geometria::di(*grigliaRisposta(f));
                 VistaBase(dimensione, geometria).mostra(api, sql, righeSchermata);
             }
             qint64 righeFinestra = 0, righeMotore = 0;
@@ -338,7 +344,7 @@ int main(int argc, char **argv)
                                });
                                esecuzione.push_back(soloEsecuzione);
                                memoria = memoriaMB() - prima;
-                               righeFinestra = f.TabRispTmp.DataSet().RecordCount();
+                               righeFinestra = f.tabRispTmp().DataSet().RecordCount();
                            },
                            [&] { base.misura([&] { vista.mostra(api, sql, righeSchermata); }); },
                            [&] { baseQt.misura([&] { vistaQt.mostra(api, sql, righeSchermata); }); },
@@ -379,9 +385,9 @@ int main(int argc, char **argv)
         TIBLQueryForm f(nullptr, tabella, work, work, QStringLiteral("DEMO"), db, 0);
         dipingi(f);
         f.ButtonEseguiInterrogazioneClick();
-        const QStringList sql = f.TabRispTmp.Query().SQL();
+        const QStringList sql = f.tabRispTmp().Query().SQL();
         const QString risposta = sql.join('\n');
-        VistaBase vistaGriglia(f.DBGrid2->size(), Geometria::di(*f.DBGrid2));
+        VistaBase vistaGriglia(grigliaRisposta(f)->size(), Geometria::di(*grigliaRisposta(f)));
         bench::Serie nrec, nrecBase, somma, sommaBase, ordine, ordineBase;
         QString sommaMostrata, sommaClient;
         for (int i = 0; i < 5; ++i) {
@@ -416,7 +422,7 @@ int main(int argc, char **argv)
                            });
                            ordine.misura([&] {
                                f.ButtonOrdinaClick();
-                               f.DBGrid2->grab();
+                               grigliaRisposta(f)->grab();
                            });
                        },
                        [&] {

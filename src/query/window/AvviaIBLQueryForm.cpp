@@ -96,14 +96,11 @@ void AvviaIBLQueryForm(TIBTable *Tabella, TIBDatabase *Database, const QString &
     {
         TIBLQueryForm finestra(nullptr, *tabellaQuery, cartelle.BinDir, cartelle.DirLavoro, SezioneIni,
                                *databaseQuery, NumUtente);
-        finestra.Opzione = Opzione;
-        finestra.PercorsoIni = cartelle.PercorsoIni;
-        finestra.Testo = Testo;
-        if (storico) {
-            finestra.ModalitaStorico = true;
-            finestra.Codice1 = Storico.Codice1;
-            finestra.Codice2 = Storico.Codice2;
-        }
+        finestra.setOpzione(Opzione);
+        finestra.setPercorsoIni(cartelle.PercorsoIni);
+        finestra.setTesto(Testo);
+        if (storico)
+            finestra.setStorico(Storico.Codice1, Storico.Codice2);
         ui::current().runModal(finestra);
     }
 

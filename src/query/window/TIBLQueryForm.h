@@ -29,6 +29,7 @@ class StampaQuery;
 class TIBFQuerForm;
 class StoricoFinestraQuery;
 class TTabXForm;
+struct RigaQuery;
 
 // What the print of the answer keeps between prints: cleared whenever the
 // answer's columns, widths, order, grouping or font change.
@@ -49,6 +50,10 @@ struct StatoStampaQuery
 //
 // Every handler catches what it raises and shows it through the UI
 // service; the window stays open.
+//
+// Its state, datasets and controls are its own: the launcher sets what it
+// hands over, callers read what they need through the accessors below and
+// run the user's commands; the controls are found by their object names.
 class TIBLQueryForm : public QWidget
 {
     Q_OBJECT
@@ -58,6 +63,92 @@ public:
                   const QString &SezioneIni, TIBDatabase &Database, int NumUtente);
     ~TIBLQueryForm() override;
 
+    // --- what the launcher sets before the window shows
+    // Runs the query as soon as the window is first activated.
+    void setOpzione(bool Esegui) { Opzione = Esegui; }
+    void setPercorsoIni(const QString &Percorso) { PercorsoIni = Percorso; }
+    // The launcher's free text, handed to the export.
+    void setTesto(const QString &Valore) { Testo = Valore; }
+    // History mode on, the query kept under these codes.
+    void setStorico(int Codice1_, double Codice2_)
+    {
+        ModalitaStorico = true;
+        Codice1 = Codice1_;
+        Codice2 = Codice2_;
+    }
+
+    // --- what the window holds, read as it is now
+    TIBTable &tabella() const { return *Tabella; }
+    TIBDatabase &databaseQuery() const { return *DatabaseQuery; }
+    const QString &nomeTabella() const { return NomeTabella; }
+    const QString &dirLavoro() const { return DirLavoro; }
+    const PercorsiLavoro &percorsi() const { return Percorsi; }
+    // The user's own call context (none without a user, none once closed).
+    TTabXForm *tabXPrivato() const { return TabXPrivato.get(); }
+    TIBFQuerForm *Motore() const { return m_motore.get(); }
+    bool modalitaStorico() const { return ModalitaStorico; }
+    int livelloQuery() const { return LivelloQuery; }
+    bool queryBloccata() const { return QueryBloccata; }
+    bool conParti() const { return ConParti; }
+    // On while the program itself (a dialog, a command) changes the rows.
+    bool inElaborazione() const { return InElaborazione; }
+    bool vistaUnRecord() const { return VistaUnRecord; }
+    // The widest value of the one-record view.
+    int valorePiuLargo() const { return ValorePiuLargo; }
+    // The query rows, as DBGrid1 shows and edits them: their guards refuse
+    // a row added, and a change to a row of tables, links or markers.
+    TMemoryData &tabIntTmp() { return TabIntTmp; }
+    // The answer of the last run.
+    RispostaQuery &tabRispTmp() { return TabRispTmp; }
+    // What the print keeps between prints (a print that designed its
+    // project leaves it current until the answer's look changes).
+    StatoStampaQuery &statoStampa() { return Stampa; }
+    // The dataset DBGrid2 shows now (the answer, or the one-record rows).
+    TDataSet *DatasetMostrato() const;
+    bool FacciaRisposta() const;
+    int DeterminaNumeroMassimoRighe(TDataSet &Dataset);
+
+    // Appends rows as the program's dialogs append them (a table joined,
+    // its links and fields), past the guards that keep the user from
+    // adding rows.
+    void AggiungiRighe(const QList<RigaQuery> &Righe);
+
+    // --- the user's commands, each as its control runs it
+    void FormActivate();
+    void SettaggioControlli();
+    void ButtonChiudiClick();
+    void ButtonEseguiInterrogazioneClick();
+    void ButtonRitornaQueryClick();
+    // The keys of DBGrid1 (F3 to F10) on the current row.
+    void DBGrid1KeyUp(int Tasto);
+    void DBGrid1DblClick();
+    void SelezionaRigaInt();
+    void ButtonSelezionaTuttoClick();
+    void ButtonDeselezionaTuttoClick();
+    void ButtonEliminaTClick();
+    void ButtonElabAvanzateClick();
+    void ButtonCountClick();
+    void ButtonSumClick();
+    void Inseriscisommaconraggruppamentocorrente1Click();
+    void CopiaSqlnelclipboard1Click();
+    void AggiungiUnioneQuery();
+    void DBGrid2KeyUp(int Tasto);
+    void ButtonNumeroRecordClick();
+    void ButtonSommaClick();
+    void ButtonOrdinaClick();
+    void ButtonFontClick();
+    // The fields of the query's tables present in the rows (the advanced
+    // menu's "CampiVisibili").
+    void MostraCampiVisibili();
+    // Each tells its failure and leaves the window on the query it was on.
+    bool PassaAQuerySuccessiva();
+
+protected:
+    bool event(QEvent *Evento) override;
+    void closeEvent(QCloseEvent *Evento) override;
+    bool eventFilter(QObject *Oggetto, QEvent *Evento) override;
+
+private:
     // --- state
     TIBTable *Tabella;
     QString NomeTabella;
@@ -71,7 +162,6 @@ public:
     bool Opzione = false;
     QString PercorsoIni;
     QString Testo;
-    TIBFQuerForm *Motore() const { return m_motore.get(); }
     int LivelloQuery = 0;
     double CodiceSuccessiva = 0;
     bool ModalitaStorico = false;
@@ -140,24 +230,12 @@ public:
     QAction *Inseriscisommaconraggruppamentocorrente1;
 
     // --- the faces
-    bool FacciaRisposta() const;
-    void FormActivate();
-    void ButtonChiudiClick();
-    void ButtonEseguiInterrogazioneClick();
     void SettaFormRisposta();
-    void ButtonRitornaQueryClick();
-    void SettaggioControlli();
     void Panel5Resize();
 
     // --- the query rows
-    // The keys of DBGrid1 (F3 to F10) on the current row.
-    void DBGrid1KeyUp(int Tasto);
-    void DBGrid1DblClick();
-    void ButtonSelezionaTuttoClick();
-    void ButtonDeselezionaTuttoClick();
     void Precedente1Click();
     void Successiva1Click();
-    void SelezionaRigaInt();
     void MettiParentesi();
     void InserisciNomeCampo();
     void InserisciRange();
@@ -172,21 +250,9 @@ public:
     bool EseguiInterrogazioneCorrente();
 
     // --- the tools of the query face
-    void ButtonEliminaTClick();
-    void ButtonElabAvanzateClick();
-    void ButtonCountClick();
-    void ButtonSumClick();
-    void Inseriscisommaconraggruppamentocorrente1Click();
-    void CopiaSqlnelclipboard1Click();
-    void AggiungiUnioneQuery();
     void EliminaUltimaQueryAffiancata();
 
     // --- the answer
-    void DBGrid2KeyUp(int Tasto);
-    void ButtonNumeroRecordClick();
-    void ButtonSommaClick();
-    void ButtonOrdinaClick();
-    void ButtonFontClick();
     void ButtonGraficoClick();
     void ButtonStampaClick();
     void ButtonEsportaClick();
@@ -196,18 +262,12 @@ public:
     // temporary project made stale.
     void ButtonCappottaClick();
     void PopupMostraClick(int Campo);
-    int DeterminaNumeroMassimoRighe(TDataSet &Dataset);
-    // The dataset DBGrid2 shows now (the answer, or the one-record rows).
-    TDataSet *DatasetMostrato() const;
     // Shows the answer the answer object holds now (after a run, an order,
     // an aspect reset).
     void SeguiRisposta();
 
-    // --- the tables of the query: a table joined, the visible fields
+    // --- the tables of the query: a table joined
     void ButtonAggiungiTClick();
-    // The fields of the query's tables present in the rows (the advanced
-    // menu's "CampiVisibili").
-    void MostraCampiVisibili();
 
     // Runs a handler's work: an abort is silent, any other error is shown.
     static void Protetto(const std::function<void()> &Lavoro);
@@ -218,18 +278,11 @@ public:
     void LiberaQuerySuccessive();
     void MostraF11F12();
     // Each tells its failure and leaves the window on the query it was on.
-    bool PassaAQuerySuccessiva();
     bool PassaAQueryPrecedente(bool Chiedi = true);
     bool EliminaUltimaQuerySuccessiva();
     // Made on first use.
     StoricoFinestraQuery &Storico();
 
-protected:
-    bool event(QEvent *Evento) override;
-    void closeEvent(QCloseEvent *Evento) override;
-    bool eventFilter(QObject *Oggetto, QEvent *Evento) override;
-
-private:
     void creaControlli();
     void collegaComandiTabelle();
     void collegaGriglia1();

@@ -1,9 +1,11 @@
 // The tables of the query: a table joined ("&Aggiungi tabella") and the
-// fields of the query's tables present in the rows (the visible fields).
+// fields of the query's tables present in the rows (the visible fields),
+// and rows appended as the program's dialogs append them.
 
 #include "query/window/TIBLQueryForm.h"
 
 #include "platform/ui/UiService.h"
+#include "query/QueryRows.h"
 #include "query/window/dialogs/TIBAggForm.h"
 #include "query/window/dialogs/TIBCamVisForm.h"
 
@@ -40,6 +42,13 @@ void TIBLQueryForm::ButtonAggiungiTClick()
     InElaborazioneFinche elaborazione(InElaborazione);
     TIBAggForm form(this, TabIntTmp, *Tabella, PercorsoTabelle, DirLavoro, BinDir, SezioneIni);
     form.ShowModal();
+}
+
+void TIBLQueryForm::AggiungiRighe(const QList<RigaQuery> &Righe)
+{
+    InElaborazioneFinche elaborazione(InElaborazione);
+    for (const RigaQuery &riga : Righe)
+        AggiungiRigaQuery(TabIntTmp, riga);
 }
 
 void TIBLQueryForm::MostraCampiVisibili()

@@ -83,11 +83,11 @@ TEST_F(QueryFormTest, AvvioApreEChiudeLaSuaConnessione)
     m_ui.modalHandlers.enqueue([&](QWidget &w) {
         auto &f = dynamic_cast<TIBLQueryForm &>(w);
         titolo = f.windowTitle();
-        lavoro = f.DirLavoro;
+        lavoro = f.dirLavoro();
         durante = collegamenti();
-        EXPECT_NE(f.DatabaseQuery, &Archivio());
-        EXPECT_NE(f.Tabella, &m_tabella);
-        f.ButtonChiudi->click();
+        EXPECT_NE(&f.databaseQuery(), &Archivio());
+        EXPECT_NE(&f.tabella(), &m_tabella);
+        test::controllo<QPushButton>(f, "ButtonChiudi").click();
         EXPECT_EQ(f.Motore(), nullptr);
         return 0;
     });

@@ -27,11 +27,11 @@ TEST_F(ContestoPrivatoTest, UtenteConContestoProprioLiberatoAllaChiusura)
     const QString attesoArchivio = context(1)->CaricaParametro(QStringLiteral("Archivio"));
     {
         TIBLQueryForm f(nullptr, tabella, dir.path(), dir.path(), QStringLiteral("DITTA1"), db, 1);
-        ASSERT_TRUE(f.TabXPrivato);
-        EXPECT_EQ(f.TabXPrivato->GetNumUser(), 1);
-        EXPECT_EQ(f.TabXPrivato->GetV(QStringLiteral("Archivio")), attesoArchivio);
+        ASSERT_TRUE(f.tabXPrivato());
+        EXPECT_EQ(f.tabXPrivato()->GetNumUser(), 1);
+        EXPECT_EQ(f.tabXPrivato()->GetV(QStringLiteral("Archivio")), attesoArchivio);
         f.ButtonChiudiClick();
-        EXPECT_FALSE(f.TabXPrivato);
+        EXPECT_FALSE(f.tabXPrivato());
         EXPECT_EQ(f.Motore(), nullptr);
     }
     tabella.Close();

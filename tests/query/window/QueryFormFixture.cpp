@@ -2,9 +2,15 @@
 
 #include "platform/dataset/Field.h"
 #include "query/QueryRows.h"
+#include "query/window/dialogs/TBloccaQForm.h"
+#include "query/window/dialogs/TElabAvanForm.h"
 
 #include "support/ScratchDatabase.h"
 #include "support/SqlStatements.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace korvaf::test {
 
@@ -103,13 +109,13 @@ TIBLQueryForm &QueryFormTest::finestra()
 
 void QueryFormTest::vaiA(const QString &Nome)
 {
-    TMemoryData &righe = finestra().TabIntTmp;
+    TMemoryData &righe = finestra().tabIntTmp();
     ASSERT_TRUE(righe.Locate(QStringLiteral("Nome"), Nome, {})) << Nome.toStdString();
 }
 
 QString QueryFormTest::condizione(const QString &Nome)
 {
-    for (const RigaQuery &riga : LeggiRigheQuery(finestra().TabIntTmp))
+    for (const RigaQuery &riga : LeggiRigheQuery(finestra().tabIntTmp()))
         if (riga.Nome == Nome)
             return riga.Condizione;
     return QStringLiteral("<nessuna riga>");
@@ -117,7 +123,7 @@ QString QueryFormTest::condizione(const QString &Nome)
 
 int QueryFormTest::mostra(const QString &Nome)
 {
-    for (const RigaQuery &riga : LeggiRigheQuery(finestra().TabIntTmp))
+    for (const RigaQuery &riga : LeggiRigheQuery(finestra().tabIntTmp()))
         if (riga.Nome == Nome)
             return riga.Mostra;
     return -1;
@@ -126,9 +132,34 @@ int QueryFormTest::mostra(const QString &Nome)
 void QueryFormTest::aggiungiRiga(int Mostra, const QString &Nome, const QString &Condizione)
 {
     TIBLQueryForm &f = finestra();
-    f.InElaborazione = true;
-    AggiungiRigaQuery(f.TabIntTmp, {f.TabIntTmp.RecordCount() + 1, Nome, Mostra, Condizione});
-    f.InElaborazione = false;
+    f.AggiungiRighe({{f.tabIntTmp().RecordCount() + 1, Nome, Mostra, Condizione}});
+}
+
+void QueryFormTest::sceltaMenu(const char *Pulsante)
+{
+    m_ui.modalHandlers.enqueue([Pulsante](QWidget &w) {
+        auto &menu = dynamic_cast<TElabAvanForm &>(w);
+        EXPECT_EQ(menu.ButtonAggiungiQueryAffiancata->text(), QStringLiteral("Affiancamento tramite UNION"));
+        menu.findChild<QPushButton *>(QString::fromLatin1(Pulsante))->click();
+        return ui::modalResult(w);
+    });
+}
+
+void QueryFormTest::blocca(const QString &Chiave)
+{
+    sceltaMenu("ButtonBloccaQuery");
+    m_ui.modalHandlers.enqueue([Chiave](QWidget &w) {
+        auto &form = dynamic_cast<TBloccaQForm &>(w);
+        form.ButtonQueryBloccata->click();
+        if (!Chiave.isEmpty()) {
+            form.ButtonBloccoConChiave->click();
+            form.EditChiave->setText(Chiave);
+            form.ButtonAccettaChiave->click();
+        }
+        form.ButtonOK->click();
+        return form.result();
+    });
+    finestra().ButtonElabAvanzateClick();
 }
 
 QStringList QueryFormTest::righeMostrate()

@@ -4,6 +4,7 @@
 #include "platform/dataset/ApplicationException.h"
 #include "platform/dataset/Field.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBrush>
 #include <QTest>
@@ -30,22 +31,22 @@ TEST_F(QueryFormTest, CreazioneRigheDalleColonneEDidascalia)
     TIBLQueryForm &f = finestra();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Query - Ditta: DEMO"));
     EXPECT_EQ(f.objectName(), QStringLiteral("IBLQueryForm"));
-    const QList<RigaQuery> righe = LeggiRigheQuery(f.TabIntTmp);
+    const QList<RigaQuery> righe = LeggiRigheQuery(f.tabIntTmp());
     ASSERT_EQ(righe.size(), 9);
     EXPECT_EQ(righe.first(), (RigaQuery{1, QStringLiteral("NUMERO"), 1, QString()}));
     EXPECT_EQ(righe.last(), (RigaQuery{9, QStringLiteral("FOTO"), 1, QString()}));
-    EXPECT_EQ(f.NomeTabella, QStringLiteral("ORDINI"));
-    EXPECT_FALSE(f.TabXPrivato);
-    EXPECT_FALSE(f.ModalitaStorico);
-    EXPECT_EQ(f.Percorsi.RispTmp, m_lavoro->path() + QStringLiteral("/QUERY/RISPTMP"));
-    EXPECT_EQ(f.Percorsi.TestAtt, m_lavoro->path() + QStringLiteral("/STAMPE/TEXT/TESTATT"));
+    EXPECT_EQ(f.nomeTabella(), QStringLiteral("ORDINI"));
+    EXPECT_FALSE(f.tabXPrivato());
+    EXPECT_FALSE(f.modalitaStorico());
+    EXPECT_EQ(f.percorsi().RispTmp, m_lavoro->path() + QStringLiteral("/QUERY/RISPTMP"));
+    EXPECT_EQ(f.percorsi().TestAtt, m_lavoro->path() + QStringLiteral("/STAMPE/TEXT/TESTATT"));
     // The query face, its buttons on, the answer's off.
     f.SettaggioControlli();
     EXPECT_FALSE(f.FacciaRisposta());
-    EXPECT_TRUE(f.ButtonEseguiInterrogazione->isEnabled());
-    EXPECT_FALSE(f.ButtonSomma->isEnabled());
-    EXPECT_TRUE(f.DBGrid2->isHidden());
-    EXPECT_TRUE(f.LabelF3->isHidden());
+    EXPECT_TRUE(controllo<QPushButton>("ButtonEseguiInterrogazione").isEnabled());
+    EXPECT_FALSE(controllo<QPushButton>("ButtonSomma").isEnabled());
+    EXPECT_TRUE(controllo<TCSDGrid>("DBGrid2").isHidden());
+    EXPECT_TRUE(controllo<QLabel>("LabelF3").isHidden());
 }
 
 TEST_F(QueryFormTest, F3ScambiaMostraSoloSuiCampiESeLibera)
@@ -59,7 +60,10 @@ TEST_F(QueryFormTest, F3ScambiaMostraSoloSuiCampiESeLibera)
     vaiA(QStringLiteral("QTA5"));
     finestra().DBGrid1KeyUp(Qt::Key_F3);
     EXPECT_EQ(mostra(QStringLiteral("QTA5")), 5);
-    finestra().QueryBloccata = true;
+    EXPECT_TRUE(m_ui.messages().isEmpty());
+    blocca();
+    ASSERT_TRUE(finestra().queryBloccata());
+    m_ui.records.clear();
     vaiA(QStringLiteral("DATA"));
     finestra().DBGrid1KeyUp(Qt::Key_F3);
     finestra().DBGrid1DblClick();
@@ -70,13 +74,16 @@ TEST_F(QueryFormTest, F3ScambiaMostraSoloSuiCampiESeLibera)
 TEST_F(QueryFormTest, SelezionaEDeselezionaTuttoERifiutoSeBloccata)
 {
     finestra().ButtonDeselezionaTuttoClick();
-    for (const RigaQuery &riga : LeggiRigheQuery(finestra().TabIntTmp))
+    for (const RigaQuery &riga : LeggiRigheQuery(finestra().tabIntTmp()))
         EXPECT_EQ(riga.Mostra, 0) << riga.Nome.toStdString();
-    EXPECT_EQ(finestra().TabIntTmp.FieldByName(QStringLiteral("Numero"))->AsInteger(), 1);
+    EXPECT_EQ(finestra().tabIntTmp().FieldByName(QStringLiteral("Numero"))->AsInteger(), 1);
     finestra().ButtonSelezionaTuttoClick();
-    for (const RigaQuery &riga : LeggiRigheQuery(finestra().TabIntTmp))
+    for (const RigaQuery &riga : LeggiRigheQuery(finestra().tabIntTmp()))
         EXPECT_EQ(riga.Mostra, 1) << riga.Nome.toStdString();
-    finestra().QueryBloccata = true;
+    EXPECT_TRUE(m_ui.messages().isEmpty());
+    blocca();
+    ASSERT_TRUE(finestra().queryBloccata());
+    m_ui.records.clear();
     finestra().ButtonDeselezionaTuttoClick();
     EXPECT_EQ(m_ui.messages(), QStringList{QStringLiteral("Attenzione: operazione non possibile, la Query è bloccata!")});
     EXPECT_EQ(mostra(QStringLiteral("NUMERO")), 1);
@@ -87,7 +94,7 @@ TEST_F(QueryFormTest, F4EF5ScrivonoLaCondizione)
     vaiA(QStringLiteral("QTA"));
     finestra().DBGrid1KeyUp(Qt::Key_F4);
     EXPECT_EQ(condizione(QStringLiteral("QTA")), QStringLiteral("("));
-    finestra().DBGrid1->Modello().setData(QModelIndex(), QVariant()); // nothing happens on no cell
+    controllo<TCSDGrid>("DBGrid1").Modello().setData(QModelIndex(), QVariant()); // nothing happens on no cell
     finestra().DBGrid1KeyUp(Qt::Key_F5);
     EXPECT_EQ(condizione(QStringLiteral("QTA")), QStringLiteral("(QTA"));
     finestra().DBGrid1KeyUp(Qt::Key_F4);
@@ -98,7 +105,7 @@ TEST_F(QueryFormTest, CondizioneScrittaNellaGrigliaEGuardieDelleRighe)
 {
     TIBLQueryForm &f = finestra();
     aggiungiRiga(tiporiga::TabellaSinistra, QStringLiteral("CLIENTI = A"));
-    ModelloGriglia &modello = f.DBGrid1->Modello();
+    ModelloGriglia &modello = controllo<TCSDGrid>("DBGrid1").Modello();
     int colonnaCondizione = -1;
     for (int i = 0; i < modello.columnCount(); ++i)
         if (modello.NomeCampo(i) == QLatin1String("Condizione"))
@@ -113,7 +120,7 @@ TEST_F(QueryFormTest, CondizioneScrittaNellaGrigliaEGuardieDelleRighe)
     EXPECT_EQ(condizione(QStringLiteral("CLIENTI = A")), QString());
     EXPECT_TRUE(m_ui.messages().isEmpty());
     // A new row by the user is refused too.
-    EXPECT_THROW(f.TabIntTmp.Append(), EAbort);
+    EXPECT_THROW(f.tabIntTmp().Append(), EAbort);
     // Rows are coloured by their kind.
     EXPECT_EQ(modello.data(modello.index(9, colonnaCondizione), Qt::BackgroundRole).value<QBrush>().color(),
               QColor(Qt::red));
@@ -210,16 +217,21 @@ TEST_F(QueryFormTest, F9UnBiancoPerACapoEBloccata)
     });
     finestra().DBGrid1KeyUp(Qt::Key_F9);
     EXPECT_EQ(condizione(QStringLiteral("QTA")), QStringLiteral("(QTA>1) AND (QTA<3)"));
-    finestra().QueryBloccata = true;
+    EXPECT_EQ(m_ui.records.size(), 1);
+    blocca();
+    ASSERT_TRUE(finestra().queryBloccata());
+    m_ui.records.clear();
+    vaiA(QStringLiteral("QTA"));
     finestra().DBGrid1KeyUp(Qt::Key_F9);
-    EXPECT_EQ(m_ui.records.size(), 1); // no second editor
+    EXPECT_TRUE(m_ui.records.isEmpty()); // no second editor
 }
 
 TEST_F(QueryFormTest, CondizioneOltreIlLimiteDettaENonScritta)
 {
     vaiA(QStringLiteral("CLIENTE"));
     const QString lunga(1020, QLatin1Char('x'));
-    finestra().DBGrid1->Modello().setData(finestra().DBGrid1->Modello().index(1, 3), lunga);
+    ModelloGriglia &modello = controllo<TCSDGrid>("DBGrid1").Modello();
+    modello.setData(modello.index(1, 3), lunga);
     ASSERT_EQ(condizione(QStringLiteral("CLIENTE")), lunga);
     finestra().DBGrid1KeyUp(Qt::Key_F5);
     EXPECT_EQ(condizione(QStringLiteral("CLIENTE")), lunga);
@@ -230,14 +242,14 @@ TEST_F(QueryFormTest, CondizioneOltreIlLimiteDettaENonScritta)
 TEST_F(QueryFormTest, F11ChiudeF12Esegue)
 {
     TIBLQueryForm &f = finestra();
-    f.Successiva1->trigger();
+    controllo<QAction>("Successiva1").trigger();
     EXPECT_TRUE(f.FacciaRisposta());
     // On the answer face both do nothing.
-    f.Precedente1->trigger();
-    EXPECT_TRUE(f.TabIntTmp.Active());
+    controllo<QAction>("Precedente1").trigger();
+    EXPECT_TRUE(f.tabIntTmp().Active());
     f.ButtonRitornaQueryClick();
-    f.Precedente1->trigger();
-    EXPECT_FALSE(f.TabIntTmp.Active()); // closed: the window closed
+    controllo<QAction>("Precedente1").trigger();
+    EXPECT_FALSE(f.tabIntTmp().Active()); // closed: the window closed
     EXPECT_EQ(f.Motore(), nullptr);
 }
 
@@ -262,13 +274,14 @@ namespace {
 TEST_F(QueryFormTest, TastiPremutiAgisconoUnaVolta)
 {
     TIBLQueryForm &f = finestra();
+    TCSDGrid &griglia = controllo<TCSDGrid>("DBGrid1");
     f.show();
     QApplication::setActiveWindow(&f);
-    f.DBGrid1->setFocus();
+    griglia.setFocus();
     vaiA(QStringLiteral("CLIENTE"));
-    QTest::keyClick(f.DBGrid1, Qt::Key_F3);
+    QTest::keyClick(&griglia, Qt::Key_F3);
     EXPECT_EQ(mostra(QStringLiteral("CLIENTE")), 0);
-    QTest::keyClick(f.DBGrid1, Qt::Key_F12);
+    QTest::keyClick(&griglia, Qt::Key_F12);
     EXPECT_TRUE(f.FacciaRisposta()) << m_ui.messages().join('\n').toStdString();
     f.close();
 }

@@ -27,6 +27,9 @@ namespace {
 class QueryFormRispostaTest : public QueryFormTest
 {
 protected:
+    // The answer's grid.
+    TCSDGrid &griglia() { return controllo<TCSDGrid>("DBGrid2"); }
+
     // Shows only the fields named, each with its condition.
     void soloCampi(const QStringList &Campi, const QHash<QString, QString> &Condizioni = {})
     {
@@ -38,9 +41,9 @@ protected:
         }
         for (auto it = Condizioni.begin(); it != Condizioni.end(); ++it) {
             vaiA(it.key());
-            f.TabIntTmp.Edit();
-            f.TabIntTmp.FieldByName(QStringLiteral("Condizione"))->SetAsString(it.value());
-            f.TabIntTmp.Post();
+            f.tabIntTmp().Edit();
+            f.tabIntTmp().FieldByName(QStringLiteral("Condizione"))->SetAsString(it.value());
+            f.tabIntTmp().Post();
         }
     }
 
@@ -68,17 +71,17 @@ TEST_F(QueryFormRispostaTest, EsecuzioneMostraLaRispostaEConta)
               {{QStringLiteral("CLIENTE"), QStringLiteral("ross")}});
     f.ButtonEseguiInterrogazioneClick();
     ASSERT_TRUE(f.FacciaRisposta());
-    EXPECT_EQ(f.DatasetMostrato(), &f.TabRispTmp.DataSet());
+    EXPECT_EQ(f.DatasetMostrato(), &f.tabRispTmp().DataSet());
     EXPECT_EQ(righeMostrate(), (QStringList{"1|ROSSI", "3|ROSSI"}));
-    EXPECT_TRUE(f.ButtonSomma->isEnabled());
-    EXPECT_FALSE(f.ButtonEseguiInterrogazione->isEnabled());
-    EXPECT_FALSE(f.LabelF3->isHidden());
-    EXPECT_TRUE(f.LabelF6->isHidden());
+    EXPECT_TRUE(controllo<QPushButton>("ButtonSomma").isEnabled());
+    EXPECT_FALSE(controllo<QPushButton>("ButtonEseguiInterrogazione").isEnabled());
+    EXPECT_FALSE(controllo<QLabel>("LabelF3").isHidden());
+    EXPECT_TRUE(controllo<QLabel>("LabelF6").isHidden());
     f.ButtonNumeroRecordClick();
     EXPECT_EQ(m_ui.messages(), QStringList{QStringLiteral("Numero record presenti: 2")});
     f.ButtonRitornaQueryClick();
     EXPECT_FALSE(f.FacciaRisposta());
-    EXPECT_TRUE(f.ButtonEseguiInterrogazione->isEnabled());
+    EXPECT_TRUE(controllo<QPushButton>("ButtonEseguiInterrogazione").isEnabled());
 }
 
 TEST_F(QueryFormRispostaTest, CondizioneErrataLasciaLaFacciaQuery)
@@ -96,7 +99,7 @@ TEST_F(QueryFormRispostaTest, OpzioneEsegueSoloAllaPrimaAttivazione)
 {
     TIBLQueryForm &f = finestra();
     soloCampi({QStringLiteral("NUMERO")}, {{QStringLiteral("QTA"), QStringLiteral("(QTA >>> 1)")}});
-    f.Opzione = true;
+    f.setOpzione(true);
     f.FormActivate();
     f.FormActivate();
     f.FormActivate();
@@ -111,22 +114,22 @@ TEST_F(QueryFormRispostaTest, TastiDellaRispostaF3F4F5)
     soloCampi({QStringLiteral("NUMERO"), QStringLiteral("CLIENTE"), QStringLiteral("PREZZO")});
     f.ButtonEseguiInterrogazioneClick();
     ASSERT_TRUE(f.FacciaRisposta());
-    f.DBGrid2->SetSelectedIndex(1);
+    griglia().SetSelectedIndex(1);
     f.DBGrid2KeyUp(Qt::Key_F3);
     EXPECT_EQ(campiMostrati(), (QStringList{"NUMERO", "PREZZO"}));
-    EXPECT_TRUE(f.DBGrid2->isColumnHidden(1));
-    f.DBGrid2->SetSelectedIndex(0);
+    EXPECT_TRUE(griglia().isColumnHidden(1));
+    griglia().SetSelectedIndex(0);
     f.DBGrid2KeyUp(Qt::Key_F3);
-    f.DBGrid2->SetSelectedIndex(2);
+    griglia().SetSelectedIndex(2);
     f.DBGrid2KeyUp(Qt::Key_F3);
     // The last visible column stays.
     EXPECT_EQ(campiMostrati(), (QStringList{"PREZZO"}));
     f.DBGrid2KeyUp(Qt::Key_F4);
     EXPECT_EQ(campiMostrati(), (QStringList{"NUMERO", "CLIENTE", "PREZZO"}));
-    EXPECT_FALSE(f.DBGrid2->isColumnHidden(1));
+    EXPECT_FALSE(griglia().isColumnHidden(1));
     // F5 steps the grouping of the float column: 1, 2, 0.
-    ModelloGriglia &m = f.DBGrid2->Modello();
-    f.DBGrid2->SetSelectedIndex(2);
+    ModelloGriglia &m = griglia().Modello();
+    griglia().SetSelectedIndex(2);
     const QModelIndex cella = m.index(0, 2);
     f.DBGrid2KeyUp(Qt::Key_F5);
     EXPECT_EQ(m.data(cella).toString(), QStringLiteral("1.234,50"));
@@ -148,11 +151,11 @@ TEST_F(QueryFormRispostaTest, OrdineSullaQuerySostituitoETolto)
     f.ButtonNumeroRecordClick();
     EXPECT_EQ(m_ui.messages(), QStringList{QStringLiteral("Numero record presenti: 4")});
     ordina({1, 0}, false);
-    const QStringList sql = f.TabRispTmp.Query().SQL();
+    const QStringList sql = f.tabRispTmp().Query().SQL();
     EXPECT_EQ(sql.count(QStringLiteral("ORDER BY")), 1);
     EXPECT_EQ(righeMostrate(), (QStringList{"2|BIANCHI|20", "1|ROSSI|100,5", "3|ROSSI|5,25", "4|VERDI|7"}));
     ordina({}, false);
-    EXPECT_FALSE(f.TabRispTmp.Query().SQL().join(' ').contains(QStringLiteral("ORDER BY")));
+    EXPECT_FALSE(f.tabRispTmp().Query().SQL().join(' ').contains(QStringLiteral("ORDER BY")));
     EXPECT_FALSE(f.Motore()->OrdineAggiunto());
 }
 
@@ -162,16 +165,16 @@ TEST_F(QueryFormRispostaTest, AspettoDopoLOrdinePerNomeConColonnaSpostata)
     soloCampi({QStringLiteral("NUMERO"), QStringLiteral("CLIENTE"), QStringLiteral("TOTALE")});
     f.ButtonEseguiInterrogazioneClick();
     ASSERT_TRUE(f.FacciaRisposta());
-    TDataSet &r = f.TabRispTmp.DataSet();
+    TDataSet &r = f.tabRispTmp().DataSet();
     r.FieldByName(QStringLiteral("CLIENTE"))->SetDisplayWidth(3);
-    f.DBGrid2->SpostaColonna(2, 0); // TOTALE first
+    griglia().SpostaColonna(2, 0); // TOTALE first
     ordina({2}, false);
-    TDataSet &dopo = f.TabRispTmp.DataSet();
+    TDataSet &dopo = f.tabRispTmp().DataSet();
     EXPECT_EQ(dopo.FieldList().first()->FieldName(), QStringLiteral("TOTALE"));
     EXPECT_EQ(dopo.FieldByName(QStringLiteral("CLIENTE"))->DisplayWidth(), 3);
     EXPECT_EQ(dopo.FieldByName(QStringLiteral("CLIENTE"))->DisplayLabel(), QStringLiteral("CLI"));
     EXPECT_NE(dopo.FieldByName(QStringLiteral("TOTALE"))->DisplayWidth(), 3);
-    EXPECT_EQ(f.DBGrid2->TitoloColonna(1), QStringLiteral("NUMERO"));
+    EXPECT_EQ(griglia().TitoloColonna(1), QStringLiteral("NUMERO"));
     EXPECT_EQ(righeMostrate().first(), QStringLiteral("5,25|3|ROSSI"));
 }
 
@@ -182,14 +185,14 @@ TEST_F(QueryFormRispostaTest, RispostaInMemoriaOrdinataEAspettoBaseInPosto)
               {{QStringLiteral("TOTALE"), QStringLiteral("(CALC (SOMMAPROG(TOTALE,NUMERO)) AS PROG)")}});
     f.ButtonEseguiInterrogazioneClick();
     ASSERT_TRUE(f.FacciaRisposta()) << m_ui.messages().join('\n').toStdString();
-    ASSERT_TRUE(f.TabRispTmp.InMemoria());
+    ASSERT_TRUE(f.tabRispTmp().InMemoria());
     EXPECT_EQ(righeMostrate(),
               (QStringList{"1|100,5|100,5", "2|20|120,5", "3|5,25|125,75", "4|7|132,75"}));
     ordina({1}, true);
-    EXPECT_EQ(f.DatasetMostrato(), &f.TabRispTmp.DataSet());
+    EXPECT_EQ(f.DatasetMostrato(), &f.tabRispTmp().DataSet());
     EXPECT_EQ(righeMostrate(),
               (QStringList{"1|100,5|100,5", "2|20|120,5", "4|7|132,75", "3|5,25|125,75"}));
-    f.DBGrid2->SetSelectedIndex(0);
+    griglia().SetSelectedIndex(0);
     f.DBGrid2KeyUp(Qt::Key_F3);
     f.DBGrid2KeyUp(Qt::Key_F4);
     EXPECT_EQ(righeMostrate().size(), 4);
@@ -204,28 +207,29 @@ TEST_F(QueryFormRispostaTest, UnRecordConMemoLungoEBlobVuoto)
     f.ButtonEseguiInterrogazioneClick();
     ASSERT_TRUE(f.FacciaRisposta());
     // The memo and the blob have their items in the answer's menu.
-    ASSERT_EQ(f.PopupMenu2->actions().size(), 2);
-    EXPECT_EQ(f.PopupMenu2->actions()[0]->text(), QStringLiteral("Mostra campo NOTE"));
+    ASSERT_EQ(controllo<QMenu>("PopupMenu2").actions().size(), 2);
+    EXPECT_EQ(controllo<QMenu>("PopupMenu2").actions()[0]->text(), QStringLiteral("Mostra campo NOTE"));
     f.DBGrid2KeyUp(Qt::Key_F7);
-    ASSERT_TRUE(f.VistaUnRecord);
-    EXPECT_EQ(f.DatasetMostrato(), &f.TabRecTmp);
+    ASSERT_TRUE(f.vistaUnRecord());
+    EXPECT_NE(f.DatasetMostrato(), &f.tabRispTmp().DataSet());
+    EXPECT_EQ(campiMostrati(), (QStringList{"NomeCampo", "Dato"}));
     const QString cento(100, QLatin1Char('n'));
     EXPECT_EQ(righeMostrate(), (QStringList{"NUMERO|1", "NOTE|" + cento, "NOTE|" + cento,
                                             "NOTE|" + QString(50, QLatin1Char('n')), "FOTO|"}));
-    EXPECT_EQ(f.ValorePiuLargo, 100);
-    EXPECT_FALSE(f.ButtonChiudi1->isHidden());
-    EXPECT_TRUE(f.ButtonSomma->isHidden());
+    EXPECT_EQ(f.valorePiuLargo(), 100);
+    EXPECT_FALSE(controllo<QPushButton>("ButtonChiudi1").isHidden());
+    EXPECT_TRUE(controllo<QPushButton>("ButtonSomma").isHidden());
     // The memo is the second field: in this view it is as wide as the
     // widest value (100), so its 250 characters take 3 lines.
-    EXPECT_EQ(f.DeterminaNumeroMassimoRighe(f.TabRispTmp.DataSet()), 3);
+    EXPECT_EQ(f.DeterminaNumeroMassimoRighe(f.tabRispTmp().DataSet()), 3);
     f.DBGrid2KeyUp(Qt::Key_F7);
-    EXPECT_FALSE(f.VistaUnRecord);
-    EXPECT_EQ(f.DatasetMostrato(), &f.TabRispTmp.DataSet());
-    EXPECT_FALSE(f.ButtonSomma->isHidden());
-    EXPECT_TRUE(f.ButtonChiudi1->isHidden());
-    TField *note = f.TabRispTmp.DataSet().FieldByName(QStringLiteral("NOTE"));
+    EXPECT_FALSE(f.vistaUnRecord());
+    EXPECT_EQ(f.DatasetMostrato(), &f.tabRispTmp().DataSet());
+    EXPECT_FALSE(controllo<QPushButton>("ButtonSomma").isHidden());
+    EXPECT_TRUE(controllo<QPushButton>("ButtonChiudi1").isHidden());
+    TField *note = f.tabRispTmp().DataSet().FieldByName(QStringLiteral("NOTE"));
     note->SetDisplayWidth(50);
-    EXPECT_EQ(f.DeterminaNumeroMassimoRighe(f.TabRispTmp.DataSet()), 5);
+    EXPECT_EQ(f.DeterminaNumeroMassimoRighe(f.tabRispTmp().DataSet()), 5);
     // The memo viewer shows the whole text.
     m_ui.modalHandlers.enqueue([](QWidget &w) {
         auto &memo = dynamic_cast<TMostraMemoForm &>(w);
@@ -234,7 +238,7 @@ TEST_F(QueryFormRispostaTest, UnRecordConMemoLungoEBlobVuoto)
         EXPECT_TRUE(memo.Memo->isReadOnly());
         return 0;
     });
-    f.PopupMenu2->actions()[0]->trigger();
+    controllo<QMenu>("PopupMenu2").actions()[0]->trigger();
     EXPECT_EQ(m_ui.records.last().kind, QStringLiteral("modal"));
 }
 
@@ -262,11 +266,11 @@ TEST_F(QueryFormRispostaTest, SommaEsattaSullaQueryESullaRispostaInMemoria)
     EXPECT_EQ(somma(QStringLiteral("PREZZO")), QStringLiteral("1.236,75"));
     f.ButtonRitornaQueryClick();
     vaiA(QStringLiteral("TOTALE"));
-    f.TabIntTmp.Edit();
-    f.TabIntTmp.FieldByName(QStringLiteral("Condizione"))->SetAsString(QStringLiteral("(CALC (INTEROCSD(TOTALE)) AS INTERO)"));
-    f.TabIntTmp.Post();
+    f.tabIntTmp().Edit();
+    f.tabIntTmp().FieldByName(QStringLiteral("Condizione"))->SetAsString(QStringLiteral("(CALC (INTEROCSD(TOTALE)) AS INTERO)"));
+    f.tabIntTmp().Post();
     f.ButtonEseguiInterrogazioneClick();
-    ASSERT_TRUE(f.TabRispTmp.InMemoria());
+    ASSERT_TRUE(f.tabRispTmp().InMemoria());
     EXPECT_EQ(somma(QStringLiteral("TOTALE")), QStringLiteral("125,75"));
 }
 
@@ -275,15 +279,16 @@ TEST_F(QueryFormRispostaTest, CaratterePerLaRisposta)
     TIBLQueryForm &f = finestra();
     f.ButtonEseguiInterrogazioneClick();
     ASSERT_TRUE(f.FacciaRisposta());
-    f.Stampa.ProgettoCorrente = true;
+    // As a print that designed its project leaves it.
+    f.statoStampa().ProgettoCorrente = true;
     QFont scelto(QStringLiteral("DejaVu Sans Mono"), 14);
     m_ui.fonts.enqueue(scelto);
     f.ButtonFontClick();
-    EXPECT_EQ(f.DBGrid2->font().pointSize(), 14);
-    EXPECT_FALSE(f.Stampa.ProgettoCorrente);
+    EXPECT_EQ(griglia().font().pointSize(), 14);
+    EXPECT_FALSE(f.statoStampa().ProgettoCorrente);
     m_ui.fonts.enqueue(std::nullopt);
     f.ButtonFontClick();
-    EXPECT_EQ(f.DBGrid2->font().pointSize(), 14);
+    EXPECT_EQ(griglia().font().pointSize(), 14);
 }
 
 // "&Stampa", "&Esporta" and "&Grafico" open the print options, the export
@@ -305,13 +310,13 @@ TEST_F(QueryFormRispostaTest, StampaEsportaEGraficoApronoIDialoghiSullaRisposta)
                 aperti << QStringLiteral("grafico");
             return 0;
         });
-    f.ButtonStampa->click();
-    f.ButtonEsporta->click();
-    f.ButtonGrafico->click();
+    controllo<QPushButton>("ButtonStampa").click();
+    controllo<QPushButton>("ButtonEsporta").click();
+    controllo<QPushButton>("ButtonGrafico").click();
     EXPECT_EQ(aperti, (QStringList{"stampa", "esporta", "grafico"}));
     EXPECT_TRUE(m_ui.messages().isEmpty()) << m_ui.messages().join(';').toStdString();
     EXPECT_TRUE(f.FacciaRisposta());
-    EXPECT_TRUE(f.TabRispTmp.DataSet().Active());
+    EXPECT_TRUE(f.tabRispTmp().DataSet().Active());
 }
 
 // A number column of the answer as the grid draws it: plain, then each
@@ -339,9 +344,9 @@ TEST_P(NumeriDellaRisposta, SiMostranoConLeCifreDellaLoroScala)
                {QStringLiteral("TOTALE"), QStringLiteral("(CALC (%1) AS T)").arg(QString::fromLatin1(c.espressione))}});
     f.ButtonEseguiInterrogazioneClick();
     ASSERT_TRUE(f.FacciaRisposta()) << m_ui.messages().join('\n').toStdString();
-    ModelloGriglia &m = f.DBGrid2->Modello();
+    ModelloGriglia &m = griglia().Modello();
     const QModelIndex cella = m.index(0, 1);
-    f.DBGrid2->SetSelectedIndex(1);
+    griglia().SetSelectedIndex(1);
     const QStringList attesi{QString::fromLatin1(c.semplice), QString::fromLatin1(c.dueDecimali),
                              QString::fromLatin1(c.senzaDecimali), QString::fromLatin1(c.semplice)};
     for (qsizetype passo = 0; passo < attesi.size(); ++passo) {
@@ -353,7 +358,7 @@ TEST_P(NumeriDellaRisposta, SiMostranoConLeCifreDellaLoroScala)
     for (int i = 0; i < 2; ++i)
         f.DBGrid2KeyUp(Qt::Key_F5);
     f.DBGrid2KeyUp(Qt::Key_F7);
-    ASSERT_TRUE(f.VistaUnRecord);
+    ASSERT_TRUE(f.vistaUnRecord());
     EXPECT_EQ(righeMostrate(), (QStringList{"NUMERO|1", "T|" + attesi[0]}));
 }
 

@@ -103,7 +103,7 @@ protected:
             elenco.ButtonApri->click();
             return elenco.Risultato;
         });
-        finestra().ButtonAggiungiT->click();
+        controllo<QPushButton>("ButtonAggiungiT").click();
         EXPECT_TRUE(m_ui.modalHandlers.isEmpty());
     }
 };
@@ -118,7 +118,7 @@ TEST_F(QueryFormTabelleTest, CustomersJoinedByCustomerShowTheirNames)
         auto &form = dynamic_cast<TIBAggForm &>(w);
         dialogo = &form;
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Aggiungi tabella - Ditta: DEMO"));
-        EXPECT_TRUE(finestra().InElaborazione);
+        EXPECT_TRUE(finestra().inElaborazione());
         // Compact: the table choice and "Ch&iudi" only.
         EXPECT_FALSE(form.Espansa());
         EXPECT_EQ(form.height(), 120);
@@ -156,10 +156,10 @@ TEST_F(QueryFormTabelleTest, CustomersJoinedByCustomerShowTheirNames)
         elenco.ButtonApri->click();
         return elenco.Risultato;
     });
-    finestra().ButtonAggiungiT->click();
+    controllo<QPushButton>("ButtonAggiungiT").click();
     EXPECT_TRUE(dialogo.isNull()) << "the dialog is freed after use";
-    EXPECT_FALSE(finestra().InElaborazione);
-    const QList<RigaQuery> righe = LeggiRigheQuery(finestra().TabIntTmp);
+    EXPECT_FALSE(finestra().inElaborazione());
+    const QList<RigaQuery> righe = LeggiRigheQuery(finestra().tabIntTmp());
     ASSERT_EQ(righe.size(), 12);
     EXPECT_EQ(righe[9], (RigaQuery{10, QStringLiteral("CLIENTI = A"), tiporiga::TabellaSinistra, {}}));
     EXPECT_EQ(righe[10], (RigaQuery{11, QStringLiteral("A.CODICE"), tiporiga::Collegamento, QStringLiteral("CLIENTE")}));
@@ -196,7 +196,7 @@ TEST_P(ModoJoin, RunsWithTheRowsOfItsKind)
            c.modo);
     if (!c.condizioneCitta.isEmpty()) {
         vaiA(QStringLiteral("A.CITTA"));
-        TMemoryData &righe = finestra().TabIntTmp;
+        TMemoryData &righe = finestra().tabIntTmp();
         righe.Edit();
         righe.FieldByName(QStringLiteral("Condizione"))->SetAsString(c.condizioneCitta);
         righe.Post();
@@ -241,12 +241,14 @@ TEST_F(QueryFormTabelleTest, ASecondJoinByLongNamesRuns)
 
 TEST_F(QueryFormTabelleTest, ALockedQueryOpensNoDialog)
 {
-    finestra().QueryBloccata = true;
-    finestra().ButtonAggiungiT->click();
+    blocca();
+    ASSERT_TRUE(finestra().queryBloccata());
+    m_ui.records.clear();
+    controllo<QPushButton>("ButtonAggiungiT").click();
     EXPECT_EQ(m_ui.messages(), QStringList{QStringLiteral("Attenzione: operazione non possibile, la Query è bloccata!")});
     for (const auto &record : m_ui.records)
         EXPECT_NE(record.kind, QStringLiteral("modal"));
-    EXPECT_EQ(finestra().TabIntTmp.RecordCount(), 9);
+    EXPECT_EQ(finestra().tabIntTmp().RecordCount(), 10); // the nine fields and the lock
 }
 
 TEST_F(QueryFormTabelleTest, ATableJoinedLeftAlreadyIsRefused)
@@ -267,8 +269,8 @@ TEST_F(QueryFormTabelleTest, ATableJoinedLeftAlreadyIsRefused)
         form.ButtonChiudi->click();
         return form.Risultato;
     });
-    finestra().ButtonAggiungiT->click();
-    EXPECT_EQ(finestra().TabIntTmp.RecordCount(), 12);
+    controllo<QPushButton>("ButtonAggiungiT").click();
+    EXPECT_EQ(finestra().tabIntTmp().RecordCount(), 12);
 }
 
 TEST_F(QueryFormTabelleTest, AnnullaGoesBackToCompactAndChiudiAppendsNothing)
@@ -292,8 +294,8 @@ TEST_F(QueryFormTabelleTest, AnnullaGoesBackToCompactAndChiudiAppendsNothing)
         form.ButtonChiudi->click();
         return form.Risultato;
     });
-    finestra().ButtonAggiungiT->click();
-    EXPECT_EQ(finestra().TabIntTmp.RecordCount(), 9);
+    controllo<QPushButton>("ButtonAggiungiT").click();
+    EXPECT_EQ(finestra().tabIntTmp().RecordCount(), 9);
     EXPECT_TRUE(m_ui.messages().isEmpty());
 }
 
@@ -321,9 +323,9 @@ TEST_F(QueryFormTabelleTest, ATableListClosedWithoutAChoiceTakesNoTable)
         elenco.ButtonAnnulla->click();
         return elenco.Risultato;
     });
-    finestra().ButtonAggiungiT->click();
+    controllo<QPushButton>("ButtonAggiungiT").click();
     EXPECT_TRUE(m_ui.modalHandlers.isEmpty());
-    EXPECT_EQ(finestra().TabIntTmp.RecordCount(), 9);
+    EXPECT_EQ(finestra().tabIntTmp().RecordCount(), 9);
 }
 
 TEST_F(QueryFormTabelleTest, ATwentySeventhTableIsRefusedBeforeTheChoice)
@@ -336,7 +338,7 @@ TEST_F(QueryFormTabelleTest, ATwentySeventhTableIsRefusedBeforeTheChoice)
         form.ButtonChiudi->click();
         return form.Risultato;
     });
-    finestra().ButtonAggiungiT->click();
+    controllo<QPushButton>("ButtonAggiungiT").click();
     EXPECT_EQ(m_ui.messages(), QStringList{tabelleunite::kTroppeTabelle});
     EXPECT_TRUE(m_ui.modalHandlers.isEmpty());
 }
@@ -356,7 +358,7 @@ TEST_F(QueryFormTabelleTest, VisibleFieldsRebuildTheRows)
         dialogo = &form;
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Elaborazione Campi Visibili - Ditta: DEMO"));
         EXPECT_EQ(form.size(), QSize(250, 300));
-        EXPECT_TRUE(finestra().InElaborazione);
+        EXPECT_TRUE(finestra().inElaborazione());
         EXPECT_EQ(form.Regole().TabCVTmp1.RecordCount(), 2);
         form.ButtonMostraCampi->click();
         EXPECT_EQ(m_ui.messages().value(0), QStringLiteral("Selezionare almeno una tabella per proseguire"));
@@ -379,8 +381,8 @@ TEST_F(QueryFormTabelleTest, VisibleFieldsRebuildTheRows)
     });
     finestra().MostraCampiVisibili();
     EXPECT_TRUE(dialogo.isNull());
-    EXPECT_FALSE(finestra().InElaborazione);
-    const QList<RigaQuery> righe = LeggiRigheQuery(finestra().TabIntTmp);
+    EXPECT_FALSE(finestra().inElaborazione());
+    const QList<RigaQuery> righe = LeggiRigheQuery(finestra().tabIntTmp());
     QStringList nomi;
     for (const RigaQuery &r : righe)
         nomi << r.Nome + QLatin1Char('/') + QString::number(r.Mostra);
@@ -401,7 +403,7 @@ TEST_F(QueryFormTabelleTest, VisibleFieldsOfAMissingTableAreRefused)
 {
     aggiungiRiga(tiporiga::TabellaSinistra, QStringLiteral("SPARITA = A"));
     aggiungiRiga(tiporiga::Collegamento, QStringLiteral("A.CODICE"), QStringLiteral("CLIENTE"));
-    const QList<RigaQuery> prima = LeggiRigheQuery(finestra().TabIntTmp);
+    const QList<RigaQuery> prima = LeggiRigheQuery(finestra().tabIntTmp());
     m_ui.modalHandlers.enqueue([&](QWidget &w) {
         auto &form = dynamic_cast<TIBCamVisForm &>(w);
         form.Regole().TabCVTmp1.Last();
@@ -414,12 +416,12 @@ TEST_F(QueryFormTabelleTest, VisibleFieldsOfAMissingTableAreRefused)
         return form.Risultato;
     });
     finestra().MostraCampiVisibili();
-    EXPECT_EQ(LeggiRigheQuery(finestra().TabIntTmp), prima);
+    EXPECT_EQ(LeggiRigheQuery(finestra().tabIntTmp()), prima);
 }
 
 TEST_F(QueryFormTabelleTest, VisibleFieldsClosedWithoutChangeKeepTheRows)
 {
-    const QList<RigaQuery> prima = LeggiRigheQuery(finestra().TabIntTmp);
+    const QList<RigaQuery> prima = LeggiRigheQuery(finestra().tabIntTmp());
     m_ui.modalHandlers.enqueue([&](QWidget &w) {
         auto &form = dynamic_cast<TIBCamVisForm &>(w);
         form.DBGrid1DblClick();
@@ -429,7 +431,7 @@ TEST_F(QueryFormTabelleTest, VisibleFieldsClosedWithoutChangeKeepTheRows)
         return form.Risultato;
     });
     finestra().MostraCampiVisibili();
-    EXPECT_EQ(LeggiRigheQuery(finestra().TabIntTmp), prima);
+    EXPECT_EQ(LeggiRigheQuery(finestra().tabIntTmp()), prima);
 }
 
 } // namespace

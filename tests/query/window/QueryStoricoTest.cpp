@@ -37,13 +37,11 @@ protected:
     TIBLQueryForm &storica()
     {
         TIBLQueryForm &f = finestra();
-        f.ModalitaStorico = true;
-        f.Codice1 = 0;
-        f.Codice2 = 1;
+        f.setStorico(0, 1);
         return f;
     }
 
-    QList<RigaQuery> righe() { return LeggiRigheQuery(finestra().TabIntTmp); }
+    QList<RigaQuery> righe() { return LeggiRigheQuery(finestra().tabIntTmp()); }
 };
 
 TEST_F(QueryStoricoTest, TheStoredQueryComesBackOnlyAtTheFirstActivation)
@@ -51,12 +49,12 @@ TEST_F(QueryStoricoTest, TheStoredQueryComesBackOnlyAtTheFirstActivation)
     TIBLQueryForm &f = storica();
     f.FormActivate();
     EXPECT_EQ(righe(), kSalvata);
-    EXPECT_TRUE(f.LabelF11->isHidden());
-    EXPECT_TRUE(f.LabelF12->isHidden());
+    EXPECT_TRUE(controllo<QLabel>("LabelF11").isHidden());
+    EXPECT_TRUE(controllo<QLabel>("LabelF12").isHidden());
     vaiA(QStringLiteral("CLIENTE"));
-    f.TabIntTmp.Edit();
-    f.TabIntTmp.FieldByName(QStringLiteral("Condizione"))->SetAsString(QStringLiteral("BIANCHI"));
-    f.TabIntTmp.Post();
+    f.tabIntTmp().Edit();
+    f.tabIntTmp().FieldByName(QStringLiteral("Condizione"))->SetAsString(QStringLiteral("BIANCHI"));
+    f.tabIntTmp().Post();
     // After a dialog the window is activated again: the change stays.
     f.FormActivate();
     EXPECT_EQ(condizione(QStringLiteral("CLIENTE")), "BIANCHI");
@@ -75,32 +73,33 @@ TEST_F(QueryStoricoTest, F12AndF11MoveAlongTheChainWithTheirLabels)
     f.FormActivate();
     // The new chained query, as the advanced menu makes it.
     ASSERT_TRUE(f.PassaAQuerySuccessiva()) << m_ui.messages().join('\n').toStdString();
-    EXPECT_EQ(f.LivelloQuery, 1);
-    EXPECT_FALSE(f.LabelF11->isHidden());
-    EXPECT_TRUE(f.LabelF12->isHidden());
+    EXPECT_EQ(f.livelloQuery(), 1);
+    EXPECT_FALSE(controllo<QLabel>("LabelF11").isHidden());
+    EXPECT_TRUE(controllo<QLabel>("LabelF12").isHidden());
     EXPECT_EQ(righe().first(), (RigaQuery{1, "QUERY PRECEDENTE", 4, "1"}));
 
-    f.DBGrid1->setFocus();
-    QTest::keyClick(f.DBGrid1, Qt::Key_F11);
-    EXPECT_EQ(f.LivelloQuery, 0);
-    EXPECT_TRUE(f.LabelF11->isHidden());
-    EXPECT_FALSE(f.LabelF12->isHidden());
+    TCSDGrid &griglia = controllo<TCSDGrid>("DBGrid1");
+    griglia.setFocus();
+    QTest::keyClick(&griglia, Qt::Key_F11);
+    EXPECT_EQ(f.livelloQuery(), 0);
+    EXPECT_TRUE(controllo<QLabel>("LabelF11").isHidden());
+    EXPECT_FALSE(controllo<QLabel>("LabelF12").isHidden());
     EXPECT_EQ(righe().last().Nome, "QUERY SUCCESSIVA");
 
-    QTest::keyClick(f.DBGrid1, Qt::Key_F12);
-    EXPECT_EQ(f.LivelloQuery, 1) << m_ui.messages().join('\n').toStdString();
-    EXPECT_FALSE(f.LabelF11->isHidden());
+    QTest::keyClick(&griglia, Qt::Key_F12);
+    EXPECT_EQ(f.livelloQuery(), 1) << m_ui.messages().join('\n').toStdString();
+    EXPECT_FALSE(controllo<QLabel>("LabelF11").isHidden());
     EXPECT_FALSE(f.FacciaRisposta());
 
     // F12 on the last chained query runs it, on the previous answer.
-    QTest::keyClick(f.DBGrid1, Qt::Key_F12);
+    QTest::keyClick(&griglia, Qt::Key_F12);
     ASSERT_TRUE(f.FacciaRisposta()) << m_ui.messages().join('\n').toStdString();
     EXPECT_EQ(righeMostrate(), (QStringList{"1|ROSSI", "3|ROSSI"}));
     f.ButtonRitornaQueryClick();
 
     // Close on a chained query goes back instead.
     f.ButtonChiudiClick();
-    EXPECT_EQ(f.LivelloQuery, 0);
+    EXPECT_EQ(f.livelloQuery(), 0);
     EXPECT_TRUE(f.isVisible());
     // At level 0, unchanged: it closes without a question.
     m_ui.records.clear();
@@ -173,8 +172,8 @@ TEST_P(HistoryVariable, NotAKeyIsToldOnceAndTheWindowOpensWithoutHistory)
     bool storico = true;
     m_ui.modalHandlers.enqueue([&](QWidget &w) {
         auto &f = dynamic_cast<TIBLQueryForm &>(w);
-        storico = f.ModalitaStorico;
-        f.ButtonChiudi->click();
+        storico = f.modalitaStorico();
+        test::controllo<QPushButton>(f, "ButtonChiudi").click();
         return 0;
     });
     AvviaIBLQueryForm(&m_tabella, &Archivio(), QStringLiteral("/bin"), m_lavoro->path(), QStringLiteral("DEMO"),
@@ -200,7 +199,7 @@ TEST_F(QueryFormTest, WithoutTheVariableTheWindowOpensQuietly)
 {
     qunsetenv("KORVAF_QUERY_STORICO");
     m_ui.modalHandlers.enqueue([&](QWidget &w) {
-        dynamic_cast<TIBLQueryForm &>(w).ButtonChiudi->click();
+        test::controllo<QPushButton>(w, "ButtonChiudi").click();
         return 0;
     });
     AvviaIBLQueryForm(&m_tabella, &Archivio(), QStringLiteral("/bin"), m_lavoro->path(), QStringLiteral("DEMO"),

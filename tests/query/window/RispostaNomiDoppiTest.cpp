@@ -85,7 +85,7 @@ public:
     // The condition of the last row of that name.
     void condizioneUltima(const QString &Nome, const QString &Testo)
     {
-        TMemoryData &righe = finestra().TabIntTmp;
+        TMemoryData &righe = finestra().tabIntTmp();
         for (righe.Last(); !righe.Bof(); righe.Prior())
             if (righe.FieldByName(QStringLiteral("Nome"))->AsString() == Nome)
                 return modificarighe::ImpostaCondizione(righe, Testo);
@@ -94,8 +94,8 @@ public:
     // The lock row that a UNION part needs before it ("&Blocca Query").
     void bloccaQuery()
     {
-        aggiungiRiga(tiporiga::FineParte, QStringLiteral("QUERY BLOCCATA"));
-        finestra().QueryBloccata = true;
+        blocca();
+        ASSERT_TRUE(finestra().queryBloccata());
     }
     // A table joined as "&Aggiungi tabella" joins it, on CLIENTE, with the
     // fields named marked; then "Seleziona Tutto" shows every field.
@@ -103,13 +103,10 @@ public:
     {
         TIBLQueryForm &f = finestra();
         const AggiuntaTabella::Righe righe = AggiuntaTabella::RigheDaRiportare(
-            LeggiRigheQuery(f.TabIntTmp), Tabella, QString(), AggiuntaTabella::Left,
+            LeggiRigheQuery(f.tabIntTmp()), Tabella, QString(), AggiuntaTabella::Left,
             {{QStringLiteral("CLIENTE"), QStringLiteral("CLIENTE")}}, Campi);
         ASSERT_EQ(righe.Rifiuto, QString());
-        f.InElaborazione = true;
-        for (const RigaQuery &riga : righe.Nuove)
-            AggiungiRigaQuery(f.TabIntTmp, riga);
-        f.InElaborazione = false;
+        f.AggiungiRighe(righe.Nuove);
         f.ButtonSelezionaTuttoClick();
     }
 
@@ -154,7 +151,7 @@ protected:
             w.findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
             return 1;
         });
-        finestra().ButtonEsporta->click();
+        controllo<QPushButton>("ButtonEsporta").click();
         return m_lavoro->file(Nome);
     }
 
@@ -190,7 +187,7 @@ TEST_P(RispostaNomiDoppi, ContaSommaEdEsporta)
     f.ButtonEseguiInterrogazioneClick();
     ASSERT_TRUE(f.FacciaRisposta()) << m_ui.messages().join(QLatin1Char('\n')).toStdString();
 
-    f.ButtonNumeroRecord->click();
+    controllo<QPushButton>("ButtonNumeroRecord").click();
     for (const QString &s : caso.somme)
         EXPECT_EQ(somma(s.section(QLatin1Char('='), 0, 0)), s.section(QLatin1Char('='), 1)) << s.toStdString();
     EXPECT_EQ(m_ui.messages(QStringLiteral("error")).join('\n').toStdString(), "");

@@ -54,36 +54,9 @@ QStringList ordinate(QStringList righe)
 class StrumentiQueryTest : public QueryFormTest
 {
 protected:
-    // The next modal run is the advanced menu: the button is clicked.
-    void sceltaMenu(const char *pulsante)
-    {
-        m_ui.modalHandlers.enqueue([pulsante](QWidget &w) {
-            auto &menu = dynamic_cast<TElabAvanForm &>(w);
-            EXPECT_EQ(menu.ButtonAggiungiQueryAffiancata->text(), QStringLiteral("Affiancamento tramite UNION"));
-            menu.findChild<QPushButton *>(QString::fromLatin1(pulsante))->click();
-            return ui::modalResult(w);
-        });
-    }
     void elabAvanzate(const char *pulsante)
     {
         sceltaMenu(pulsante);
-        finestra().ButtonElabAvanzateClick();
-    }
-    // A lock through the menu; with a key when one is given.
-    void blocca(const QString &chiave = QString())
-    {
-        sceltaMenu("ButtonBloccaQuery");
-        m_ui.modalHandlers.enqueue([chiave](QWidget &w) {
-            auto &form = dynamic_cast<TBloccaQForm &>(w);
-            form.ButtonQueryBloccata->click();
-            if (!chiave.isEmpty()) {
-                form.ButtonBloccoConChiave->click();
-                form.EditChiave->setText(chiave);
-                form.ButtonAccettaChiave->click();
-            }
-            form.ButtonOK->click();
-            return form.result();
-        });
         finestra().ButtonElabAvanzateClick();
     }
     // Only these fields shown.
@@ -98,7 +71,7 @@ protected:
     // The condition of the last row of that name.
     void condizioneUltima(const QString &nome, const QString &testo)
     {
-        TMemoryData &righe = finestra().TabIntTmp;
+        TMemoryData &righe = finestra().tabIntTmp();
         for (righe.Last(); !righe.Bof(); righe.Prior())
             if (righe.FieldByName(QStringLiteral("Nome"))->AsString() == nome)
                 return modificarighe::ImpostaCondizione(righe, testo);
@@ -110,7 +83,7 @@ protected:
         ASSERT_TRUE(finestra().FacciaRisposta()) << m_ui.messages().join(QLatin1Char('\n')).toStdString();
         finestra().ButtonRitornaQueryClick();
     }
-    QList<RigaQuery> righe() { return LeggiRigheQuery(finestra().TabIntTmp); }
+    QList<RigaQuery> righe() { return LeggiRigheQuery(finestra().tabIntTmp()); }
     QList<int> tipi()
     {
         QList<int> t;
@@ -130,41 +103,45 @@ protected:
 TEST_F(StrumentiQueryTest, BloccoConChiaveEDialogoDiNuovo)
 {
     blocca(QStringLiteral("ABCDEF"));
-    EXPECT_TRUE(finestra().QueryBloccata);
+    EXPECT_TRUE(finestra().queryBloccata());
     EXPECT_EQ(righe().last(), (RigaQuery{10, QStringLiteral("QUERY BLOCCATA"), 7, QStringLiteral("184 191 188 189 186 187")}));
     EXPECT_TRUE(m_ui.messages().contains(QStringLiteral("Nuova chiave corretta")));
 
     // Open again: both boxes locked until the key is accepted.
-    TBloccaQForm form(&finestra(), finestra().TabIntTmp, QStringLiteral("DEMO"), finestra().QueryBloccata);
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Elaborazione Blocco/Sblocco query - Ditta: DEMO"));
-    EXPECT_EQ(form.TipoTrovato(), QStringLiteral("ConChiave"));
-    EXPECT_FALSE(form.ButtonQueryBloccata->isEnabled());
-    EXPECT_FALSE(form.ButtonBloccoConChiave->isEnabled());
-    EXPECT_FALSE(form.PanelChiave->isHidden());
-    form.EditChiave->setText(QStringLiteral("ABCDEG"));
-    form.ButtonAccettaChiave->click();
-    EXPECT_EQ(m_ui.messages().last(), QStringLiteral("Chiave Errata"));
-    EXPECT_FALSE(form.ButtonBloccoConChiave->isEnabled());
-    // Without the key the lock cannot be weakened.
-    form.ButtonBloccoConChiave->setChecked(false);
-    form.ButtonOKClick();
-    form.ButtonBloccoConChiave->setChecked(true);
-    EXPECT_EQ(m_ui.messages().last(), QStringLiteral("Impossibile proseguire: Chiave non valida"));
-    EXPECT_EQ(righe().last().Condizione, QStringLiteral("184 191 188 189 186 187"));
+    sceltaMenu("ButtonBloccaQuery");
+    m_ui.modalHandlers.enqueue([this](QWidget &w) {
+        auto &form = dynamic_cast<TBloccaQForm &>(w);
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Elaborazione Blocco/Sblocco query - Ditta: DEMO"));
+        EXPECT_EQ(form.TipoTrovato(), QStringLiteral("ConChiave"));
+        EXPECT_FALSE(form.ButtonQueryBloccata->isEnabled());
+        EXPECT_FALSE(form.ButtonBloccoConChiave->isEnabled());
+        EXPECT_FALSE(form.PanelChiave->isHidden());
+        form.EditChiave->setText(QStringLiteral("ABCDEG"));
+        form.ButtonAccettaChiave->click();
+        EXPECT_EQ(m_ui.messages().last(), QStringLiteral("Chiave Errata"));
+        EXPECT_FALSE(form.ButtonBloccoConChiave->isEnabled());
+        // Without the key the lock cannot be weakened.
+        form.ButtonBloccoConChiave->setChecked(false);
+        form.ButtonOKClick();
+        form.ButtonBloccoConChiave->setChecked(true);
+        EXPECT_EQ(m_ui.messages().last(), QStringLiteral("Impossibile proseguire: Chiave non valida"));
+        EXPECT_EQ(righe().last().Condizione, QStringLiteral("184 191 188 189 186 187"));
 
-    form.EditChiave->setText(QStringLiteral("ABCDEF"));
-    form.ButtonAccettaChiave->click();
-    EXPECT_TRUE(form.ButtonBloccoConChiave->isEnabled());
-    EXPECT_TRUE(form.EditChiave->isReadOnly());
-    EXPECT_FALSE(form.ButtonAccettaChiave->isEnabled());
-    form.ButtonBloccoConChiave->click();
-    EXPECT_TRUE(form.PanelChiave->isHidden());
-    EXPECT_TRUE(form.ButtonQueryBloccata->isEnabled());
-    finestra().InElaborazione = true;
-    form.ButtonOKClick();
-    finestra().InElaborazione = false;
+        form.EditChiave->setText(QStringLiteral("ABCDEF"));
+        form.ButtonAccettaChiave->click();
+        EXPECT_TRUE(form.ButtonBloccoConChiave->isEnabled());
+        EXPECT_TRUE(form.EditChiave->isReadOnly());
+        EXPECT_FALSE(form.ButtonAccettaChiave->isEnabled());
+        form.ButtonBloccoConChiave->click();
+        EXPECT_TRUE(form.PanelChiave->isHidden());
+        EXPECT_TRUE(form.ButtonQueryBloccata->isEnabled());
+        form.ButtonOKClick();
+        return form.result();
+    });
+    finestra().ButtonElabAvanzateClick();
+    EXPECT_TRUE(m_ui.modalHandlers.isEmpty());
     EXPECT_EQ(righe().last().Condizione, QString());
-    EXPECT_TRUE(finestra().QueryBloccata);
+    EXPECT_TRUE(finestra().queryBloccata());
 }
 
 TEST_F(StrumentiQueryTest, ChiaviRifiutateAllOK)
@@ -179,7 +156,7 @@ TEST_F(StrumentiQueryTest, ChiaviRifiutateAllOK)
                              Caso{QStringLiteral("abc"), QStringLiteral("sei caratteri")}}) {
         m_ui.records.clear();
         blocca(caso.chiave);
-        EXPECT_FALSE(finestra().QueryBloccata);
+        EXPECT_FALSE(finestra().queryBloccata());
         EXPECT_EQ(righe().size(), 9);
         ASSERT_FALSE(m_ui.messages().isEmpty());
         EXPECT_TRUE(m_ui.messages().last().startsWith(QStringLiteral("Impossibile proseguire: Chiave non valida")));
@@ -190,7 +167,7 @@ TEST_F(StrumentiQueryTest, ChiaviRifiutateAllOK)
 TEST_F(StrumentiQueryTest, BloccoSempliceTolto)
 {
     blocca();
-    EXPECT_TRUE(finestra().QueryBloccata);
+    EXPECT_TRUE(finestra().queryBloccata());
     EXPECT_EQ(righe().last(), (RigaQuery{10, QStringLiteral("QUERY BLOCCATA"), 7, QString()}));
     sceltaMenu("ButtonBloccaQuery");
     m_ui.modalHandlers.enqueue([](QWidget &w) {
@@ -203,7 +180,7 @@ TEST_F(StrumentiQueryTest, BloccoSempliceTolto)
         return form.result();
     });
     finestra().ButtonElabAvanzateClick();
-    EXPECT_FALSE(finestra().QueryBloccata);
+    EXPECT_FALSE(finestra().queryBloccata());
     EXPECT_EQ(righe().size(), 9);
 }
 
@@ -239,10 +216,10 @@ TEST_F(StrumentiQueryTest, UnioneSenzaCollegamentiAggiuntaEToltaDaDueETreParti)
 {
     soloCampi({QStringLiteral("NUMERO"), QStringLiteral("CLIENTE")});
     vaiA(QStringLiteral("CLIENTE"));
-    modificarighe::ImpostaCondizione(finestra().TabIntTmp, QStringLiteral("ROSSI"));
+    modificarighe::ImpostaCondizione(finestra().tabIntTmp(), QStringLiteral("ROSSI"));
     blocca();
     elabAvanzate("ButtonAggiungiQueryAffiancata");
-    EXPECT_TRUE(finestra().ConParti);
+    EXPECT_TRUE(finestra().conParti());
     const QList<RigaQuery> dopo = righe();
     ASSERT_EQ(dopo.size(), 21);
     EXPECT_EQ(dopo[0].Mostra, tiporiga::CampoUnione);
@@ -265,7 +242,7 @@ TEST_F(StrumentiQueryTest, UnioneSenzaCollegamentiAggiuntaEToltaDaDueETreParti)
     elabAvanzate("ButtonTogliQueryAffiancata");
     EXPECT_TRUE(m_ui.messages().contains(QStringLiteral("Elimino l'ultima query affiancata?")));
     EXPECT_EQ(righe().size(), 21);
-    EXPECT_TRUE(finestra().ConParti);
+    EXPECT_TRUE(finestra().conParti());
     EXPECT_EQ(righe()[0].Mostra, tiporiga::CampoUnione);
     esegui();
     EXPECT_EQ(ordinate(righeMostrate()), (QStringList{QStringLiteral("1|ROSSI"), QStringLiteral("3|ROSSI"),
@@ -274,8 +251,8 @@ TEST_F(StrumentiQueryTest, UnioneSenzaCollegamentiAggiuntaEToltaDaDueETreParti)
     // The last part gone: one query again.
     m_ui.answers.enqueue(ui::Answer::Ok);
     elabAvanzate("ButtonTogliQueryAffiancata");
-    EXPECT_FALSE(finestra().ConParti);
-    EXPECT_TRUE(finestra().QueryBloccata);
+    EXPECT_FALSE(finestra().conParti());
+    EXPECT_TRUE(finestra().queryBloccata());
     EXPECT_EQ(righe().size(), 10);
     EXPECT_EQ(righe()[0].Mostra, tiporiga::CampoMostrato);
     EXPECT_EQ(righe()[1].Mostra, tiporiga::CampoMostrato);
@@ -288,7 +265,7 @@ TEST_F(StrumentiQueryTest, UnioneConTabellaCollegataCopiaLaTabella)
     soloCampi({QStringLiteral("NUMERO"), QStringLiteral("CLIENTE")});
     conAnagrafe();
     vaiA(QStringLiteral("CLIENTE"));
-    modificarighe::ImpostaCondizione(finestra().TabIntTmp, QStringLiteral("ROSSI"));
+    modificarighe::ImpostaCondizione(finestra().tabIntTmp(), QStringLiteral("ROSSI"));
     blocca();
     elabAvanzate("ButtonAggiungiQueryAffiancata");
     const QList<RigaQuery> dopo = righe();
@@ -306,7 +283,7 @@ TEST_F(StrumentiQueryTest, UnioneConTabellaCollegataCopiaLaTabella)
                            QStringLiteral("3|ROSSI|ROMA")}));
     m_ui.answers.enqueue(ui::Answer::Ok);
     elabAvanzate("ButtonTogliQueryAffiancata");
-    EXPECT_FALSE(finestra().ConParti);
+    EXPECT_FALSE(finestra().conParti());
     EXPECT_EQ(righe().size(), 13);
     esegui();
     EXPECT_EQ(ordinate(righeMostrate()), (QStringList{QStringLiteral("1|ROSSI|ROMA"), QStringLiteral("3|ROSSI|ROMA")}));
@@ -318,7 +295,7 @@ TEST_F(StrumentiQueryTest, UnioneSenzaCampiMostratiRifiutata)
     blocca();
     elabAvanzate("ButtonAggiungiQueryAffiancata");
     EXPECT_EQ(m_ui.messages().last(), QStringLiteral("Selezionare almeno un campo da visualizzare!"));
-    EXPECT_FALSE(finestra().ConParti);
+    EXPECT_FALSE(finestra().conParti());
     EXPECT_EQ(righe().size(), 10);
 }
 
@@ -338,13 +315,13 @@ TEST_F(StrumentiQueryTest, EliminaTabellaFuoriDalloStorico)
     };
     // A filter of the main table names the alias: refused.
     vaiA(QStringLiteral("NUMERO"));
-    modificarighe::ImpostaCondizione(finestra().TabIntTmp, QStringLiteral("(a.CITTA <> 'X')"));
+    modificarighe::ImpostaCondizione(finestra().tabIntTmp(), QStringLiteral("(a.CITTA <> 'X')"));
     scegli();
     finestra().ButtonEliminaTClick();
     EXPECT_TRUE(m_ui.messages().last().startsWith(QStringLiteral("Cancellazione Impossibile")));
     EXPECT_EQ(righe().size(), 12);
 
-    modificarighe::ImpostaCondizione(finestra().TabIntTmp, QString());
+    modificarighe::ImpostaCondizione(finestra().tabIntTmp(), QString());
     scegli();
     m_ui.answers.enqueue(ui::Answer::Ok);
     finestra().ButtonEliminaTClick();
@@ -441,7 +418,7 @@ TEST_F(StrumentiQueryTest, CopiaSqlNegliAppuntiEFlagTolto)
 {
     soloCampi({QStringLiteral("NUMERO"), QStringLiteral("CLIENTE")});
     vaiA(QStringLiteral("CLIENTE"));
-    modificarighe::ImpostaCondizione(finestra().TabIntTmp, QStringLiteral("(CLIENTE = 'ROSSI')"));
+    modificarighe::ImpostaCondizione(finestra().tabIntTmp(), QStringLiteral("(CLIENTE = 'ROSSI')"));
     ui::setClipboardText(QString());
     m_ui.modalHandlers.enqueue([](QWidget &w) {
         auto &form = dynamic_cast<TCopiaSqlForm &>(w);
