@@ -18,34 +18,86 @@ function(korvaf_module name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    korvaf_module_pch(${name} ${ARG_DEPS})
     set_property(GLOBAL APPEND PROPERTY KORVAF_MODULES ${name})
     # What the layer check needs: the module's folder and sources.
     set_property(GLOBAL PROPERTY KORVAF_MODULE_DIR_${name} ${CMAKE_CURRENT_SOURCE_DIR})
     set_property(GLOBAL PROPERTY KORVAF_MODULE_SOURCES_${name} ${sources})
 endfunction()
 
-# korvaf_test(<name> SOURCES <files...> DEPS <targets...>)
+# korvaf_module_pch(<module> <its DEPS...>): the Qt and standard headers
+# that most sources of the modules include, parsed once into a precompiled
+# header that the modules share. Two of them: one of Qt Core for the
+# modules without widgets, held by the first such module, and one with Qt
+# Widgets for the modules that use them (Qt6::Widgets among their DEPS or
+# those of a module they depend on), held by the first of those; a module
+# never sees through it a header it could not include.
+# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON compiles without them.
+set(KORVAF_PCH_CORE <QString> <QStringList> <QList> <QByteArray> <QVariant> <QDir> <QFile>
+    <QFileInfo> <QDateTime> <memory> <functional> <vector> <algorithm> <cstring> <stdexcept>)
+set(KORVAF_PCH_WIDGETS ${KORVAF_PCH_CORE} <QWidget> <QPushButton> <QLabel> <QLineEdit>
+    <QVBoxLayout> <QHBoxLayout> <QComboBox> <QCheckBox>)
+function(korvaf_module_pch name)
+    set(kind CORE)
+    foreach(dep ${ARGN})
+        if(dep STREQUAL "Qt6::Widgets")
+            set(kind WIDGETS)
+        elseif(TARGET ${dep})
+            get_property(widgets GLOBAL PROPERTY KORVAF_USES_WIDGETS_${dep})
+            if(widgets)
+                set(kind WIDGETS)
+            endif()
+        endif()
+    endforeach()
+    if(kind STREQUAL "WIDGETS")
+        set_property(GLOBAL PROPERTY KORVAF_USES_WIDGETS_${name} ON)
+    endif()
+    get_property(holder GLOBAL PROPERTY KORVAF_PCH_HOLDER_${kind})
+    if(holder)
+        target_precompile_headers(${name} REUSE_FROM ${holder})
+    else()
+        target_precompile_headers(${name} PRIVATE ${KORVAF_PCH_${kind}})
+        set_property(GLOBAL PROPERTY KORVAF_PCH_HOLDER_${kind} ${name})
+    endif()
+endfunction()
+
+# korvaf_test(<name> SOURCES <files...> DEPS <targets...> [SHARDS <n>])
 # A GoogleTest executable run by CTest as one test, with a QApplication on
 # the offscreen platform so that windows can be driven headless. The whole
 # executable runs in one process: starting the embedded database engine
 # costs about a second per process, which per-case processes paid a
 # thousand times over. Run single cases with --gtest_filter.
+# SHARDS splits a long program into n CTest entries (<name>_1 ... <name>_n),
+# each running every n-th case (GoogleTest's sharding): together they run
+# every case once, each well within the time limit, and side by side.
 function(korvaf_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPS" ${ARGN})
     korvaf_test_program(${name})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} korvaf_testsupport GTest::gtest GTest::gmock)
-    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+    target_precompile_headers(${name} REUSE_FROM korvaf_testsupport)
+    if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+        add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+        set_tests_properties(${name} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+        return()
+    endif()
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+        math(EXPR number "${shard} + 1")
+        add_test(NAME ${name}_${number} COMMAND ${name} --gtest_color=no)
+        set_tests_properties(${name}_${number} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
+            TIMEOUT 900)
+    endforeach()
 endfunction()
 
-# korvaf_test_folder(<name> DEPS <targets...>): one test executable made of
-# every .cpp of the calling folder.
+# korvaf_test_folder(<name> DEPS <targets...> [SHARDS <n>]): one test
+# executable made of every .cpp of the calling folder.
 function(korvaf_test_folder name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SHARDS" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    korvaf_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+    korvaf_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS} SHARDS ${ARG_SHARDS})
 endfunction()
 
 # korvaf_test_program(<target>): a program that a test runs; the target
@@ -75,4 +127,13 @@ function(korvaf_parts module)
         endif()
     endforeach()
     set_property(GLOBAL PROPERTY KORVAF_PARTS_${module} ${parts})
+endfunction()
+
+# korvaf_compile_apart(<files...>): sources of the calling folder that the
+# unity build compiles each on its own, outside the batches of their
+# target: a name they keep to themselves (in an anonymous namespace) is
+# also used by another file of the target, and in one batch the two would
+# clash.
+function(korvaf_compile_apart)
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

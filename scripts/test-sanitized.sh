@@ -24,4 +24,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 trap './scripts/firebird-server.sh stop' EXIT
 KORVAF_TEST_SERVER="$(./scripts/firebird-server.sh address)"
 export KORVAF_TEST_SERVER
-ctest --test-dir build-asan --output-on-failure -j"${KORVAF_JOBS:-$(nproc)}" "$@"
+export KORVAF_SKIPPED_TESTS="$PWD/build-asan/skipped-tests.txt"
+rm -f "$KORVAF_SKIPPED_TESTS"
+RESULT=0
+ctest --test-dir build-asan --output-on-failure -j"${KORVAF_JOBS:-$(nproc)}" "$@" || RESULT=$?
+./scripts/skipped-tests.sh "$KORVAF_SKIPPED_TESTS" || [ "$RESULT" -ne 0 ] || RESULT=1
+exit "$RESULT"

@@ -12,4 +12,11 @@ export QT_QPA_PLATFORM=offscreen
 trap './scripts/firebird-server.sh stop' EXIT
 KORVAF_TEST_SERVER="$(./scripts/firebird-server.sh address)"
 export KORVAF_TEST_SERVER
-ctest --test-dir build --output-on-failure -j"${KORVAF_JOBS:-$(nproc)}" "$@"
+# Each test that skips is listed with its reason; one that skips for want
+# of the server or of a program fails the run.
+export KORVAF_SKIPPED_TESTS="$PWD/build/skipped-tests.txt"
+rm -f "$KORVAF_SKIPPED_TESTS"
+RESULT=0
+ctest --test-dir build --output-on-failure -j"${KORVAF_JOBS:-$(nproc)}" "$@" || RESULT=$?
+./scripts/skipped-tests.sh "$KORVAF_SKIPPED_TESTS" || [ "$RESULT" -ne 0 ] || RESULT=1
+exit "$RESULT"

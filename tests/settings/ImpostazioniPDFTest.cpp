@@ -172,9 +172,10 @@ TEST_P(PercorsoParzialeTest, InsideTheBase)
     EXPECT_EQ(DentroPercorsoBase(base, cartella), c.dentro);
     EXPECT_EQ(PercorsoParzialeDi(base, cartella), QString::fromUtf8(c.parziale));
     EXPECT_EQ(RifiutoCartellaScelta(base, cartella), QString::fromUtf8(c.rifiuto));
-    if (c.dentro)
+    if (c.dentro) {
         EXPECT_EQ(QDir::cleanPath(PercorsoCompleto(base, PercorsoParzialeDi(base, cartella))),
                   QDir::cleanPath(cartella));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casi, PercorsoParzialeTest, ::testing::ValuesIn(casiParziale),
@@ -336,8 +337,9 @@ TEST(DatiDittaTest, NineteenKeysAndTheNameInTheMemoWithCrLf)
     EXPECT_EQ(valori.at(1).Valore, "Rossi\r\nS.r.l.");
     EXPECT_EQ(valori.at(10).Valore, "ROMA") << "a stored value longer than typing allows is kept";
     for (int i = 0; i < valori.size(); ++i) {
-        if (i != 1)
+        if (i != 1) {
             EXPECT_EQ(valori.at(i).Colonna, ColonnaTabX::Testo) << valori.at(i).Nome.toStdString();
+        }
     }
 }
 

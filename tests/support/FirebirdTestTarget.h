@@ -6,6 +6,7 @@
 // korvaf_firebird.
 
 #include "support/AdminLogin.h"
+#include "support/Skips.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -58,5 +59,5 @@ inline auto allTargets()
     do {                                                                                        \
         if ((target) == ::korvaf::test::FirebirdTarget::Server                                  \
             && ::korvaf::test::testServer().isEmpty())                                          \
-            GTEST_SKIP() << "KORVAF_TEST_SERVER non impostato: nessun server Firebird";         \
+            KORVAF_SKIP_MISSING("KORVAF_TEST_SERVER non impostato: nessun server Firebird");       \
     } while (false)

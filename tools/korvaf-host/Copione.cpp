@@ -160,6 +160,7 @@ bool controllaPasso(Passo &p, QString &errore)
     case Azione::Immagine:
     case Azione::Chiudi:
     case Azione::Menu:
+    case Azione::DoppioClic:
         break;
     }
     return true;

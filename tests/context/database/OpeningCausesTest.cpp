@@ -4,6 +4,7 @@
 #include "OpeningFixture.h"
 
 #include "context/database/ApriCreaDatabase.h"
+#include "support/Skips.h"
 
 #include <QProcess>
 
@@ -57,7 +58,7 @@ TEST_F(OpeningCausesTest, AFileAnotherProgramHoldsWithoutSharingItIsToldAsInUse)
     other.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-u"),
                                             QStringLiteral("SYSDBA"), path});
     if (!other.waitForStarted(10000))
-        GTEST_SKIP() << "isql-fb is not installed";
+        KORVAF_SKIP_MISSING("isql-fb is not installed");
     other.write("SELECT 'APERTO' FROM RDB$DATABASE;\n");
     while (!other.readAllStandardOutput().contains("APERTO"))
         ASSERT_TRUE(other.waitForReadyRead(30000)) << other.readAllStandardError().toStdString();

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         if (testServer().isEmpty())
-            GTEST_SKIP() << "KORVAF_TEST_SERVER non impostato: nessun server Firebird";
+            KORVAF_SKIP_MISSING("KORVAF_TEST_SERVER non impostato: nessun server Firebird");
         // A folder the server's own user may write in, named through it.
         const QString name = databaseName(FirebirdTarget::Server, dir, "archivio.fdb");
         serverFolder = name.left(name.size() - QString("archivio.fdb").size());

@@ -4,6 +4,7 @@
 #include "IncollaFixture.h"
 
 #include "copypaste/incolla/RiportoIncolla.h"
+#include "support/Skips.h"
 
 #include <QDir>
 #include <QFile>
@@ -177,7 +178,7 @@ TEST_F(IncollaTest, AReadOnlyArchiveIsToldOnceWithItsCause)
     gfix.start(QStringLiteral("gfix"), {QStringLiteral("-mode"), QStringLiteral("read_only"),
                                         archivioB(), QStringLiteral("-user"), QStringLiteral("SYSDBA")});
     if (!gfix.waitForFinished(30000) || gfix.exitCode() != 0)
-        GTEST_SKIP() << "gfix is not at hand";
+        KORVAF_SKIP_MISSING("gfix is not at hand");
     const QString xml = richiestaIncolla(QStringLiteral("CLIENTI"), QString(),
                                          {QStringLiteral("CODICE|Codice|Costante|900")});
     const QString vecchia = QDir::currentPath();

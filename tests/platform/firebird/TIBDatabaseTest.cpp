@@ -279,7 +279,7 @@ protected:
     void SetUp() override
     {
         if (testServer().isEmpty())
-            GTEST_SKIP() << "KORVAF_TEST_SERVER non impostato: nessun server Firebird";
+            KORVAF_SKIP_MISSING("KORVAF_TEST_SERVER non impostato: nessun server Firebird");
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "support/CaseName.h"
 #include "support/FileBytes.h"
+#include "support/Skips.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -317,7 +318,7 @@ protected:
     {
         SofficeTest::SetUp();
         if (TSofficeConvertTo::LeggiDirectoryBinLibreOffice().isEmpty())
-            GTEST_SKIP() << "soffice non installato";
+            KORVAF_SKIP_MISSING("soffice non installato");
         qputenv("KORVAF_SOFFICE_PROFILE", profilo().toUtf8());
     }
     void TearDown() override

@@ -6,6 +6,7 @@
 
 #include "support/CallContextFixture.h"
 #include "support/CaseName.h"
+#include "support/Skips.h"
 
 #include <QDir>
 #include <QFile>
@@ -547,7 +548,7 @@ TEST_P(EsportazioniDemo, LaRispostaEsportata)
 {
     const CasoEsportazione &c = GetParam();
     if (c.foglio && soffice().isEmpty())
-        GTEST_SKIP() << "soffice non installato: i fogli di calcolo non si possono scrivere";
+        KORVAF_SKIP_MISSING("soffice non installato: i fogli di calcolo non si possono scrivere");
     const QString cartella = dir.file(QString::fromUtf8(c.cartella));
     QDir().mkpath(cartella);
     QString passi = QStringLiteral("click ButtonEsporta\n"
