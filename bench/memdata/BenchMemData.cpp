@@ -1,7 +1,15 @@
 // Speed and memory of TMemoryData against a plain std::vector of structs
 // doing the same work: append, sort on two fields, locate, full scan.
 //
-//   bench_memdata [records] [locates] [rounds]   (default 1000000, 1000, 7)
+//   bench_memdata [records] [locates] [rounds] [processes]
+//                                  (default 1000000, 1000, 7, 10)
+//
+// The work runs in [processes] fresh processes, one after the other: how
+// fast the scan runs can change from one process to the next (the
+// processor the process lands on and what shares it with it), so the scan
+// is also given as min/median/max over the processes. The first process's
+// full table is printed; then one line per process and the spread.
+// With --one the work runs once, in this process.
 //
 // Both sides work in memory, so the baseline is plain C++ over the same
 // values, not the Firebird client API. Ratios are taken on the CPU time of
@@ -27,6 +35,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
+#include <QProcess>
 #include <QStringList>
 
 #include <algorithm>
@@ -318,14 +327,92 @@ bool lessRow(const Row &a, const Row &b)
     return a.code < b.code;
 }
 
+// The scan's figures one process prints for the driver: the medians of
+// its rounds, CPU and wall, dataset and vector.
+constexpr const char *kScanTag = "SCAN-MEDIANS";
+
+struct ProcessScan
+{
+    double datasetCpu = 0;
+    double plainCpu = 0;
+    double datasetWall = 0;
+    double plainWall = 0;
+};
+
+// Runs the benchmark in `processes` fresh processes and prints the scan's
+// spread over them.
+int runProcesses(const QString &self, const QStringList &args, int processes)
+{
+    std::printf("bench_memdata in %d processes (%s)\n", processes,
+                qPrintable(bench::caricoMacchina()));
+    std::vector<ProcessScan> scans;
+    for (int i = 0; i < processes; ++i) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(self, QStringList(args) << QStringLiteral("--one"));
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit
+            || child.exitCode() != 0) {
+            std::fprintf(stderr, "process %d failed\n", i + 1);
+            return 1;
+        }
+        const QByteArray out = child.readAllStandardOutput();
+        ProcessScan scan;
+        bool found = false;
+        for (const QByteArray &line : out.split('\n')) {
+            if (line.startsWith(kScanTag)) {
+                found = std::sscanf(line.constData() + std::strlen(kScanTag), "%lf %lf %lf %lf",
+                                    &scan.datasetCpu, &scan.plainCpu, &scan.datasetWall,
+                                    &scan.plainWall)
+                        == 4;
+            } else if (i == 0) {
+                std::printf("%s\n", line.constData());
+            }
+        }
+        if (!found) {
+            std::fprintf(stderr, "process %d printed no scan figures\n", i + 1);
+            return 1;
+        }
+        scans.push_back(scan);
+        std::printf("process %2d: scan %6.1f ms against %5.1f ms CPU (%5.2fx), wall %6.1f / %5.1f ms "
+                    "(%5.2fx)\n",
+                    i + 1, scan.datasetCpu, scan.plainCpu, ratio(scan.datasetCpu, scan.plainCpu),
+                    scan.datasetWall, scan.plainWall, ratio(scan.datasetWall, scan.plainWall));
+        std::fflush(stdout);
+    }
+    const auto spread = [&](const char *what, auto figure) {
+        std::vector<double> v;
+        for (const ProcessScan &scan : scans)
+            v.push_back(figure(scan));
+        std::printf("  %-28s min/med/max %.2f/%.2f/%.2f\n", what,
+                    *std::min_element(v.begin(), v.end()), median(v),
+                    *std::max_element(v.begin(), v.end()));
+    };
+    std::printf("\nfull forward scan over %d processes (medians of each process's rounds)\n",
+                processes);
+    spread("ratio, CPU", [](const ProcessScan &s) { return ratio(s.datasetCpu, s.plainCpu); });
+    spread("ratio, wall", [](const ProcessScan &s) { return ratio(s.datasetWall, s.plainWall); });
+    spread("TMemoryData CPU ms", [](const ProcessScan &s) { return s.datasetCpu; });
+    spread("std::vector CPU ms", [](const ProcessScan &s) { return s.plainCpu; });
+    spread("TMemoryData wall ms", [](const ProcessScan &s) { return s.datasetWall; });
+    spread("std::vector wall ms", [](const ProcessScan &s) { return s.plainWall; });
+    std::printf("(%s)\n", qPrintable(bench::caricoMacchina()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     forceLibraryFormats();
-    const int count = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    const int locates = argc > 2 ? std::atoi(argv[2]) : 1000;
+    QStringList args = app.arguments().mid(1);
+    const bool one = args.removeAll(QStringLiteral("--one")) > 0;
+    if (!one) {
+        const int processes = std::max(1, args.size() > 3 ? args.at(3).toInt() : 10);
+        return runProcesses(app.applicationFilePath(), args.mid(0, 3), processes);
+    }
+    const int count = args.size() > 0 ? args.at(0).toInt() : 1000000;
+    const int locates = args.size() > 1 ? args.at(1).toInt() : 1000;
     std::printf("Preparing %d records... (%s)\n", count, qPrintable(bench::caricoMacchina()));
     const Input in = makeInput(count);
     std::mt19937 random(777);
@@ -336,7 +423,7 @@ int main(int argc, char **argv)
     Cronometro timer;
 
     // --- append, in rounds; the last round's dataset and vector go on.
-    const int rounds = std::max(1, argc > 3 ? std::atoi(argv[3]) : 7);
+    const int rounds = std::max(1, args.size() > 2 ? args.at(2).toInt() : 7);
     std::vector<Tempo> mdAppends, plainAppends;
     DatasetFields fields{};
     TMemoryData *md = nullptr;
@@ -440,6 +527,8 @@ int main(int argc, char **argv)
     printRounds("full forward scan (4 fields)", mdScans, plainScans);
     std::printf("%-34s %10.1f ns %10.1f ns\n", "  scan per record", median(cpuOf(mdScans)) * nsPerRecord,
                 median(cpuOf(plainScans)) * nsPerRecord);
+    std::printf("%s %.3f %.3f %.3f %.3f\n", kScanTag, median(cpuOf(mdScans)),
+                median(cpuOf(plainScans)), median(wallOf(mdScans)), median(wallOf(plainScans)));
     const double raw = double(count) * (4 + 30 + 8 + 4) / 1024.0;
     std::printf("\nResident memory of the records: dataset %ld KiB, vector %ld KiB, "
                 "raw data %.0f KiB (dataset %.2fx raw)\n",
