@@ -1,6 +1,6 @@
 #include "copypaste/incolla/IncollaRecordDati.h"
 
-#include "context/firebird/CausaErrore.h"
+#include "platform/firebird/CausaErrore.h"
 
 #include "copypaste/copia/TabelleCatalogo.h"
 #include "copypaste/copia/ValoriCopia.h"

@@ -6,6 +6,7 @@
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/TIBDatabase.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/QueryRows.h"
 #include "query/TIBFQuerForm.h"
@@ -57,23 +58,6 @@ QFrame *pannello(QWidget *genitore, const char *nome)
 }
 
 } // namespace
-
-void TIBLQueryForm::Protetto(const std::function<void()> &Lavoro)
-{
-    try {
-        Lavoro();
-    } catch (const EAbort &) {
-        // A refusal that says nothing.
-    } catch (const EDatabaseError &e) {
-        ui::messageDlg(e.Message(), ui::MessageKind::Error, ui::Buttons::Ok);
-    } catch (const std::exception &e) {
-        ui::messageDlg(QStringLiteral("Errore interno: ") + QString::fromUtf8(e.what()), ui::MessageKind::Error,
-                       ui::Buttons::Ok);
-    } catch (...) {
-        ui::messageDlg(QStringLiteral("Errore interno: errore sconosciuto"), ui::MessageKind::Error,
-                       ui::Buttons::Ok);
-    }
-}
 
 std::function<void(TIBLQueryForm &)> &TIBLQueryForm::EntrataGrafico()
 {
@@ -327,7 +311,7 @@ void TIBLQueryForm::creaControlli()
         move(schermo->availableGeometry().center() - rect().center());
 
     auto comando = [this](QPushButton *p, void (TIBLQueryForm::*metodo)()) {
-        connect(p, &QPushButton::clicked, this, [this, metodo] { Protetto([&] { (this->*metodo)(); }); });
+        connect(p, &QPushButton::clicked, this, [this, metodo] { ui::Protetto([&] { (this->*metodo)(); }); });
     };
     comando(ButtonEseguiInterrogazione, &TIBLQueryForm::ButtonEseguiInterrogazioneClick);
     comando(ButtonSelezionaTutto, &TIBLQueryForm::ButtonSelezionaTuttoClick);
@@ -343,14 +327,14 @@ void TIBLQueryForm::creaControlli()
     comando(ButtonStampa, &TIBLQueryForm::ButtonStampaClick);
     comando(ButtonEsporta, &TIBLQueryForm::ButtonEsportaClick);
     connect(ButtonCappotta, &QPushButton::clicked, this, [this] {
-        Protetto([&] {
+        ui::Protetto([&] {
             Stampa.ProgettoCorrente = false;
             MostraUnRecord();
         });
     });
     collegaComandiTabelle();
-    connect(Precedente1, &QAction::triggered, this, [this] { Protetto([&] { Precedente1Click(); }); });
-    connect(Successiva1, &QAction::triggered, this, [this] { Protetto([&] { Successiva1Click(); }); });
+    connect(Precedente1, &QAction::triggered, this, [this] { ui::Protetto([&] { Precedente1Click(); }); });
+    connect(Successiva1, &QAction::triggered, this, [this] { ui::Protetto([&] { Successiva1Click(); }); });
     collegaStrumenti();
 }
 
@@ -368,7 +352,7 @@ bool TIBLQueryForm::FacciaRisposta() const
 bool TIBLQueryForm::event(QEvent *Evento)
 {
     if (Evento->type() == QEvent::WindowActivate)
-        Protetto([&] { FormActivate(); });
+        ui::Protetto([&] { FormActivate(); });
     return QWidget::event(Evento);
 }
 
@@ -423,7 +407,7 @@ void TIBLQueryForm::ButtonChiudiClick()
 
 void TIBLQueryForm::closeEvent(QCloseEvent *Evento)
 {
-    Protetto([&] { FormClose(); });
+    ui::Protetto([&] { FormClose(); });
     QWidget::closeEvent(Evento);
 }
 
@@ -481,7 +465,7 @@ void TIBLQueryForm::Panel5Resize()
 bool TIBLQueryForm::eventFilter(QObject *Oggetto, QEvent *Evento)
 {
     if (Oggetto == Panel5 && Evento->type() == QEvent::Resize) {
-        Protetto([&] { Panel5Resize(); });
+        ui::Protetto([&] { Panel5Resize(); });
         return QWidget::eventFilter(Oggetto, Evento);
     }
     if (Evento->type() != QEvent::KeyRelease)
@@ -492,11 +476,11 @@ bool TIBLQueryForm::eventFilter(QObject *Oggetto, QEvent *Evento)
     auto *widget = qobject_cast<QWidget *>(Oggetto);
     const int k = tasto->key();
     if (widget && (widget == DBGrid1 || DBGrid1->isAncestorOf(widget)) && k >= Qt::Key_F3 && k <= Qt::Key_F10) {
-        Protetto([&] { DBGrid1KeyUp(k); });
+        ui::Protetto([&] { DBGrid1KeyUp(k); });
         return true;
     }
     if (widget && widget == DBGrid2 && (k == Qt::Key_F3 || k == Qt::Key_F4 || k == Qt::Key_F5 || k == Qt::Key_F7)) {
-        Protetto([&] { DBGrid2KeyUp(k); });
+        ui::Protetto([&] { DBGrid2KeyUp(k); });
         return true;
     }
     return QWidget::eventFilter(Oggetto, Evento);

@@ -212,9 +212,6 @@ public:
     static std::function<void(TIBLQueryForm &)> &EntrataStampa();
     static std::function<void(TIBLQueryForm &)> &EntrataEsporta();
 
-    // Runs a handler's work: an abort is silent, any other error is shown.
-    static void Protetto(const std::function<void()> &Lavoro);
-
     // --- history mode: the stored query and the chain of following ones
     void CheckArchiviStorico();
     bool BloccaQuerySuccessive();

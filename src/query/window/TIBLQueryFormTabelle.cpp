@@ -3,6 +3,7 @@
 
 #include "query/window/TIBLQueryForm.h"
 
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/window/dialogs/TIBAggForm.h"
 #include "query/window/dialogs/TIBCamVisForm.h"
@@ -26,7 +27,7 @@ struct InElaborazioneFinche
 
 void TIBLQueryForm::collegaComandiTabelle()
 {
-    connect(ButtonAggiungiT, &QPushButton::clicked, this, [this] { Protetto([&] { ButtonAggiungiTClick(); }); });
+    connect(ButtonAggiungiT, &QPushButton::clicked, this, [this] { ui::Protetto([&] { ButtonAggiungiTClick(); }); });
 }
 
 void TIBLQueryForm::ButtonAggiungiTClick()
