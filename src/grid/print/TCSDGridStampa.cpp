@@ -134,7 +134,7 @@ void TCSDGridStampa::CancellaFileReport()
 QList<ColonnaListino> TCSDGridStampa::ColonneLayout() const
 {
     if (!DatabaseImpostazioni)
-        throw EDatabaseError(QStringLiteral("Database delle impostazioni della griglia non disponibile"));
+        throw std::runtime_error("Database delle impostazioni della griglia non disponibile");
     TIBTransaction transazione;
     transazione.SetDefaultDatabase(DatabaseImpostazioni);
     transazione.StartTransaction();
