@@ -1,9 +1,9 @@
 #include "grid/ModelloGriglia.h"
 
 #include "grid/ColoriWindows.h"
-#include "grid/TCSDGrid.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
+#include "platform/ui/ErrorPolicy.h"
 
 #include <QBrush>
 
@@ -341,7 +341,7 @@ void ModelloGriglia::mostraPiuTardi(std::exception_ptr errore) const
 {
     QMetaObject::invokeMethod(
         const_cast<ModelloGriglia *>(this),
-        [errore] { TCSDGrid::Protetto([&] { std::rethrow_exception(errore); }); },
+        [errore] { ui::MostraErrore(errore); },
         Qt::QueuedConnection);
 }
 

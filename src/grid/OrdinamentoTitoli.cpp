@@ -5,6 +5,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/firebird/datasets/TIBQuery.h"
 #include "platform/firebird/datasets/TIBTable.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 
 #include <QHeaderView>
@@ -204,7 +205,7 @@ bool FiltroDoppioClic::eventFilter(QObject *oggetto, QEvent *evento)
     const bool ctrl = mouse->modifiers() & Qt::ControlModifier;
     if (oggetto == m_griglia.horizontalHeader()->viewport()) {
         const int colonna = m_griglia.horizontalHeader()->logicalIndexAt(mouse->position().toPoint());
-        TCSDGrid::Protetto([&] {
+        ui::Protetto([&] {
             if (colonna >= 0)
                 OrdinaDaTitolo(m_griglia, colonna, ctrl);
             else
@@ -213,7 +214,7 @@ bool FiltroDoppioClic::eventFilter(QObject *oggetto, QEvent *evento)
         // Title double clicks never reach the window's handler.
         return true;
     }
-    TCSDGrid::Protetto([&] { CambiaModoOrdinamento(m_griglia.Ordinamento, ctrl); });
+    ui::Protetto([&] { CambiaModoOrdinamento(m_griglia.Ordinamento, ctrl); });
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/UserError.h"
 #include "platform/dataset/DataSetTypes.h"
 
 #include <QDate>
@@ -37,11 +38,13 @@ bool SQLHaWhere(const QStringList &sql);
 
 // Raised when the typed value cannot be searched (a date or a number that
 // is not one); the text is the message for the user.
-class ValoreRicercaNonValido : public std::runtime_error
+class ValoreRicercaNonValido : public std::runtime_error, public UserError
 {
 public:
     explicit ValoreRicercaNonValido(const QString &messaggio);
     QString Messaggio() const { return QString::fromUtf8(what()); }
+    FailureKind failureKind() const noexcept override { return FailureKind::Database; }
+    QString userText() const override { return Messaggio(); }
 };
 
 // What a typed search asks of a query source.

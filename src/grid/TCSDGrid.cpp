@@ -13,6 +13,7 @@
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/firebird/datasets/TIBQuery.h"
 #include "platform/firebird/datasets/TIBTable.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 
 #include <QHeaderView>
@@ -46,7 +47,7 @@ TCSDGrid::TCSDGrid(QWidget *parent)
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);
     m_timer->setSingleShot(false);
-    connect(m_timer, &QTimer::timeout, this, [this] { Protetto([&] { EseguiRicerca(); }); });
+    connect(m_timer, &QTimer::timeout, this, [this] { ui::Protetto([&] { EseguiRicerca(); }); });
     new FiltroDoppioClic(*this);
 }
 
@@ -57,20 +58,6 @@ TCSDGrid::~TCSDGrid()
     m_modello->CursoreSpostato = nullptr;
     m_modello->StrutturaCambiata = nullptr;
     m_modello->SetDataSource(nullptr);
-}
-
-void TCSDGrid::Protetto(const std::function<void()> &lavoro)
-{
-    try {
-        lavoro();
-    } catch (const EDatabaseError &e) {
-        ui::messageDlg(e.Message(), ui::MessageKind::Error, ui::Buttons::Ok);
-    } catch (const std::exception &e) {
-        ui::messageDlg(QString::fromUtf8(e.what()), ui::MessageKind::Error, ui::Buttons::Ok);
-    } catch (...) {
-        ui::messageDlg(QStringLiteral("Errore interno: errore sconosciuto"),
-                       ui::MessageKind::Error, ui::Buttons::Ok);
-    }
 }
 
 // --- data source
@@ -132,13 +119,13 @@ void TCSDGrid::agganciaSorgente()
     ds->AfterOpen = [this](TDataSet &dataSet) {
         if (m_afterOpenPrecedente)
             m_afterOpenPrecedente(dataSet);
-        Protetto([&] { dopoApertura(dataSet); });
+        ui::Protetto([&] { dopoApertura(dataSet); });
     };
     ds->BeforeOpen = [this](TDataSet &dataSet) {
         if (m_beforeOpenPrecedente)
             m_beforeOpenPrecedente(dataSet);
         if (UsaArchivioAspetto)
-            Protetto([&] { RipristinaOrdinamento(dataSet); });
+            ui::Protetto([&] { RipristinaOrdinamento(dataSet); });
     };
 }
 
@@ -266,7 +253,7 @@ void TCSDGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
     if (current.row() == m_modello->RigaCorrente())
         return;
     const int riga = current.row();
-    Protetto([&] {
+    ui::Protetto([&] {
         m_seguendoCursore = true;
         try {
             m_modello->VaiARiga(riga);
@@ -285,7 +272,7 @@ void TCSDGrid::keyPressEvent(QKeyEvent *event)
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     bool gestito = true;
     m_tastoEseguito = 0;
-    Protetto([&] {
+    ui::Protetto([&] {
         TDataSet *ds = m_modello->DataSet();
         switch (event->key()) {
         case Qt::Key_End:
@@ -390,7 +377,7 @@ void TCSDGrid::titoloSpostato(int, int vecchio, int nuovo)
     const bool bloccato = titoli->blockSignals(true);
     titoli->moveSection(nuovo, vecchio);
     titoli->blockSignals(bloccato);
-    Protetto([&] { SpostaColonna(vecchio, nuovo); });
+    ui::Protetto([&] { SpostaColonna(vecchio, nuovo); });
 }
 
 void TCSDGrid::SpostaColonna(int da, int a)

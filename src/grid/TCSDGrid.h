@@ -217,10 +217,6 @@ public:
     void CaricaPosizioneFinestraRicerca(TRCSDGridForm &Finestra);
     void SalvaPosizioneFinestraRicerca(TRCSDGridForm &Finestra);
 
-    // Runs a handler's work: what it raises is shown through the UI
-    // service, never thrown on.
-    static void Protetto(const std::function<void()> &lavoro);
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;

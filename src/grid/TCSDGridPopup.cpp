@@ -13,6 +13,7 @@
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/firebird/datasets/TIBQuery.h"
 #include "platform/firebird/datasets/TIBTable.h"
+#include "platform/ui/ErrorPolicy.h"
 
 #include <QAction>
 #include <QMenu>
@@ -34,7 +35,7 @@ void TCSDGrid::Loaded()
             m_popup->addSeparator();
         // The window's own handler was connected first, so it runs first.
         m_aboutToShow = connect(m_popup, &QMenu::aboutToShow, this,
-                                [this] { Protetto([&] { AggiornaVociPopup(); }); });
+                                [this] { ui::Protetto([&] { AggiornaVociPopup(); }); });
         struct Voce
         {
             const char *titolo;
@@ -58,7 +59,7 @@ void TCSDGrid::Loaded()
             if (voce.comando) {
                 const auto comando = voce.comando;
                 connect(azione, &QAction::triggered, this,
-                        [this, comando] { Protetto([&] { (this->*comando)(); }); });
+                        [this, comando] { ui::Protetto([&] { (this->*comando)(); }); });
             } else {
                 // It only holds its place in the menu.
                 azione->setVisible(false);
@@ -88,7 +89,7 @@ void TCSDGrid::EseguiVoceDelTasto(int tasto)
                      : tasto == Qt::Key_F9 ? 4
                                            : -1;
     if (voce >= 0 && voce < m_voci.size())
-        Protetto([&] { m_voci.at(voce)->trigger(); });
+        ui::Protetto([&] { m_voci.at(voce)->trigger(); });
 }
 
 void TCSDGrid::AggiornaVociPopup()

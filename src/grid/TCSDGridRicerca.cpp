@@ -20,6 +20,7 @@
 #include "platform/firebird/datasets/IBCatalog.h"
 #include "platform/firebird/datasets/TIBQuery.h"
 #include "platform/firebird/datasets/TIBTable.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 
 #include <QCheckBox>
@@ -52,7 +53,7 @@ public:
     ~FineRicerca()
     {
         if (m_griglia.OnFineRicerca)
-            TCSDGrid::Protetto([&] { m_griglia.OnFineRicerca(m_griglia); });
+            ui::Protetto([&] { m_griglia.OnFineRicerca(m_griglia); });
     }
     FineRicerca(const FineRicerca &) = delete;
     FineRicerca &operator=(const FineRicerca &) = delete;
@@ -90,7 +91,7 @@ protected:
             return false;
         bool gestito = false;
         QPointer<QObject> guardia(oggetto);
-        TCSDGrid::Protetto([&] { gestito = m_griglia.EditStringaKeyPress(carattere); });
+        ui::Protetto([&] { gestito = m_griglia.EditStringaKeyPress(carattere); });
         if (gestito && !carattere.isNull() && guardia) {
             if (auto *edit = qobject_cast<QLineEdit *>(oggetto))
                 edit->insert(QString(carattere));
@@ -251,13 +252,13 @@ void TCSDGrid::RicercaSuCampoCorrente()
     connect(finestra->EditTipoRicerca, &TRadioGroup::itemIndexChanged, this,
             [this](int tipo) { Ricerca.Tipo = tipo; });
     connect(finestra->EditStringa, &QLineEdit::textChanged, this,
-            [this] { Protetto([&] { EditStringaChange(); }); });
+            [this] { ui::Protetto([&] { EditStringaChange(); }); });
     connect(finestra->ButtonAggRete, &QToolButton::clicked, this,
-            [this] { Protetto([&] { EditStringaChange(); }); });
+            [this] { ui::Protetto([&] { EditStringaChange(); }); });
     connect(finestra->EditGenerica, &QCheckBox::toggled, this,
-            [this] { Protetto([&] { EditGenericaClick(); }); });
+            [this] { ui::Protetto([&] { EditGenericaClick(); }); });
     connect(finestra->ButtonEsegui, &QToolButton::clicked, this,
-            [this] { Protetto([&] { RicercaSuTuttiICampi(); }); });
+            [this] { ui::Protetto([&] { RicercaSuTuttiICampi(); }); });
     finestra->installEventFilter(new ChiusuraRicerca(m_timer, finestra));
 
     FinestraRicerca = finestra;
@@ -704,8 +705,7 @@ void TCSDGrid::SalvaPosizioneFinestraRicerca(TRCSDGridForm &Finestra)
         scrittura.ParamByName(QStringLiteral("INFO1")).SetAsDouble(attuale.ordinamento);
         scrittura.ExecQuery();
         if (scrittura.RowsAffected() != 1)
-            throw std::runtime_error(
-                "Errore interno: la posizione della finestra di ricerca non è stata salvata");
+            throw std::runtime_error("la posizione della finestra di ricerca non è stata salvata");
         transazione.Commit();
     } catch (...) {
         if (transazione.InTransaction())

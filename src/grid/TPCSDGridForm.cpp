@@ -1,7 +1,7 @@
 #include "grid/TPCSDGridForm.h"
 
 #include "grid/ColoriWindows.h"
-#include "grid/TCSDGrid.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 
 #include <QEvent>
@@ -31,7 +31,7 @@ TPCSDGridForm::TPCSDGridForm(QWidget *owner, TIBDatabase &database, const Chiave
     // The row numbers are shown whole: the header is as wide as they need.
     m_tabella->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     connect(m_tabella, &QTableWidget::cellChanged, this,
-            [this](int r, int c) { TCSDGrid::Protetto([&] { cellaCambiata(r, c); }); });
+            [this](int r, int c) { ui::Protetto([&] { cellaCambiata(r, c); }); });
 
     struct Pulsante
     {
@@ -51,7 +51,7 @@ TPCSDGridForm::TPCSDGridForm(QWidget *owner, TIBDatabase &database, const Chiave
         auto *b = new QPushButton(QString::fromUtf8(p.titolo), this);
         b->setObjectName(QString::fromLatin1(p.nome));
         const auto azione = p.azione;
-        connect(b, &QPushButton::clicked, this, [azione] { TCSDGrid::Protetto(azione); });
+        connect(b, &QPushButton::clicked, this, [azione] { ui::Protetto(azione); });
         riga->addWidget(b);
     }
     auto *layout = new QVBoxLayout(this);

@@ -1,6 +1,6 @@
 #include "query/CausaSintassi.h"
 
-#include "context/firebird/CausaErrore.h"
+#include "platform/firebird/CausaErrore.h"
 #include "platform/dataset/DataSetTypes.h"
 #include "platform/firebird/EIBError.h"
 #include "query/SqlExpressions.h"

@@ -1,13 +1,12 @@
 #include "query/StoricoFinestraQuery.h"
 
-#include "query/MessaggioErrore.h"
-
 #include "context/firebird/SemaforiSituazioni.h"
 #include "memdata/MemoryData.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/firebird/datasets/TIBTable.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/RispostaQuery.h"
 #include "query/TIBFQuerForm.h"
@@ -317,14 +316,14 @@ bool StoricoFinestraQuery::protetto(const std::function<bool()> &Passo)
     try {
         ok = Passo();
     } catch (const std::exception &e) {
-        errore = MessaggioErrore(e);
+        errore = ui::TestoErrore(e);
     }
     if (ok)
         return true;
     try {
         ripristina(prima);
     } catch (const std::exception &e) {
-        errore += QStringLiteral("\r") + MessaggioErrore(e);
+        errore += QStringLiteral("\r") + ui::TestoErrore(e);
     }
     if (!errore.isEmpty())
         ui::messageDlg(errore, ui::MessageKind::Error, ui::Buttons::Ok);

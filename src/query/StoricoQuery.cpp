@@ -7,6 +7,7 @@
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
+#include "platform/ui/ErrorPolicy.h"
 
 #include <QRegularExpression>
 
@@ -289,9 +290,8 @@ void StoricoQuery::sostituisci(bool Aspetto, int Codice1, double Codice2, qsizet
     } catch (const std::exception &e) {
         if (transazione.InTransaction())
             transazione.Rollback();
-        const auto *db = dynamic_cast<const EDatabaseError *>(&e);
         throw EDatabaseError(QStringLiteral("Errore nel salvataggio dello storico (%1): nulla è stato modificato.\r%2")
-                                 .arg(tabella, db ? db->Message() : QString::fromUtf8(e.what())));
+                                 .arg(tabella, ui::TestoErrore(e)));
     }
 }
 

@@ -3,12 +3,11 @@
 #include "memdata/MemoryData.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/Field.h"
-#include "platform/firebird/EIBError.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/firebird/datasets/TIBTable.h"
-#include "platform/localtables/ELocalTableError.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/CausaSintassi.h"
 #include "query/ProgramColumns.h"
@@ -37,17 +36,6 @@ QString raddoppiaApici(const QString &text)
 {
     QString out = text;
     return out.replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-
-QString testoDiErrore(const std::exception &e)
-{
-    if (auto *ib = dynamic_cast<const EIBError *>(&e))
-        return ib->Message();
-    if (auto *db = dynamic_cast<const EDatabaseError *>(&e))
-        return db->Message();
-    if (auto *local = dynamic_cast<const ELocalTableError *>(&e))
-        return local->message();
-    return QString::fromLocal8Bit(e.what());
 }
 
 // Gives the query rows their current row and controls back, and closes
@@ -402,7 +390,7 @@ bool TIBFQuerForm::eseguiUnionConColonneProgramma(const QList<QList<RigaQuery>> 
     } catch (const std::exception &e) {
         query.Close();
         query.SetSQL(TestoUnion);
-        mostraErrore(QStringLiteral("Attenzione: ") + testoDiErrore(e));
+        mostraErrore(QStringLiteral("Attenzione: ") + ui::TestoErrore(e));
         return false;
     }
     return true;
@@ -437,7 +425,7 @@ bool TIBFQuerForm::eseguiColonneProgramma(const QList<RigaQuery> &Parte, bool So
             TabRisp.UsaTabella(std::move(table), file);
         }
     } catch (const std::exception &e) {
-        mostraErrore(QStringLiteral("Attenzione: ") + testoDiErrore(e));
+        mostraErrore(QStringLiteral("Attenzione: ") + ui::TestoErrore(e));
         return false;
     }
     return true;

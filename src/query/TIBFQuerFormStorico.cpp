@@ -1,7 +1,5 @@
 // The engine's stored, linked and chained queries.
 
-#include "query/MessaggioErrore.h"
-
 #include "query/TIBFQuerForm.h"
 
 #include "context/firebird/ExistenceTests.h"
@@ -11,6 +9,7 @@
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/firebird/datasets/TIBTable.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/RispostaQuery.h"
 #include "query/StoricoQuery.h"
@@ -272,7 +271,7 @@ bool TIBFQuerForm::TestQueryCollegate(TMemoryData &TabIntTmp, const QString &Per
             rinnovaTransazione(*m_database);
         }
     } catch (const std::exception &e) {
-        errore(QStringLiteral("Errore di esecuzione query collegate:\r") + MessaggioErrore(e));
+        errore(QStringLiteral("Errore di esecuzione query collegate:\r") + ui::TestoErrore(e));
         return false;
     }
     if (indice > 0)
@@ -346,7 +345,7 @@ bool TIBFQuerForm::OttieniUltimaRisposta(int Codice, int Indice, RispostaQuery &
             codice2 = successiva;
         }
     } catch (const std::exception &e) {
-        errore(QStringLiteral("Errore in esecuzione della query collegata:\r") + MessaggioErrore(e));
+        errore(QStringLiteral("Errore in esecuzione della query collegata:\r") + ui::TestoErrore(e));
         return false;
     }
 }

@@ -1,7 +1,5 @@
 #include "query/TabellaRisposta.h"
 
-#include "query/MessaggioErrore.h"
-
 #include "context/firebird/ExistenceTests.h"
 #include "memdata/MemoryData.h"
 #include "platform/dataset/DatabaseError.h"
@@ -12,6 +10,7 @@
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/firebird/datasets/TIBQuery.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "query/RispostaQuery.h"
 #include "query/TipoColonnaSql.h"
 
@@ -218,9 +217,9 @@ void CreaTabellaDaRisposta(RispostaQuery &Risposta, TIBDatabase &Database, const
         try {
             EseguiInTransazione(Database, QStringLiteral("DROP TABLE ") + tabella);
         } catch (const std::exception &drop) {
-            erroreEliminazione = MessaggioErrore(drop);
+            erroreEliminazione = ui::TestoErrore(drop);
         }
-        throw ERiempimentoTabella(Nome, MessaggioErrore(e), erroreEliminazione, inserimento);
+        throw ERiempimentoTabella(Nome, ui::TestoErrore(e), erroreEliminazione, inserimento);
     }
 }
 

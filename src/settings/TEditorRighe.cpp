@@ -8,6 +8,7 @@
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/firebird/datasets/TIBQuery.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/FineProgramma.h"
 #include "platform/ui/UiService.h"
 #include "settings/CausaErroreArchivio.h"
@@ -81,7 +82,7 @@ TEditorRighe::TEditorRighe(QWidget *parent, TDataModuleKorvaF *&DataModuleHolder
 TEditorRighe::~TEditorRighe()
 {
     if (m_query->Active())
-        TCSDGrid::Protetto([&] { m_query->Close(); });
+        ui::Protetto([&] { m_query->Close(); });
 }
 
 TTabXForm &TEditorRighe::TabX() const
@@ -99,7 +100,7 @@ void TEditorRighe::CaricaIcona()
 void TEditorRighe::Collega(QPushButton *Pulsante, std::function<void()> Comando)
 {
     connect(Pulsante, &QPushButton::clicked, this,
-            [Comando = std::move(Comando)] { TCSDGrid::Protetto(Comando); });
+            [Comando = std::move(Comando)] { ui::Protetto(Comando); });
 }
 
 void TEditorRighe::ApriElenco()
@@ -127,7 +128,7 @@ void TEditorRighe::ApriElenco()
     m_grid->Ditta = tabX.Ditta();
     m_grid->AbilitaRicF5Sempre = true;
     m_query->BeforeOpen = [this](TDataSet &) { QueryBeforeOpen(); };
-    m_query->BeforeClose = [this](TDataSet &) { TCSDGrid::Protetto([&] { QueryBeforeClose(); }); };
+    m_query->BeforeClose = [this](TDataSet &) { ui::Protetto([&] { QueryBeforeClose(); }); };
     const auto mostra = [this](TDataSet &) { m_consultazione->Mostra(m_query); };
     m_query->AfterOpen = mostra;
     m_query->AfterScroll = mostra;
@@ -211,11 +212,11 @@ void TEditorRighe::closeEvent(QCloseEvent *event)
             return;
         }
         // The program ends: nothing is left half-done behind it.
-        TCSDGrid::Protetto([&] { ButtonAnnullaClick(); });
+        ui::Protetto([&] { ButtonAnnullaClick(); });
     }
     // Closing the list stores its layout.
     if (m_query->Active())
-        TCSDGrid::Protetto([&] { m_query->Close(); });
+        ui::Protetto([&] { m_query->Close(); });
     Rilascia();
     m_chiamata.AllaChiusura(*this, m_disegno.SituazioneFinestra, kProgetto);
     event->accept();

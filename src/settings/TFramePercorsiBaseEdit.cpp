@@ -1,7 +1,7 @@
 #include "settings/TFramePercorsiBaseEdit1.h"
 #include "settings/TFramePercorsiBaseEdit2.h"
 
-#include "grid/TCSDGrid.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "settings/TSelDirForm.h"
 
@@ -91,7 +91,7 @@ TFramePercorsiBaseEdit2::TFramePercorsiBaseEdit2(QWidget *parent)
     CreaComandi();
     connect(ButtonDescrizione, &QPushButton::clicked, this, [this] { EditDescrizione->setFocus(); });
     connect(ButtonPercorso, &QPushButton::clicked, this,
-            [this] { TCSDGrid::Protetto([this] { ButtonPercorsoClick(); }); });
+            [this] { ui::Protetto([this] { ButtonPercorsoClick(); }); });
 }
 
 void TFramePercorsiBaseEdit2::SettaPerInserimento(const QString &ID)

@@ -1,6 +1,6 @@
 #include "settings/TFramePercorsiProgrammiEdit.h"
 
-#include "grid/TCSDGrid.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 
 #include <QComboBox>
@@ -97,9 +97,9 @@ TFramePercorsiProgrammiEdit2::TFramePercorsiProgrammiEdit2(QWidget *parent)
     connect(bp, &QPushButton::clicked, this, [this] { ComboProgramma->setFocus(); });
     connect(bn, &QPushButton::clicked, this, [this] { ComboNomeContenuto->setFocus(); });
     connect(ButtonPercorsoProgramma, &QPushButton::clicked, this,
-            [this] { TCSDGrid::Protetto([this] { ButtonPercorsoProgrammaClick(); }); });
+            [this] { ui::Protetto([this] { ButtonPercorsoProgrammaClick(); }); });
     connect(ButtonPercorsoContenuto, &QPushButton::clicked, this,
-            [this] { TCSDGrid::Protetto([this] { ButtonPercorsoContenutoClick(); }); });
+            [this] { ui::Protetto([this] { ButtonPercorsoContenutoClick(); }); });
 }
 
 void TFramePercorsiProgrammiEdit2::SettaPerInserimento(int NumeroUtente)

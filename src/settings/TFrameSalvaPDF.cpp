@@ -3,8 +3,8 @@
 #include "context/callcontext/TTabXForm.h"
 #include "context/exports/ApritoriFinestre.h"
 #include "context/utilities/Istruzione.h"
-#include "grid/TCSDGrid.h"
 #include "platform/firebird/TIBSQL.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "settings/LimiteDigitazione.h"
 #include "settings/PercorsoParziale.h"
@@ -71,7 +71,7 @@ TFrameSalvaPDF::TFrameSalvaPDF(const TipoSalvaPDF &Tipo, QWidget *parent)
         CheckAbilitaGenPDF->setObjectName(QStringLiteral("CheckAbilitaGenPDF"));
         layout->addWidget(CheckAbilitaGenPDF);
         connect(CheckAbilitaGenPDF, &QCheckBox::clicked, this,
-                [this] { TCSDGrid::Protetto([this] { CheckAbilitaGenPDFClick(); }); });
+                [this] { ui::Protetto([this] { CheckAbilitaGenPDFClick(); }); });
     }
     if (Tipo.Extras == TipoSalvaPDF::DDT) {
         CheckAbilitaGenCSV =
@@ -150,12 +150,12 @@ TFrameSalvaPDF::TFrameSalvaPDF(const TipoSalvaPDF &Tipo, QWidget *parent)
     TimerPercorso->setObjectName(QStringLiteral("TimerPercorso"));
     TimerPercorso->setInterval(400);
     connect(TimerPercorso, &QTimer::timeout, this,
-            [this] { TCSDGrid::Protetto([this] { TimerPercorsoTimer(); }); });
+            [this] { ui::Protetto([this] { TimerPercorsoTimer(); }); });
     connect(EditIDPercorso, &QLineEdit::textChanged, this, [this] { EditIDPercorsoChange(); });
     connect(ButtonPercorsoBase, &QPushButton::clicked, this,
-            [this] { TCSDGrid::Protetto([this] { ButtonPercorsoBaseClick(); }); });
+            [this] { ui::Protetto([this] { ButtonPercorsoBaseClick(); }); });
     connect(ButtonPercorsoParziale, &QPushButton::clicked, this,
-            [this] { TCSDGrid::Protetto([this] { ButtonPercorsoParzialeClick(); }); });
+            [this] { ui::Protetto([this] { ButtonPercorsoParzialeClick(); }); });
     if (CheckAbilitaGenPDF)
         CheckAbilitaGenPDFClick();
 }

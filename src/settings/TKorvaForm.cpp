@@ -3,7 +3,7 @@
 #include "context/callcontext/TTabXForm.h"
 #include "context/exports/ApritoriFinestre.h"
 #include "context/utilities/ProgramFolders.h"
-#include "grid/TCSDGrid.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "settings/DatiDitta.h"
 #include "settings/LimiteDigitazione.h"
@@ -72,7 +72,7 @@ TKorvaForm::TKorvaForm(QWidget *parent, TDataModuleKorvaF *&DataModuleHolder)
         griglia->addWidget(controllo, riga, 1);
         if (c.Chiave == kNaturaGiuridica) {
             connect(bottone, &QPushButton::clicked, this, [this] {
-                TCSDGrid::Protetto([this] { ButtonNaturaGiuridicaClick(); });
+                ui::Protetto([this] { ButtonNaturaGiuridicaClick(); });
             });
         } else {
             connect(bottone, &QPushButton::clicked, controllo,
@@ -93,7 +93,7 @@ TKorvaForm::TKorvaForm(QWidget *parent, TDataModuleKorvaF *&DataModuleHolder)
     pannello->addWidget(annulla);
     layout->addLayout(pannello);
     connect(ok, &QPushButton::clicked, this,
-            [this] { TCSDGrid::Protetto([this] { ButtonOkClick(); }); });
+            [this] { ui::Protetto([this] { ButtonOkClick(); }); });
     connect(annulla, &QPushButton::clicked, this, &TKorvaForm::ButtonCancelClick);
     resize(460, 600);
     Inizializzazione();

@@ -5,10 +5,10 @@
 #include "context/utilities/ProgramFolders.h"
 #include "context/utilities/SqlFallito.h"
 #include "grid/ModelloGriglia.h"
-#include "grid/TCSDGrid.h"
 #include "memdata/MemoryData.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/firebird/TIBDatabase.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "settings/CausaErroreArchivio.h"
 
@@ -103,7 +103,7 @@ TPercorsiBaseDettaglioSituazioniForm::TPercorsiBaseDettaglioSituazioniForm(
     auto *annulla = pulsante(this, "ButtonCancel", QStringLiteral("Cancel"), 380, 306, 80);
 
     const auto collega = [this](QPushButton *b, std::function<void()> lavoro) {
-        connect(b, &QPushButton::clicked, this, [lavoro] { TCSDGrid::Protetto(lavoro); });
+        connect(b, &QPushButton::clicked, this, [lavoro] { ui::Protetto(lavoro); });
     };
     collega(aggiungi, [this] { ButtonAddEscludiClick(); });
     collega(togli, [this] { ButtonDelEscludiClick(); });
@@ -144,7 +144,7 @@ QTableView *TPercorsiBaseDettaglioSituazioniForm::creaGriglia(QWidget *Padre, co
     vista->setColumnHidden(1, true);
     vista->installEventFilter(this);
     connect(vista, &QTableView::doubleClicked, this,
-            [this, vista] { TCSDGrid::Protetto([this, vista] { SegnaRiga(*vista); }); });
+            [this, vista] { ui::Protetto([this, vista] { SegnaRiga(*vista); }); });
     return vista;
 }
 
@@ -233,7 +233,7 @@ bool TPercorsiBaseDettaglioSituazioniForm::eventFilter(QObject *watched, QEvent 
 {
     if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
         if (auto *vista = qobject_cast<QTableView *>(watched))
-            TCSDGrid::Protetto([this, vista] { SegnaRiga(*vista); });
+            ui::Protetto([this, vista] { SegnaRiga(*vista); });
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -3,7 +3,7 @@
 #include "context/callcontext/TTabXForm.h"
 #include "context/positions/PosizioneFinestra.h"
 #include "context/utilities/ProgramFolders.h"
-#include "grid/TCSDGrid.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "settings/CausaErroreArchivio.h"
 #include "settings/ScritturaImpostazioni.h"
@@ -66,7 +66,7 @@ TSalvaPDFForm::TSalvaPDFForm(QWidget *parent, TDataModuleKorvaF *&DataModuleHold
 
     connect(m_tabSet, &QTabBar::currentChanged, this, [this](int i) { MostraPagina(i); });
     connect(ok, &QPushButton::clicked, this,
-            [this] { TCSDGrid::Protetto([this] { ButtonOkClick(); }); });
+            [this] { ui::Protetto([this] { ButtonOkClick(); }); });
     connect(annulla, &QPushButton::clicked, this, &TSalvaPDFForm::ButtonCancelClick);
     setMinimumSize(700, 480);
     resize(720, 500);

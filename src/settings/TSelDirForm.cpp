@@ -1,7 +1,7 @@
 #include "settings/TSelDirForm.h"
 
 #include "context/utilities/ProgramFolders.h"
-#include "grid/TCSDGrid.h"
+#include "platform/ui/ErrorPolicy.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -169,7 +169,7 @@ void TSelDirForm::done(int Risultato)
     if (AllaChiusura) {
         // A hook that fails keeps the picker open, its error shown.
         bool chiudi = false;
-        TCSDGrid::Protetto([&] { chiudi = AllaChiusura(*this); });
+        ui::Protetto([&] { chiudi = AllaChiusura(*this); });
         if (!chiudi)
             return;
     }

@@ -12,7 +12,7 @@
 namespace korvaf {
 
 EImmagine::EImmagine(const QString &Messaggio)
-    : std::runtime_error(Messaggio.toStdString())
+    : std::runtime_error(Messaggio.toStdString()), m_messaggio(Messaggio)
 {
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/UserError.h"
+
 #include <QImage>
 #include <QString>
 
@@ -8,10 +10,15 @@
 namespace korvaf {
 
 // A picture file that cannot be shown: the text says why.
-class EImmagine : public std::runtime_error
+class EImmagine : public std::runtime_error, public UserError
 {
 public:
     explicit EImmagine(const QString &Messaggio);
+    FailureKind failureKind() const noexcept override { return FailureKind::File; }
+    QString userText() const override { return m_messaggio; }
+
+private:
+    QString m_messaggio;
 };
 
 // What the preview of a record's picture shows for a file.

@@ -13,7 +13,7 @@
 
 #include "context/callcontext/TTabXForm.h"
 #include "context/datamodule/TDataModuleKorvaF.h"
-#include "context/firebird/CausaErrore.h"
+#include "platform/firebird/CausaErrore.h"
 #include "context/exports/ApritoriFinestre.h"
 #include "context/exports/BufferHost.h"
 #include "context/externallib/LibreriaEsterna.h"
@@ -28,6 +28,7 @@
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/firebird/datasets/TIBQuery.h"
 #include "platform/text/Win1252.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 
 #include "context/nirp/Nirp.h"
@@ -106,7 +107,7 @@ TCSDForm::TCSDForm(QWidget *parent, TDataModuleKorvaF *&DataModuleHolder)
     }
     auto collega = [this](const char *nome, void (TCSDForm::*gestore)()) {
         connect(static_cast<QPushButton *>(Controllo(QString::fromLatin1(nome))), &QPushButton::clicked,
-                this, [this, gestore] { TCSDGrid::Protetto([&] { (this->*gestore)(); }); });
+                this, [this, gestore] { ui::Protetto([&] { (this->*gestore)(); }); });
     };
     collega("ButtonNuovo", &TCSDForm::ButtonNuovoClick);
     collega("ButtonEdit", &TCSDForm::ButtonEditClick);
@@ -130,7 +131,7 @@ TCSDForm::TCSDForm(QWidget *parent, TDataModuleKorvaF *&DataModuleHolder)
 TCSDForm::~TCSDForm()
 {
     if (m_queryMain && m_queryMain->Active())
-        TCSDGrid::Protetto([&] { m_queryMain->Close(); });
+        ui::Protetto([&] { m_queryMain->Close(); });
 }
 
 TTabXForm &TCSDForm::TabX() const
@@ -214,9 +215,9 @@ void TCSDForm::InizializzazioneDEZ()
     m_grid->Ditta = tabX.Ditta();
     m_grid->AbilitaRicF5Sempre = true;
     m_queryMain->BeforeOpen = [this](TDataSet &) { QueryMainBeforeOpen(); };
-    m_queryMain->BeforeClose = [this](TDataSet &) { TCSDGrid::Protetto([&] { QueryMainBeforeClose(); }); };
-    m_queryMain->AfterScroll = [this](TDataSet &) { TCSDGrid::Protetto([&] { QueryMainAfterScroll(); }); };
-    m_queryMain->AfterOpen = [this](TDataSet &) { TCSDGrid::Protetto([&] { QueryMainAfterScroll(); }); };
+    m_queryMain->BeforeClose = [this](TDataSet &) { ui::Protetto([&] { QueryMainBeforeClose(); }); };
+    m_queryMain->AfterScroll = [this](TDataSet &) { ui::Protetto([&] { QueryMainAfterScroll(); }); };
+    m_queryMain->AfterOpen = [this](TDataSet &) { ui::Protetto([&] { QueryMainAfterScroll(); }); };
     m_grid->SetDataSource(m_dataSource);
     m_grid->SetSorgenteDati(m_queryMain);
     m_grid->Loaded();
@@ -689,9 +690,9 @@ bool TCSDForm::eventFilter(QObject *watched, QEvent *event)
 
 void TCSDForm::closeEvent(QCloseEvent *event)
 {
-    TCSDGrid::Protetto([&] { m_grid->SalvaAspettoGriglia(); });
+    ui::Protetto([&] { m_grid->SalvaAspettoGriglia(); });
     if (m_queryMain->Active())
-        TCSDGrid::Protetto([&] { m_queryMain->Close(); });
+        ui::Protetto([&] { m_queryMain->Close(); });
     m_chiamata.AllaChiusura(*this, m_situazioneForm, m_codiceProgettoForm);
     event->accept();
 }

@@ -9,6 +9,7 @@
 #include "platform/firebird/Generators.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 
 #include <QComboBox>
@@ -18,29 +19,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <exception>
-
 namespace korvaf {
 
 namespace {
-
-QString testoErrore(const std::exception &e)
-{
-    return QString::fromUtf8(e.what());
-}
-
-// Runs a handler of the dialog: what it raises is shown, the dialog stays.
-template <typename Lavoro>
-void protetto(Lavoro lavoro)
-{
-    try {
-        lavoro();
-    } catch (const std::exception &e) {
-        ui::messageDlg(testoErrore(e), ui::MessageKind::Error, ui::Buttons::Ok);
-    } catch (...) {
-        ui::messageDlg(QStringLiteral("Errore interno"), ui::MessageKind::Error, ui::Buttons::Ok);
-    }
-}
 
 QPushButton *bottone(QWidget *padre, const QString &nome, const QString &testo, int x, int y,
                      int larghezza)
@@ -235,7 +216,7 @@ void TCSDNuovoForm::IButtonClick(QWidget *Sender)
 
 void TCSDNuovoForm::IButtonCClick(QWidget *Sender)
 {
-    protetto([&] {
+    ui::Protetto([&] {
         const QString campo = Sender->objectName().mid(2);
         ui::FileRequest richiesta;
         const QString scelto = ui::current().chooseFile(richiesta);
@@ -246,7 +227,7 @@ void TCSDNuovoForm::IButtonCClick(QWidget *Sender)
 
 void TCSDNuovoForm::IButtonRicClick(QWidget *Sender)
 {
-    protetto([&] {
+    ui::Protetto([&] {
         const QString campo = Sender->objectName().mid(4);
         QString testo;
         for (const CampoDEZ &voce : m_origine.Richiesta->CampiVis())
@@ -262,7 +243,7 @@ void TCSDNuovoForm::IButtonRicClick(QWidget *Sender)
 
 void TCSDNuovoForm::IEditDecod(QWidget *Sender)
 {
-    protetto([&] {
+    ui::Protetto([&] {
         QWidget *decodifica = ControlloPerNome(*m_lavoro, QStringLiteral("D") + Sender->objectName());
         const QString valore = TestoControllo(Sender);
         if (valore.isEmpty()) {

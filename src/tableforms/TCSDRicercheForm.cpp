@@ -7,12 +7,14 @@
 #include "context/gridtables/CheckDEZTables.h"
 #include "context/positions/PosizioneFinestra.h"
 #include "grid/TCSDGrid.h"
+#include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/firebird/datasets/TIBQuery.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "tableforms/AnteprimaImmagine.h"
 #include "tableforms/ApriDEZRicercheForm.h"
@@ -148,14 +150,14 @@ void TCSDRicercheForm::costruisci()
     connect(ButtonChiudi, &QPushButton::clicked, this, [this] { ButtonChiudiClick(); });
     connect(ButtonRefresh, &QPushButton::clicked, this, [this] { ButtonRefreshClick(); });
 
-    QueryMain->AfterScroll = [this](TDataSet &) { protetto([this] { QueryMainAfterScroll(); }); };
+    QueryMain->AfterScroll = [this](TDataSet &) { ui::Protetto([this] { QueryMainAfterScroll(); }); };
     // An empty result scrolls nowhere: the current values and the picture
     // of the rows before go all the same.
     QueryMain->AfterOpen = [this](TDataSet &ds) {
         if (ds.IsEmpty())
-            protetto([this] { QueryMainAfterScroll(); });
+            ui::Protetto([this] { QueryMainAfterScroll(); });
     };
-    QueryMain->BeforeClose = [this](TDataSet &) { protetto([this] { QueryMainBeforeClose(); }); };
+    QueryMain->BeforeClose = [this](TDataSet &) { ui::Protetto([this] { QueryMainBeforeClose(); }); };
 }
 
 void TCSDRicercheForm::Inizializzazione()
@@ -165,11 +167,6 @@ void TCSDRicercheForm::Inizializzazione()
         setWindowTitle(QStringLiteral("Ricerca - Utente: ") + t->GetNomeUser()
                        + QStringLiteral(" - Ditta: ") + t->Ditta());
     m_chiamata.ApertoDaHost = false;
-}
-
-void TCSDRicercheForm::protetto(const std::function<void()> &Lavoro)
-{
-    TCSDGrid::Protetto(Lavoro);
 }
 
 void TCSDRicercheForm::InizializzazioneDEZ()
@@ -200,8 +197,7 @@ void TCSDRicercheForm::InizializzazioneDEZ()
     m_queryAux2->SetDatabase(m_database);
     m_queryAux2->SetTransaction(m_transazione2.get());
     if (!m_database->Connected())
-        throw std::runtime_error(
-            QStringLiteral("Attenzione: l'archivio della ricerca non è aperto.").toStdString());
+        throw EDatabaseError(QStringLiteral("Attenzione: l'archivio della ricerca non è aperto."));
     m_transazione2->StartTransaction();
 
     CheckDEZTables(*m_database, *m_transazione);
@@ -271,13 +267,13 @@ int TCSDRicercheForm::costruisciRighe()
             riga->Ricerca = bottone(this, "BRIC" + n, QStringLiteral("..."), {350, t, 25, 25});
             riga->Ricerca->setFocusPolicy(Qt::NoFocus);
             connect(riga->Ricerca, &QPushButton::clicked, this,
-                    [this, n] { protetto([&] { ricercaSecondoLivello(n); }); });
+                    [this, n] { ui::Protetto([&] { ricercaSecondoLivello(n); }); });
         }
         if (campoFile == n) {
             riga->File = bottone(this, "BC" + n, QStringLiteral("..."), {350, t, 25, 25});
             riga->File->setFocusPolicy(Qt::NoFocus);
             connect(riga->File, &QPushButton::clicked, this,
-                    [this, n] { protetto([&] { sceltaFile(n); }); });
+                    [this, n] { ui::Protetto([&] { sceltaFile(n); }); });
         }
         riga->Corrente = casella(this, "CB" + n, {390, t + 3, 200, 21}, true);
         QLineEdit *filtro = riga->Filtro;
@@ -293,9 +289,9 @@ int TCSDRicercheForm::costruisciRighe()
             riga->CorrenteDec = casella(this, "IRCB" + n, {390, t + 3, 200, 21}, true);
             Riga *p = riga.get();
             connect(filtro, &QLineEdit::textChanged, this,
-                    [this, p] { protetto([&] { IEditFDecod(*p); }); });
+                    [this, p] { ui::Protetto([&] { IEditFDecod(*p); }); });
             connect(riga->Corrente, &QLineEdit::textChanged, this,
-                    [this, p] { protetto([&] { IEditRDecod(*p); }); });
+                    [this, p] { ui::Protetto([&] { IEditRDecod(*p); }); });
             t += 30;
         }
         m_righe.append(riga);
@@ -349,10 +345,7 @@ void TCSDRicercheForm::QueryMainBeforeOpen(TDataSet &)
         return;
     const QStringList colonne = colonneTabella();
     if (colonne.isEmpty())
-        throw std::runtime_error(
-            QStringLiteral("Attenzione: la tabella %1 non esiste nell'archivio.")
-                .arg(m_nomeTabella)
-                .toStdString());
+        throw EDatabaseError(QStringLiteral("Attenzione: la tabella %1 non esiste nell'archivio.").arg(m_nomeTabella));
     QStringList dateNonValide;
     const QStringList sql =
         SQLRicerca(m_nomeTabella, colonne, FiltriDigitati(), m_richiesta->Filtro(), &dateNonValide);
@@ -455,7 +448,7 @@ void TCSDRicercheForm::riapri()
 
 void TCSDRicercheForm::ButtonAttivaSelClick()
 {
-    protetto([this] { riapri(); });
+    ui::Protetto([this] { riapri(); });
 }
 
 void TCSDRicercheForm::ButtonAnnSelClick()
@@ -474,7 +467,7 @@ void TCSDRicercheForm::ButtonChiudiClick()
 
 void TCSDRicercheForm::ButtonRefreshClick()
 {
-    protetto([this] {
+    ui::Protetto([this] {
         if (m_transazione->InTransaction())
             m_transazione->CommitRetaining();
         m_transazione->SetActive(false);
@@ -495,7 +488,7 @@ QStringList TCSDRicercheForm::campiRitorno()
 
 void TCSDRicercheForm::ButtonRitornaFrameClick()
 {
-    protetto([this] {
+    ui::Protetto([this] {
         const QString testo = TestoRigaCorrente(*QueryMain, campiRitorno());
         Risultato = testo;
         CondizioneSQL = RitornaSQL();
@@ -512,7 +505,7 @@ void TCSDRicercheForm::ButtonRitornaDLLClick()
     const QString prima = Risultato;
     Risultato.clear();
     bool fatto = false;
-    protetto([&] {
+    ui::Protetto([&] {
         const QString testo = TestoRigaCorrente(*QueryMain, campiRitorno());
         CondizioneSQL = RitornaSQL();
         Risultato = testo;
@@ -587,7 +580,7 @@ bool TCSDRicercheForm::GridMainKeyUp(const QKeyEvent &Tasto)
     const QList<QAction *> voci = GridMain->VociGriglia();
     if (voce < 0 || voce >= voci.size() || Tasto.isAutoRepeat())
         return false;
-    protetto([&] {
+    ui::Protetto([&] {
         GridMain->AggiornaVociPopup();
         voci.at(voce)->trigger();
     });
@@ -604,7 +597,7 @@ bool TCSDRicercheForm::eventFilter(QObject *oggetto, QEvent *evento)
 
 void TCSDRicercheForm::closeEvent(QCloseEvent *event)
 {
-    protetto([this] {
+    ui::Protetto([this] {
         if (QueryMain->Active() && GridMain->Tag == 0 && !GridMain->AzzeramentoAspetto)
             GridMain->SalvaAspettoGriglia();
     });
@@ -613,7 +606,7 @@ void TCSDRicercheForm::closeEvent(QCloseEvent *event)
     const int progetto = m_codiceProgettoForm.toInt();
     const int situazione = m_situazioneForm.toInt();
     QueryMain->BeforeClose = nullptr;
-    protetto([this] { QueryMain->Close(); });
+    ui::Protetto([this] { QueryMain->Close(); });
     if (DestinazioneRisultato)
         *DestinazioneRisultato = Risultato;
     m_chiamata.AllaChiusura(*this, situazione, progetto);

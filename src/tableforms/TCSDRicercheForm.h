@@ -109,7 +109,6 @@ private:
     QStringList colonneTabella();
     QStringList campiRitorno();
     void riapri();
-    void protetto(const std::function<void()> &Lavoro);
     void disponi();
     TTabXForm &tabX() const;
 

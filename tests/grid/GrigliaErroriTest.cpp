@@ -1,4 +1,5 @@
 #include "GrigliaFixture.h"
+#include "support/GuastiFinestra.h"
 
 #include "memdata/MemoryData.h"
 #include "platform/dataset/NumericFields.h"
@@ -56,7 +57,7 @@ TEST_F(GrigliaErroriTest, AFetchThatRaisesIsToldOnceAndStopsTheFetchingWithTheGr
     EXPECT_NO_THROW(f->griglia.model()->fetchMore({}));
     f->griglia.viewport()->repaint();
     QCoreApplication::processEvents();
-    EXPECT_EQ(ui.messages("error"), QStringList{"Lettura non riuscita"});
+    EXPECT_EQ(ui.messages("error"), QStringList{"Errore interno: Lettura non riuscita"});
     EXPECT_TRUE(f->griglia.isVisible());
     EXPECT_GE(f->griglia.model()->rowCount(), 100);
 
@@ -84,11 +85,37 @@ TEST_F(GrigliaErroriTest, CtrlEndOverAFetchThatRaisesKeepsTheGridOpenAndStopsAsk
     ASSERT_FALSE(detti.isEmpty());
     EXPECT_LE(detti.size(), 2);
     for (const QString &testo : detti)
-        EXPECT_EQ(testo, "Lettura non riuscita");
+        EXPECT_EQ(testo, "Errore interno: Lettura non riuscita");
     EXPECT_NO_THROW(f->griglia.model()->fetchMore({}));
     f->griglia.viewport()->repaint();
     QCoreApplication::processEvents();
     EXPECT_EQ(ui.messages("error").size(), detti.size());
+}
+
+TEST_F(GrigliaErroriTest, EachKindOfFailureOfAFetchIsToldByTheOnePolicy)
+{
+    riempi(300);
+    for (const Guasto &g : guastiFinestra()) {
+        SCOPED_TRACE(g.nome);
+        ui.records.clear();
+        auto f = finestra();
+        f->query.SetBufferChunks(100);
+        f->query.SetOnFilterRecord([&g](TDataSet &d, bool &accetta) {
+            if (d.FieldByName("CODICE")->AsInteger() > 150)
+                g.solleva();
+            accetta = true;
+        });
+        f->query.SetFiltered(true);
+        f->query.Open();
+        f->griglia.show();
+        QCoreApplication::processEvents();
+        EXPECT_NO_THROW(f->griglia.model()->fetchMore({}));
+        QCoreApplication::processEvents();
+        const QString atteso = g.attesoIn();
+        EXPECT_EQ(ui.messages("error"), atteso.isEmpty() ? QStringList() : QStringList{atteso});
+        EXPECT_EQ(ui.messages().size(), atteso.isEmpty() ? 0 : 1);
+        EXPECT_TRUE(f->griglia.isVisible());
+    }
 }
 
 // A number field whose text cannot be made for the value 3, as a field
@@ -144,7 +171,7 @@ TEST(GrigliaCellaErrata, ACellThatCannotBeReadStaysEmptyIsToldOnceAndTheCursorSt
         EXPECT_NO_THROW(m->data(m->index(2, 0)));
         griglia.viewport()->repaint();
         QCoreApplication::processEvents();
-        EXPECT_EQ(ui.messages("error"), QStringList{"Valore illeggibile"});
+        EXPECT_EQ(ui.messages("error"), QStringList{"Errore interno: Valore illeggibile"});
         EXPECT_TRUE(griglia.isVisible());
         EXPECT_EQ(md.RecNo(), 5);
         md.First();

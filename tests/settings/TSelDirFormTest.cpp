@@ -3,6 +3,7 @@
 
 #include "context/utilities/ProgramFolders.h"
 #include "platform/ui/ScriptedUiService.h"
+#include "support/GuastiFinestra.h"
 #include "support/TempDir.h"
 
 #include <QComboBox>
@@ -129,6 +130,24 @@ TEST_F(TSelDirFormTest, AHookThatFailsKeepsThePickerOpenAndSaysWhy)
     clic(f, "ButtonOk");
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(scripted.messages().size(), 1);
+}
+
+TEST_F(TSelDirFormTest, EachKindOfFailureOfAHookIsToldByTheOnePolicyAndThePickerStays)
+{
+    for (const Guasto &g : guastiFinestra()) {
+        SCOPED_TRACE(g.nome);
+        scripted.records.clear();
+        TSelDirForm f(nullptr, dir.file("dati"));
+        f.AllaChiusura = [&g](TSelDirForm &) -> bool {
+            g.solleva();
+            return true;
+        };
+        f.show();
+        clic(f, "ButtonOk");
+        EXPECT_TRUE(f.isVisible());
+        const QString atteso = g.attesoIn();
+        EXPECT_EQ(scripted.messages(), atteso.isEmpty() ? QStringList() : QStringList{atteso});
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/firebird/datasets/TIBQuery.h"
+#include "platform/ui/ErrorPolicy.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -99,7 +100,7 @@ int main(int argc, char **argv)
         return 1;
     }
     finestra.allaChiusura = [&] {
-        TCSDGrid::Protetto([&] { griglia.SalvaAspettoGriglia(); });
+        ui::Protetto([&] { griglia.SalvaAspettoGriglia(); });
     };
     finestra.show();
     if (!schermata.isEmpty()) {

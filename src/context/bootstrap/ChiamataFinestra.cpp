@@ -2,11 +2,9 @@
 
 #include "context/callcontext/TTabXForm.h"
 #include "context/datamodule/TDataModuleKorvaF.h"
-#include "context/utilities/ErroreInterno.h"
 #include "context/positions/PosizioneFinestra.h"
 #include "platform/firebird/TIBDatabase.h"
-
-#include <exception>
+#include "platform/ui/ErrorPolicy.h"
 
 namespace korvaf {
 
@@ -32,16 +30,12 @@ void ChiamataFinestra::AllaChiusura(QWidget &Finestra, int CodiceSituazione, int
     // The close goes on whatever happens here: a window the user cannot
     // close, or an error escaping into the event loop, would be worse than
     // a position not stored.
-    try {
+    ui::Protetto([&] {
         if (TTabXForm *tabX = TabX(); tabX && tabX->IBDatabase1->Connected()) {
             SalvaPosizioneFinestra(Finestra, tabX->GetNumUser(), CodiceSituazione,
                                    CodiceProgetto, *tabX->IBDatabase1);
         }
-    } catch (const std::exception &e) {
-        MostraErroreInterno(QString::fromUtf8(e.what()));
-    } catch (...) {
-        MostraErroreInterno(QStringLiteral("errore sconosciuto"));
-    }
+    });
     Libera(Finestra);
 }
 

@@ -2,7 +2,6 @@
 
 #include "context/callcontext/TTabXForm.h"
 #include "context/datamodule/TDataModuleKorvaF.h"
-#include "context/utilities/ErroreInterno.h"
 #include "context/gridtables/CheckDEZTables.h"
 #include "context/opzchest/GruppiOpzChEst.h"
 #include "context/opzchest/ParametriChiamateEsterne.h"
@@ -11,6 +10,7 @@
 #include "context/utilities/ProgramFolders.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBTransaction.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 
 #include <QCheckBox>
@@ -252,11 +252,7 @@ void TOpzChEstForm::ButtonOkClick()
     // Nothing may escape into the event loop: what Salva does not tell
     // itself is told here, and the window stays open.
     bool salvato = false;
-    try {
-        salvato = Salva();
-    } catch (const std::exception &e) {
-        MostraErroreInterno(QString::fromUtf8(e.what()));
-    }
+    ui::Protetto([&] { salvato = Salva(); });
     if (salvato)
         close();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/UserError.h"
+
 #include <QChar>
 #include <QSaveFile>
 #include <QString>
@@ -11,11 +13,13 @@
 namespace korvaf {
 
 // Failures of the file under a writer, with an Italian text.
-class EStreamError : public std::runtime_error
+class EStreamError : public std::runtime_error, public UserError
 {
 public:
     explicit EStreamError(const QString &message);
     QString message() const { return m_message; }
+    FailureKind failureKind() const noexcept override { return FailureKind::File; }
+    QString userText() const override { return m_message; }
 
 private:
     QString m_message;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/UserError.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,11 +10,13 @@
 namespace korvaf {
 
 // The run-time input/output error: a folder that cannot be entered.
-class EInOutError : public std::runtime_error
+class EInOutError : public std::runtime_error, public UserError
 {
 public:
     explicit EInOutError(const QString &message);
     QString message() const { return m_message; }
+    FailureKind failureKind() const noexcept override { return FailureKind::File; }
+    QString userText() const override { return m_message; }
 
 private:
     QString m_message;

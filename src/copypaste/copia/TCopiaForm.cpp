@@ -30,13 +30,6 @@ QString classeErrore(const std::exception &Errore)
     return QStringLiteral("Exception");
 }
 
-QString messaggioErrore(const std::exception &Errore)
-{
-    if (auto *ib = dynamic_cast<const EIBError *>(&Errore))
-        return ib->Message();
-    return QString::fromUtf8(Errore.what());
-}
-
 // A Copia left by an earlier copy must not stand for this one.
 void togliCopiaDagliAppunti()
 {
@@ -89,7 +82,7 @@ int TCopiaForm::Copia(BufferHost &Buffer)
         return 0;
     } catch (const std::exception &errore) {
         ui::showMessage(QStringLiteral("Exception class name = ") + classeErrore(errore));
-        ui::showMessage(QStringLiteral("Exception message = ") + messaggioErrore(errore));
+        ui::showMessage(QStringLiteral("Exception message = ") + QString::fromUtf8(errore.what()));
         ui::showMessage(dati.TestoQueryMaster());
         togliCopiaDagliAppunti();
         return 0;

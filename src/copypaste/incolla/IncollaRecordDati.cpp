@@ -1,7 +1,7 @@
 #include "copypaste/incolla/IncollaRecordDati.h"
 
-#include "context/firebird/CausaErrore.h"
 #include "context/utilities/SqlFallito.h"
+#include "platform/firebird/CausaErrore.h"
 
 #include "copypaste/copia/TabelleCatalogo.h"
 #include "copypaste/copia/ValoriCopia.h"

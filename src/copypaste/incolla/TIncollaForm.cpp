@@ -8,6 +8,7 @@
 #include "copypaste/incolla/RiportoIncolla.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBTransaction.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 
 #include <QLabel>
@@ -24,11 +25,6 @@ namespace {
 constexpr int larghezza = 561;
 constexpr int altezza = 312;
 constexpr int altezzaPannello = 41;
-
-QString messaggio(const std::exception &e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 } // namespace
 
@@ -62,17 +58,7 @@ TIncollaForm::TIncollaForm(QWidget *Owner, TDataModuleKorvaF *&DataModule)
     BitBtnOk->setDefault(true);
     BitBtnAnnulla->setObjectName(QStringLiteral("BitBtnAnnulla"));
     BitBtnAnnulla->setGeometry(24, 8, 75, 25);
-    connect(BitBtnOk, &QPushButton::clicked, this, [this] {
-        try {
-            BitBtnOkClick();
-        } catch (const std::exception &e) {
-            ui::messageDlg(QStringLiteral("Errore interno: ") + messaggio(e),
-                           ui::MessageKind::Error, ui::Buttons::Ok);
-        } catch (...) {
-            ui::messageDlg(QStringLiteral("Errore interno: errore sconosciuto"),
-                           ui::MessageKind::Error, ui::Buttons::Ok);
-        }
-    });
+    connect(BitBtnOk, &QPushButton::clicked, this, [this] { ui::Protetto([this] { BitBtnOkClick(); }); });
     connect(BitBtnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     Inizializzazione();
 }
@@ -127,7 +113,7 @@ void TIncollaForm::Costruisci(const QString &Titolo, CopiaDaIncollare Copia,
             // is told once, for all the fields it touched.
             nonCalcolati << nome;
             if (causa.isEmpty())
-                causa = messaggio(e);
+                causa = ui::TestoErrore(e);
         }
         if (NascondiInvisibili && riporto.contains(QLatin1String("Invisibile"))) {
             pulsante->hide();

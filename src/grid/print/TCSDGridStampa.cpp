@@ -1,10 +1,13 @@
 #include "grid/print/TCSDGridStampa.h"
 
 #include "context/externallib/LibreriaEsterna.h"
+#include "context/utilities/FileCSV.h"
+#include "platform/dataset/DatabaseError.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/text/Win1252.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 
 #include "context/nirp/Nirp.h"
@@ -28,16 +31,6 @@ std::function<QDateTime()> &orologio()
 QDateTime adesso()
 {
     return orologio() ? orologio()() : QDateTime::currentDateTime();
-}
-
-[[noreturn]] void errore(const QString &testo)
-{
-    throw std::runtime_error(testo.toStdString());
-}
-
-QString testoDi(const std::exception &e)
-{
-    return QString::fromUtf8(e.what());
 }
 
 void mostraErroreNirp(const QString &messaggio)
@@ -65,7 +58,7 @@ void chiamaNirp(QLibrary *libreria, int utente, const QByteArray &richiesta)
         if (stampa(utente, 0, richiesta.constData()) == 0)
             mostraErroreNirp(QStringLiteral("la stampa non è stata eseguita"));
     } catch (const std::exception &e) {
-        mostraErroreNirp(testoDi(e));
+        mostraErroreNirp(ui::TestoErrore(e));
     } catch (...) {
         mostraErroreNirp(QStringLiteral("errore sconosciuto"));
     }
@@ -141,7 +134,7 @@ void TCSDGridStampa::CancellaFileReport()
 QList<ColonnaListino> TCSDGridStampa::ColonneLayout() const
 {
     if (!DatabaseImpostazioni)
-        errore(QStringLiteral("Database delle impostazioni della griglia non disponibile"));
+        throw std::runtime_error("Database delle impostazioni della griglia non disponibile");
     TIBTransaction transazione;
     transazione.SetDefaultDatabase(DatabaseImpostazioni);
     transazione.StartTransaction();
@@ -199,8 +192,8 @@ void TCSDGridStampa::GeneraFileReport()
     const QString percorso = PercorsoFileReport();
     QFile file(percorso);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        errore(QStringLiteral("Impossibile creare il file %1: %2")
-                   .arg(QDir::toNativeSeparators(percorso), file.errorString()));
+        throw EFCreateError(QStringLiteral("Impossibile creare il file %1: %2")
+                                .arg(QDir::toNativeSeparators(percorso), file.errorString()));
     try {
         const OpzioniListino opzioni = Opzioni();
         const QList<ColonnaListino> colonne = ColonneLayout();
@@ -208,12 +201,12 @@ void TCSDGridStampa::GeneraFileReport()
             colonne, LarghezzaDisponibile(opzioni.OrientamentoPagina), opzioni.ForzaUltimaColonna);
         const QByteArray testo = ByteProgettoListino(colonne, conteggio, opzioni);
         if (file.write(testo) != testo.size() || !file.flush())
-            errore(QStringLiteral("Errore di scrittura del file %1: %2")
-                       .arg(QDir::toNativeSeparators(percorso), file.errorString()));
+            throw EWriteError(QStringLiteral("Errore di scrittura del file %1: %2")
+                                  .arg(QDir::toNativeSeparators(percorso), file.errorString()));
         file.close();
         if (file.error() != QFileDevice::NoError)
-            errore(QStringLiteral("Errore di scrittura del file %1: %2")
-                       .arg(QDir::toNativeSeparators(percorso), file.errorString()));
+            throw EWriteError(QStringLiteral("Errore di scrittura del file %1: %2")
+                                  .arg(QDir::toNativeSeparators(percorso), file.errorString()));
     } catch (...) {
         // A half-written project is of no use to anyone: it goes.
         file.close();

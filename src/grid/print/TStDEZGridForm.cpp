@@ -2,7 +2,7 @@
 
 #include "grid/print/GruppoOpzioni.h"
 #include "grid/print/TCSDGridStampa.h"
-#include "platform/ui/UiService.h"
+#include "platform/ui/ErrorPolicy.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,8 +14,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace korvaf {
 
@@ -146,15 +144,10 @@ void TStDEZGridForm::ImpostaOpzioni()
 
 void TStDEZGridForm::esegui(void (TCSDGridStampa::*Esecuzione)())
 {
-    try {
+    ui::Protetto([&] {
         ImpostaOpzioni();
         (Stampa.*Esecuzione)();
-    } catch (const std::exception &e) {
-        ui::messageDlg(QString::fromUtf8(e.what()), ui::MessageKind::Error, ui::Buttons::Ok);
-    } catch (...) {
-        ui::messageDlg(QStringLiteral("Errore interno: stampa non eseguita"),
-                       ui::MessageKind::Error, ui::Buttons::Ok);
-    }
+    });
 }
 
 void TStDEZGridForm::ButtonAnteprimaClick()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/UserError.h"
+
 #include <exception>
 #include <functional>
 
@@ -17,10 +19,12 @@ void handleApplicationException(std::exception_ptr error);
 
 // The silent exception: it ends an operation without any message (an
 // error handler that answers daAbort raises it).
-class EAbort : public std::exception
+class EAbort : public std::exception, public UserError
 {
 public:
     const char *what() const noexcept override { return "Operation aborted"; }
+    FailureKind failureKind() const noexcept override { return FailureKind::Abort; }
+    QString userText() const override { return {}; }
 };
 
 } // namespace korvaf

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/UserError.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,13 +11,15 @@ namespace korvaf {
 
 // The error every dataset, field and data link raises. The message is the
 // text shown to the user.
-class EDatabaseError : public std::exception
+class EDatabaseError : public std::exception, public UserError
 {
 public:
     explicit EDatabaseError(QString message);
 
     const QString &Message() const { return m_message; }
     const char *what() const noexcept override { return m_utf8.constData(); }
+    FailureKind failureKind() const noexcept override { return FailureKind::Database; }
+    QString userText() const override { return m_message; }
 
 private:
     QString m_message;

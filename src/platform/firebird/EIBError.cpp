@@ -1,5 +1,6 @@
 #include "platform/firebird/EIBError.h"
 
+#include "platform/firebird/CausaErrore.h"
 #include "platform/firebird/FirebirdClient.h"
 
 #include <ibase.h>
@@ -104,6 +105,11 @@ EIBError::Kind EIBError::classify(const QList<qint64> &codes, int osError, const
             return Kind::ServerUnavailable;
     }
     return Kind::Other;
+}
+
+QString EIBError::userText() const
+{
+    return IBErrorCode() != 0 ? CausaErrore(*this) : Message();
 }
 
 EIBError EIBError::fromStatus(Firebird::IStatus *status)

@@ -48,6 +48,11 @@ public:
     int OsError() const { return m_osError; }
 
     Kind kind() const { return m_kind; }
+    // An error of the server or the client library was not worded by the
+    // program: the user reads its cause in words (CausaErrore) as an
+    // internal error. The layer's own errors are told as they stand.
+    bool isUnexpected() const noexcept override { return IBErrorCode() != 0; }
+    QString userText() const override;
     bool IsLockConflict() const { return m_kind == Kind::LockConflict; }
     bool IsMissingDatabase() const { return m_kind == Kind::MissingDatabase; }
     bool IsServerUnavailable() const { return m_kind == Kind::ServerUnavailable; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/UserError.h"
 #include "platform/ini/IniDocument.h"
 
 #include <QString>
@@ -10,11 +11,13 @@
 namespace korvaf {
 
 // A write that could not be done; the file is left as it was.
-class EIniFileException : public std::runtime_error
+class EIniFileException : public std::runtime_error, public UserError
 {
 public:
     explicit EIniFileException(const QString &message);
     QString message() const { return m_message; }
+    FailureKind failureKind() const noexcept override { return FailureKind::File; }
+    QString userText() const override { return m_message; }
 
 private:
     QString m_message;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/UserError.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -7,7 +9,7 @@
 namespace korvaf {
 
 // A failure of the local-table layer, with an Italian text for the user.
-class ELocalTableError : public std::runtime_error
+class ELocalTableError : public std::runtime_error, public UserError
 {
 public:
     enum class Kind {
@@ -20,6 +22,8 @@ public:
     ELocalTableError(Kind kind, const QString &message);
     Kind kind() const { return m_kind; }
     QString message() const { return m_message; }
+    FailureKind failureKind() const noexcept override { return FailureKind::LocalTable; }
+    QString userText() const override { return m_message; }
 
 private:
     Kind m_kind;

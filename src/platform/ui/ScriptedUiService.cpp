@@ -4,6 +4,13 @@
 
 namespace korvaf::ui {
 
+void ScriptedUiService::record(const Record &request)
+{
+    records.append(request);
+    if (onRequest)
+        onRequest(request);
+}
+
 Answer ScriptedUiService::message(const MessageRequest &request)
 {
     records.append({kindName(request.kind), request.text});
@@ -13,31 +20,31 @@ Answer ScriptedUiService::message(const MessageRequest &request)
 std::optional<QString> ScriptedUiService::inputText(const QString &, const QString &prompt,
                                                     const QString &)
 {
-    records.append({QStringLiteral("input"), prompt});
+    record({QStringLiteral("input"), prompt});
     return inputs.isEmpty() ? std::nullopt : inputs.dequeue();
 }
 
 QString ScriptedUiService::chooseFile(const FileRequest &request)
 {
-    records.append({QStringLiteral("file"), request.caption});
+    record({QStringLiteral("file"), request.caption});
     return files.isEmpty() ? QString() : files.dequeue();
 }
 
 std::optional<QColor> ScriptedUiService::chooseColor(const QColor &, const QString &caption)
 {
-    records.append({QStringLiteral("color"), caption});
+    record({QStringLiteral("color"), caption});
     return colors.isEmpty() ? std::nullopt : colors.dequeue();
 }
 
 std::optional<QFont> ScriptedUiService::chooseFont(const QFont &, const QString &caption)
 {
-    records.append({QStringLiteral("font"), caption});
+    record({QStringLiteral("font"), caption});
     return fonts.isEmpty() ? std::nullopt : fonts.dequeue();
 }
 
 int ScriptedUiService::runModal(QWidget &window)
 {
-    records.append({QStringLiteral("modal"), window.windowTitle()});
+    record({QStringLiteral("modal"), window.windowTitle()});
     if (modalHandlers.isEmpty())
         return 0;
     return modalHandlers.dequeue()(window);

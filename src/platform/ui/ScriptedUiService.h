@@ -33,6 +33,10 @@ public:
     // Each modal run takes the next handler; it may drive the window's
     // controls and returns the modal result. Without one the run returns 0.
     QQueue<std::function<int(QWidget &)>> modalHandlers;
+    // Called with each input, picker or modal run once recorded, before it
+    // is answered: what it raises reaches the window as a failure met at
+    // that point of its work would.
+    std::function<void(const Record &)> onRequest;
 
     Answer message(const MessageRequest &request) override;
     std::optional<QString> inputText(const QString &caption, const QString &prompt,
@@ -45,6 +49,9 @@ public:
     // The texts of the recorded messages of one kind ("error", ...), or of
     // every message when kind is empty.
     QStringList messages(const QString &kind = {}) const;
+
+private:
+    void record(const Record &request);
 };
 
 } // namespace korvaf::ui

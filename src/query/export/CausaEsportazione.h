@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/UserError.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -10,11 +12,13 @@ class EStreamError;
 
 // An export that could not be made, with the whole Italian text to show:
 // the file the user chose and the cause.
-class EEsportazione : public std::runtime_error
+class EEsportazione : public std::runtime_error, public UserError
 {
 public:
     explicit EEsportazione(const QString &Messaggio);
     QString Messaggio() const { return m_messaggio; }
+    FailureKind failureKind() const noexcept override { return FailureKind::File; }
+    QString userText() const override { return m_messaggio; }
 
 private:
     QString m_messaggio;
@@ -26,6 +30,8 @@ class EEsportazioneSegnalata : public EEsportazione
 {
 public:
     using EEsportazione::EEsportazione;
+    // Told already: a guard it reaches says nothing more.
+    FailureKind failureKind() const noexcept override { return FailureKind::Abort; }
 };
 
 // Why a file cannot be written where NomeFile says, in plain Italian

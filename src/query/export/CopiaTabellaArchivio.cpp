@@ -1,13 +1,12 @@
 #include "query/export/CopiaTabellaArchivio.h"
 
-#include "query/MessaggioErrore.h"
-
 #include "context/firebird/ExistenceTests.h"
 #include "context/utilities/SqlFallito.h"
 #include "platform/firebird/SqlIdentifier.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/firebird/datasets/TIBQuery.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/RispostaQuery.h"
 #include "query/TabellaRisposta.h"
@@ -73,7 +72,7 @@ bool CreaCopiaTabellaExportFDB(RispostaQuery &Risposta, const QString &NomeTabel
         try {
             EseguiInTransazione(*database, QStringLiteral("DROP TABLE ") + tabella);
         } catch (const std::exception &e) {
-            ui::messageDlg(QStringLiteral("Fallita eliminazione tabella:\r") + MessaggioErrore(e),
+            ui::messageDlg(QStringLiteral("Fallita eliminazione tabella:\r") + ui::TestoErrore(e),
                            ui::MessageKind::Error, ui::Buttons::Ok);
             return false;
         }
@@ -93,7 +92,7 @@ bool CreaCopiaTabellaExportFDB(RispostaQuery &Risposta, const QString &NomeTabel
                    .arg(e.Campo));
         return false;
     } catch (const std::exception &e) {
-        ui::messageDlg(QStringLiteral("E' avvenuto un errore durante l'esportazione\r") + MessaggioErrore(e),
+        ui::messageDlg(QStringLiteral("E' avvenuto un errore durante l'esportazione\r") + ui::TestoErrore(e),
                        ui::MessageKind::Error, ui::Buttons::Ok);
         return false;
     }
@@ -110,7 +109,7 @@ bool CreaCopiaTabellaExportFDB(RispostaQuery &Risposta, const QString &NomeTabel
                        ui::MessageKind::Error, ui::Buttons::OkCancel);
         return false;
     } catch (const std::exception &e) {
-        ui::messageDlg(QStringLiteral("E' avvenuto un errore durante l'esportazione\r") + MessaggioErrore(e),
+        ui::messageDlg(QStringLiteral("E' avvenuto un errore durante l'esportazione\r") + ui::TestoErrore(e),
                        ui::MessageKind::Error, ui::Buttons::Ok);
         return false;
     }

@@ -1,15 +1,14 @@
 #include "query/export/Esportazione.h"
 
 #include "context/externallib/LibreriaEsterna.h"
-#include "context/firebird/CausaErrore.h"
 #include "context/utilities/ProgramFolders.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/DataSet.h"
-#include "platform/firebird/EIBError.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/datasets/TIBQuery.h"
 #include "platform/localtables/ELocalTableError.h"
 #include "platform/text/Win1252.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/ColumnCodes.h"
 #include "query/RispostaQuery.h"
@@ -65,25 +64,6 @@ void errore(const QString &testo)
     ui::messageDlg(testo, ui::MessageKind::Error, ui::Buttons::Ok);
 }
 
-QString messaggioDi(const std::exception &e)
-{
-    if (const auto *esportazione = dynamic_cast<const EEsportazione *>(&e))
-        return esportazione->Messaggio();
-    if (const auto *db = dynamic_cast<const EDatabaseError *>(&e))
-        return db->Message();
-    if (const auto *so = dynamic_cast<const ESofficeError *>(&e))
-        return so->Messaggio();
-    return QString::fromUtf8(e.what());
-}
-
-// What made an export fail, in plain words: the archive's errors as the
-// other windows word them, the export's own texts as they are.
-QString causaFallimento(const std::exception &e)
-{
-    if (dynamic_cast<const EIBError *>(&e))
-        return CausaErrore(e);
-    return messaggioDi(e);
-}
 
 // A failed export told once: which kind failed, and why; a text file is
 // then offered again to the older writer.
@@ -369,7 +349,7 @@ void EsportaNuovo(AmbitoEsportazione &Ambito, QString *TipoScelto)
             errore(e.Messaggio());
             return;
         } catch (const std::exception &e) {
-            raccontaFallimento(tipo, causaFallimento(e));
+            raccontaFallimento(tipo, ui::TestoErrore(e));
             return;
         }
         if (!risultato.Eseguito)
@@ -441,7 +421,7 @@ void Esporta(AmbitoEsportazione &Ambito)
     } catch (const EEsportazioneSegnalata &) {
         // Already told, with the file and the cause.
     } catch (const std::exception &e) {
-        raccontaFallimento(tipo, causaFallimento(e));
+        raccontaFallimento(tipo, ui::TestoErrore(e));
     } catch (...) {
         raccontaFallimento(tipo, QStringLiteral("errore interno sconosciuto."));
     }
@@ -452,7 +432,7 @@ void Esporta(AmbitoEsportazione &Ambito)
     try {
         EsportaVecchio(Ambito);
     } catch (const std::exception &e) {
-        errore(QStringLiteral("Errore nell'esportazione: ") + messaggioDi(e));
+        errore(QStringLiteral("Errore nell'esportazione: ") + ui::TestoErrore(e));
     } catch (...) {
         errore(QStringLiteral("Errore interno: errore sconosciuto"));
     }

@@ -2,6 +2,7 @@
 
 #include "context/utilities/ProgramFolders.h"
 #include "platform/dataset/DatabaseError.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/export/ParametriEsportazione.h"
 #include "query/export/RegoleEsportazione.h"
@@ -136,37 +137,24 @@ TQIBEspForm::TQIBEspForm(QWidget *Proprietario, QString &NomeFile, QString &Sepa
 
     connect(m_buttonNomeFile, &QPushButton::clicked, this, [this] { m_editNomeFile->setFocus(); });
     connect(m_buttonSeparatore, &QPushButton::clicked, this, [this] { m_editSeparatore->setFocus(); });
-    connect(m_tipi, &QButtonGroup::idClicked, this, [this] { Protetto([this] { EditTipoExportClick(); }); });
-    connect(m_buttonLunghezzaFissa, &QCheckBox::clicked, this, [this] { Protetto([this] { ButtonLunghezzaFissaClick(); }); });
-    connect(m_buttonPercorso, &QPushButton::clicked, this, [this] { Protetto([this] { ButtonPercorsoClick(); }); });
-    connect(m_buttonEsegExcel, &QPushButton::clicked, this, [this] { Protetto([this] { ButtonEsegExcelClick(); }); });
+    connect(m_tipi, &QButtonGroup::idClicked, this, [this] { ui::Protetto([this] { EditTipoExportClick(); }); });
+    connect(m_buttonLunghezzaFissa, &QCheckBox::clicked, this, [this] { ui::Protetto([this] { ButtonLunghezzaFissaClick(); }); });
+    connect(m_buttonPercorso, &QPushButton::clicked, this, [this] { ui::Protetto([this] { ButtonPercorsoClick(); }); });
+    connect(m_buttonEsegExcel, &QPushButton::clicked, this, [this] { ui::Protetto([this] { ButtonEsegExcelClick(); }); });
     connect(m_buttonExcelPreimpostato, &QPushButton::clicked, this,
-            [this] { Protetto([this] { ButtonExcelPreimpostatoClick(); }); });
-    connect(m_checkStampaMemoEstesi, &QCheckBox::clicked, this, [this] { Protetto([this] { CheckStampaMemoEstesiClick(); }); });
-    connect(m_checkSaltaIntestazioni, &QCheckBox::clicked, this, [this] { Protetto([this] { CheckSaltaIntestazioniClick(); }); });
-    connect(m_okBtn, &QPushButton::clicked, this, [this] { Protetto([this] { OKBtnClick(); }); });
-    connect(m_apriExcel, &QPushButton::clicked, this, [this] { Protetto([this] { BitBtnApriExcelClick(); }); });
-    connect(m_apriUnione, &QPushButton::clicked, this, [this] { Protetto([this] { ButtonApriExcelUnioneClick(); }); });
-    connect(m_cancelBtn, &QPushButton::clicked, this, [this] { Protetto([this] { CancelBtnClick(); }); });
+            [this] { ui::Protetto([this] { ButtonExcelPreimpostatoClick(); }); });
+    connect(m_checkStampaMemoEstesi, &QCheckBox::clicked, this, [this] { ui::Protetto([this] { CheckStampaMemoEstesiClick(); }); });
+    connect(m_checkSaltaIntestazioni, &QCheckBox::clicked, this, [this] { ui::Protetto([this] { CheckSaltaIntestazioniClick(); }); });
+    connect(m_okBtn, &QPushButton::clicked, this, [this] { ui::Protetto([this] { OKBtnClick(); }); });
+    connect(m_apriExcel, &QPushButton::clicked, this, [this] { ui::Protetto([this] { BitBtnApriExcelClick(); }); });
+    connect(m_apriUnione, &QPushButton::clicked, this, [this] { ui::Protetto([this] { ButtonApriExcelUnioneClick(); }); });
+    connect(m_cancelBtn, &QPushButton::clicked, this, [this] { ui::Protetto([this] { CancelBtnClick(); }); });
 
     m_editNomeFile->setText(m_nomeFile);
     m_editSeparatore->setText(m_separatore);
-    Protetto([this] { CaricaImpostazioni(); });
+    ui::Protetto([this] { CaricaImpostazioni(); });
     m_nomeFileBase = m_nomeFile;
     EditTipoExportClick();
-}
-
-void TQIBEspForm::Protetto(const std::function<void()> &Lavoro)
-{
-    try {
-        Lavoro();
-    } catch (const EDatabaseError &e) {
-        ui::messageDlg(e.Message(), ui::MessageKind::Error, ui::Buttons::Ok);
-    } catch (const std::exception &e) {
-        ui::messageDlg(QString::fromUtf8(e.what()), ui::MessageKind::Error, ui::Buttons::Ok);
-    } catch (...) {
-        ui::messageDlg(QStringLiteral("Errore interno: errore sconosciuto"), ui::MessageKind::Error, ui::Buttons::Ok);
-    }
 }
 
 QString TQIBEspForm::CaricaParametro(const QString &Nome) const
@@ -439,7 +427,7 @@ void TQIBEspForm::done(int Risultato)
 {
     if (!m_parametriSalvati) {
         m_parametriSalvati = true;
-        Protetto([this] {
+        ui::Protetto([this] {
             SalvaParametro(QStringLiteral("StampaMemoEstesi"), m_stampaMemoEstesi);
             SalvaParametro(QStringLiteral("StampaMemoEstesiTag"), m_editTag->text());
             SalvaParametro(QStringLiteral("Programma riferimento Excel"), m_editEseguibileExcel->text());

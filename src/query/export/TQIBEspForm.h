@@ -81,7 +81,6 @@ private:
     void CaricaImpostazioni();
     bool OKButton(bool ChiediSostituzione = true);
     bool VerificaEseguibileExcel();
-    void Protetto(const std::function<void()> &Lavoro);
 
     QString &m_nomeFile;
     QString &m_separatore;

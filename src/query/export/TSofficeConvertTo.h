@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/UserError.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -9,11 +11,13 @@
 namespace korvaf {
 
 // A conversion that could not be made, with the Italian text to show.
-class ESofficeError : public std::runtime_error
+class ESofficeError : public std::runtime_error, public UserError
 {
 public:
     explicit ESofficeError(const QString &Messaggio);
     QString Messaggio() const { return m_messaggio; }
+    FailureKind failureKind() const noexcept override { return FailureKind::File; }
+    QString userText() const override { return m_messaggio; }
 
 private:
     QString m_messaggio;

@@ -4,7 +4,7 @@
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
-#include "platform/localtables/ELocalTableError.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/WorkTable.h"
 #include "query/print/MotoreCrpe.h"
@@ -66,12 +66,6 @@ QString asse(const QString &Prefisso, const QString &Testo)
 void avvisa(const QString &Testo)
 {
     ui::messageDlg(Testo, ui::MessageKind::Warning, ui::Buttons::Ok);
-}
-
-void errore(const QString &Testo)
-{
-    ui::messageDlg(QStringLiteral("Errore nella creazione del grafico: ") + Testo, ui::MessageKind::Error,
-                   ui::Buttons::Ok);
 }
 
 } // namespace
@@ -206,12 +200,8 @@ bool GraficoQuery::Visualizza(const SceltaGrafico &Scelta)
 {
     try {
         return visualizza(Scelta);
-    } catch (const ELocalTableError &e) {
-        errore(e.message());
-    } catch (const EDatabaseError &e) {
-        errore(e.Message());
-    } catch (const std::exception &e) {
-        errore(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ui::MostraErrore(std::current_exception(), QStringLiteral("Errore nella creazione del grafico"));
     }
     TabGrafTmp.Close();
     return false;

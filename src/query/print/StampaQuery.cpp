@@ -1,8 +1,7 @@
 #include "query/print/StampaQuery.h"
 
-#include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/DataSet.h"
-#include "platform/localtables/ELocalTableError.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/ColumnCodes.h"
 #include "query/CM32L6.h"
@@ -23,14 +22,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <exception>
-
 namespace korvaf {
 
 namespace {
 
 constexpr int kLarghezzaValoreMinima = 45;
 constexpr int kLarghezzaValoreMassima = 100;
+// What a failure of the print is told as.
+const QString kErroreStampa = QStringLiteral("Errore di stampa");
 
 void mostraErrore(const QString &Testo)
 {
@@ -50,22 +49,7 @@ StampaQuery::~StampaQuery() = default;
 
 void StampaQuery::ButtonStampaClick()
 {
-    ButtonStampaProtetto([this] { stampa(); });
-}
-
-void StampaQuery::ButtonStampaProtetto(const std::function<void()> &Azione)
-{
-    try {
-        Azione();
-    } catch (const ELocalTableError &e) {
-        mostraErrore(QStringLiteral("Errore di stampa: ") + e.message());
-    } catch (const EDatabaseError &e) {
-        mostraErrore(QStringLiteral("Errore di stampa: ") + e.Message());
-    } catch (const std::exception &e) {
-        mostraErrore(QStringLiteral("Errore di stampa: ") + QString::fromUtf8(e.what()));
-    } catch (...) {
-        mostraErrore(QStringLiteral("Errore interno: errore sconosciuto durante la stampa"));
-    }
+    ui::Protetto([this] { stampa(); }, kErroreStampa);
 }
 
 void StampaQuery::collegaDialogo(TTitStForm &Dialogo)
@@ -77,7 +61,7 @@ void StampaQuery::collegaDialogo(TTitStForm &Dialogo)
                      [this, &Dialogo] { ButtonFontStampaClick(Dialogo); });
     QObject::connect(Dialogo.ButtonEditReport, &QPushButton::clicked, &Dialogo, [this, &Dialogo] {
         // A slot: nothing may leave it.
-        ButtonStampaProtetto([&] { ButtonEditReportClick(Dialogo); });
+        ui::Protetto([&] { ButtonEditReportClick(Dialogo); }, kErroreStampa);
     });
 }
 

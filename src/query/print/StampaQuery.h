@@ -107,8 +107,6 @@ public:
 private:
     friend class DefinizioniLST;
     void stampa();
-    // Runs Azione; what it raises is shown, never passed on.
-    void ButtonStampaProtetto(const std::function<void()> &Azione);
     void stampaListaAvanzata(const TTitStForm &Dialogo);
     // What the advanced project is made of: the printed dataset's columns
     // and the options confirmed; none without an open dataset.

@@ -1,7 +1,7 @@
 #include "query/print/TGraficoForm.h"
 
-#include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/print/GruppoScelte.h"
 
@@ -10,8 +10,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-
-#include <exception>
 
 namespace korvaf {
 
@@ -131,14 +129,14 @@ TGraficoForm::TGraficoForm(QWidget *owner, TDataSet &Risposta, const QString &Di
 
     connect(EditDescrizione1, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_inCambio)
-            protetto(&TGraficoForm::EditDescrizione1Change);
+            ui::Protetto([this] { EditDescrizione1Change(); });
     });
     connect(EditValore, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_inCambio)
-            protetto(&TGraficoForm::EditValoreChange);
+            ui::Protetto([this] { EditValoreChange(); });
     });
     const auto collega = [this](QPushButton *pulsante, void (TGraficoForm::*gestore)()) {
-        connect(pulsante, &QPushButton::clicked, this, [this, gestore] { protetto(gestore); });
+        connect(pulsante, &QPushButton::clicked, this, [this, gestore] { ui::Protetto([&] { (this->*gestore)(); }); });
     };
     collega(ButtonTitolo, &TGraficoForm::ButtonTitoloClick);
     collega(ButtonDescrAsseX, &TGraficoForm::ButtonDescrAsseXClick);
@@ -149,20 +147,6 @@ TGraficoForm::TGraficoForm(QWidget *owner, TDataSet &Risposta, const QString &Di
     collega(ButtonCancel, &TGraficoForm::ButtonCancelClick);
     collega(ButtonVisualizza, &TGraficoForm::ButtonVisualizzaClick);
     collega(ButtonChiudi, &TGraficoForm::ButtonChiudiClick);
-}
-
-void TGraficoForm::protetto(void (TGraficoForm::*Gestore)())
-{
-    try {
-        (this->*Gestore)();
-    } catch (const EDatabaseError &e) {
-        ui::messageDlg(e.Message(), ui::MessageKind::Error, ui::Buttons::Ok);
-    } catch (const std::exception &e) {
-        ui::messageDlg(QString::fromUtf8(e.what()), ui::MessageKind::Error, ui::Buttons::Ok);
-    } catch (...) {
-        ui::messageDlg(QStringLiteral("Errore interno: errore sconosciuto"), ui::MessageKind::Error,
-                       ui::Buttons::Ok);
-    }
 }
 
 void TGraficoForm::aggiornaGruppi()
@@ -309,15 +293,11 @@ void TGraficoForm::ButtonChiudiClick()
 void MostraGraficoQuery(QWidget *Proprietario, TDataSet &Risposta, const QString &DirLavoro, const QString &BinDir,
                         const QString &Ditta, const QFont &Font, MotoreCrpe &Motore)
 {
-    try {
+    ui::Protetto([&] {
         TGraficoForm finestra(Proprietario, Risposta, DirLavoro, BinDir, Ditta, Motore);
         finestra.setFont(Font);
         ui::current().runModal(finestra);
-    } catch (const EDatabaseError &e) {
-        ui::messageDlg(e.Message(), ui::MessageKind::Error, ui::Buttons::Ok);
-    } catch (const std::exception &e) {
-        ui::messageDlg(QString::fromUtf8(e.what()), ui::MessageKind::Error, ui::Buttons::Ok);
-    }
+    });
 }
 
 } // namespace korvaf

@@ -75,8 +75,6 @@ public:
 private:
     void svuotaSerie();
     void aggiornaGruppi();
-    // Runs a handler; what it raises is shown and the window stays.
-    void protetto(void (TGraficoForm::*Gestore)());
 
     TDataSet &m_risposta;
     bool m_inCambio = false;

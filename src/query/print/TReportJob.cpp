@@ -1,6 +1,7 @@
 #include "query/print/TReportJob.h"
 
 #include "platform/text/Win1252.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 
 #include <QDir>
@@ -109,12 +110,8 @@ std::intptr_t richiamo(std::int32_t Messaggio, std::intptr_t Parametro, std::int
     // The engine is not ours: nothing raised in an event may reach it.
     try {
         return job->Notifica(Messaggio, Parametro);
-    } catch (const std::exception &e) {
-        ui::messageDlg(QStringLiteral("Errore interno durante la stampa: ") + QString::fromUtf8(e.what()),
-                       ui::MessageKind::Error, ui::Buttons::Ok);
     } catch (...) {
-        ui::messageDlg(QStringLiteral("Errore interno: errore sconosciuto durante la stampa"),
-                       ui::MessageKind::Error, ui::Buttons::Ok);
+        ui::MostraErrore(std::current_exception(), QStringLiteral("Errore interno durante la stampa"));
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/TIBDatabase.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/QueryRows.h"
 #include "query/TIBFQuerForm.h"
@@ -57,23 +58,6 @@ QFrame *pannello(QWidget *genitore, const char *nome)
 }
 
 } // namespace
-
-void TIBLQueryForm::Protetto(const std::function<void()> &Lavoro)
-{
-    try {
-        Lavoro();
-    } catch (const EAbort &) {
-        // A refusal that says nothing.
-    } catch (const EDatabaseError &e) {
-        ui::messageDlg(e.Message(), ui::MessageKind::Error, ui::Buttons::Ok);
-    } catch (const std::exception &e) {
-        ui::messageDlg(QStringLiteral("Errore interno: ") + QString::fromUtf8(e.what()), ui::MessageKind::Error,
-                       ui::Buttons::Ok);
-    } catch (...) {
-        ui::messageDlg(QStringLiteral("Errore interno: errore sconosciuto"), ui::MessageKind::Error,
-                       ui::Buttons::Ok);
-    }
-}
 
 TIBLQueryForm::TIBLQueryForm(QWidget *Owner, TIBTable &Tabella_, const QString &BinDir_,
                              const QString &DirLavoro_, const QString &SezioneIni_, TIBDatabase &Database,
@@ -309,7 +293,7 @@ void TIBLQueryForm::creaControlli()
         move(schermo->availableGeometry().center() - rect().center());
 
     auto comando = [this](QPushButton *p, void (TIBLQueryForm::*metodo)()) {
-        connect(p, &QPushButton::clicked, this, [this, metodo] { Protetto([&] { (this->*metodo)(); }); });
+        connect(p, &QPushButton::clicked, this, [this, metodo] { ui::Protetto([&] { (this->*metodo)(); }); });
     };
     comando(ButtonEseguiInterrogazione, &TIBLQueryForm::ButtonEseguiInterrogazioneClick);
     comando(ButtonSelezionaTutto, &TIBLQueryForm::ButtonSelezionaTuttoClick);
@@ -324,10 +308,10 @@ void TIBLQueryForm::creaControlli()
     comando(ButtonGrafico, &TIBLQueryForm::ButtonGraficoClick);
     comando(ButtonStampa, &TIBLQueryForm::ButtonStampaClick);
     comando(ButtonEsporta, &TIBLQueryForm::ButtonEsportaClick);
-    connect(ButtonCappotta, &QPushButton::clicked, this, [this] { Protetto([&] { ButtonCappottaClick(); }); });
+    connect(ButtonCappotta, &QPushButton::clicked, this, [this] { ui::Protetto([&] { ButtonCappottaClick(); }); });
     collegaComandiTabelle();
-    connect(Precedente1, &QAction::triggered, this, [this] { Protetto([&] { Precedente1Click(); }); });
-    connect(Successiva1, &QAction::triggered, this, [this] { Protetto([&] { Successiva1Click(); }); });
+    connect(Precedente1, &QAction::triggered, this, [this] { ui::Protetto([&] { Precedente1Click(); }); });
+    connect(Successiva1, &QAction::triggered, this, [this] { ui::Protetto([&] { Successiva1Click(); }); });
     collegaStrumenti();
 }
 
@@ -339,7 +323,7 @@ bool TIBLQueryForm::FacciaRisposta() const
 bool TIBLQueryForm::event(QEvent *Evento)
 {
     if (Evento->type() == QEvent::WindowActivate)
-        Protetto([&] { FormActivate(); });
+        ui::Protetto([&] { FormActivate(); });
     return QWidget::event(Evento);
 }
 
@@ -394,7 +378,7 @@ void TIBLQueryForm::ButtonChiudiClick()
 
 void TIBLQueryForm::closeEvent(QCloseEvent *Evento)
 {
-    Protetto([&] { FormClose(); });
+    ui::Protetto([&] { FormClose(); });
     QWidget::closeEvent(Evento);
 }
 
@@ -452,7 +436,7 @@ void TIBLQueryForm::Panel5Resize()
 bool TIBLQueryForm::eventFilter(QObject *Oggetto, QEvent *Evento)
 {
     if (Oggetto == Panel5 && Evento->type() == QEvent::Resize) {
-        Protetto([&] { Panel5Resize(); });
+        ui::Protetto([&] { Panel5Resize(); });
         return QWidget::eventFilter(Oggetto, Evento);
     }
     if (Evento->type() != QEvent::KeyRelease)
@@ -463,11 +447,11 @@ bool TIBLQueryForm::eventFilter(QObject *Oggetto, QEvent *Evento)
     auto *widget = qobject_cast<QWidget *>(Oggetto);
     const int k = tasto->key();
     if (widget && (widget == DBGrid1 || DBGrid1->isAncestorOf(widget)) && k >= Qt::Key_F3 && k <= Qt::Key_F10) {
-        Protetto([&] { DBGrid1KeyUp(k); });
+        ui::Protetto([&] { DBGrid1KeyUp(k); });
         return true;
     }
     if (widget && widget == DBGrid2 && (k == Qt::Key_F3 || k == Qt::Key_F4 || k == Qt::Key_F5 || k == Qt::Key_F7)) {
-        Protetto([&] { DBGrid2KeyUp(k); });
+        ui::Protetto([&] { DBGrid2KeyUp(k); });
         return true;
     }
     return QWidget::eventFilter(Oggetto, Evento);

@@ -269,9 +269,6 @@ private:
     // --- the tables of the query: a table joined
     void ButtonAggiungiTClick();
 
-    // Runs a handler's work: an abort is silent, any other error is shown.
-    static void Protetto(const std::function<void()> &Lavoro);
-
     // --- history mode: the stored query and the chain of following ones
     void CheckArchiviStorico();
     bool BloccaQuerySuccessive();

@@ -5,6 +5,7 @@
 #include "grid/TCSDGrid.h"
 #include "platform/dataset/ApplicationException.h"
 #include "platform/dataset/Field.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/QueryRows.h"
 #include "query/TIBFQuerForm.h"
@@ -101,14 +102,14 @@ void TIBLQueryForm::collegaGriglia1()
     };
     modello.ScriviCella = [this](int riga, int, const QString &testo) {
         bool scritto = false;
-        Protetto([&] {
+        ui::Protetto([&] {
             DBGrid1->Modello().VaiARiga(riga);
             scriviCondizione(testo);
             scritto = true;
         });
         return scritto;
     };
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { Protetto([&] { DBGrid1DblClick(); }); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { ui::Protetto([&] { DBGrid1DblClick(); }); });
     for (int i = 0; i < DBGrid1->ColumnCount(); ++i)
         if (!DBGrid1->Modello().Campo(i)->Visible())
             DBGrid1->SetColonnaVisibile(i, false);

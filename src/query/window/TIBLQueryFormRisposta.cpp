@@ -4,13 +4,14 @@
 
 #include "query/StoricoFinestraQuery.h"
 
-#include "context/firebird/CausaErrore.h"
+#include "platform/firebird/CausaErrore.h"
 #include "grid/TCSDGrid.h"
 #include "platform/dataset/Field.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/EIBError.h"
 #include "platform/firebird/TIBTransaction.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/ColumnCodes.h"
 #include "query/ConteggioRisposta.h"
@@ -192,7 +193,7 @@ void TIBLQueryForm::riempiPopupMostra()
             continue;
         QAction *voce = PopupMenu2->addAction(QStringLiteral("Mostra campo ") + campi[i]->FieldName());
         const int posto = int(i);
-        connect(voce, &QAction::triggered, this, [this, posto] { Protetto([&] { PopupMostraClick(posto); }); });
+        connect(voce, &QAction::triggered, this, [this, posto] { ui::Protetto([&] { PopupMostraClick(posto); }); });
     }
 }
 

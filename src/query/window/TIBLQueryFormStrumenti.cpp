@@ -4,10 +4,10 @@
 
 #include "query/window/TIBLQueryForm.h"
 
-#include "grid/TCSDGrid.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBTransaction.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/QueryRows.h"
 #include "query/TIBFQuerForm.h"
@@ -60,16 +60,16 @@ private:
 void TIBLQueryForm::collegaStrumenti()
 {
     const auto comando = [this](QPushButton *p, void (TIBLQueryForm::*metodo)()) {
-        connect(p, &QPushButton::clicked, this, [this, metodo] { Protetto([&] { (this->*metodo)(); }); });
+        connect(p, &QPushButton::clicked, this, [this, metodo] { ui::Protetto([&] { (this->*metodo)(); }); });
     };
     comando(ButtonEliminaT, &TIBLQueryForm::ButtonEliminaTClick);
     comando(ButtonElabAvanzate, &TIBLQueryForm::ButtonElabAvanzateClick);
     comando(ButtonCount, &TIBLQueryForm::ButtonCountClick);
     comando(ButtonSum, &TIBLQueryForm::ButtonSumClick);
     connect(CopiaSqlnelclipboard1, &QAction::triggered, this,
-            [this] { Protetto([&] { CopiaSqlnelclipboard1Click(); }); });
+            [this] { ui::Protetto([&] { CopiaSqlnelclipboard1Click(); }); });
     connect(Inseriscisommaconraggruppamentocorrente1, &QAction::triggered, this,
-            [this] { Protetto([&] { Inseriscisommaconraggruppamentocorrente1Click(); }); });
+            [this] { ui::Protetto([&] { Inseriscisommaconraggruppamentocorrente1Click(); }); });
 }
 
 void TIBLQueryForm::aggiornaStatoRighe()

@@ -4,6 +4,7 @@
 
 #include "query/window/TIBLQueryForm.h"
 
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/QueryRows.h"
 #include "query/window/dialogs/TIBAggForm.h"
@@ -28,7 +29,7 @@ struct InElaborazioneFinche
 
 void TIBLQueryForm::collegaComandiTabelle()
 {
-    connect(ButtonAggiungiT, &QPushButton::clicked, this, [this] { Protetto([&] { ButtonAggiungiTClick(); }); });
+    connect(ButtonAggiungiT, &QPushButton::clicked, this, [this] { ui::Protetto([&] { ButtonAggiungiTClick(); }); });
 }
 
 void TIBLQueryForm::ButtonAggiungiTClick()

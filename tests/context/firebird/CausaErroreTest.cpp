@@ -1,6 +1,6 @@
 // The causes of failed statements in plain Italian, from the codes of the
 // server's status vector.
-#include "context/firebird/CausaErrore.h"
+#include "platform/firebird/CausaErrore.h"
 
 #include "platform/firebird/EIBError.h"
 #include "support/CaseName.h"

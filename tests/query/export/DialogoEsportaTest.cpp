@@ -8,6 +8,7 @@
 #include "query/export/TQIBEspForm.h"
 
 #include "support/FileBytes.h"
+#include "support/GuastiFinestra.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -62,6 +63,26 @@ TEST_F(DialogoEsportaTest, ReadsItsParametersAndFollowsTheKind)
     salta->click();
     EXPECT_FALSE(controllo<QCheckBox>(dialogo, QStringLiteral("CheckQualificaCampi"))->isChecked());
     EXPECT_TRUE(controllo<QCheckBox>(dialogo, QStringLiteral("CheckQualificaCampi"))->isHidden());
+}
+
+TEST_F(DialogoEsportaTest, EachKindOfFailureIsToldByTheOnePolicyAndTheDialogStays)
+{
+    QString nome = QStringLiteral("CLIENTI.CSV");
+    QString separatore = QStringLiteral(";");
+    TQIBEspForm dialogo(nullptr, nome, separatore, kDitta, nullptr);
+    dialogo.show();
+    for (const Guasto &g : guastiFinestra()) {
+        SCOPED_TRACE(g.nome);
+        m_ui.records.clear();
+        // The folder picker fails as the work behind it could.
+        m_ui.onRequest = [&g](const ui::ScriptedUiService::Record &) { g.solleva(); };
+        controllo<QPushButton>(dialogo, QStringLiteral("ButtonPercorso"))->click();
+        m_ui.onRequest = nullptr;
+        const QString atteso = g.attesoIn();
+        EXPECT_EQ(m_ui.messages(), atteso.isEmpty() ? QStringList() : QStringList{atteso});
+        EXPECT_TRUE(dialogo.isVisible());
+    }
+    dialogo.reject();
 }
 
 TEST_F(DialogoEsportaTest, CloseStoresTheFourParameters)

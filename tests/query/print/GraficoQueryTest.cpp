@@ -14,6 +14,7 @@
 #include "query/print/TGraficoForm.h"
 
 #include "support/CaseName.h"
+#include "support/GuastiFinestra.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -299,6 +300,25 @@ TEST_F(GraficoTest, UnModelloMancanteEUnaStampaFallita)
     EXPECT_EQ(m_ui.messages().at(0), kLavoroNonAperto);
     EXPECT_TRUE(m_ui.messages().at(1).startsWith("Errore di stampa: il motore di stampa non ha potuto stampare"));
     EXPECT_EQ(chiamate().last(), "PEClosePrintJob 1 -> 1");
+}
+
+// The chart's window tells every failure by the one policy of every window;
+// an abort says nothing.
+TEST_F(GraficoTest, OgniGuastoDelGraficoSiDiceConLaRegolaDiTutteLeFinestre)
+{
+    righe(3);
+    for (const test::Guasto &g : test::guastiFinestra()) {
+        SCOPED_TRACE(g.nome);
+        m_ui.records.clear();
+        m_ui.modalHandlers.enqueue([&g](QWidget &) -> int {
+            g.solleva();
+            return 0;
+        });
+        EXPECT_NO_THROW(MostraGraficoQuery(nullptr, m_dati, lavoro.path(), bin(), "DITTA1", QFont(), m_motore));
+        const QString atteso = g.attesoIn();
+        EXPECT_EQ(m_ui.messages(), atteso.isEmpty() ? QStringList() : QStringList{atteso});
+
+    }
 }
 
 TEST_F(GraficoTest, UnaTabellaOccupataPassaIlNomeNuovo)

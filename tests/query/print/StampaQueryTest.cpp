@@ -17,6 +17,7 @@
 
 #include "support/CaseName.h"
 #include "support/FileBytes.h"
+#include "support/GuastiFinestra.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -289,6 +290,23 @@ TEST_F(StampaQueryTest, AnnullaNonScriveENonStampaMaTieneLeScelte)
     EXPECT_FALSE(m_stampa.NumerazionePagine);
     EXPECT_FALSE(m_stampa.ProgettoAttuale);
     EXPECT_TRUE(m_ui.messages().isEmpty());
+}
+
+// Whatever stops a print is told once, headed "Errore di stampa", by the
+// one policy of every window; an abort says nothing.
+TEST_F(StampaQueryTest, OgniGuastoDellaStampaSiDiceConLaRegolaDiTutteLeFinestre)
+{
+    for (const test::Guasto &g : test::guastiFinestra()) {
+        SCOPED_TRACE(g.nome);
+        m_ui.records.clear();
+        m_ui.modalHandlers.enqueue([&g](QWidget &) -> int {
+            g.solleva();
+            return 0;
+        });
+        EXPECT_NO_THROW(m_stampa.ButtonStampaClick());
+        const QString atteso = g.attesoIn(QStringLiteral("Errore di stampa"));
+        EXPECT_EQ(m_ui.messages(), atteso.isEmpty() ? QStringList() : QStringList{atteso});
+    }
 }
 
 TEST_F(StampaQueryTest, IlTitoloProposto)

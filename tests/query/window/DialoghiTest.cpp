@@ -15,6 +15,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/ui/ScriptedUiService.h"
 #include "query/QueryRows.h"
+#include "support/GuastiFinestra.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -337,10 +338,29 @@ TEST_F(Somma, AFailingSumIsToldAndTheWindowStays)
     form.show();
     form.ButtonCalcolaSomma->click();
     EXPECT_EQ(m_ui.messages(QStringLiteral("error")),
-              QStringList{QStringLiteral("Errore di lettura della risposta")});
+              QStringList{QStringLiteral("Errore interno: Errore di lettura della risposta")});
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.ButtonCalcolaSomma->isEnabled());
     form.close();
+}
+
+TEST_F(Somma, EachKindOfFailureIsToldByTheOnePolicyAndTheWindowStays)
+{
+    for (const test::Guasto &g : test::guastiFinestra()) {
+        SCOPED_TRACE(g.nome);
+        m_ui.records.clear();
+        TSommaForm form(nullptr, m_tabRispTmp, {}, {}, {});
+        form.SetCalcolo([&g](TDataSet &, const QString &) -> QString {
+            g.solleva();
+            return {};
+        });
+        form.show();
+        form.ButtonCalcolaSomma->click();
+        const QString atteso = g.attesoIn();
+        EXPECT_EQ(m_ui.messages(), atteso.isEmpty() ? QStringList() : QStringList{atteso});
+        EXPECT_TRUE(form.isVisible());
+        form.close();
+    }
 }
 
 TEST_F(Somma, WithoutNumericFieldsThereIsNothingToSum)

@@ -1,7 +1,7 @@
 #include "query/window/dialogs/TBloccaQForm.h"
 
-#include "grid/TCSDGrid.h"
 #include "memdata/MemoryData.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/window/BloccoQuery.h"
 
@@ -89,13 +89,13 @@ TBloccaQForm::TBloccaQForm(QWidget *Owner, TMemoryData &TabIntTmp, const QString
     }
 
     connect(ButtonQueryBloccata, &QCheckBox::clicked, this,
-            [this] { TCSDGrid::Protetto([&] { ButtonQueryBloccataClick(); }); });
+            [this] { ui::Protetto([&] { ButtonQueryBloccataClick(); }); });
     connect(ButtonBloccoConChiave, &QCheckBox::clicked, this,
-            [this] { TCSDGrid::Protetto([&] { ButtonBloccoConChiaveClick(); }); });
+            [this] { ui::Protetto([&] { ButtonBloccoConChiaveClick(); }); });
     connect(ButtonAccettaChiave, &QPushButton::clicked, this,
-            [this] { TCSDGrid::Protetto([&] { ButtonAccettaChiaveClick(); }); });
+            [this] { ui::Protetto([&] { ButtonAccettaChiaveClick(); }); });
     connect(ButtonOK, &QPushButton::clicked, this, [this] {
-        TCSDGrid::Protetto([&] { ButtonOKClick(); });
+        ui::Protetto([&] { ButtonOKClick(); });
         accept();
     });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { ButtonCancelClick(); });

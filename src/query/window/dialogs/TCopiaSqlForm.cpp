@@ -1,6 +1,6 @@
 #include "query/window/dialogs/TCopiaSqlForm.h"
 
-#include "grid/TCSDGrid.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/TIBFQuerForm.h"
 
@@ -29,7 +29,7 @@ TCopiaSqlForm::TCopiaSqlForm(QWidget *Owner, TIBFQuerForm &Motore) : QWidget(Own
     if (QScreen *schermo = QGuiApplication::primaryScreen())
         move(schermo->availableGeometry().center() - rect().center());
     connect(ButtonOk, &QPushButton::clicked, this, [this] {
-        TCSDGrid::Protetto([&] {
+        ui::Protetto([&] {
             MemoPerClipboard->selectAll();
             ui::setModalResult(*this, m_motore.CopiaMemoNegliAppunti());
             close();

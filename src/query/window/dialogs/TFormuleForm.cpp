@@ -1,8 +1,8 @@
 #include "query/window/dialogs/TFormuleForm.h"
 
-#include "grid/TCSDGrid.h"
 #include "memdata/MemoryData.h"
 #include "platform/dataset/Field.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/window/dialogs/Formule.h"
 
@@ -78,7 +78,7 @@ TFormuleForm::TFormuleForm(QWidget *owner, TMemoryData &TabIntTmp)
 
     connect(ButtonAggiungiCampo, &QPushButton::clicked, this,
             [this] { EditFormula->setText(EditFormula->text() + EditNomiCampi->currentText()); });
-    connect(OKBtn, &QPushButton::clicked, this, [this] { TCSDGrid::Protetto([&] { conferma(); }); });
+    connect(OKBtn, &QPushButton::clicked, this, [this] { ui::Protetto([&] { conferma(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -6,6 +6,7 @@
 #include "memdata/MemoryData.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/datasets/TIBTable.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/window/dialogs/ElencoTabelle.h"
 #include "query/window/dialogs/TListTabForm.h"
@@ -174,7 +175,7 @@ TIBAggForm::TIBAggForm(QWidget *owner, TMemoryData &TabIntTmp, TIBTable &Tabella
     ui::setModalResult(*this, Risultato);
 
     const auto comando = [this](QPushButton *p, void (TIBAggForm::*metodo)()) {
-        connect(p, &QPushButton::clicked, this, [this, metodo] { TCSDGrid::Protetto([&] { (this->*metodo)(); }); });
+        connect(p, &QPushButton::clicked, this, [this, metodo] { ui::Protetto([&] { (this->*metodo)(); }); });
     };
     comando(ButtonNomeTabella, &TIBAggForm::ButtonNomeTabellaClick);
     comando(ButtonAggiungiAllaTab, &TIBAggForm::ButtonAggiungiAllaTabClick);
@@ -184,9 +185,9 @@ TIBAggForm::TIBAggForm(QWidget *owner, TMemoryData &TabIntTmp, TIBTable &Tabella
     comando(ButtonRiporta, &TIBAggForm::ButtonRiportaClick);
     comando(ButtonChiudi, &TIBAggForm::ButtonChiudiClick);
     connect(EditNomeTabella, &QLineEdit::textChanged, this,
-            [this] { TCSDGrid::Protetto([&] { EditNomeTabellaChange(); }); });
+            [this] { ui::Protetto([&] { EditNomeTabellaChange(); }); });
     connect(DBGrid2, &QAbstractItemView::doubleClicked, this,
-            [this] { TCSDGrid::Protetto([&] { DBGrid2DblClick(); }); });
+            [this] { ui::Protetto([&] { DBGrid2DblClick(); }); });
 }
 
 TIBAggForm::~TIBAggForm()
@@ -340,7 +341,7 @@ bool TIBAggForm::eventFilter(QObject *Oggetto, QEvent *Evento)
     if (Oggetto == DBGrid2 && Evento->type() == QEvent::KeyRelease) {
         auto *tasto = static_cast<QKeyEvent *>(Evento);
         if (tasto->key() == Qt::Key_F3 && !tasto->isAutoRepeat()) {
-            TCSDGrid::Protetto([&] { m_regole.SelezionaRigaInt(); });
+            ui::Protetto([&] { m_regole.SelezionaRigaInt(); });
             return true;
         }
     }

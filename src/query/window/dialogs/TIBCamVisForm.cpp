@@ -5,6 +5,7 @@
 #include "memdata/MemoryData.h"
 #include "platform/dataset/Field.h"
 #include "platform/firebird/datasets/TIBTable.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/window/dialogs/ElencoTabelle.h"
 
@@ -135,7 +136,7 @@ TIBCamVisForm::TIBCamVisForm(QWidget *owner, TMemoryData &TabIntTmp, TIBTable &T
     ui::setModalResult(*this, Risultato);
 
     const auto comando = [this](QPushButton *p, void (TIBCamVisForm::*metodo)()) {
-        connect(p, &QPushButton::clicked, this, [this, metodo] { TCSDGrid::Protetto([&] { (this->*metodo)(); }); });
+        connect(p, &QPushButton::clicked, this, [this, metodo] { ui::Protetto([&] { (this->*metodo)(); }); });
     };
     comando(ButtonMostraCampi, &TIBCamVisForm::ButtonMostraCampiClick);
     comando(ButtonChiudi, &TIBCamVisForm::ButtonChiudiClick);
@@ -144,9 +145,9 @@ TIBCamVisForm::TIBCamVisForm(QWidget *owner, TMemoryData &TabIntTmp, TIBTable &T
     comando(ButtonAggiorna, &TIBCamVisForm::ButtonAggiornaClick);
     comando(ButtonAnnulla, &TIBCamVisForm::ButtonAnnullaClick);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
-            [this] { TCSDGrid::Protetto([&] { DBGrid1DblClick(); }); });
+            [this] { ui::Protetto([&] { DBGrid1DblClick(); }); });
     connect(DBGrid2, &QAbstractItemView::doubleClicked, this,
-            [this] { TCSDGrid::Protetto([&] { DBGrid2DblClick(); }); });
+            [this] { ui::Protetto([&] { DBGrid2DblClick(); }); });
 }
 
 TIBCamVisForm::~TIBCamVisForm()
@@ -237,7 +238,7 @@ bool TIBCamVisForm::eventFilter(QObject *Oggetto, QEvent *Evento)
     if ((Oggetto == DBGrid1 || Oggetto == DBGrid2) && Evento->type() == QEvent::KeyRelease) {
         auto *tasto = static_cast<QKeyEvent *>(Evento);
         if (tasto->key() == Qt::Key_F3 && !tasto->isAutoRepeat()) {
-            TCSDGrid::Protetto([&] {
+            ui::Protetto([&] {
                 if (Oggetto == DBGrid1)
                     DBGrid1DblClick();
                 else

@@ -1,8 +1,8 @@
 #include "query/window/dialogs/TOrdETotForm.h"
 
-#include "grid/TCSDGrid.h"
 #include "grid/TRadioGroup.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 
 #include <QGridLayout>
@@ -91,11 +91,11 @@ TOrdETotForm::TOrdETotForm(QWidget *owner, TDataSet &TabRispTmp, CodiciColonne &
 
     for (QListWidget *lista : {ListBox1, ListBox2, ListBox3, ListBox4}) {
         connect(lista, &QListWidget::itemDoubleClicked, this, [this, lista](QListWidgetItem *item) {
-            TCSDGrid::Protetto([&] { sposta(lista, lista->row(item)); });
+            ui::Protetto([&] { sposta(lista, lista->row(item)); });
         });
     }
     connect(ButtonAggiorna, &QPushButton::clicked, this,
-            [this] { TCSDGrid::Protetto([&] { aggiorna(); }); });
+            [this] { ui::Protetto([&] { aggiorna(); }); });
     connect(ButtonChiudi, &QPushButton::clicked, this, [this] {
         Risultato = 2;
         ui::setModalResult(*this, Risultato);

@@ -1,7 +1,7 @@
 #include "query/window/dialogs/TRaggMesiForm.h"
 
-#include "grid/TCSDGrid.h"
 #include "grid/TRadioGroup.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/window/dialogs/EstrazioneAnniMesi.h"
 
@@ -65,7 +65,7 @@ TRaggMesiForm::TRaggMesiForm(QWidget *owner, const QStringList &CampiData, TMemo
         EditNomeCampoRisposta->setText(
             EstrazioneAnniMesi::NomeProposto(indice, EditNomeCampoRisposta->text()));
     });
-    connect(OKBtn, &QPushButton::clicked, this, [this] { TCSDGrid::Protetto([&] { conferma(); }); });
+    connect(OKBtn, &QPushButton::clicked, this, [this] { ui::Protetto([&] { conferma(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 

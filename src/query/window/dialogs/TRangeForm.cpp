@@ -1,7 +1,7 @@
 #include "query/window/dialogs/TRangeForm.h"
 
 #include "context/utilities/EditData.h"
-#include "grid/TCSDGrid.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/window/dialogs/RangeValori.h"
 
@@ -59,7 +59,7 @@ TRangeForm::TRangeForm(QWidget *owner) : QDialog(owner)
 
     EditData1->installEventFilter(this);
     EditData2->installEventFilter(this);
-    connect(OKBtn, &QPushButton::clicked, this, [this] { TCSDGrid::Protetto([&] { conferma(); }); });
+    connect(OKBtn, &QPushButton::clicked, this, [this] { ui::Protetto([&] { conferma(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] {
         Risultato = 2;
         reject();

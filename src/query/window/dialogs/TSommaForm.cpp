@@ -1,7 +1,7 @@
 #include "query/window/dialogs/TSommaForm.h"
 
-#include "grid/TCSDGrid.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "query/window/dialogs/SommaColonna.h"
 
@@ -52,7 +52,7 @@ TSommaForm::TSommaForm(QWidget *owner, TDataSet &TabRispTmp, const QString &DirL
     ui::setModalResult(*this, 0);
 
     connect(ButtonCalcolaSomma, &QPushButton::clicked, this,
-            [this] { TCSDGrid::Protetto([&] { calcola(); }); });
+            [this] { ui::Protetto([&] { calcola(); }); });
     connect(ButtonOK, &QPushButton::clicked, this, [this] {
         ui::setModalResult(*this, 1);
         close();

@@ -1,4 +1,4 @@
-#include "context/firebird/CausaErrore.h"
+#include "platform/firebird/CausaErrore.h"
 
 #include "platform/firebird/EIBError.h"
 
