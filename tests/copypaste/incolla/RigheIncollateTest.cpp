@@ -76,7 +76,9 @@ TEST_F(IncollaTest, ARowTheArchiveRefusesAfterOthersIsLeftInDebugSqlAndNothingBe
         << errori[0].toStdString();
     EXPECT_EQ(righeB(QStringLiteral("SELECT COUNT(*) FROM CLIENTI")), QStringList{"0"});
     EXPECT_EQ(righeB(QStringLiteral("SELECT COUNT(*) FROM INDIRIZZI")), QStringList{"0"});
-    EXPECT_EQ(debugSql(dir.path()),
+    // The program's log folder, never the folder the host was started in.
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("debug.sql"))));
+    EXPECT_EQ(debugSql(dir.file(QStringLiteral("programma"))),
               QStringLiteral("INSERT INTO \"INDIRIZZI\"(\r\n\"CLIENTE\"\r\n,\r\n\"VIA\"\r\n,\r\n\"N\"\r\n"
                              ") VALUES(\r\n'501'\r\n,\r\n'Via d\u00b4Oro'\r\n,\r\n'99'\r\n)"));
 
@@ -105,7 +107,9 @@ TEST_F(IncollaTest, AFailureAfterATablesRowsLeavesItsLastRowInDebugSql)
     QDir::setCurrent(vecchia);
     EXPECT_EQ(scripted.messages(QStringLiteral("error")).size(), 1);
     EXPECT_EQ(righeB(QStringLiteral("SELECT COUNT(*) FROM INDIRIZZI")), QStringList{"0"});
-    EXPECT_EQ(debugSql(dir.path()),
+    // The program's log folder, never the folder the host was started in.
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("debug.sql"))));
+    EXPECT_EQ(debugSql(dir.file(QStringLiteral("programma"))),
               QStringLiteral("INSERT INTO \"INDIRIZZI\"(\r\n\"CLIENTE\"\r\n,\r\n\"VIA\"\r\n,\r\n\"N\"\r\n"
                              ") VALUES(\r\n'501'\r\n,\r\n'Via Tre'\r\n,\r\n'3'\r\n)"));
 }
