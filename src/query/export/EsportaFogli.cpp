@@ -222,6 +222,31 @@ void converti(TSofficeConvertTo &Convertitore)
     }
 }
 
+// The "Excel L" conversions of a UTF-8 CSV with ";" into an XLS, made by
+// LibreOffice: every column as text, or the numeric columns as numbers.
+void convertiCSVInXLS(const QString &FileCSV, const QString &FileXLS, const QString &FormatiColonne, qint64 Righe)
+{
+    TSofficeConvertTo convertitore;
+    convertitore.InputFile = FileCSV;
+    convertitore.OutputFile = FileXLS;
+    convertitore.OutputFormat = 0;
+    convertitore.QuotedFieldAsText = false;
+    convertitore.FormatiColonne = FormatiColonne;
+    convertitore.TempoMassimoMs = int(qMin<qint64>(120000 + Righe * 2, 3600000));
+    converti(convertitore);
+}
+
+void CSVToXLS(const QString &FileCSV, const QString &FileXLS, int Colonne, qint64 Righe)
+{
+    convertiCSVInXLS(FileCSV, FileXLS, FormatiColonneTesto(Colonne), Righe);
+}
+
+void CSVToXLSNum(const QString &FileCSV, const QString &FileXLS, int Colonne, const QList<int> &Numeriche,
+                 qint64 Righe)
+{
+    convertiCSVInXLS(FileCSV, FileXLS, FormatiColonneNumeriche(Colonne, Numeriche), Righe);
+}
+
 } // namespace
 
 qint64 ScriviCSVFoglio(LettoreRisposta &Lettore, const QString &FileCSV, bool Unione, qint64 Totale, qint64 Limite,
@@ -310,16 +335,11 @@ QString EsportaExcelL(LettoreRisposta &Lettore, const CodiciColonne &Codici, Opz
     if (!campi.isEmpty() && !campi.last()->Visible())
         ++scritte;
 
-    TSofficeConvertTo convertitore;
-    convertitore.InputFile = utf8.nome;
-    convertitore.OutputFile = xls;
-    convertitore.OutputFormat = 0;
-    convertitore.QuotedFieldAsText = false;
-    convertitore.FormatiColonne = SoloTesto ? FormatiColonneTesto(scritte)
-                                            : FormatiColonneNumeriche(scritte, numeriche);
-    convertitore.TempoMassimoMs = int(qMin<qint64>(120000 + totale * 2, 3600000));
-    converti(convertitore);
-    return convertitore.OutputFile;
+    if (SoloTesto)
+        CSVToXLS(utf8.nome, xls, scritte, totale);
+    else
+        CSVToXLSNum(utf8.nome, xls, scritte, numeriche, totale);
+    return xls;
 }
 
 } // namespace korvaf
