@@ -13,6 +13,14 @@ namespace {
 constexpr int kMaxDigits = 39;
 constexpr int kParsedDigits = 38;
 
+int decimalsOf(const ExactDecimal &value, const NumberFormat &format)
+{
+    const int decimals = format.decimals == NumberFormat::kAllDecimals ? std::max(value.scale, 0) : format.decimals;
+    return std::clamp(decimals, 0, NumberFormat::kMaxDecimals);
+}
+
+} // namespace
+
 // The digits of v written backwards so that they end at End; where they
 // start ("0" for zero). The 64-bit part runs without 128-bit divisions.
 char16_t *digitsBackwards(unsigned __int128 v, char16_t *End)
@@ -30,13 +38,6 @@ char16_t *digitsBackwards(unsigned __int128 v, char16_t *End)
     return p;
 }
 
-int decimalsOf(const ExactDecimal &value, const NumberFormat &format)
-{
-    const int decimals = format.decimals == NumberFormat::kAllDecimals ? std::max(value.scale, 0) : format.decimals;
-    return std::clamp(decimals, 0, NumberFormat::kMaxDecimals);
-}
-
-} // namespace
 
 std::optional<ExactDecimal> ExactDecimal::fromDouble(double value)
 {

@@ -44,6 +44,10 @@ struct NumberFormat
 // decimal separator and the decimals. No value (a NULL) gives empty text.
 QString formatDecimal(const std::optional<ExactDecimal> &value, const NumberFormat &format);
 
+// The digits of v written backwards so that they end at End; where they
+// start ("0" for zero). End needs 39 characters before it.
+char16_t *digitsBackwards(unsigned __int128 v, char16_t *End);
+
 // The same into a buffer, for writers that make no text per value: the
 // most characters a value of the scale may take with the format, and the
 // writing itself (its length).

@@ -37,22 +37,6 @@ bool TipoEsatto(TFieldType Tipo)
 
 namespace {
 
-// The digits of v, written backwards from Fine; where they start.
-char16_t *cifreIndietro(unsigned __int128 v, char16_t *Fine)
-{
-    char16_t *p = Fine;
-    while (v > 0xFFFFFFFFFFFFFFFFull) {
-        *--p = char16_t(u'0' + int(v % 10));
-        v /= 10;
-    }
-    quint64 piccolo = quint64(v);
-    do {
-        *--p = char16_t(u'0' + int(piccolo % 10));
-        piccolo /= 10;
-    } while (piccolo > 0);
-    return p;
-}
-
 DecimaleEsatto valoreEsattoDaTesto(const TField &Campo)
 {
     if (Campo.DataType() == ftBCD || Campo.DataType() == ftFMTBcd)
@@ -187,7 +171,7 @@ bool CelleStampa::veloce(QString &Cella) const
         char16_t *fine = testo + 24;
         const bool negativo = valore < 0;
         const unsigned __int128 assoluto = negativo ? quint64(0) - quint64(valore) : quint64(valore);
-        char16_t *inizio = cifreIndietro(assoluto, fine);
+        char16_t *inizio = digitsBackwards(assoluto, fine);
         if (negativo)
             *--inizio = u'-';
         const int n = std::max(0, std::min(int(fine - inizio), m_larghezza));
