@@ -288,4 +288,53 @@ TEST_F(EngineTest, AFailureWhileBuildingGivesTheControlsBack)
     }
 }
 
+// The program's own DDL between two runs: a field added is there with its
+// type at the next run (in a new transaction, as the query window starts
+// one), a table dropped is told missing, even in the transaction that
+// dropped it.
+TEST_F(EngineTest, ATableAlteredOrDroppedBetweenTwoRunsIsSeen)
+{
+    auto nuovaTransazione = [&] {
+        TIBTransaction *transazione = database().DefaultTransaction();
+        if (transazione->InTransaction())
+            transazione->Commit();
+        transazione->StartTransaction();
+    };
+    test::runStatements(database(), {"CREATE TABLE CATALOGO_PROVA (ID INTEGER NOT NULL PRIMARY KEY, DESCR VARCHAR(20))",
+                                     "INSERT INTO CATALOGO_PROVA VALUES (1, 'Primo')"});
+    nuovaTransazione();
+    righe({{1, "ID", 1, ""}, {2, "DESCR", 1, "prim"}});
+    ASSERT_TRUE(esegui(QStringLiteral("CATALOGO_PROVA")));
+    EXPECT_EQ(risposta(), QStringList{"1|Primo"});
+    m_tabRispTmp.Chiudi();
+
+    test::runStatements(database(), {"ALTER TABLE CATALOGO_PROVA ADD NOTA VARCHAR(20)"});
+    test::runStatements(database(), {"UPDATE CATALOGO_PROVA SET NOTA = 'Nota nuova'"});
+    nuovaTransazione();
+    // The new field is a text: its condition is a text search.
+    righe({{1, "ID", 1, ""}, {2, "NOTA", 1, "nuova"}});
+    ASSERT_TRUE(esegui(QStringLiteral("CATALOGO_PROVA")));
+    EXPECT_TRUE(sql().contains(QStringLiteral("UPPER(XX.NOTA) LIKE"))) << qPrintable(sql());
+    EXPECT_EQ(risposta(), QStringList{"1|Nota nuova"});
+    m_tabRispTmp.Chiudi();
+
+    // A table that nothing holds (the run stopped before its statement),
+    // dropped in the run's own transaction: missing at once.
+    test::runStatements(database(), {"CREATE TABLE CATALOGO_DUE (ID INTEGER)"});
+    nuovaTransazione();
+    righe({{1, "ID", 0, ""}});
+    EXPECT_FALSE(esegui(QStringLiteral("CATALOGO_DUE")));
+    TIBSQL drop;
+    drop.SetDatabase(&database());
+    drop.SQL() << QStringLiteral("DROP TABLE CATALOGO_DUE");
+    drop.ExecQuery();
+    try {
+        esegui(QStringLiteral("CATALOGO_DUE"));
+        ADD_FAILURE() << "la tabella eliminata risulta ancora";
+    } catch (const std::exception &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("La tabella CATALOGO_DUE non esiste"));
+    }
+}
+
+
 } // namespace

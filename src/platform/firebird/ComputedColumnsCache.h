@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/firebird/CatalogueWrites.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBSQL.h"
 
@@ -23,13 +24,11 @@ namespace ibcatalog {
 // asks at every open.
 //
 // The statement is prepared once for the connection and only run again.
-// Its answer is taken again without running it when nothing can have
-// changed it: the transaction is a snapshot (it sees the catalogue's rows
-// as at its start, plus its own changes), it has not ended nor been
-// retained since (Generation), and the connection has written no row of
-// the two catalogue tables the statement reads since (DDL writes them,
-// even when run from a procedure or EXECUTE STATEMENT). Under read
-// committed the statement runs every time.
+// Its answer is taken again without running it while nothing can have
+// changed it (CatalogueWrites: a snapshot transaction, not ended nor
+// retained since, and no row of the two catalogue tables the statement
+// reads written by the connection since). Under read committed the
+// statement runs every time.
 class ComputedColumnsCache : private TIBDatabaseClient
 {
 public:
@@ -52,22 +51,13 @@ private:
 
     void DatabaseClosing() override;
     QSet<QString> read(TIBTransaction *transaction, const QString &relation);
-    // What the connection has written to the tables the statement reads.
-    std::optional<QByteArray> catalogueWrites(TIBTransaction *transaction);
 
     TIBDatabase &m_database;
     TIBSQL m_sql;
-    QSet<int> m_catalogueTables; // their ids, read once a connection
+    CatalogueWrites m_writes;
     QHash<QPair<quint64, QString>, Answer> m_answers; // by transaction generation and relation
     int m_reads = 0;
 };
-
-// The entries of an answer of TIBDatabase::WriteCounts for the tables of
-// the given ids, one item after the other: equal when the connection wrote
-// no row of them in between. Nothing when the answer does not read as the
-// server writes it (per item: code, two-byte length, then a two-byte table
-// id and a four-byte count for each table written).
-std::optional<QByteArray> writesTo(const QByteArray &answer, const QSet<int> &tableIds);
 
 } // namespace ibcatalog
 

@@ -2,6 +2,7 @@
 
 #include "platform/firebird/ArchiveCharset.h"
 #include "platform/firebird/ComputedColumnsCache.h"
+#include "platform/firebird/RelationCatalogue.h"
 #include "platform/firebird/ConnectionParams.h"
 #include "platform/firebird/DatabaseLocation.h"
 #include "platform/firebird/EIBError.h"
@@ -92,8 +93,9 @@ TIBDatabase::TIBDatabase(QObject *owner)
 
 TIBDatabase::~TIBDatabase()
 {
-    // Its statement goes first, while the connection can still free it.
+    // Their statements go first, while the connection can still free them.
     m_computedColumns.reset();
+    m_relations.reset();
     Close();
 }
 
@@ -274,6 +276,13 @@ ibcatalog::ComputedColumnsCache &TIBDatabase::ComputedColumns()
     if (!m_computedColumns)
         m_computedColumns = std::make_unique<ibcatalog::ComputedColumnsCache>(*this);
     return *m_computedColumns;
+}
+
+ibcatalog::RelationCatalogue &TIBDatabase::Relations()
+{
+    if (!m_relations)
+        m_relations = std::make_unique<ibcatalog::RelationCatalogue>(*this);
+    return *m_relations;
 }
 
 } // namespace korvaf

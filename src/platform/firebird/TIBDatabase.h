@@ -18,6 +18,7 @@ namespace korvaf {
 class TIBTransaction;
 namespace ibcatalog {
 class ComputedColumnsCache;
+class RelationCatalogue;
 }
 
 // An object that holds handles of a connection (a transaction, a prepared
@@ -109,6 +110,9 @@ public:
     QByteArray WriteCounts() const;
     // What the datasets of this connection keep of the catalogue.
     ibcatalog::ComputedColumnsCache &ComputedColumns();
+    // What the connection's datasets ask the catalogue of a table: whether
+    // it exists, its columns, its indices.
+    ibcatalog::RelationCatalogue &Relations();
 
 private:
     void attach(bool create);
@@ -123,6 +127,7 @@ private:
     TextEncoding m_encoding = TextEncoding::Utf8;
     QList<TIBDatabaseClient *> m_clients;
     std::unique_ptr<ibcatalog::ComputedColumnsCache> m_computedColumns;
+    std::unique_ptr<ibcatalog::RelationCatalogue> m_relations;
 };
 
 } // namespace korvaf

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/firebird/RelationCatalogue.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,8 +11,9 @@ namespace korvaf {
 class TIBDatabase;
 class TIBTransaction;
 
-// Identifiers in SQL text and what the catalogue tells of a table. Every
-// name compared with the catalogue goes as a statement parameter.
+// Identifiers in SQL text and what the catalogue tells of a table, through
+// the connection's RelationCatalogue. Every name compared with the
+// catalogue goes as a statement parameter.
 namespace ibcatalog {
 
 // The table or view a caller names, as the catalogue writes it: a name in
@@ -20,24 +23,9 @@ namespace ibcatalog {
 QString resolveRelation(TIBDatabase *database, TIBTransaction *transaction,
                         const QString &name);
 
-struct RelationColumn
-{
-    QString name;
-    bool computed = false; // COMPUTED BY: read-only
-};
-
 // The columns of a table or view in their order.
 QList<RelationColumn> relationColumns(TIBDatabase *database, TIBTransaction *transaction,
                                       const QString &relation);
-
-struct IndexInfo
-{
-    QString name;
-    QStringList fields;
-    bool primary = false;
-    bool unique = false;
-    bool descending = false;
-};
 
 // The active indices of a table on columns, in the order they were made.
 QList<IndexInfo> relationIndices(TIBDatabase *database, TIBTransaction *transaction,

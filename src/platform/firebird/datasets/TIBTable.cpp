@@ -191,12 +191,17 @@ void TIBTable::PrepareSelect()
             m_keyFields = splitNames(m_indexDefs[i].Fields());
     }
     m_useDbKey = m_keyFields.isEmpty();
+    const QList<ibcatalog::RelationColumn> catalogue =
+        ibcatalog::relationColumns(Database(), EffectiveTransaction(), m_relation);
     QStringList columns;
-    for (const auto &column :
-         ibcatalog::relationColumns(Database(), EffectiveTransaction(), m_relation))
+    for (const auto &column : catalogue)
         columns.append(column.name);
     const QString table = quoteIdentifier(m_relation);
     TIBSQL &select = SelectStatement();
+    if (catalogue != m_preparedColumns) {
+        select.Unprepare();
+        m_preparedColumns = catalogue;
+    }
     select.SetParamCheck(false);
     const QString key = m_useDbKey ? QStringLiteral("RDB$DB_KEY, ") : QString();
     select.SetSQL({QStringLiteral("SELECT ") + key + table + QStringLiteral(".* FROM ") + table

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/firebird/RelationCatalogue.h"
 #include "platform/firebird/datasets/TIBCustomDataSet.h"
 #include "platform/firebird/datasets/TIndexDefs.h"
 
@@ -78,6 +79,10 @@ private:
     QString m_indexName;
     TIndexDefs m_indexDefs;
     QStringList m_keyFields;
+    // The table's columns as the catalogue told them when the select was
+    // prepared: the statement, kept between opens, is prepared again when
+    // they change (a column added, dropped, renamed or retyped by DDL).
+    QList<ibcatalog::RelationColumn> m_preparedColumns;
     bool m_useDbKey = false;
     std::unique_ptr<TIBSQL> m_statement;
 };
