@@ -71,7 +71,7 @@ public:
     // descendant can have given GetRecord a rule of its own.
     [[gnu::always_inline]] void Next()
     {
-        if (m_plainSteps & !Filtered() & QuietStepAllowed()) [[likely]] {
+        if (m_plainSteps && !Filtered() && QuietStepAllowed()) [[likely]] {
             TRecordBuffer buffer = BeginQuietStep();
             EndQuietStep(NextPlainRecord(buffer));
         } else {

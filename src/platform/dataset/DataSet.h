@@ -303,11 +303,9 @@ protected:
         // scroll handlers, a window of several rows, a record other than
         // the window's only one (an insert, a row read by position), the
         // end reached.
-        // Every condition is cheap and always met in a walk: they are
-        // taken together, for one branch instead of one each.
-        return (m_state == dsBrowse) & m_dataSources.empty() & !BeforeScroll & !AfterScroll
-               & !m_eof & (m_bufferCount == 1) & (m_recordCount == 1) & (m_activeRecord == 0)
-               & (m_currentRecord == 0);
+        return m_state == dsBrowse && m_dataSources.empty() && !BeforeScroll && !AfterScroll
+               && !m_eof && m_bufferCount == 1 && m_recordCount == 1 && m_activeRecord == 0
+               && m_currentRecord == 0;
     }
     // The spare buffer, which the step fills with the next record
     // (GetRecord's gmNext); the step starts by leaving the beginning.
