@@ -26,8 +26,8 @@
 //
 // The instructions the walk runs for each record, which do not swing with
 // the processor or the load, are counted by callgrind over one scan:
-//   valgrind --tool=callgrind --toggle-collect='*scanDataset*' \
-//       build/bench/bench_memdata 100000 10 1 --one
+//   valgrind --tool=callgrind --toggle-collect='*scanDataset*'
+//       build/bench/bench_memdata 100000 10 1 --one   (one command line)
 // (and '*scanPlain*' for the plain loop); divide the total by the records.
 #include "ApiBaseline.h"
 
