@@ -23,6 +23,12 @@
 // each prints the median of its rounds and the ratios' spread. The first
 // round of append warms up (the allocator, the conversions) and is not
 // counted.
+//
+// The instructions the walk runs for each record, which do not swing with
+// the processor or the load, are counted by callgrind over one scan:
+//   valgrind --tool=callgrind --toggle-collect='*scanDataset*'
+//       build/bench/bench_memdata 100000 10 1 --one   (one command line)
+// (and '*scanPlain*' for the plain loop); divide the total by the records.
 #include "ApiBaseline.h"
 
 #include "memdata/MemoryData.h"

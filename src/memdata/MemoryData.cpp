@@ -52,21 +52,6 @@ void copyValue(void *to, const char *from, int length)
     }
 }
 
-// A record's data area of up to 64 bytes is copied as two blocks of 16 or
-// 32 that overlap, in place of a call.
-inline void copyRecordData(char *to, const char *from, int length)
-{
-    if (length >= 32 && length <= 64) {
-        std::memcpy(to, from, 32);
-        std::memcpy(to + length - 32, from + length - 32, 32);
-    } else if (length >= 16 && length < 32) {
-        std::memcpy(to, from, 16);
-        std::memcpy(to + length - 16, from + length - 16, 16);
-    } else {
-        std::memcpy(to, from, size_t(length));
-    }
-}
-
 } // namespace
 
 TMemoryData::TMemoryData(QObject *owner) : TDataSet(owner) {}
@@ -190,6 +175,7 @@ void TMemoryData::OpenCursor(bool infoQuery)
         TDataSet::OpenCursor(infoQuery);
     } catch (...) {
         m_cursorOpen = false;
+        UpdatePlainRecords();
         throw;
     }
 }
@@ -218,7 +204,14 @@ void TMemoryData::InternalOpen()
     m_pool.SetBlockSize(size_t((TMemoryRecord::kDataOffset + m_recordSize + 7) / 8 * 8)
                         + size_t(m_blobCount) * sizeof(QByteArray)
                         + size_t(m_variantCount) * sizeof(QVariant));
+    UpdatePlainRecords();
     InternalFirst();
+}
+
+void TMemoryData::UpdatePlainRecords()
+{
+    m_plainRecords = m_cursorOpen && !HasCalcFields() && m_blobCount == 0 && m_variantCount == 0;
+    m_plainSteps = m_plainRecords && m_ownActiveBufferRule;
 }
 
 void TMemoryData::InternalClose()
@@ -229,6 +222,7 @@ void TMemoryData::InternalClose()
     DestroyFields();
     FreeIndexList();
     m_cursorOpen = false;
+    UpdatePlainRecords();
 }
 
 void TMemoryData::InternalHandleException()
@@ -474,25 +468,18 @@ void TMemoryData::InternalLast()
     m_recordPos = int(m_records.size());
 }
 
+void TMemoryData::NextAnyWay()
+{
+    TDataSet::Next();
+}
+
 TGetResult TMemoryData::GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCheck)
 {
-    // A step forward with no filter, no calculated field and no value kept
-    // apart from the data area, as a walk takes it record after record:
-    // the record is copied and nothing else.
-    if (mode == gmNext && !Filtered() && !HasCalcFields() && m_blobCount == 0
-        && m_variantCount == 0) [[likely]] {
-        const int count = int(m_records.size());
-        if (m_recordPos >= count - 1)
-            return grEOF;
-        ++m_recordPos;
-        const TMemoryRecord *record = m_records[size_t(m_recordPos)];
-        if (m_recordPos + 8 < count)
-            __builtin_prefetch(m_records[size_t(m_recordPos + 8)]->Data());
-        copyRecordData(buffer, record->Data(), m_recordSize);
-        std::memcpy(buffer + m_bookmarkOfs, &record->m_id, sizeof(qint32));
-        buffer[m_bookmarkOfs + sizeof(qint32)] = char(bfCurrent);
-        return grOK;
-    }
+    // A step forward with no filter, as a walk takes it record after
+    // record, over records that are their data area alone: the record is
+    // copied and nothing else.
+    if (mode == gmNext && m_plainRecords && !Filtered()) [[likely]]
+        return NextPlainRecord(buffer) ? grOK : grEOF;
     return GetRecordAnyWay(buffer, mode, doCheck);
 }
 

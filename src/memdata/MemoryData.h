@@ -1,12 +1,16 @@
 #pragma once
 
+#include "memdata/MemoryRecord.h"
 #include "memdata/RecordPool.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/ShortCopy.h"
 
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -60,6 +64,20 @@ public:
 
     int Capacity() const;
     void SetCapacity(int value);
+
+    // --- navigation
+    // TDataSet::Next. A walk over a plain TMemoryData with no filter that
+    // nothing watches copies each record here, with no virtual call: no
+    // descendant can have given GetRecord a rule of its own.
+    [[gnu::always_inline]] void Next()
+    {
+        if (m_plainSteps && !Filtered() && QuietStepAllowed()) [[likely]] {
+            TRecordBuffer buffer = BeginQuietStep();
+            EndQuietStep(NextPlainRecord(buffer));
+        } else {
+            NextAnyWay();
+        }
+    }
 
     // --- the stored records
     int RecordsCount() const { return int(m_records.size()); }
@@ -158,6 +176,13 @@ private:
     [[gnu::noinline]] TGetResult GetRecordAnyWay(TRecordBuffer buffer, TGetMode mode,
                                                  bool doCheck);
     void RecordToBuffer(TMemoryRecord *record, TRecordBuffer buffer);
+    // GetRecord's gmNext when the records need nothing but their copy
+    // (m_plainRecords and no filter): false at the end.
+    [[gnu::always_inline]] inline bool NextPlainRecord(TRecordBuffer buffer);
+    // TDataSet::Next, for the steps Next does not take in place.
+    [[gnu::noinline]] void NextAnyWay();
+    // Notes what m_plainRecords and m_plainSteps depend on.
+    void UpdatePlainRecords();
     TMemoryRecord *NewRecord(int index);
     void ClearRecords();
     void FreeIndexList();
@@ -192,8 +217,31 @@ private:
     // Set at open when the dataset is a plain TMemoryData: no descendant
     // can have given GetActiveRecBuf a rule of its own.
     bool m_ownActiveBufferRule = false;
+    // A record is its data area and identity: no calculated field, no
+    // blob or variant value kept beside it.
+    bool m_plainRecords = false;
+    // m_plainRecords on a plain TMemoryData (m_ownActiveBufferRule).
+    bool m_plainSteps = false;
     bool m_caseInsensitiveSort = false;
     bool m_descendingSort = false;
 };
+
+inline bool TMemoryData::NextPlainRecord(TRecordBuffer buffer)
+{
+    const int count = int(m_records.size());
+    if (m_recordPos >= count - 1)
+        return false;
+    ++m_recordPos;
+    const TMemoryRecord *record = m_records[size_t(m_recordPos)];
+    // Records moved by inserts and deletes lie anywhere in memory: fetch
+    // the one a walk reads a few steps on while this one is copied.
+    __builtin_prefetch(m_records[size_t(std::min(m_recordPos + 8, count - 1))]->Data());
+    copyShortBytes(buffer, record->Data(), size_t(m_recordSize));
+    // The bookmark info in one store: the identity, then the flag and the
+    // padding after it.
+    const quint64 bookmark = quint32(record->m_id) | quint64(bfCurrent) << 32;
+    std::memcpy(buffer + m_bookmarkOfs, &bookmark, sizeof bookmark);
+    return true;
+}
 
 } // namespace korvaf

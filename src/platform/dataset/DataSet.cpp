@@ -229,9 +229,7 @@ void TDataSet::MarkPersistent(TField *field)
 
 void TDataSet::SetFieldBuffer(TField *field, int offset, int length, int emptyText)
 {
-    field->m_bufferOffset = offset;
-    field->m_bufferLength = length;
-    field->m_bufferEmptyText = emptyText;
+    field->NoteBuffer(offset, length, emptyText);
 }
 
 void TDataSet::DestroyFields()
@@ -277,9 +275,7 @@ void TDataSet::BindFields(bool binding)
     m_blobFields.clear();
     const QList<TFieldDef *> defs = FieldDefList();
     for (TField *field : FieldList()) {
-        field->m_bufferOffset = -1;
-        field->m_bufferLength = 0;
-        field->m_bufferEmptyText = 0;
+        field->NoteBuffer(-1, 0, 0);
         if (!binding) {
             field->m_fieldNo = 0;
             field->m_offset = 0;

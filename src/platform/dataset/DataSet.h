@@ -199,6 +199,8 @@ public:
     // reads its value from at once, with no call of GetFieldData; nullptr
     // when the read must go through GetFieldData.
     TRecordBuffer DirectReadBuffer() const { return m_directRecord; }
+    // Where DirectReadBuffer is kept, for a field to read it at once.
+    const TRecordBuffer *DirectReadSource() const { return &m_directRecord; }
     virtual bool GetFieldData(TField *field, void *buffer) = 0;
     virtual void SetFieldData(TField *field, const void *buffer) = 0;
     virtual TStream *CreateBlobStream(TField *field, TBlobStreamMode mode);
@@ -292,6 +294,39 @@ protected:
     // Called first by a descendant's destructor: closes the dataset while
     // the descendant still exists.
     void Destroying();
+    // A step forward that nothing watches, in the parts a descendant that
+    // knows its own records can run in place (see StepQuietly).
+    bool QuietStepAllowed() const
+    {
+        // Each condition stands for a part of MoveBy that would do
+        // something: the browse check and the notices (a data source), the
+        // scroll handlers, a window of several rows, a record other than
+        // the window's only one (an insert, a row read by position), the
+        // end reached.
+        return m_state == dsBrowse && m_dataSources.empty() && !BeforeScroll && !AfterScroll
+               && !m_eof && m_bufferCount == 1 && m_recordCount == 1 && m_activeRecord == 0
+               && m_currentRecord == 0;
+    }
+    // The spare buffer, which the step fills with the next record
+    // (GetRecord's gmNext); the step starts by leaving the beginning.
+    TRecordBuffer BeginQuietStep()
+    {
+        m_bof = false;
+        return m_buffers[1];
+    }
+    // The record fetched becomes the current one; without one the end is
+    // reached and the current record stays.
+    void EndQuietStep(bool fetched)
+    {
+        if (fetched) [[likely]] {
+            std::swap(m_buffers[0], m_buffers[1]);
+            // SyncDirectRecord on the window of one row the step had.
+            m_directRecord = m_directReadable ? m_buffers[0] : nullptr;
+        } else {
+            CursorPosChanged();
+            m_eof = true;
+        }
+    }
     void DoBeforeScroll() { Fire(BeforeScroll, *this); }
     void DoAfterScroll() { Fire(AfterScroll, *this); }
     // Runs one of the descendant's operations under its error event.
@@ -317,7 +352,14 @@ private:
     // MoveBy(1) when nothing watches the step (no data source, no scroll
     // handler, one buffer holding the current record): the same move
     // without the notices. False when the step needs MoveBy.
-    bool StepQuietly();
+    bool StepQuietly()
+    {
+        if (!QuietStepAllowed())
+            return false;
+        TRecordBuffer buffer = BeginQuietStep();
+        EndQuietStep(GetRecord(buffer, gmNext, true) == grOK);
+        return true;
+    }
     void UpdateDirectReads()
     {
         m_directReadable = m_directReads && m_state == dsBrowse;

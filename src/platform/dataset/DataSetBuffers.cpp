@@ -150,28 +150,6 @@ inline bool TDataSet::GetNextRecord()
     return true;
 }
 
-bool TDataSet::StepQuietly()
-{
-    // Each condition stands for a part of MoveBy that would do something:
-    // the browse check and the notices (a data source), the scroll
-    // handlers, a window of several rows, a record other than the window's
-    // only one (an insert, a row read by position), the end reached.
-    if (m_state != dsBrowse || !m_dataSources.empty() || BeforeScroll || AfterScroll
-        || m_eof || m_bufferCount != 1 || m_recordCount != 1 || m_activeRecord != 0
-        || m_currentRecord != 0)
-        return false;
-    m_bof = false;
-    // GetNextRecord on a window of one row.
-    if (GetRecord(m_buffers[1], gmNext, true) == grOK) {
-        std::swap(m_buffers[0], m_buffers[1]);
-        SyncDirectRecord();
-    } else {
-        CursorPosChanged();
-        m_eof = true;
-    }
-    return true;
-}
-
 bool TDataSet::GetPriorRecord()
 {
     if (m_recordCount > 0)

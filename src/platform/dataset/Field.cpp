@@ -37,8 +37,32 @@ void TField::SetDataSet(TDataSet *dataSet)
     }
     m_dataSet = dataSet;
     // A place noted by the former dataset means nothing to this one.
-    m_bufferOffset = -1;
-    m_bufferLength = m_bufferEmptyText = 0;
+    NoteBuffer(-1, 0, 0);
+}
+
+void TField::SyncReadRecord()
+{
+    m_readRecord = m_dataSet && m_bufferOffset >= 0 && !m_isValidating
+                       ? m_dataSet->DirectReadSource()
+                       : &kNoReadRecord;
+}
+
+void TField::NoteBuffer(int offset, int length, int emptyText)
+{
+    m_bufferOffset = offset;
+    m_bufferLength = length;
+    m_bufferEmptyText = emptyText;
+    SyncReadRecord();
+    if (emptyText > 0)
+        m_readKind = kReadText;
+    else if (length == 4)
+        m_readKind = kReadWord4;
+    else if (length == 8)
+        m_readKind = kReadWord8;
+    else if (length == 2)
+        m_readKind = kReadWord2;
+    else
+        m_readKind = kReadBytes;
 }
 
 void TField::SetFieldName(const QString &name)
@@ -142,17 +166,22 @@ void TField::Validate(const void *buffer)
 {
     if (!OnValidate)
         return;
+    // While the handler runs, reads see the value about to be written, not
+    // the buffer.
     m_isValidating = true;
     m_validating = buffer;
+    SyncReadRecord();
     try {
         OnValidate(*this);
     } catch (...) {
         m_isValidating = false;
         m_validating = nullptr;
+        SyncReadRecord();
         throw;
     }
     m_isValidating = false;
     m_validating = nullptr;
+    SyncReadRecord();
 }
 
 void TField::Change()

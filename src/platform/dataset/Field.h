@@ -117,7 +117,7 @@ public:
     void SetText(const QString &text) { SetAsString(text); }
 
     // Raw access in the native buffer format; a null buffer means NULL.
-    inline bool GetData(void *buffer) const;
+    [[gnu::always_inline]] inline bool GetData(void *buffer) const;
     void SetData(const void *buffer);
     // Runs OnValidate while the field reads as the value about to be
     // written; the handler raises to refuse it.
@@ -144,8 +144,26 @@ private:
     // GetData without a dataset, or while OnValidate runs; kept apart so
     // that a plain read is only a check and the dataset's call.
     bool GetDataOutsideRecord(void *buffer) const;
+    // The value whose flag byte is at `data`, read as ReadNotedValue does.
+    [[gnu::always_inline]] inline bool ReadValueAt(const char *data, void *buffer) const;
+    // Notes (or forgets, with offset -1) the field's place in its dataset's
+    // record buffers.
+    void NoteBuffer(int offset, int length, int emptyText);
+    // Sets m_readRecord again after what it depends on changed.
+    void SyncReadRecord();
+
+    // How GetData copies a value read in place (SetFieldBuffer).
+    enum : unsigned char { kReadBytes, kReadWord2, kReadWord4, kReadWord8, kReadText };
+
+    // What GetData reads in place when nothing else is to be done: the
+    // dataset's DirectReadBuffer, kept by the dataset, while the field has
+    // a noted place and no OnValidate runs; else a buffer that is always
+    // null.
+    static inline const TRecordBuffer kNoReadRecord = nullptr;
 
     TDataSet *m_dataSet = nullptr;
+    const TRecordBuffer *m_readRecord = &kNoReadRecord;
+    unsigned char m_readKind = kReadBytes;
     TField *m_parentField = nullptr;
     QString m_fieldName;
     QString m_displayLabel;
@@ -173,6 +191,7 @@ private:
 // A field reads through its dataset; the read is done in place, as a
 // walk over a dataset reads fields for every record.
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/ShortCopy.h"
 
 #include <cstring>
 
@@ -180,40 +199,53 @@ namespace korvaf {
 
 inline bool TField::GetData(void *buffer) const
 {
-    if (m_dataSet && !m_isValidating) [[likely]] {
-        if (m_bufferOffset >= 0) {
-            if (const char *record = m_dataSet->DirectReadBuffer())
-                return ReadNotedValue(record, buffer);
-        }
+    // One check says whether the value is read in place (see m_readRecord).
+    if (const char *record = *m_readRecord) [[likely]]
+        return ReadValueAt(record + m_bufferOffset, buffer);
+    if (m_dataSet && !m_isValidating) [[likely]]
         return m_dataSet->GetFieldData(const_cast<TField *>(this), buffer);
-    }
     return GetDataOutsideRecord(buffer);
 }
 
 inline bool TField::ReadNotedValue(const char *record, void *buffer) const
 {
-    const char *data = record + m_bufferOffset;
-    if (data[0] == 0)
-        return false;
-    // An empty text reads as null: one zero byte for 8-bit texts, two for
-    // wide ones.
-    if (m_bufferEmptyText > 0 && data[1] == 0 && (m_bufferEmptyText == 1 || data[2] == 0))
-        return false;
-    if (buffer) {
-        // The width is the field's own: GCC, which inlines this into reads
-        // of narrower values, cannot tell and warns of the wider copies.
+    return ReadValueAt(record + m_bufferOffset, buffer);
+}
+
+// The width is the field's own: GCC, which inlines this into reads of
+// narrower values, cannot tell and warns of the wider copies.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Warray-bounds"
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
-        switch (m_bufferLength) {
-        case 2: std::memcpy(buffer, data + 1, 2); break;
-        case 4: std::memcpy(buffer, data + 1, 4); break;
-        case 8: std::memcpy(buffer, data + 1, 8); break;
-        default: std::memcpy(buffer, data + 1, size_t(m_bufferLength)); break;
-        }
-#pragma GCC diagnostic pop
+inline bool TField::ReadValueAt(const char *data, void *buffer) const
+{
+    if (data[0] == 0)
+        return false;
+    // The common widths are told apart before the texts, which alone have
+    // an empty value that reads as null: one zero byte for 8-bit texts,
+    // two for wide ones.
+    if (m_readKind == kReadWord4) {
+        if (buffer)
+            std::memcpy(buffer, data + 1, 4);
+        return true;
     }
+    if (m_readKind == kReadWord8) {
+        if (buffer)
+            std::memcpy(buffer, data + 1, 8);
+        return true;
+    }
+    if (m_readKind == kReadText) {
+        if (data[1] == 0 && (m_bufferEmptyText == 1 || data[2] == 0))
+            return false;
+    } else if (m_readKind == kReadWord2) {
+        if (buffer)
+            std::memcpy(buffer, data + 1, 2);
+        return true;
+    }
+    if (buffer)
+        copyShortBytes(buffer, data + 1, size_t(m_bufferLength));
     return true;
 }
+#pragma GCC diagnostic pop
 
 } // namespace korvaf

@@ -66,6 +66,7 @@ void TObjectField::AddPart(TField *part)
     else if (part->m_dataSet)
         part->m_dataSet->Fields().Remove(part);
     part->m_dataSet = DataSet();
+    part->SyncReadRecord();
     part->SetParentField(this);
     m_fields.Add(part);
 }
