@@ -4,7 +4,6 @@
 // from programs that link korvaf_firebird.
 
 #include "platform/firebird/DatabaseLocation.h"
-#include "platform/firebird/FirebirdClient.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "support/AdminLogin.h"
 
@@ -42,39 +41,13 @@ inline void copyOfTemplate(const QString &key, const QString &path,
         throw std::runtime_error("cannot copy the template database to " + path.toStdString());
 }
 
-// Whether the empty databases that the copies come from keep the engine's
-// forced writes (the disk flushed at every commit, as an archive the
-// library or the host creates has them). The test programs turn them off
-// (support/QtTestMain.cpp): a test's database lives for one test, and the
-// flushes were most of the suite's waits and of its time in the kernel.
-// The benchmarks keep them, measuring on databases like the users' ones.
-inline bool scratchForcedWrites = true;
-
-// Turns the forced writes of the database file at path off, as the
-// administrator would with gfix: an attachment of its own that asks for
-// the change, kept in the file's header. No other attachment may be open.
-inline void turnForcedWritesOff(const QString &path)
-{
-    using namespace korvaf::firebird;
-    Status status;
-    Firebird::IXpbBuilder *dpb =
-        util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
-    status.check();
-    dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
-    dpb->insertString(&status, isc_dpb_password, testServerPassword().toUtf8().constData());
-    dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
-    dpb->insertInt(&status, isc_dpb_force_write, 0);
-    const QByteArray name = path.toUtf8();
-    Firebird::IAttachment *attachment = nullptr;
-    if (!status.failed())
-        attachment = dispatcher()->attachDatabase(&status, name.constData(),
-                                                  dpb->getBufferLength(&status),
-                                                  dpb->getBuffer(&status));
-    dpb->dispose();
-    status.check();
-    attachment->detach(&status);
-    status.check();
-}
+// What is done to each empty database that the copies come from, once it
+// is made and closed: nothing unless the program says. The test programs
+// turn its forced writes off (support/QtTestMain.cpp, ForcedWrites.h): a
+// test's database lives for one test, and flushing the disk at every commit
+// only made the suite wait. The benchmarks keep them, measuring on databases
+// like the users' ones.
+inline std::function<void(const QString &)> prepareEmptyTemplate;
 
 // A copy at path of an empty database file of the embedded engine, made
 // once per program and page size; closed.
@@ -87,8 +60,8 @@ inline void copyOfEmptyDatabase(const QString &path, int pageSize)
             database.SetParams(adminCreationParams(pageSize));
             database.CreateDatabase();
         }
-        if (!scratchForcedWrites)
-            turnForcedWritesOff(made);
+        if (prepareEmptyTemplate)
+            prepareEmptyTemplate(made);
     });
 }
 
