@@ -19,6 +19,7 @@ function(korvaf_module name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     korvaf_module_pch(${name} ${ARG_DEPS})
+    korvaf_moc_only_where_needed(${name} ${sources})
     set_property(GLOBAL APPEND PROPERTY KORVAF_MODULES ${name})
     # What the layer check needs: the module's folder and sources.
     set_property(GLOBAL PROPERTY KORVAF_MODULE_DIR_${name} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -61,6 +62,22 @@ function(korvaf_module_pch name)
     endif()
 endfunction()
 
+# korvaf_moc_only_where_needed(<target> <files...>): Qt's meta-object
+# compiler runs for the target only when one of the files (its sources and
+# the headers beside them) declares a class for it. Otherwise the compiler
+# would still be run once on an empty file of the target's, which costs
+# the loading of the precompiled header, several seconds for nothing.
+function(korvaf_moc_only_where_needed target)
+    list(REMOVE_DUPLICATES ARGN)
+    foreach(file ${ARGN})
+        file(STRINGS ${file} declarations REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+        if(declarations)
+            return()
+        endif()
+    endforeach()
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 # korvaf_test(<name> SOURCES <files...> DEPS <targets...> [SHARDS <n>])
 # A GoogleTest executable run by CTest as one test, with a QApplication on
 # the offscreen platform so that windows can be driven headless. The whole
@@ -81,6 +98,13 @@ function(korvaf_test name)
         add_dependencies(${name} korvaf_icu_probes)
         list(APPEND environment "LD_PRELOAD=$<TARGET_FILE:korvaf_icu_probes>")
     endif()
+    set(scanned ${ARG_SOURCES})
+    foreach(source ${ARG_SOURCES})
+        get_filename_component(folder ${source} DIRECTORY)
+        file(GLOB headers ${folder}/*.h)
+        list(APPEND scanned ${headers})
+    endforeach()
+    korvaf_moc_only_where_needed(${name} ${scanned})
     if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
         add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 900)

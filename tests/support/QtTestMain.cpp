@@ -1,6 +1,8 @@
 // main() of every test program: a QApplication on the offscreen platform,
 // so that windows can be created and driven without a display.
 #include "platform/firebird/ClientShutdown.h"
+#include "support/ForcedWrites.h"
+#include "support/ScratchDatabase.h"
 #include "support/Skips.h"
 
 #include <QApplication>
@@ -17,6 +19,7 @@ int main(int argc, char **argv)
         QApplication::setApplicationName(QStringLiteral("KorvaF"));
         ::testing::InitGoogleTest(&argc, argv);
         korvaf::test::listSkippedTests(argv[0]);
+        korvaf::test::prepareEmptyTemplate = korvaf::test::turnForcedWritesOff;
         result = RUN_ALL_TESTS();
     }
     // The client's and the embedded engine's threads end here, before the

@@ -41,15 +41,27 @@ inline void copyOfTemplate(const QString &key, const QString &path,
         throw std::runtime_error("cannot copy the template database to " + path.toStdString());
 }
 
+// What is done to each empty database that the copies come from, once it
+// is made and closed: nothing unless the program says. The test programs
+// turn its forced writes off (support/QtTestMain.cpp, ForcedWrites.h): a
+// test's database lives for one test, and flushing the disk at every commit
+// only made the suite wait. The benchmarks keep them, measuring on databases
+// like the users' ones.
+inline std::function<void(const QString &)> prepareEmptyTemplate;
+
 // A copy at path of an empty database file of the embedded engine, made
 // once per program and page size; closed.
 inline void copyOfEmptyDatabase(const QString &path, int pageSize)
 {
     copyOfTemplate(QStringLiteral("empty-%1").arg(pageSize), path, [pageSize](const QString &made) {
-        TIBDatabase database;
-        database.SetDatabaseName(made);
-        database.SetParams(adminCreationParams(pageSize));
-        database.CreateDatabase();
+        {
+            TIBDatabase database;
+            database.SetDatabaseName(made);
+            database.SetParams(adminCreationParams(pageSize));
+            database.CreateDatabase();
+        }
+        if (prepareEmptyTemplate)
+            prepareEmptyTemplate(made);
     });
 }
 

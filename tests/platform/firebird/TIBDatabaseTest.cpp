@@ -233,6 +233,51 @@ int pageBuffers(TIBDatabase &database)
 
 } // namespace
 
+namespace {
+
+int forcedWrites(TIBDatabase &database)
+{
+    TIBTransaction t;
+    t.SetDefaultDatabase(&database);
+    t.StartTransaction();
+    TIBSQL q;
+    q.SetDatabase(&database);
+    q.SetTransaction(&t);
+    q.SQL() << "SELECT MON$FORCED_WRITES FROM MON$DATABASE";
+    q.ExecQuery();
+    const int forced = q.Fields(0).AsInteger();
+    q.Close();
+    t.Commit();
+    return forced;
+}
+
+} // namespace
+
+// A database the library creates flushes the disk at every commit, so that
+// a committed row survives a crash of the machine; the tests' own scratch
+// copies skip the flushes, which only made the suite wait.
+TEST(TIBDatabase, ADatabaseItCreatesForcesItsWritesUnlikeTheTestsScratchCopies)
+{
+    TempDir dir;
+    TIBDatabase created;
+    created.SetDatabaseName(dir.file("creato.fdb"));
+    created.SetParams(adminCreationParams(8192));
+    created.CreateDatabase();
+    EXPECT_EQ(forcedWrites(created), 1);
+    created.Close();
+    created.SetParams(adminConnectionParams());
+    created.Open();
+    EXPECT_EQ(forcedWrites(created), 1);
+
+    TIBDatabase scratch;
+    createScratchDatabase(scratch, dir.file("prova.fdb"));
+    EXPECT_EQ(forcedWrites(scratch), 0);
+    TIBDatabase file;
+    createDatabaseFile(dir.file("file.fdb"));
+    connectAsAdmin(file, dir.file("file.fdb"));
+    EXPECT_EQ(forcedWrites(file), 0);
+}
+
 TEST(TIBDatabase, EachEmbeddedAttachmentHasASmallCacheUnlessItAsksForMore)
 {
     if (firebird::prepareSharedEmbeddedEngine().isEmpty())
