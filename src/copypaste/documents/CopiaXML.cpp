@@ -158,6 +158,11 @@ CopiaDaIncollare LeggiCopiaDaIncollare(const QString &Testo)
 {
     if (std::optional<CopiaDaIncollare> letta = LeggiCopiaRapida(Testo))
         return std::move(*letta);
+    return LeggiCopiaCompleta(Testo);
+}
+
+CopiaDaIncollare LeggiCopiaCompleta(const QString &Testo)
+{
     LetturaRighe righe;
     CopiaDaIncollare letta;
     letta.Copia = GetCopia(LeggiDocumentoXml(Testo, righe));
