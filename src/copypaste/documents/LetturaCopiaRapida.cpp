@@ -4,6 +4,8 @@
 
 #include <QXmlStreamReader>
 
+#include <array>
+
 namespace korvaf {
 
 bool PostoRighe::Riga(int Profondita, QStringView Nome, bool &NuovaTabella)
@@ -38,19 +40,39 @@ struct NonRapida
     throw NonRapida{};
 }
 
-constexpr bool inizioNome(char16_t c)
+// What each ASCII character may be, looked up once per character.
+enum : unsigned char { InizioNome = 1, CarattereNome = 2, Semplice = 4, Spazio = 8 };
+
+constexpr std::array<unsigned char, 128> classiAscii = [] {
+    std::array<unsigned char, 128> t{};
+    for (int c = 0; c < 128; ++c) {
+        const bool lettera = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        if (lettera)
+            t[c] |= InizioNome | CarattereNome;
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.')
+            t[c] |= CarattereNome;
+        // Text that needs no look: not markup, a reference or "]]>".
+        if (c >= 0x20 && c != '<' && c != '&' && c != ']')
+            t[c] |= Semplice;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+            t[c] |= Spazio;
+    }
+    return t;
+}();
+
+inline bool classe(char16_t c, unsigned char Classe)
 {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    return c < 128 && (classiAscii[c] & Classe);
 }
 
-constexpr bool carattereNome(char16_t c)
+inline bool inizioNome(char16_t c)
 {
-    return inizioNome(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+    return classe(c, InizioNome);
 }
 
-constexpr bool spazio(char16_t c)
+inline bool carattereNome(char16_t c)
 {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+    return classe(c, CarattereNome);
 }
 
 // A character a reference may stand for.
@@ -60,12 +82,33 @@ constexpr bool carattereXml(char32_t c)
            || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// A literal's view, its length known when compiled.
+template <std::size_t N>
+constexpr QStringView vista(const char16_t (&Testo)[N])
+{
+    return QStringView(Testo, qsizetype(N - 1));
+}
+
+// Names are short: compared here, without a call.
+inline bool uguali(QStringView A, QStringView B)
+{
+    if (A.size() != B.size())
+        return false;
+    for (qsizetype i = 0; i < A.size(); ++i)
+        if (A.utf16()[i] != B.utf16()[i])
+            return false;
+    return true;
+}
+
+inline bool spazio(char16_t c)
+{
+    return classe(c, Spazio);
+}
+
 // Where decoded text goes: a string, or nowhere (text that is only checked).
 struct Scarto
 {
     bool riferimenti = false;
-    void append(const char16_t *, qsizetype) {}
-    void append(char16_t) { riferimenti = true; }
 };
 
 void aggiungi(QString &Uscita, const char16_t *Da, qsizetype N)
@@ -158,7 +201,7 @@ private:
 
     bool a(QStringView S) const
     {
-        return m_fine - m_p >= S.size() && QStringView(m_p, S.size()) == S;
+        return m_fine - m_p >= S.size() && uguali(QStringView(m_p, S.size()), S);
     }
 
     void spazi()
@@ -253,7 +296,15 @@ private:
     // The end tag of Nome, after its "</".
     void fineTag(QStringView Nome)
     {
-        if (nome() != Nome)
+        // The name, then no other character of a name.
+        if (!a(Nome))
+            lascia();
+        m_p += Nome.size();
+        if (m_p != m_fine && *m_p == u'>') {
+            ++m_p;
+            return;
+        }
+        if (m_p != m_fine && !spazio(*m_p))
             lascia();
         spazi();
         if (m_p == m_fine || *m_p != u'>')
@@ -346,7 +397,7 @@ private:
             if (m_p == m_fine)
                 lascia();
             const char16_t c = *m_p;
-            if (c >= 0x20 && c < 0xD800 && c != u'<' && c != u'&' && c != u']') {
+            if (c < 128 ? (classiAscii[c] & Semplice) != 0 : c < 0xD800) {
                 ++m_p;
                 continue;
             }
@@ -428,6 +479,10 @@ private:
     // attribute goes there, and Trovata says whether it was there.
     bool attributi(QString *Codifica, bool *Trovata)
     {
+        if (m_p != m_fine && *m_p == u'>') {
+            ++m_p;
+            return false;
+        }
         QStringView visti[8];
         int quanti = 0;
         for (;;) {
@@ -451,7 +506,7 @@ private:
             if (n.startsWith(u"xml"))
                 lascia(); // names kept for namespaces and XML itself
             for (int i = 0; i < quanti; ++i)
-                if (visti[i] == n)
+                if (uguali(visti[i], n))
                     lascia(); // twice
             visti[quanti++] = n;
             spazi();
@@ -461,7 +516,7 @@ private:
             spazi();
             m_valore.clear();
             valoreAttributo(m_valore);
-            if (Codifica && n == AttributoCodifica()) {
+            if (Codifica && uguali(n, AttributoCodifica())) {
                 *Codifica = m_valore;
                 *Trovata = true;
             }
@@ -521,7 +576,7 @@ private:
             if (!figlio(Nome, n))
                 return;
             const bool vuoto = attributi(nullptr, nullptr);
-            if (n == u"CampoDettagli") {
+            if (uguali(n, vista(u"CampoDettagli"))) {
                 if (vuoto)
                     Tabella.AggiungiCampo(QStringView(), Tabella.Valori().size(), false);
                 else
@@ -544,7 +599,7 @@ private:
             testoIgnorato();
             if (!figlio(Nome, n))
                 break;
-            if (!conNome && n == u"Nome") {
+            if (!conNome && uguali(n, vista(u"Nome"))) {
                 conNome = true;
                 if (attributi(nullptr, nullptr))
                     continue;
@@ -566,7 +621,7 @@ private:
                     lascia();
                 m_p += 2;
                 fineTag(n);
-            } else if (!conValore && n == u"Valore") {
+            } else if (!conValore && uguali(n, vista(u"Valore"))) {
                 conValore = true;
                 bool codificata = false;
                 m_codifica.clear();
