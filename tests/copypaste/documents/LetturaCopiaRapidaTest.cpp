@@ -119,8 +119,9 @@ void confronta(const QString &Testo, bool DeveEssereRapida)
     if (DeveEssereRapida) {
         ASSERT_TRUE(rapida.has_value());
     }
-    if (rapida)
+    if (rapida) {
         EXPECT_EQ(esito(*rapida), *atteso);
+    }
 }
 
 } // namespace
