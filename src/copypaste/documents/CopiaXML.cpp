@@ -1,5 +1,6 @@
 #include "copypaste/documents/CopiaXML.h"
 
+#include "copypaste/documents/LetturaCopiaRapida.h"
 #include "copypaste/documents/XmlDocumento.h"
 
 #include <QHash>
@@ -84,22 +85,11 @@ public:
 
     bool Prendi(int Profondita, QStringView Nome) override
     {
-        switch (Profondita) {
-        case 1:
-            m_inTabelle = !m_visteTabelle && Nome == u"TabelleDettagli";
-            m_visteTabelle = m_visteTabelle || m_inTabelle;
-            m_inTabella = false;
-            return false;
-        case 2:
-            m_inTabella = m_inTabelle && Nome == u"TabellaDettagli";
-            if (m_inTabella)
-                righe.emplace_back();
-            return false;
-        case 3:
-            return m_inTabella && Nome == u"CampiDettagli";
-        default:
-            return false;
-        }
+        bool nuovaTabella = false;
+        const bool riga = m_posto.Riga(Profondita, Nome, nuovaTabella);
+        if (nuovaTabella)
+            righe.emplace_back();
+        return riga;
     }
 
     void Leggi(QXmlStreamReader &Lettore) override
@@ -158,15 +148,20 @@ private:
         }
     }
 
-    bool m_visteTabelle = false;
-    bool m_inTabelle = false;
-    bool m_inTabella = false;
+    PostoRighe m_posto;
     QString m_nome;
 };
 
 } // namespace
 
 CopiaDaIncollare LeggiCopiaDaIncollare(const QString &Testo)
+{
+    if (std::optional<CopiaDaIncollare> letta = LeggiCopiaRapida(Testo))
+        return std::move(*letta);
+    return LeggiCopiaCompleta(Testo);
+}
+
+CopiaDaIncollare LeggiCopiaCompleta(const QString &Testo)
 {
     LetturaRighe righe;
     CopiaDaIncollare letta;
