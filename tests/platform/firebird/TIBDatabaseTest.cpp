@@ -215,7 +215,8 @@ TEST(TIBDatabase, EmbeddedOpensNeedNoPassword)
 
 namespace {
 
-int pageBuffers(TIBDatabase &database)
+// One column of MON$DATABASE, as this attachment sees its database.
+int monitoredDatabase(TIBDatabase &database, const char *column)
 {
     TIBTransaction t;
     t.SetDefaultDatabase(&database);
@@ -223,32 +224,22 @@ int pageBuffers(TIBDatabase &database)
     TIBSQL q;
     q.SetDatabase(&database);
     q.SetTransaction(&t);
-    q.SQL() << "SELECT MON$PAGE_BUFFERS FROM MON$DATABASE";
+    q.SQL() << QStringLiteral("SELECT %1 FROM MON$DATABASE").arg(QLatin1String(column));
     q.ExecQuery();
-    const int pages = q.Fields(0).AsInteger();
+    const int value = q.Fields(0).AsInteger();
     q.Close();
     t.Commit();
-    return pages;
+    return value;
 }
 
-} // namespace
-
-namespace {
+int pageBuffers(TIBDatabase &database)
+{
+    return monitoredDatabase(database, "MON$PAGE_BUFFERS");
+}
 
 int forcedWrites(TIBDatabase &database)
 {
-    TIBTransaction t;
-    t.SetDefaultDatabase(&database);
-    t.StartTransaction();
-    TIBSQL q;
-    q.SetDatabase(&database);
-    q.SetTransaction(&t);
-    q.SQL() << "SELECT MON$FORCED_WRITES FROM MON$DATABASE";
-    q.ExecQuery();
-    const int forced = q.Fields(0).AsInteger();
-    q.Close();
-    t.Commit();
-    return forced;
+    return monitoredDatabase(database, "MON$FORCED_WRITES");
 }
 
 } // namespace
