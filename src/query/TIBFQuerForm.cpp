@@ -243,7 +243,8 @@ bool TIBFQuerForm::Interroga(int Da, int A, TIBTable &TabPrincipale, RispostaQue
     }
     try {
         if (m_soloPreparazione) {
-            query.Prepare();
+            if (m_preparaParti)
+                query.Prepare();
             m_parteConColonneProgramma = sql.SommaProg || sql.InteroCsd;
             return true;
         }
@@ -511,14 +512,20 @@ bool TIBFQuerForm::EseguiInterrogazione(int NumeroQuery, TMemoryData &TabIntTmp,
             if (m_copiaSQL) {
                 m_memo = QStringList{raddoppiaApici(lines.join(QLatin1Char('\n')))};
             } else if (programColumns) {
-                ok = eseguiUnionConColonneProgramma(partRows, partTexts, lines, TabRisp);
+                ok = PreparaParti(parts, main, TabRisp, TabIntTmp, PercorsoTabelle)
+                     && eseguiUnionConColonneProgramma(partRows, partTexts, lines, TabRisp);
             } else {
+                // The whole UNION is prepared once; only when it fails is
+                // each part prepared alone, so that the fault is told in
+                // the part it is in.
                 try {
                     query.Open();
                 } catch (const std::exception &e) {
                     notaCausa(m_unione, e);
                     ok = false;
                 }
+                if (!ok)
+                    PreparaParti(parts, main, TabRisp, TabIntTmp, PercorsoTabelle);
             }
         }
     }
@@ -531,6 +538,24 @@ bool TIBFQuerForm::EseguiInterrogazione(int NumeroQuery, TMemoryData &TabIntTmp,
         const double c2 = NumeroQuery == 0 ? Codice2 : Codice2Collegata;
         if (EsisteAspettoCompatibile(c1, TabStoAsp, c2, TabRisp))
             RecuperaAspettodaStorico(c1, TabStoAsp, c2, TabRisp);
+    }
+    return true;
+}
+
+bool TIBFQuerForm::PreparaParti(const QList<IntervalloParte> &Parti, TIBTable &TabPrincipale,
+                                RispostaQuery &TabRisp, TMemoryData &TabIntTmp, const QString &PercorsoTabelle)
+{
+    struct Preparazione
+    {
+        bool &solo;
+        bool &prepara;
+        ~Preparazione() { solo = prepara = false; }
+    } preparazione{m_soloPreparazione, m_preparaParti};
+    m_soloPreparazione = m_preparaParti = true;
+    for (const IntervalloParte &part : Parti) {
+        m_ordineAggiunto = false;
+        if (!Interroga(part.Da, part.A, TabPrincipale, TabRisp, TabIntTmp, PercorsoTabelle))
+            return false;
     }
     return true;
 }

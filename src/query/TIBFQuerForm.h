@@ -11,6 +11,7 @@
 
 namespace korvaf {
 
+struct IntervalloParte;
 class RispostaQuery;
 class TIBDatabase;
 class TIBQuery;
@@ -61,6 +62,10 @@ public:
     // Writes and opens the statement of rows Da..A (1-based positions).
     bool Interroga(int Da, int A, TIBTable &TabPrincipale, RispostaQuery &TabRisp, TMemoryData &TabIntTmp,
                    const QString &PercorsoTabelle);
+    // Prepares each part of a UNION alone: false, with the part's cause
+    // noted, at the first that fails.
+    bool PreparaParti(const QList<IntervalloParte> &Parti, TIBTable &TabPrincipale, RispostaQuery &TabRisp,
+                      TMemoryData &TabIntTmp, const QString &PercorsoTabelle);
 
     // The field type code (the dataset's numbering) of a query field, 0
     // when not found.
@@ -151,10 +156,12 @@ private:
     bool m_ordineAggiunto = false;
     bool m_copiaSQL = false;
     QStringList m_memo;
-    // While the parts of a UNION are checked: each part is prepared, not
-    // opened (the whole UNION opens after), and says whether it has
-    // columns the program computes.
+    // While the parts of a UNION are written: each part gives its text,
+    // not opened (the whole UNION opens after), and says whether it has
+    // columns the program computes. With m_preparaParti each part is also
+    // prepared alone, to find the part a failing UNION fails in.
     bool m_soloPreparazione = false;
+    bool m_preparaParti = false;
     bool m_parteConColonneProgramma = false;
     // The query rows while a run lasts (for the field types).
     QList<RigaQuery> m_righe;

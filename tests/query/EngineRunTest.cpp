@@ -260,12 +260,21 @@ TEST_F(EngineTest, ASyntaxErrorIsToldAndEverythingIsGivenBack)
     EXPECT_EQ(m_ui.messages(), QStringList{MessaggioSintassi(QStringLiteral(
                                    "Nessun campo è scelto da mostrare: F3 su una riga la mostra nella risposta."))});
 
-    // A failing part stops a UNION: nothing is opened.
+    // A failing part stops a UNION, the first part or a later one: the
+    // cause is told in the part it is in, and nothing is opened.
     m_ui.records.clear();
     righe({{1, "NOME", 1, ""}, {2, "Q", 7, "UNION"}, {3, "CLIENTI = X", 9, "UNION"}, {4, "NOME", 6, "(NOME = )"}});
     EXPECT_FALSE(esegui(QStringLiteral("CLIENTI"), true));
     EXPECT_EQ(m_ui.messages(),
               QStringList{MessaggioSintassi(QStringLiteral("Condizione del campo NOME: «)» non può stare in quel "
+                                                           "punto."))});
+    EXPECT_FALSE(m_tabRispTmp.Attiva());
+
+    m_ui.records.clear();
+    righe({{1, "CODICE", 1, "(CODICE = )"}, {2, "Q", 7, "UNION"}, {3, "CLIENTI = X", 9, "UNION"}, {4, "CODICE", 6, ""}});
+    EXPECT_FALSE(esegui(QStringLiteral("CLIENTI"), true));
+    EXPECT_EQ(m_ui.messages(),
+              QStringList{MessaggioSintassi(QStringLiteral("Condizione del campo CODICE: «)» non può stare in quel "
                                                            "punto."))});
     EXPECT_FALSE(m_tabRispTmp.Attiva());
 }
