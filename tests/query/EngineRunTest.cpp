@@ -262,21 +262,27 @@ TEST_F(EngineTest, ASyntaxErrorIsToldAndEverythingIsGivenBack)
 
     // A failing part stops a UNION, the first part or a later one: the
     // cause is told in the part it is in, and nothing is opened.
-    m_ui.records.clear();
-    righe({{1, "NOME", 1, ""}, {2, "Q", 7, "UNION"}, {3, "CLIENTI = X", 9, "UNION"}, {4, "NOME", 6, "(NOME = )"}});
-    EXPECT_FALSE(esegui(QStringLiteral("CLIENTI"), true));
-    EXPECT_EQ(m_ui.messages(),
-              QStringList{MessaggioSintassi(QStringLiteral("Condizione del campo NOME: «)» non può stare in quel "
-                                                           "punto."))});
-    EXPECT_FALSE(m_tabRispTmp.Attiva());
-
-    m_ui.records.clear();
-    righe({{1, "CODICE", 1, "(CODICE = )"}, {2, "Q", 7, "UNION"}, {3, "CLIENTI = X", 9, "UNION"}, {4, "CODICE", 6, ""}});
-    EXPECT_FALSE(esegui(QStringLiteral("CLIENTI"), true));
-    EXPECT_EQ(m_ui.messages(),
-              QStringList{MessaggioSintassi(QStringLiteral("Condizione del campo CODICE: «)» non può stare in quel "
-                                                           "punto."))});
-    EXPECT_FALSE(m_tabRispTmp.Attiva());
+    const struct
+    {
+        QList<RigaQuery> righe;
+        const char *campo;
+    } partiGuaste[] = {
+        {{{1, "NOME", 1, ""}, {2, "Q", 7, "UNION"}, {3, "CLIENTI = X", 9, "UNION"}, {4, "NOME", 6, "(NOME = )"}},
+         "NOME"},
+        {{{1, "CODICE", 1, "(CODICE = )"}, {2, "Q", 7, "UNION"}, {3, "CLIENTI = X", 9, "UNION"}, {4, "CODICE", 6, ""}},
+         "CODICE"},
+    };
+    for (const auto &caso : partiGuaste) {
+        SCOPED_TRACE(caso.campo);
+        m_ui.records.clear();
+        righe(caso.righe);
+        EXPECT_FALSE(esegui(QStringLiteral("CLIENTI"), true));
+        EXPECT_EQ(m_ui.messages(),
+                  QStringList{MessaggioSintassi(QStringLiteral("Condizione del campo %1: «)» non può stare in quel "
+                                                               "punto.")
+                                                    .arg(QLatin1String(caso.campo)))});
+        EXPECT_FALSE(m_tabRispTmp.Attiva());
+    }
 }
 
 TEST_F(EngineTest, AFailureWhileBuildingGivesTheControlsBack)

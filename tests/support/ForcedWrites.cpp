@@ -7,7 +7,7 @@
 
 namespace korvaf::test {
 
-void turnForcedWritesOff(const QString &path)
+void changeDatabaseHeader(const QString &path, unsigned char item, int value)
 {
     using namespace korvaf::firebird;
     Status status;
@@ -17,7 +17,7 @@ void turnForcedWritesOff(const QString &path)
     dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
     dpb->insertString(&status, isc_dpb_password, testServerPassword().toUtf8().constData());
     dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
-    dpb->insertInt(&status, isc_dpb_force_write, 0);
+    dpb->insertInt(&status, item, value);
     const QByteArray name = path.toUtf8();
     Firebird::IAttachment *attachment = nullptr;
     if (!status.failed())
@@ -28,6 +28,11 @@ void turnForcedWritesOff(const QString &path)
     status.check();
     attachment->detach(&status);
     status.check();
+}
+
+void turnForcedWritesOff(const QString &path)
+{
+    changeDatabaseHeader(path, isc_dpb_force_write, 0);
 }
 
 } // namespace korvaf::test
