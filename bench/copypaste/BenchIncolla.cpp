@@ -14,7 +14,7 @@
 //   bench_incolla [rows] [runs] [incolla|api|api-win1252]   (one way alone, to profile it)
 
 #include "copypaste/copia/CopiaRecordDati.h"
-#include "copypaste/documents/CopiaXML.h"
+#include "copypaste/documents/LetturaCopia.h"
 #include "copypaste/documents/IncollaXML.h"
 #include "copypaste/incolla/IncollaRecordDati.h"
 #include "platform/firebird/TIBDatabase.h"

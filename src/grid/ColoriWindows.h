@@ -4,9 +4,10 @@
 
 namespace korvaf {
 
-// A colour as the class library stored it: 0x00BBGGRR, or a system colour
-// 0x800000nn (index nn of the system palette), which is taken from the
-// application's palette.
+// A colour as the settings tables store it: 0x00BBGGRR (red in the low
+// byte), or 0x800000nn, which names entry nn of the system colours rather
+// than a colour, so that it follows the desktop's scheme: it is taken from
+// the application's palette when drawn.
 QColor ColoreDaTColor(quint32 valore);
 
 // The system colours a stored value may name.

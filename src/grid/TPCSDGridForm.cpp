@@ -139,7 +139,7 @@ void TPCSDGridForm::cambiaColore()
         ui::current().chooseColor(ColoreDaTColor(attuale == 0 ? clWindow : attuale), QString());
     if (!scelto)
         return;
-    // Stored as the class library keeps colours: 0x00BBGGRR.
+    // Stored as the settings tables keep every colour: 0x00BBGGRR.
     m_righe[r].Colore = quint32(scelto->red()) | quint32(scelto->green()) << 8
         | quint32(scelto->blue()) << 16;
     m_modificata = true;

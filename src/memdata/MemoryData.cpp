@@ -557,7 +557,11 @@ bool TMemoryData::FilterRecord()
         RecordToBuffer(m_records[size_t(m_recordPos)], TempBuffer());
         OnFilterRecord()(*this, accept);
     } catch (...) {
-        InternalHandleException();
+        accept = false;
+        if (!m_filterFailureTold) {
+            m_filterFailureTold = true;
+            InternalHandleException();
+        }
     }
     RestoreState(saved);
     return accept;
@@ -607,6 +611,7 @@ bool TMemoryData::GetCurrentRecord(TRecordBuffer buffer)
 
 void TMemoryData::SetFiltered(bool filtered)
 {
+    m_filterFailureTold = false;
     if (!Active()) {
         TDataSet::SetFiltered(filtered);
         return;
@@ -620,6 +625,7 @@ void TMemoryData::SetFiltered(bool filtered)
 
 void TMemoryData::SetOnFilterRecord(TFilterRecordEvent handler)
 {
+    m_filterFailureTold = false;
     if (!Active()) {
         TDataSet::SetOnFilterRecord(std::move(handler));
         return;

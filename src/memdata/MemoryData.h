@@ -171,6 +171,9 @@ private:
     TRecordBuffer BrowseBuffer() const { return IsEmpty() ? nullptr : ActiveBuffer(); }
     // GetFieldData in any state, for any field.
     bool ReadFieldData(TField *field, void *buffer);
+    // Whether the filter handler accepts the current record. One that
+    // raises rejects it; its failure is handed to the application's handler
+    // once, not again for every record, until the filter is set anew.
     bool FilterRecord();
     // GetRecord for every mode, filter and kind of record.
     [[gnu::noinline]] TGetResult GetRecordAnyWay(TRecordBuffer buffer, TGetMode mode,
@@ -205,6 +208,7 @@ private:
     std::vector<int> m_autoIncOffsets;
     RecordPool m_pool;
     int m_recordPos = -1;
+    bool m_filterFailureTold = false;
     int m_recordSize = 0;
     int m_bookmarkOfs = 0;
     int m_blobOfs = 0;

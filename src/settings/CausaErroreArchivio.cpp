@@ -2,6 +2,7 @@
 
 #include "context/gridtables/CheckDEZTables.h"
 #include "platform/firebird/EIBError.h"
+#include "platform/firebird/RifiutoIstruzione.h"
 #include "platform/firebird/TIBTransaction.h"
 
 #include <ibase.h>
@@ -18,8 +19,12 @@ QString CausaErroreArchivio(const QList<qint64> &Codici, const QString &Testo)
         return QStringLiteral("il record è in uso o è stato modificato da un altro utente.");
     if (ha(isc_transliteration_failed))
         return QStringLiteral("il testo contiene caratteri che l'archivio non può memorizzare.");
-    if (ha(isc_string_truncation) || ha(isc_arith_except))
-        return QStringLiteral("un valore è troppo lungo per l'archivio.");
+    if (ha(isc_string_truncation))
+        return QStringLiteral("un testo è più lungo di quanto il suo campo ammetta.");
+    if (ha(isc_arith_except))
+        return QStringLiteral("un numero è fuori dai limiti del suo campo.");
+    if (ha(isc_check_constraint))
+        return QStringLiteral("un valore non rispetta le regole della tabella.");
     if (ha(isc_unique_key_violation) || ha(isc_no_dup))
         return QStringLiteral("un record con la stessa chiave è già presente nell'archivio.");
     if (ha(isc_no_priv))
@@ -31,8 +36,13 @@ QString CausaErroreArchivio(const QList<qint64> &Codici, const QString &Testo)
 
 QString CausaErroreArchivio(const std::exception &Errore)
 {
-    if (const auto *e = dynamic_cast<const EIBError *>(&Errore))
-        return CausaErroreArchivio(e->ErrorCodes(), e->Message());
+    if (const auto *e = dynamic_cast<const EIBError *>(&Errore)) {
+        const QList<qint64> &codici = e->ErrorCodes();
+        const bool occupato = codici.contains(isc_read_only_database) || e->IsLockConflict();
+        if (const QString rifiuto = CausaRifiutoIstruzione(Errore); !occupato && !rifiuto.isEmpty())
+            return rifiuto;
+        return CausaErroreArchivio(codici, e->Message());
+    }
     return QStringLiteral("errore imprevisto: ") + QString::fromUtf8(Errore.what());
 }
 

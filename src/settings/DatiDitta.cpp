@@ -64,10 +64,11 @@ QList<ValoreImpostazione> ValoriDitta(const QMap<QString, QString> &Testi)
     QList<ValoreImpostazione> valori;
     for (const CampoDitta &c : CampiDitta()) {
         const QString testo = Testi.value(c.Chiave);
+        const QString etichetta = QString(c.Etichetta).remove(QLatin1Char('&'));
         if (c.Chiave == QLatin1String("Ditta_RagSoc"))
-            valori << ValoreImpostazione{c.Chiave, RagSocPerArchivio(testo), ColonnaTabX::Memo};
+            valori << ValoreImpostazione{c.Chiave, RagSocPerArchivio(testo), ColonnaTabX::Memo, etichetta};
         else
-            valori << ValoreImpostazione{c.Chiave, testo, ColonnaTabX::Testo};
+            valori << ValoreImpostazione{c.Chiave, testo, ColonnaTabX::Testo, etichetta};
     }
     return valori;
 }

@@ -1,6 +1,8 @@
 #include "settings/ScritturaImpostazioni.h"
 
 #include "context/callcontext/TTabXForm.h"
+#include "platform/firebird/RifiutoIstruzione.h"
+#include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBTransaction.h"
 #include "settings/CausaErroreArchivio.h"
 
@@ -9,6 +11,12 @@ namespace korvaf {
 QString ScriviImpostazioni(TTabXForm &TabX, const QList<ValoreImpostazione> &Valori)
 {
     TIBDatabase &database = *TabX.IBDatabase1;
+    for (const ValoreImpostazione &v : Valori) {
+        if (const char32_t c = CarattereNonMemorizzabile(v.Valore, database.Encoding()))
+            return QStringLiteral("Impossibile salvare: ")
+                   + CausaCarattereNonMemorizzabile(v.Etichetta.isEmpty() ? v.Nome : v.Etichetta, c)
+                   + QStringLiteral("\nNessun valore è stato salvato.");
+    }
     TIBTransaction scrittura;
     scrittura.SetDefaultDatabase(&database);
     scrittura.SetParams({QStringLiteral("isc_tpb_read_committed"),

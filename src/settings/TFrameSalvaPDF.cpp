@@ -6,7 +6,7 @@
 #include "platform/firebird/TIBSQL.h"
 #include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
-#include "settings/LimiteDigitazione.h"
+#include "platform/ui/LimiteDigitazione.h"
 #include "settings/PercorsoParziale.h"
 #include "settings/RichiesteRicerca.h"
 #include "settings/TSelDirForm.h"
@@ -219,7 +219,7 @@ QString TFrameSalvaPDF::ControlliSalvaParametri() const
 void TFrameSalvaPDF::SalvaParametri(QList<ValoreImpostazione> &Scrittura) const
 {
     for (const auto &[nome, valore] : ChiaviSalvaPDF(m_tipo, Valori()))
-        Scrittura << ValoreImpostazione{nome, valore, ColonnaTabX::Testo};
+        Scrittura << ValoreImpostazione{nome, valore, ColonnaTabX::Testo, QString()};
 }
 
 void TFrameSalvaPDF::CheckAbilitaGenPDFClick()

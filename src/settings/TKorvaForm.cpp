@@ -6,7 +6,7 @@
 #include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "settings/DatiDitta.h"
-#include "settings/LimiteDigitazione.h"
+#include "platform/ui/LimiteDigitazione.h"
 #include "settings/RichiesteRicerca.h"
 
 #include <QCloseEvent>

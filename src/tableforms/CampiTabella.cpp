@@ -27,6 +27,13 @@ QStringList nomiDaQuery(TIBTransaction &Transazione, const QStringList &Righe,
 
 } // namespace
 
+int CampoTabella::LunghezzaTesto() const
+{
+    const bool testo = Tipo == QLatin1String("CHAR") || Tipo == QLatin1String("VARCHAR")
+                       || Tipo == QLatin1String("CSTRING");
+    return testo ? Lunghezza : 0;
+}
+
 QStringList RigheQueryTipiCampo()
 {
     return {
@@ -49,7 +56,9 @@ QStringList RigheQueryTipiCampo()
         QStringLiteral("ELSE 'UNKNOWN' "),
         QStringLiteral("END AS TIPOCAMPO, "),
         // A computed column takes no value in an INSERT.
-        QStringLiteral("CASE WHEN f.RDB$COMPUTED_BLR IS NULL THEN 0 ELSE 1 END AS CALCOLATO "),
+        QStringLiteral("CASE WHEN f.RDB$COMPUTED_BLR IS NULL THEN 0 ELSE 1 END AS CALCOLATO, "),
+        // The characters a text column holds, which its editor allows.
+        QStringLiteral("COALESCE(f.RDB$CHARACTER_LENGTH, 0) AS LUNGHEZZA "),
         QStringLiteral("FROM RDB$RELATION_FIELDS r  "),
         QStringLiteral("LEFT JOIN RDB$FIELDS f ON r.RDB$FIELD_SOURCE = f.RDB$FIELD_NAME  "),
         QStringLiteral("WHERE r.RDB$RELATION_NAME=:NOMETABELLA  "),
@@ -68,7 +77,8 @@ QList<CampoTabella> LeggiCampiTabella(TIBTransaction &Transazione, const QString
     for (sql.ExecQuery(); !sql.Eof(); sql.Next()) {
         campi.append({sql.FieldByName(QStringLiteral("NOMECAMPO")).AsString().trimmed(),
                       sql.FieldByName(QStringLiteral("TIPOCAMPO")).AsString().trimmed(),
-                      sql.FieldByName(QStringLiteral("CALCOLATO")).AsInteger() != 0});
+                      sql.FieldByName(QStringLiteral("CALCOLATO")).AsInteger() != 0,
+                      sql.FieldByName(QStringLiteral("LUNGHEZZA")).AsInteger()});
     }
     sql.Close();
     return campi;

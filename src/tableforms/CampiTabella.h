@@ -10,12 +10,17 @@ class TIBTransaction;
 
 // A column of a table as the catalogue describes it: its name, its type as
 // the field-type query names it ("BLOB", "CHAR", ..., "UNKNOWN") and whether
-// the server computes it (such a column takes no value).
+// the server computes it (such a column takes no value) and, for a text
+// column (CHAR, VARCHAR, CSTRING), how many characters it holds.
 struct CampoTabella
 {
     QString Nome;
     QString Tipo;
     bool Calcolato = false;
+    int Lunghezza = 0;
+
+    // The most characters a typed value may have; 0: no limit of length.
+    int LunghezzaTesto() const;
 };
 
 // The lines of the field-type query; the table's name is the parameter

@@ -4,6 +4,8 @@
 #include "tableforms/LiteraliSQL.h"
 
 #include "platform/firebird/Generators.h"
+#include "platform/firebird/RifiutoIstruzione.h"
+#include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
 
@@ -28,6 +30,19 @@ void legaParametri(TIBSQL &sql, const QList<QVariant> &Valori)
 {
     for (int i = 0; i < Valori.size(); ++i)
         sql.ParamByName(nomeParametro(i)).SetValue(Valori.at(i));
+}
+
+// A typed text the archive cannot take is refused naming its field before
+// any statement: the engine would name neither the field nor the character.
+void controllaTesti(TIBTransaction &Transazione, const QList<CampoTabella> &Campi,
+                    const TestiCampi &Testi)
+{
+    const TextEncoding codifica = Transazione.DefaultDatabase()->Encoding();
+    for (const CampoTabella &campo : Campi) {
+        const auto testo = Testi.constFind(campo.Nome);
+        if (!campo.Calcolato && testo != Testi.cend())
+            ControllaTestoCampo(campo.Nome, *testo, codifica, campo.LunghezzaTesto());
+    }
 }
 
 void preparaSu(TIBSQL &sql, TIBTransaction &Transazione, const QStringList &Righe)
@@ -194,7 +209,9 @@ EsitoScrittura ComandiRecord::Scrivi(const QStringList &Righe, const QList<QVari
 void ComandiRecord::Inserisci(const TestiCampi &Testi)
 {
     AnnullaSeFallisce([&] {
-        const QStringList righe = TestoInsert(m_nomeTabella, Campi(), Testi);
+        const QList<CampoTabella> campi = Campi();
+        controllaTesti(m_principale, campi, Testi);
+        const QStringList righe = TestoInsert(m_nomeTabella, campi, Testi);
         TIBSQL sql;
         preparaSu(sql, m_principale, righe);
         sql.SetParamCheck(false);
@@ -207,7 +224,13 @@ EsitoScrittura ComandiRecord::Modifica(const RigaTabella &Riga, const TestiCampi
                                        const TestiCampi &Dopo)
 {
     return AnnullaSeFallisce([&] {
-        QStringList righe = TestoUpdate(m_nomeTabella, Campi(), Prima, Dopo);
+        const QList<CampoTabella> campi = Campi();
+        TestiCampi cambiati;
+        for (auto it = Dopo.cbegin(); it != Dopo.cend(); ++it)
+            if (!Prima.contains(it.key()) || Prima.value(it.key()) != it.value())
+                cambiati.insert(it.key(), it.value());
+        controllaTesti(m_principale, campi, cambiati);
+        QStringList righe = TestoUpdate(m_nomeTabella, campi, Prima, Dopo);
         if (righe.isEmpty())
             return EsitoScrittura::Fatto;
         CondizioneRiga condizione;

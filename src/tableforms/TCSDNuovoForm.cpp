@@ -7,12 +7,16 @@
 
 #include "context/exports/ApritoriFinestre.h"
 #include "platform/firebird/Generators.h"
+#include "platform/firebird/RifiutoIstruzione.h"
+#include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/ui/ErrorPolicy.h"
+#include "platform/ui/LimiteDigitazione.h"
 #include "platform/ui/UiService.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,11 +101,14 @@ void TCSDNuovoForm::CreaRighe()
     const RichiestaDEZ &richiesta = *m_origine.Richiesta;
     const QList<CampoDEZ> campiVis = richiesta.CampiVis();
     QStringList catalogo;
+    QHash<QString, int> lunghezze;
     if (m_origine.Transazione) {
         if (!m_origine.Transazione->InTransaction())
             m_origine.Transazione->StartTransaction();
-        for (const CampoTabella &campo : LeggiCampiTabella(*m_origine.Transazione, m_origine.NomeTabella))
+        for (const CampoTabella &campo : LeggiCampiTabella(*m_origine.Transazione, m_origine.NomeTabella)) {
             catalogo << campo.Nome;
+            lunghezze.insert(campo.Nome.toUpper(), campo.LunghezzaTesto());
+        }
     }
     m_primoCampo = catalogo.value(0);
     const QString generatoreCampo = richiesta.GeneratoreCampo();
@@ -138,6 +145,15 @@ void TCSDNuovoForm::CreaRighe()
             input = edit;
         }
         input->setObjectName(QStringLiteral("IB") + f);
+        // No more characters are typed into a text column than it holds; a
+        // longer text set by a search or a file choice stays whole, and the
+        // write refuses it naming the field.
+        if (const int massimo = lunghezze.value(f.toUpper()); massimo > 0) {
+            if (auto *edit = qobject_cast<QLineEdit *>(input))
+                LimitaDigitazione(*edit, massimo);
+            else if (auto *combo = qobject_cast<QComboBox *>(input))
+                LimitaDigitazione(*combo->lineEdit(), massimo);
+        }
         if (m_modo == Modo::Nuovo && f == generatoreCampo)
             SetTestoControllo(input, OttieniDaGeneratore(richiesta.GeneratoreNome()));
 
@@ -246,7 +262,12 @@ void TCSDNuovoForm::IEditDecod(QWidget *Sender)
     ui::Protetto([&] {
         QWidget *decodifica = ControlloPerNome(*m_lavoro, QStringLiteral("D") + Sender->objectName());
         const QString valore = TestoControllo(Sender);
-        if (valore.isEmpty()) {
+        // A text the archive cannot hold decodes to nothing: the field's
+        // own check tells it on OK.
+        const TextEncoding codifica = m_origine.Transazione && m_origine.Transazione->DefaultDatabase()
+                                          ? m_origine.Transazione->DefaultDatabase()->Encoding()
+                                          : TextEncoding::Utf8;
+        if (valore.isEmpty() || CarattereNonMemorizzabile(valore, codifica)) {
             SetTestoControllo(decodifica, QString());
             return;
         }

@@ -11,6 +11,8 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
+#include "platform/firebird/EIBError.h"
+#include "platform/firebird/RifiutoIstruzione.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/firebird/datasets/TIBQuery.h"
@@ -346,9 +348,14 @@ void TCSDRicercheForm::QueryMainBeforeOpen(TDataSet &)
     const QStringList colonne = colonneTabella();
     if (colonne.isEmpty())
         throw EDatabaseError(QStringLiteral("Attenzione: la tabella %1 non esiste nell'archivio.").arg(m_nomeTabella));
+    const QList<FiltroDigitato> filtri = FiltriDigitati();
+    for (const FiltroDigitato &filtro : filtri) {
+        if (const char32_t c = CarattereNonMemorizzabile(filtro.Valore, m_database->Encoding()))
+            throw EIBError(QStringLiteral("Impossibile cercare: ") + CausaCarattereNonMemorizzabile(filtro.Campo, c));
+    }
     QStringList dateNonValide;
     const QStringList sql =
-        SQLRicerca(m_nomeTabella, colonne, FiltriDigitati(), m_richiesta->Filtro(), &dateNonValide);
+        SQLRicerca(m_nomeTabella, colonne, filtri, m_richiesta->Filtro(), &dateNonValide);
     QueryMain->SQL() = sql;
     GridMain->SQLIniziale = sql;
     GridMain->CaricaAspettoGriglia();
@@ -404,12 +411,14 @@ void TCSDRicercheForm::QueryMainAfterScroll()
 void TCSDRicercheForm::decodifica(Riga &Riga, QLineEdit &Sorgente, QLineEdit &Destinazione)
 {
     const QString valore = Sorgente.text();
-    if (valore.isEmpty()) {
+    const DecodificaDEZ &d = Riga.Campo.Decodifica;
+    TTabXForm &t = tabX();
+    // A text the archive cannot hold decodes to nothing.
+    TIBDatabase *archivio = d.SuListino ? t.IBDatabase2 : t.IBDatabase1;
+    if (valore.isEmpty() || (archivio && CarattereNonMemorizzabile(valore, archivio->Encoding()))) {
         Destinazione.clear();
         return;
     }
-    const DecodificaDEZ &d = Riga.Campo.Decodifica;
-    TTabXForm &t = tabX();
     m_queryDec->Close();
     m_queryDec->SetDatabase(d.SuListino ? t.IBDatabase2 : t.IBDatabase1);
     m_queryDec->SetTransaction(d.SuListino ? t.IBTransaction2 : t.IBTransaction1);

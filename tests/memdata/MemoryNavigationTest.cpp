@@ -106,7 +106,7 @@ TEST(MemoryNavigation, RecNoOfAFilteredDatasetCountsHiddenRecords)
     EXPECT_TRUE(md.IsSequenced());
 }
 
-TEST(MemoryNavigation, FilterFailuresAreReportedAndNavigationGoesOn)
+TEST(MemoryNavigation, AFilterFailureRejectsItsRecordIsReportedOnceAndNavigationGoesOn)
 {
     TMemoryData md;
     openNames(md, kFive);
@@ -118,10 +118,18 @@ TEST(MemoryNavigation, FilterFailuresAreReportedAndNavigationGoesOn)
         accept = true;
     });
     md.SetFiltered(true);
-    const QStringList seen = column(md, QStringLiteral("NOME"));
+    QStringList seen = column(md, QStringLiteral("NOME"));
+    // Walked again: the failing record is met again, and not told again.
+    seen += column(md, QStringLiteral("NOME"));
+    QStringList expected = kFive;
+    expected.removeAll(QStringLiteral("tre"));
+    EXPECT_EQ(seen, expected + expected);
+    EXPECT_EQ(reported, 1);
+    // A filter set anew tells its own failure.
+    md.SetOnFilterRecord([](TDataSet &, bool &) { throw EDatabaseError(QStringLiteral("altro")); });
+    EXPECT_TRUE(md.IsEmpty());
     setApplicationExceptionHandler(nullptr);
-    EXPECT_EQ(seen, kFive);
-    EXPECT_GE(reported, 1);
+    EXPECT_EQ(reported, 2);
 }
 
 TEST(MemoryNavigation, ChangingTheFilterHandlerOfAFilteredDatasetGoesToTheFirst)

@@ -427,9 +427,11 @@ TEST(MemoryRecords, AFilterHandlerCannotWriteTheRecord)
     setApplicationExceptionHandler(nullptr);
     EXPECT_FALSE(states.isEmpty());
     EXPECT_EQ(states.first(), dsFilter);
-    // The handler's failure is reported, the filter still decides (the
-    // accept value set before the failure stands).
-    EXPECT_FALSE(reported.isEmpty());
-    EXPECT_EQ(reported.first(), QStringLiteral("Dataset not in edit or insert mode"));
-    EXPECT_EQ(md.FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("b"));
+    // The handler's failure is reported once, and a record whose filter
+    // failed is not accepted, whatever it said before failing.
+    EXPECT_EQ(reported, QStringList{QStringLiteral("Dataset not in edit or insert mode")});
+    EXPECT_TRUE(md.IsEmpty());
+    md.SetFiltered(false);
+    EXPECT_EQ(column(md, QStringLiteral("NOME")), QStringList({QStringLiteral("a"), QStringLiteral("b")}))
+        << "nothing was written";
 }

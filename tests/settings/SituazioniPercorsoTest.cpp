@@ -1,5 +1,6 @@
 // The two lists of a base path's situations and their writing, as a table
 // of cases on an archive.
+#include "settings/CausaErroreArchivio.h"
 #include "settings/SituazioniPercorso.h"
 
 #include "memdata/MemoryData.h"
@@ -120,6 +121,28 @@ TEST_F(CallContextTest, SelectAllFlagsEveryRowAndAFailedWriteChangesNothing)
     EXPECT_TRUE(fallita.contains("UnNomeDiSituazioneTroppoLungo"));
     EXPECT_EQ(archiveRows("SELECT NOMESITUAZIONE FROM PERCORSIBASESITUAZIONI"),
               QStringList{"OrdC"});
+}
+
+TEST_F(CallContextTest, ASituationRefusedByACheckRuleIsToldAsThePasteTellsIt)
+{
+    // The archive's own rule on the situations, as a designer may add one.
+    runOn(archive(), {"ALTER TABLE PERCORSIBASESITUAZIONI ADD CONSTRAINT SITUAZIONE_NON_DDT "
+                      "CHECK (NOMESITUAZIONE <> 'DDT')"});
+    TIBDatabase db;
+    connectAsAdmin(db, archive());
+    TIBTransaction t;
+    t.SetDefaultDatabase(&db);
+    QString fallita;
+    try {
+        SituazioniPercorso::Scrivi(db, t, "5", {"DDT"}, fallita);
+        ADD_FAILURE() << "the rule lets the name through";
+    } catch (const std::exception &e) {
+        EXPECT_EQ(CausaErroreArchivio(e), "un valore non rispetta le regole della tabella.");
+        const QString messaggio = ConCausa("Aggiornamento della lista non riuscito:", e);
+        for (const char *inglese : {"CHECK", "violates", "constraint", "At trigger"})
+            EXPECT_FALSE(messaggio.contains(QLatin1String(inglese))) << messaggio.toStdString();
+    }
+    EXPECT_TRUE(archiveRows("SELECT NOMESITUAZIONE FROM PERCORSIBASESITUAZIONI").isEmpty());
 }
 
 } // namespace

@@ -140,6 +140,23 @@ TEST_F(KorvaFormTest, AWrongYearIsRefusedAndNothingIsWritten)
     EXPECT_EQ(valori().size(), 19) << "an empty year is accepted";
 }
 
+TEST_F(KorvaFormTest, ACharacterTheArchiveCannotHoldIsRefusedNamingTheFieldAndNothingIsWritten)
+{
+    TKorvaForm *f = apri();
+    ASSERT_NE(f, nullptr);
+    f->Edit("Ditta_Codice").setText("D1");
+    f->Edit("Ditta_Citta").setText("Kraków ☕");
+    ok(*f);
+    EXPECT_EQ(scripted.messages(),
+              QStringList{"Impossibile salvare: il campo Città contiene il carattere «☕», che "
+                          "l'archivio non può memorizzare.\nNessun valore è stato salvato."});
+    EXPECT_EQ(finestre("KorvaForm").size(), 1);
+    EXPECT_TRUE(valori().isEmpty());
+    f->Edit("Ditta_Citta").setText("Kraków");
+    ok(*f);
+    EXPECT_EQ(valori().size(), 19) << "a letter of the archive's character set is stored";
+}
+
 TEST_F(KorvaFormTest, ARowHeldByAnotherUserFailsTheWholeSave)
 {
     runOn(archive(), {"INSERT INTO TABX (CODICE,NOME,TESTO) VALUES (1,'Ditta_Fax','06')",

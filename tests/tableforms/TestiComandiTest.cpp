@@ -8,11 +8,11 @@ namespace korvaf {
 namespace {
 
 const QList<CampoTabella> kCampi{
-    {"CODICE", "INTEGER", false},
-    {"NOME", "VARCHAR", false},
-    {"NATO", "DATE", false},
-    {"DOPPIO", "INTEGER", true},
-    {"NOTE", "BLOB", false},
+    {"CODICE", "INTEGER", false, 0},
+    {"NOME", "VARCHAR", false, 0},
+    {"NATO", "DATE", false, 0},
+    {"DOPPIO", "INTEGER", true, 0},
+    {"NOTE", "BLOB", false, 0},
 };
 
 TEST(TestoInsert, ValuesFollowFieldPositionsWithoutComputedColumns)
@@ -27,14 +27,14 @@ TEST(TestoInsert, ValuesFollowFieldPositionsWithoutComputedColumns)
 
 TEST(TestoInsert, NoColumnListWhenEveryColumnTakesAValue)
 {
-    const QList<CampoTabella> campi{{"CODICE", "INTEGER", false}, {"NOME", "VARCHAR", false}};
+    const QList<CampoTabella> campi{{"CODICE", "INTEGER", false, 0}, {"NOME", "VARCHAR", false, 0}};
     EXPECT_EQ(TestoInsert("CLIENTI", campi, {{"CODICE", "1"}}),
               QStringList({"INSERT INTO \"CLIENTI\" VALUES(", "'1',", "NULL", ")"}));
 }
 
 TEST(TestoInsert, OddNamesAreQuoted)
 {
-    const QList<CampoTabella> campi{{"Codice cliente", "INTEGER", false}, {"X", "INTEGER", true}};
+    const QList<CampoTabella> campi{{"Codice cliente", "INTEGER", false, 0}, {"X", "INTEGER", true, 0}};
     EXPECT_EQ(TestoInsert("Tab \"1\"", campi, {{"Codice cliente", "1"}}),
               QStringList({"INSERT INTO \"Tab \"\"1\"\"\" (\"Codice cliente\") VALUES(", "'1'", ")"}));
 }

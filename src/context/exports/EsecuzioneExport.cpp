@@ -1,11 +1,12 @@
 #include "context/exports/EsecuzioneExport.h"
 
 #include "platform/core/FormatSettings.h"
+#include "platform/dataset/ApplicationException.h"
+#include "platform/ui/ErrorPolicy.h"
 
 #include <QApplication>
 #include <QThread>
 
-#include <exception>
 #include <stdexcept>
 
 namespace korvaf {
@@ -31,18 +32,22 @@ void assicuraApplicazione()
 
 } // namespace
 
+void InstallaGestoreEccezioniDataset()
+{
+    setApplicationExceptionHandler([](std::exception_ptr Errore) { ui::MostraErrore(Errore); });
+}
+
 std::int32_t EseguiExport(std::int32_t NienteFatto,
                           const std::function<std::int32_t()> &Corpo) noexcept
 {
     // First of all, and whatever happens next: the host relies on them.
     forceLibraryFormats();
     try {
+        InstallaGestoreEccezioniDataset();
         assicuraApplicazione();
         return Corpo();
-    } catch (const std::exception &errore) {
-        MostraErroreInterno(QString::fromUtf8(errore.what()));
     } catch (...) {
-        MostraErroreInterno(QStringLiteral("errore sconosciuto"));
+        ui::MostraErrore(std::current_exception());
     }
     return NienteFatto;
 }

@@ -6,9 +6,10 @@ namespace korvaf {
 
 class TIBDatabase;
 
-// The colours and search switches a grid takes from its SETGRID row, as
-// the class library's 32-bit colour values. The defaults are those of a
-// user and project without a row.
+// The colours and search switches a grid takes from its SETGRID row. The
+// colours are kept as that table stores them, 32-bit values that either
+// give the colour itself or name a system colour (ColoriWindows.h). The
+// defaults are those of a user and project without a row.
 struct ImpostazioniGriglia
 {
     // The selected record: the desktop system colour (system colour 1).

@@ -283,12 +283,4 @@ struct CopiaDaIncollare
     const RigheCopiate &RigheDi(int Indice) const;
 };
 
-// The text read (raising as LeggiCopia): every check and rule of
-// LeggiDocumentoXml holds for the whole text, rows included.
-CopiaDaIncollare LeggiCopiaDaIncollare(const QString &Testo);
-// The same read by the full streaming reader alone (LeggiCopiaDaIncollare
-// scans the text first, see LeggiCopiaRapida, and gives it this reading
-// only when the scan leaves it).
-CopiaDaIncollare LeggiCopiaCompleta(const QString &Testo);
-
 } // namespace korvaf

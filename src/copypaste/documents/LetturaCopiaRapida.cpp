@@ -1,4 +1,4 @@
-#include "copypaste/documents/LetturaCopiaRapida.h"
+#include "copypaste/documents/LetturaCopia.h"
 
 #include "copypaste/documents/XmlDocumento.h"
 
@@ -7,26 +7,6 @@
 #include <array>
 
 namespace korvaf {
-
-bool PostoRighe::Riga(int Profondita, QStringView Nome, bool &NuovaTabella)
-{
-    NuovaTabella = false;
-    switch (Profondita) {
-    case 1:
-        m_inTabelle = !m_visteTabelle && Nome == u"TabelleDettagli";
-        m_visteTabelle = m_visteTabelle || m_inTabelle;
-        m_inTabella = false;
-        return false;
-    case 2:
-        m_inTabella = m_inTabelle && Nome == u"TabellaDettagli";
-        NuovaTabella = m_inTabella;
-        return false;
-    case 3:
-        return m_inTabella && Nome == u"CampiDettagli";
-    default:
-        return false;
-    }
-}
 
 namespace {
 
@@ -242,23 +222,35 @@ private:
 
     // A comment, an instruction or a CDATA section, skipped (outside the
     // rows the full reader checks them). A document type, which could
-    // declare entities, is left.
+    // declare entities, is left. Its end is looked for after the whole
+    // opener, as XML reads it: "<!-->" and "<!--->" open a comment that
+    // ends at the next "-->". A comment holding "--" (or ending in "-",
+    // "--->") is not XML: the full reader refuses it.
     void saltaNonElemento()
     {
-        QStringView chiusura;
-        if (a(u"<!--"))
+        QStringView apertura, chiusura;
+        if (a(u"<!--")) {
+            apertura = u"<!--";
             chiusura = u"-->";
-        else if (a(u"<![CDATA["))
+        } else if (a(u"<![CDATA[")) {
+            apertura = u"<![CDATA[";
             chiusura = u"]]>";
-        else if (a(u"<?"))
+        } else if (a(u"<?")) {
+            apertura = u"<?";
             chiusura = u"?>";
-        else
+        } else {
             lascia();
-        m_p += 2;
+        }
+        m_p += apertura.size();
         const QStringView resto(m_p, m_fine - m_p);
         const qsizetype dove = resto.indexOf(chiusura);
         if (dove < 0)
             lascia();
+        if (chiusura == u"-->") {
+            const QStringView corpo = resto.first(dove);
+            if (corpo.contains(u"--") || corpo.endsWith(u'-'))
+                lascia();
+        }
         m_p += dove + chiusura.size();
     }
 

@@ -3,6 +3,7 @@
 #include "context/bootstrap/AvvioChiamata.h"
 #include "context/callcontext/TTabXForm.h"
 #include "context/exports/ApritoriFinestre.h"
+#include "copypaste/documents/LetturaCopia.h"
 #include "copypaste/documents/XmlDocumento.h"
 #include "copypaste/incolla/TIncollaForm.h"
 #include "platform/firebird/TIBDatabase.h"

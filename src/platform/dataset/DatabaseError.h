@@ -26,7 +26,9 @@ private:
     QByteArray m_utf8;
 };
 
-// The framework's own texts, English as the class library wrote them; "%1"
+// The texts of the dataset model's own errors: a dataset or a field used
+// in a way its state does not allow (closed, not in edit mode, a field not
+// found), which is a fault of the program, not of the user's data. "%1"
 // (and "%2", "%3") stand where the names and values go.
 namespace dberr {
 inline constexpr char NotEditing[] = "Dataset not in edit or insert mode";

@@ -1,8 +1,7 @@
 #include "platform/firebird/CausaErrore.h"
 
 #include "platform/firebird/EIBError.h"
-
-#include <QRegularExpression>
+#include "platform/firebird/RifiutoIstruzione.h"
 
 namespace korvaf {
 
@@ -11,23 +10,10 @@ namespace {
 // Codes of the server's status vector (ibase.h).
 constexpr qint64 kArithExcept = 335544321;
 constexpr qint64 kConvertError = 335544334;
-constexpr qint64 kNotValid = 335544347;
 constexpr qint64 kNoDup = 335544349;
 constexpr qint64 kForeignKey = 335544466;
 constexpr qint64 kUniqueKeyViolation = 335544665;
 constexpr qint64 kReadOnlyDatabase = 335544765;
-constexpr qint64 kStringTruncation = 335544914;
-constexpr qint64 kCheckConstraint = 335544558;
-
-// The last quoted name of a text ("CLIENTI"."NOME" gives NOME).
-QString ultimoNome(const QString &testo)
-{
-    static const QRegularExpression nome(QStringLiteral("\"([^\"]+)\""));
-    QString ultimo;
-    for (auto it = nome.globalMatch(testo); it.hasNext();)
-        ultimo = it.next().captured(1);
-    return ultimo;
-}
 
 // The server's text on one line ("Dynamic SQL Error" alone says nothing:
 // what follows it does).
@@ -62,19 +48,8 @@ QString CausaErrore(const std::exception &Errore)
         return QStringLiteral("il record è stato modificato da un altro utente nel frattempo.");
     if (ib->HasErrorCode(kUniqueKeyViolation) || ib->HasErrorCode(kNoDup))
         return QStringLiteral("esiste già un record con lo stesso valore della chiave.");
-    if (ib->HasErrorCode(kNotValid)) {
-        // "validation error for column "T"."C", value "..."": the column
-        // is the last name before the value.
-        const QString campo = ultimoNome(testo.section(QLatin1String(", value"), 0, 0));
-        if (testo.contains(QLatin1String("*** null ***")))
-            return campo.isEmpty() ? QStringLiteral("un campo obbligatorio non è stato compilato.")
-                                   : QStringLiteral("il campo %1 è obbligatorio e non è stato compilato.")
-                                         .arg(campo);
-        return campo.isEmpty() ? QStringLiteral("un valore non è ammesso dalla tabella.")
-                               : QStringLiteral("il valore del campo %1 non è ammesso.").arg(campo);
-    }
-    if (ib->HasErrorCode(kStringTruncation))
-        return QStringLiteral("un testo è più lungo di quanto il suo campo ammetta.");
+    if (const QString rifiuto = CausaRifiutoIstruzione(Errore); !rifiuto.isEmpty())
+        return rifiuto;
     if (ib->HasErrorCode(kConvertError))
         return QStringLiteral("un valore non è del tipo del suo campo (un testo in un campo "
                               "numerico o una data non valida).");
@@ -83,8 +58,6 @@ QString CausaErrore(const std::exception &Errore)
     if (ib->HasErrorCode(kForeignKey))
         return QStringLiteral("il record è collegato ad altri dati dell'archivio, o rimanda a dati "
                               "che non esistono.");
-    if (ib->HasErrorCode(kCheckConstraint))
-        return QStringLiteral("un valore non rispetta le regole della tabella.");
     if (ib->HasErrorCode(kReadOnlyDatabase))
         return QStringLiteral("l'archivio è in sola lettura.");
     return QStringLiteral("errore dell'archivio: ") + suUnaRiga(testo);

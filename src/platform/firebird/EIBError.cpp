@@ -81,6 +81,18 @@ EIBError::EIBError(const QString &message, const QList<qint64> &codes, int sqlCo
     , m_osError(osError)
     , m_kind(classify(codes, osError, texts))
 {
+    // Without the codes' own order the texts belong to the last code.
+    for (const QString &text : texts)
+        m_arguments.append({codes.isEmpty() ? 0 : codes.constLast(), text});
+}
+
+QStringList EIBError::TextsOf(qint64 code) const
+{
+    QStringList texts;
+    for (const auto &[owner, text] : m_arguments)
+        if (owner == code)
+            texts << text;
+    return texts;
 }
 
 EIBError::Kind EIBError::classify(const QList<qint64> &codes, int osError, const QStringList &texts)
@@ -117,6 +129,7 @@ EIBError EIBError::fromStatus(Firebird::IStatus *status)
     const intptr_t *vector = status->getErrors();
     QList<qint64> codes;
     QStringList texts;
+    QList<QPair<qint64, QString>> arguments;
     int osError = 0;
     for (const intptr_t *p = vector; *p != isc_arg_end;) {
         const intptr_t type = *p++;
@@ -132,14 +145,18 @@ EIBError EIBError::fromStatus(Firebird::IStatus *status)
             if (osError == 0)
                 osError = int(value);
             break;
-        case isc_arg_string:
-        case isc_arg_interpreted:
         case isc_arg_sql_state:
             texts.append(decode(QByteArrayView(reinterpret_cast<const char *>(value))));
+            break;
+        case isc_arg_string:
+        case isc_arg_interpreted:
+            texts.append(decode(QByteArrayView(reinterpret_cast<const char *>(value))));
+            arguments.append({codes.isEmpty() ? 0 : codes.constLast(), texts.constLast()});
             break;
         case isc_arg_cstring:
             // Length and pointer: the pointer is the next item.
             texts.append(decode(QByteArrayView(reinterpret_cast<const char *>(*p), qsizetype(value))));
+            arguments.append({codes.isEmpty() ? 0 : codes.constLast(), texts.constLast()});
             ++p;
             break;
         default:
@@ -150,7 +167,9 @@ EIBError EIBError::fromStatus(Firebird::IStatus *status)
     char buffer[4096];
     firebird::util()->formatStatus(buffer, sizeof buffer, status);
     const int sqlCode = int(isc_sqlcode(reinterpret_cast<const ISC_STATUS *>(vector)));
-    return EIBError(decode(QByteArrayView(buffer)), codes, sqlCode, osError, texts);
+    EIBError error(decode(QByteArrayView(buffer)), codes, sqlCode, osError, texts);
+    error.m_arguments = std::move(arguments);
+    return error;
 }
 
 } // namespace korvaf

@@ -40,6 +40,10 @@ public:
 
     static EIBError fromStatus(Firebird::IStatus *status);
 
+    // The text arguments the status vector gives for the error code, in
+    // order (an exception raised by a trigger: its name, then its message).
+    QStringList TextsOf(qint64 code) const;
+
     // The first error code of the status vector (0 for the layer's own errors).
     qint64 IBErrorCode() const { return m_codes.isEmpty() ? 0 : m_codes.first(); }
     const QList<qint64> &ErrorCodes() const { return m_codes; }
@@ -67,6 +71,8 @@ private:
     int m_sqlCode = 0;
     int m_osError = 0;
     Kind m_kind = Kind::Other;
+    // Each text argument with the error code it belongs to.
+    QList<QPair<qint64, QString>> m_arguments;
 };
 
 } // namespace korvaf

@@ -43,19 +43,24 @@ bool opensCursor(unsigned code)
 
 // A text the connection's code page cannot hold is refused with the codes
 // the server gives when a column's set lacks a character, so that callers
-// tell it the same way.
-[[noreturn]] void refuseOutsideCodePage(QStringView text, qsizetype at)
+// tell it the same way; its arguments are the character and the name of
+// the parameter that carried it (none for the statement's own text).
+[[noreturn]] void refuseOutsideCodePage(QStringView text, qsizetype at, const QString &parameter)
 {
     const QList<uint> codes = text.mid(at, 2).toUcs4();
     const char32_t code = codes.isEmpty() ? U'?' : char32_t(codes.first());
+    const QString character = QString::fromUcs4(&code, 1);
+    QStringList arguments{character};
+    if (!parameter.isEmpty())
+        arguments << parameter;
     throw EIBError(QStringLiteral("Il testo contiene un carattere che l'archivio non può memorizzare: "
                                   "\"%1\" (U+%2)")
-                       .arg(QString::fromUcs4(&code, 1),
+                       .arg(character,
                             QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0'))),
-                   {isc_arith_except, isc_transliteration_failed}, -802, 0, {});
+                   {isc_arith_except, isc_transliteration_failed}, -802, 0, arguments);
 }
 
-QByteArray encodeText(const QString &text, TextEncoding encoding)
+QByteArray encodeText(const QString &text, TextEncoding encoding, const QString &parameter = {})
 {
     if (encoding != TextEncoding::Win1252)
         return text.toUtf8();
@@ -63,7 +68,7 @@ QByteArray encodeText(const QString &text, TextEncoding encoding)
     char *p = bytes.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (!win1252Byte(text.at(i), p++))
-            refuseOutsideCodePage(text, i);
+            refuseOutsideCodePage(text, i, parameter);
     }
     return bytes;
 }
@@ -103,7 +108,7 @@ InputValue inputValue(const QVariant &value, const SqlColumn &described, TextEnc
     };
     switch (value.metaType().id()) {
     case QMetaType::QString:
-        asText(encodeText(value.toString(), encoding), connectionCharset);
+        asText(encodeText(value.toString(), encoding, nameOf()), connectionCharset);
         break;
     case QMetaType::QByteArray:
         asText(value.toByteArray(), 1);
@@ -154,7 +159,7 @@ InputValue inputValue(const QVariant &value, const SqlColumn &described, TextEnc
     default:
         if (!value.canConvert<QString>())
             throw EIBError(QStringLiteral("Tipo del valore del parametro %1 non gestito").arg(nameOf()));
-        asText(encodeText(value.toString(), encoding), connectionCharset);
+        asText(encodeText(value.toString(), encoding, nameOf()), connectionCharset);
         break;
     }
     if ((in.type == SqlType::Date || in.type == SqlType::Timestamp) && !in.date.isValid())

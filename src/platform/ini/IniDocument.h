@@ -5,8 +5,9 @@
 
 namespace korvaf {
 
-// The lines of a Windows-style ini text and the rules to read and change
-// them, as the Windows profile functions do:
+// The lines of an ini text (the settings files this system shares with the
+// host and its other programs) and the rules by which every program that
+// shares a file reads and changes it:
 // - a section starts at a line "[Name]"; a key line is "Key=Value";
 // - section and key names are compared ignoring case; the first section and
 //   the first key of a name win;

@@ -54,9 +54,9 @@ protected:
     virtual void store(const IniDocument &document) = 0;
 };
 
-// An ini file on disk, read at each call and written at each change, as
-// the Windows profile functions do, so that several windows and programs
-// sharing the file see each other's changes.
+// An ini file on disk, read at each call and written at each change, so
+// that several windows and programs sharing the file see each other's
+// changes at once.
 // - The file is Windows-1252 text (UTF-8 when it starts with a UTF-8 byte
 //   order mark, and it is then written back so).
 // - Where the exact path does not exist, a file whose path differs only in

@@ -50,9 +50,32 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCausa{"AnotherUsersSave", {335544336, 335545096, 335544878},
                   "deadlock\n-update conflicts with concurrent update",
                   "il record è stato modificato da un altro utente nel frattempo."},
+        CasoCausa{"TriggersException", {335544517, 335544382, 335544382, 335544842},
+                  "exception 1\n-E_ARTICOLO_BLOCCATO\n-L'articolo è bloccato: chiedere al "
+                  "magazzino.\n-At trigger 'T_BLOCCO' line: 1, col: 112",
+                  "L'articolo è bloccato: chiedere al magazzino."},
+        CasoCausa{"CheckRule", {335544558, 335544842},
+                  "Operation violates CHECK constraint NOME_X on view or table CLIENTI\n-At trigger "
+                  "'CHECK_1'",
+                  "un valore non rispetta le regole della tabella."},
+        CasoCausa{"CharacterTheArchiveCannotHold", {335544321, 335544565},
+                  "arithmetic exception, numeric overflow, or string truncation\n-Cannot "
+                  "transliterate character between character sets",
+                  "il testo contiene caratteri che l'archivio non può memorizzare."},
         CasoCausa{"Other", {335544569}, "Dynamic SQL Error\n-SQL error code = -607\n-Invalid command",
                   "errore dell'archivio: Dynamic SQL Error; SQL error code = -607; Invalid command"}),
     caseName<CasoCausa>);
+
+TEST(CausaErrore, ACharacterRefusedByTheLayerIsNamedWithItsField)
+{
+    // The layer gives the character and the parameter that carried it; a
+    // parameter known only by its position names no field.
+    const QList<qint64> codici{335544321, 335544565};
+    EXPECT_EQ(CausaErrore(EIBError("x", codici, -802, 0, {"☕", "NOME"})),
+              "il campo NOME contiene il carattere «☕», che l'archivio non può memorizzare.");
+    EXPECT_EQ(CausaErrore(EIBError("x", codici, -802, 0, {"東", "2"})),
+              "il testo contiene il carattere «東», che l'archivio non può memorizzare.");
+}
 
 TEST(CausaErrore, AnErrorOfOursKeepsItsWords)
 {

@@ -3,7 +3,7 @@
 // takes a text, and nothing taken from a text the full reader refuses.
 
 #include "copypaste/documents/CopiaXML.h"
-#include "copypaste/documents/LetturaCopiaRapida.h"
+#include "copypaste/documents/LetturaCopia.h"
 #include "copypaste/documents/MarkupRighe.h"
 #include "copypaste/documents/XmlDocumento.h"
 
@@ -191,6 +191,58 @@ TEST(LetturaCopiaRapida, TextsTheScanLeavesAreReadByTheFullReader)
     }
 }
 
+TEST(LetturaCopiaRapida, ACommentEndsAtTheFirstEndAfterItsWholeOpener)
+{
+    // "<!-->" and "<!--->" open a comment that the next "-->" ends: the row
+    // written inside it is not a row, and both readers read only the one
+    // after it. A comment holding "--", or ending in "--->", is refused by
+    // both.
+    auto riga = [](const QString &Valore) {
+        return u"<CampiDettagli><CampoDettagli><Nome>A</Nome><Valore>"_s + Valore
+               + u"</Valore></CampoDettagli></CampiDettagli>"_s;
+    };
+    auto copia = [&](const QString &Dettagli) {
+        return u"<Copia><TabelleDettagli><TabellaDettagli><Nome>D</Nome>"_s + Dettagli
+               + u"</TabellaDettagli></TabelleDettagli></Copia>"_s;
+    };
+    struct Caso
+    {
+        QString testo;
+        QStringList valori; // the rows read, or none when the text is refused
+        bool letta;
+    };
+    const Caso casi[] = {
+        {copia(u"<!-->"_s + riga(u"nascosta"_s) + u"-->"_s + riga(u"vera"_s)), {u"A=vera"_s}, true},
+        {copia(u"<!--->"_s + riga(u"nascosta"_s) + u"-->"_s + riga(u"vera"_s)), {u"A=vera"_s}, true},
+        {copia(riga(u"prima"_s) + u"<!-->-->"_s + riga(u"dopo"_s)), {u"A=prima"_s, u"A=dopo"_s}, true},
+        {copia(u"<!-- a -- b -->"_s + riga(u"x"_s)), {}, false},
+        {copia(u"<!-- a --->"_s + riga(u"x"_s)), {}, false},
+        {copia(u"<!-->"_s + riga(u"x"_s)), {}, false},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.testo.toStdString());
+        confronta(c.testo, false);
+        QString motivo;
+        const std::optional<Esito> completo = completa(c.testo, motivo);
+        ASSERT_EQ(completo.has_value(), c.letta) << motivo.toStdString();
+        const std::optional<CopiaDaIncollare> rapida = LeggiCopiaRapida(c.testo);
+        if (!c.letta) {
+            EXPECT_FALSE(rapida.has_value());
+            EXPECT_THROW(LeggiCopiaDaIncollare(c.testo), EXmlNonValido);
+            continue;
+        }
+        // Texts the copy writes around its rows: the scan takes them.
+        ASSERT_TRUE(rapida.has_value());
+        for (const Esito &e : {*completo, esito(*rapida)}) {
+            ASSERT_EQ(e.tabelle.size(), 1u);
+            QStringList letti;
+            for (const QStringList &r : e.tabelle[0])
+                letti << r;
+            EXPECT_EQ(letti, c.valori);
+        }
+    }
+}
+
 TEST(LetturaCopiaRapida, LongValuesWithBlanksAndReferencesReadWhole)
 {
     // Values longer than the reader's buffers, blanks at their ends and
@@ -227,7 +279,10 @@ TEST(LetturaCopiaRapida, AnyEditOfACopyIsReadAsTheFullReaderReadsItOrLeftToIt)
     const QString pezzi[] = {u"<"_s,  u">"_s,  u"&"_s,  u";"_s,      u"#"_s,     u"/"_s,   u"\""_s,
                              u"'"_s,  u"="_s,  u" "_s,  u"\r"_s,     u"\n"_s,    u"]]>"_s, u"!"_s,
                              u"?"_s,  u"-"_s,  u"x"_s,  u"\u0001"_s, QString(QChar(0xD800)), u"\uFFFF"_s, u":"_s,
-                             u"&#0;"_s, u"&lt;"_s, u"<a>"_s, u"</a>"_s, u"<!--c-->"_s, u"é"_s};
+                             u"&#0;"_s, u"&lt;"_s, u"<a>"_s, u"</a>"_s, u"<!--c-->"_s, u"é"_s,
+                             // Comments, CDATA and instructions, whole and in pieces.
+                             u"<!--"_s, u"-->"_s, u"<!-->"_s, u"<!--->"_s, u"--"_s, u"<![CDATA["_s,
+                             u"<![CDATA[x]]>"_s, u"<?"_s, u"?>"_s, u"<?pi x?>"_s, u"<?\?>"_s, u"<?xml?>"_s};
     QRandomGenerator caso(40);
     int prese = 0, rifiutate = 0;
     for (const QString &base : basi) {

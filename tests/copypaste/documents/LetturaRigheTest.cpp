@@ -1,7 +1,7 @@
 // The rows of a Copia read apart by the streaming reader, against the same
 // text read whole into a document and walked through the bindings.
 
-#include "copypaste/documents/CopiaXML.h"
+#include "copypaste/documents/LetturaCopia.h"
 #include "copypaste/documents/XmlDocumento.h"
 
 #include <gtest/gtest.h>

@@ -209,6 +209,15 @@ TEST_P(ConnectionCharsetTest, TextRoundTripsAndIsSearchedTheSameInEitherSet)
             } catch (const EIBError &e) {
                 EXPECT_TRUE(e.HasErrorCode(isc_transliteration_failed)) << e.Message().toStdString();
                 EXPECT_TRUE(e.HasErrorCode(isc_arith_except)) << e.Message().toStdString();
+                // Refused by the layer before the server sees it: with the
+                // character and the parameter that carried it, for the
+                // message that names the field.
+                if (c.extraLines.isEmpty()) {
+                    const QStringList argomenti = e.TextsOf(isc_transliteration_failed);
+                    ASSERT_EQ(argomenti.size(), 2);
+                    EXPECT_EQ(argomenti.at(0), bad == QStringLiteral("a→b") ? QStringLiteral("→") : bad);
+                    EXPECT_EQ(argomenti.at(1), QStringLiteral("V"));
+                }
             }
             try {
                 run(QStringLiteral("INSERT INTO T(K, V) VALUES(%1, '%2')").arg(++key).arg(bad));

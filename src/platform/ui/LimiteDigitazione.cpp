@@ -1,4 +1,4 @@
-#include "settings/LimiteDigitazione.h"
+#include "platform/ui/LimiteDigitazione.h"
 
 #include <QLineEdit>
 #include <QObject>
