@@ -58,7 +58,7 @@ void PreparaTabelleGriglia(TIBDatabase &Database, TIBTransaction &Transazione)
     } catch (const std::exception &e) {
         if (Transazione.InTransaction())
             Transazione.Rollback();
-        throw EIBError(ConCausa(QStringLiteral("la finestra non può essere aperta: le tabelle delle "
+        throw EIBError(ConCausa(QStringLiteral("La finestra non può essere aperta: le tabelle delle "
                                                "posizioni e delle griglie non possono essere "
                                                "create nell'archivio."),
                                 e));

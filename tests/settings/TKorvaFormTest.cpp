@@ -148,8 +148,9 @@ TEST_F(KorvaFormTest, ACharacterTheArchiveCannotHoldIsRefusedNamingTheFieldAndNo
     f->Edit("Ditta_Citta").setText("Kraków ☕");
     ok(*f);
     EXPECT_EQ(scripted.messages(),
-              QStringList{"Impossibile salvare: il campo Città contiene il carattere «☕», che "
-                          "l'archivio non può memorizzare.\nNessun valore è stato salvato."});
+              QStringList{"Impossibile salvare: il campo Città contiene «☕», che non è fra i "
+                          "caratteri che l'archivio può memorizzare.\nNessun valore è stato "
+                          "salvato."});
     EXPECT_EQ(finestre("KorvaForm").size(), 1);
     EXPECT_TRUE(valori().isEmpty());
     f->Edit("Ditta_Citta").setText("Kraków");

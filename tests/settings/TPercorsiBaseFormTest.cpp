@@ -286,7 +286,8 @@ TEST_F(PercorsiBaseTest, AReadOnlyArchiveWithoutLayoutTablesOpensNoWindowAndSays
     EXPECT_TRUE(finestre("PercorsiBaseForm").isEmpty());
     const QStringList errori = scripted.messages("error");
     ASSERT_EQ(errori.size(), 1) << errori.join("; ").toStdString();
-    EXPECT_TRUE(errori.at(0).startsWith("Errore interno: la finestra non può essere aperta"))
+    // A read-only archive is no fault of the program: told as it stands.
+    EXPECT_TRUE(errori.at(0).startsWith("La finestra non può essere aperta: "))
         << errori.at(0).toStdString();
     EXPECT_TRUE(errori.at(0).contains("sola lettura")) << errori.at(0).toStdString();
     impostaSolaLettura(archive(), false);

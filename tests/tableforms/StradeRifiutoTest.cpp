@@ -178,12 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
                {},
                [](StradeRifiutoTest &t) { t.nuovoRecord({{"NOME", "Caffè ☕"}}); },
                kInserimento
-                   + "il campo NOME contiene il carattere «☕», che l'archivio non può memorizzare."},
+                   + "il campo NOME contiene «☕», che non è fra i caratteri che l'archivio può memorizzare."},
         Strada{"LetteraGreca",
                {},
                [](StradeRifiutoTest &t) { t.nuovoRecord({{"NOME", "Rossi"}, {"CITTA", "Αθήνα"}}); },
                kInserimento
-                   + "il campo CITTA contiene il carattere «Α», che l'archivio non può memorizzare."},
+                   + "il campo CITTA contiene «Α», che non è fra i caratteri che l'archivio può memorizzare."},
         Strada{"TestoTroppoLungo",
                {},
                [](StradeRifiutoTest &t) { t.nuovoRecord({{"NOME", QString(41, u'a')}}); },
@@ -191,8 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
         Strada{"CarattereNonMemorizzabileNellaRicerca",
                {},
                [](StradeRifiutoTest &t) { t.cerca(QStringLiteral("東京")); },
-               "Impossibile cercare: il campo NOME contiene il carattere «東», che l'archivio non "
-               "può memorizzare."},
+               "Impossibile cercare: il campo NOME contiene «東», che non è fra i caratteri che "
+               "l'archivio può memorizzare."},
         Strada{"FiltroCheFallisce",
                {},
                [](StradeRifiutoTest &t) { t.filtroCheFallisce(); },

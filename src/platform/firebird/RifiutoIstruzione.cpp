@@ -42,13 +42,13 @@ QString messaggioEccezione(const EIBError &errore)
         return argomenti.at(1).trimmed();
     QStringList righe;
     const QStringList testo = errore.Message().split(QLatin1Char('\n'));
-    for (qsizetype i = 1; i < testo.size(); ++i) {
+    for (qsizetype i = 2; i < testo.size(); ++i) {
         QString riga = testo.at(i).trimmed();
         if (riga.startsWith(QLatin1Char('-')))
             riga.remove(0, 1);
         if (rigaDiTraccia(riga))
             break;
-        if (!riga.isEmpty() && !argomenti.contains(riga))
+        if (!riga.isEmpty())
             righe << riga;
     }
     return righe.join(QLatin1Char(' '));
@@ -105,12 +105,10 @@ QString CausaRifiutoIstruzione(const std::exception &Errore)
         if (carattere.isEmpty())
             return QStringLiteral("il testo contiene caratteri che l'archivio non può memorizzare.");
         if (!nomeDiCampo(parametro))
-            return QStringLiteral("il testo contiene il carattere «%1», che l'archivio non può "
-                                  "memorizzare.")
+            return QStringLiteral("il testo contiene «%1», che non è fra i caratteri che "
+                                  "l'archivio può memorizzare.")
                 .arg(carattere);
-        return QStringLiteral("il campo %1 contiene il carattere «%2», che l'archivio non può "
-                              "memorizzare.")
-            .arg(parametro, carattere);
+        return CausaCarattereNonMemorizzabile(parametro, carattere.toUcs4().value(0));
     }
     if (ib->HasErrorCode(isc_string_truncation))
         return QStringLiteral("un testo è più lungo di quanto il suo campo ammetta.");
@@ -133,7 +131,8 @@ char32_t CarattereNonMemorizzabile(QStringView Testo, TextEncoding Codifica)
 
 QString CausaCarattereNonMemorizzabile(const QString &Campo, char32_t Carattere)
 {
-    return QStringLiteral("il campo %1 contiene il carattere «%2», che l'archivio non può memorizzare.")
+    return QStringLiteral("il campo %1 contiene «%2», che non è fra i caratteri che l'archivio "
+                          "può memorizzare.")
         .arg(Campo, testoCarattere(Carattere));
 }
 

@@ -72,9 +72,9 @@ TEST(CausaErrore, ACharacterRefusedByTheLayerIsNamedWithItsField)
     // parameter known only by its position names no field.
     const QList<qint64> codici{335544321, 335544565};
     EXPECT_EQ(CausaErrore(EIBError("x", codici, -802, 0, {"☕", "NOME"})),
-              "il campo NOME contiene il carattere «☕», che l'archivio non può memorizzare.");
+              "il campo NOME contiene «☕», che non è fra i caratteri che l'archivio può memorizzare.");
     EXPECT_EQ(CausaErrore(EIBError("x", codici, -802, 0, {"東", "2"})),
-              "il testo contiene il carattere «東», che l'archivio non può memorizzare.");
+              "il testo contiene «東», che non è fra i caratteri che l'archivio può memorizzare.");
 }
 
 TEST(CausaErrore, AnErrorOfOursKeepsItsWords)
