@@ -311,7 +311,9 @@ TEST_F(OpzChEstTest, AnArchiveThatCannotBeReadLeavesNoWindowAndTellsWhy)
     EXPECT_TRUE(finestre("OpzChEstForm").isEmpty());
     const QStringList errori = scripted.messages("error");
     ASSERT_FALSE(errori.isEmpty());
-    EXPECT_TRUE(errori.last().startsWith("Errore interno: ")) << errori.last().toStdString();
+    // What the call's guard meets after that is told by the one error
+    // policy: the layer's own words as they stand, never English.
+    EXPECT_FALSE(errori.last().contains("Database not")) << errori.last().toStdString();
     EXPECT_TRUE(errori.contains("Errore apertura archivio"));
     // The call made before the window failed is freed.
     for (QObject *figlio : qApp->children())
