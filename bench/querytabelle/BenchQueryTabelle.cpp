@@ -38,8 +38,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <functional>
-#include <memory>
 
 using namespace korvaf;
 
@@ -189,52 +187,43 @@ int main(int argc, char **argv)
                     qPrintable(bench::caricoMacchina()), kProve);
 
         // The table list: the dialog made and painted, against the catalogue
-        // query alone through the client API; both archives open, the four
-        // in turn, each first in turn.
+        // query alone through the client API, the two in turn, each first on
+        // every other run; one archive open at a time, as a user has it.
         const QString caricoIniziale = bench::caricoMacchina();
         struct Elenco
         {
             QString percorso;
             int quante;
-            TIBDatabase db;
-            TIBTransaction t;
-            std::unique_ptr<bench::ApiBaseline> base;
             bench::Serie elenco, api;
             int voci = 0;
         };
-        Elenco elenchi[2];
-        elenchi[0].percorso = t200;
-        elenchi[0].quante = 200;
-        elenchi[1].percorso = t2000;
-        elenchi[1].quante = 2000;
-        std::vector<std::function<void()>> lati;
+        Elenco elenchi[2] = {{t200, 200, {}, {}, 0}, {t2000, 2000, {}, {}, 0}};
         for (Elenco &e : elenchi) {
-            connetti(e.db, e.t, e.percorso);
-            e.base = std::make_unique<bench::ApiBaseline>(e.percorso);
-            lati.push_back([&e] {
-                e.elenco.misura([&] {
-                    TListTabForm form(nullptr, e.db);
-                    dipingi(form);
-                    e.voci = form.ListBox1->count();
-                });
-            });
-            lati.push_back([&e] {
-                e.api.misura([&] {
-                    e.base->fetch(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
-                                                 "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL "
-                                                 "ORDER BY RDB$RELATION_NAME"));
-                });
-            });
-        }
-        for (int prova = 0; prova < kProve; ++prova)
-            bench::aTurno(prova, lati);
-        for (Elenco &e : elenchi) {
+            TIBDatabase db;
+            TIBTransaction t;
+            connetti(db, t, e.percorso);
+            bench::ApiBaseline base(e.percorso);
+            for (int prova = 0; prova < kProve; ++prova)
+                bench::aTurno(prova, {[&] {
+                                          e.elenco.misura([&] {
+                                              TListTabForm form(nullptr, db);
+                                              dipingi(form);
+                                              e.voci = form.ListBox1->count();
+                                          });
+                                      },
+                                      [&] {
+                                          e.api.misura([&] {
+                                              base.fetch(QStringLiteral(
+                                                  "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
+                                                  "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL "
+                                                  "ORDER BY RDB$RELATION_NAME"));
+                                          });
+                                      }});
             std::printf("elenco tabelle, %d tabelle (%d voci): %s; API client %s: %s\n", e.quante, e.voci,
                         qPrintable(e.elenco.testo()), qPrintable(e.api.testo()),
                         qPrintable(bench::rapporto(e.elenco, e.api)));
-            e.base.reset();
-            e.t.Commit();
-            e.db.Close();
+            t.Commit();
+            db.Close();
         }
         const double mediane[2] = {elenchi[0].elenco.mediana(), elenchi[1].elenco.mediana()};
         std::printf("elenco tabelle: da 200 a 2.000 tabelle %.2fx (%s)\n", mediane[1] / mediane[0],
