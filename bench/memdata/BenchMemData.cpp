@@ -31,6 +31,7 @@
 //       build/bench/bench_memdata 100000 10 1 --one   (one command line)
 // (and '*scanPlain*' for the plain loop); divide the total by the records.
 #include "ApiBaseline.h"
+#include "MemoriaProcesso.h"
 
 #include "memdata/MemoryData.h"
 #include "platform/core/FormatSettings.h"
@@ -445,8 +446,12 @@ int main(int argc, char **argv)
         Tempo mdAppend, plainAppend;
         // The warm-up round (not counted) gives the memory, the dataset
         // first; the counted ones take turns, each first on every other.
+        // Each starts with the free memory given back to the system, so
+        // that neither is helped by what the last round left to the
+        // allocator.
         bench::aTurno(round == 0 ? 0 : round - 1,
                       {[&] {
+                           bench::restituisciMemoriaLibera();
                            const long rssBefore = residentKiB();
                            md = newDataset(fields);
                            mdAppend = appendDataset(md, fields, in, count);
@@ -454,6 +459,7 @@ int main(int argc, char **argv)
                                rssDataset = residentKiB() - rssBefore;
                        },
                        [&] {
+                           bench::restituisciMemoriaLibera();
                            const long rssPlainBefore = residentKiB();
                            rows = new std::vector<Row>;
                            plainAppend = appendPlain(*rows, in, count);
