@@ -388,7 +388,7 @@ int main(int argc, char **argv)
             return 0;
         }
 
-        std::printf("%s; tempi in ms, min/mediana/max di %d prove, CPU mediana\n",
+        std::printf("%s; tempi in ms, min/mediana/max di %d prove a turno, CPU min/mediana/max\n",
                     qPrintable(bench::caricoMacchina()), kRuns);
         for (int rows : {100000, kBig}) {
             bench::Serie ours, plain;
