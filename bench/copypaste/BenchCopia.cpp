@@ -5,8 +5,8 @@
 // the same two SELECTs read with the Firebird layer and an XML text of the
 // same elements written directly with QXmlStreamWriter, and, as the floor,
 // the same SELECTs fetched through the client API into its buffers (no
-// text). The ways alternate, five runs each (min/median/max, CPU time
-// beside wall, the machine's load); the text's size and what each way adds
+// text). The ways take turns, each first in turn, five runs each
+// (min/median/max, CPU time beside wall, the machine's load); the text's size and what each way adds
 // to resident memory at its peak are printed. Each run starts with the free
 // memory of the runs before given back to the system, and its peak is
 // counted from the memory resident when it starts: what one way leaves to
@@ -183,22 +183,27 @@ int main(int argc, char **argv)
         serie.misura(lavoro);
         picchi.push_back(bench::memoria("VmHWM:") - inizio);
     };
-    for (int i = 0; i < prove; ++i) {
-        misura(diretta_, piccoDiretta, [&] { caratteriDiretta = diretta(db); });
-        api_.misura([&] {
-            api.fetch(QStringLiteral("SELECT * FROM ORDINI WHERE 1=1 AND ID=1"));
-            api.fetch(QStringLiteral("SELECT * FROM RIGHEORDINI WHERE 1=1 AND IDORDINE=1"));
-        });
-        misura(copia_, piccoCopia,
-               [&] { caratteriCopia = copia(db, i == 0 ? &passi : nullptr); });
-    }
+    const QString caricoIniziale = bench::caricoMacchina();
+    for (int i = 0; i < prove; ++i)
+        bench::aTurno(i, {[&] { misura(diretta_, piccoDiretta, [&] { caratteriDiretta = diretta(db); }); },
+                          [&] {
+                              api_.misura([&] {
+                                  api.fetch(QStringLiteral("SELECT * FROM ORDINI WHERE 1=1 AND ID=1"));
+                                  api.fetch(QStringLiteral("SELECT * FROM RIGHEORDINI WHERE 1=1 AND IDORDINE=1"));
+                              });
+                          },
+                          [&] {
+                              misura(copia_, piccoCopia,
+                                     [&] { caratteriCopia = copia(db, i == 0 ? &passi : nullptr); });
+                          }});
     const auto mib = [](const std::vector<double> &picchi) {
         const bench::Statistiche s = bench::statistiche(picchi);
         return QStringLiteral("%1/%2/%3 MiB").arg(s.min, 0, 'f', 1).arg(s.mediana, 0, 'f', 1).arg(s.max, 0, 'f', 1);
     };
-    std::printf("%s; copia: 1 riga principale, %d righe di dettaglio di 8 colonne, %d prove "
-                "(min/mediana/max); libreria connessa in %s\n",
-                qPrintable(bench::caricoMacchina()), righe, prove, qPrintable(bench::insiemeConnessione(db)));
+    std::printf("%s all'inizio, %s alla fine; copia: 1 riga principale, %d righe di dettaglio di 8 colonne, "
+                "%d prove a turno (min/mediana/max); libreria connessa in %s\n",
+                qPrintable(caricoIniziale), qPrintable(bench::caricoMacchina()), righe, prove,
+                qPrintable(bench::insiemeConnessione(db)));
     std::printf("  SELECT dirette + QXmlStreamWriter : %s, %lld caratteri\n",
                 qPrintable(diretta_.testo()), (long long)caratteriDiretta);
     std::printf("  CopiaRecord (documento, testo)    : %s, %lld caratteri\n", qPrintable(copia_.testo()),

@@ -6,10 +6,11 @@
 // paste does when its call starts (before the dialog shows), is measured
 // apart, and with the paste. Against the paste, the client API: the master row
 // and one prepared INSERT run for every detail row, in one transaction,
-// its values already in the program's own form (see ApiBaseline); isql-fb
-// running one script of the same INSERTs is a second line, its start-up
-// included. The ways alternate, each first in turn, five runs each
-// (min/median/max of wall and CPU time, the machine's load).
+// its values already in the program's own form and the message's layout
+// read once (see ApiBaseline); isql-fb running one script of the same
+// INSERTs is a second line, its start-up included. The ways take turns,
+// each first in turn, five runs each (min/median/max of wall and CPU time,
+// the machine's load at the start and at the end).
 //
 //   bench_incolla [rows] [runs] [incolla|api|api-win1252]   (one way alone, to profile it)
 
@@ -35,6 +36,7 @@
 #include <cstdio>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 using namespace korvaf;
@@ -147,37 +149,30 @@ void varchar(unsigned char *dove, const QByteArray &testo)
     return riuscito;
 }
 
+// The master row and the detail rows in one transaction, as the paste
+// writes them.
 [[gnu::noinline]] void inserimentiApiMisurati(bench::ApiBaseline &b, const std::vector<Riga> &valori,
                                               int righe)
 {
-    b.execute(QStringLiteral("INSERT INTO ORDINI VALUES (1, 'Rossi & C.', '2024-03-05', 1234.5)"));
-    b.insertRows(QStringLiteral("INSERT INTO RIGHEORDINI VALUES (?, ?, ?, ?, ?, ?, ?, ?)"), righe,
-                 [&](qint64 i, unsigned char *m) {
-                     const Riga &r = valori[size_t(i)];
-                     *reinterpret_cast<int *>(m + b.inputOffset(0)) = 1;
-                     *reinterpret_cast<int *>(m + b.inputOffset(1)) = r.riga;
-                     varchar(m + b.inputOffset(2), r.articolo);
-                     varchar(m + b.inputOffset(3), r.descrizione);
-                     *reinterpret_cast<qint64 *>(m + b.inputOffset(4)) = r.quantita;
-                     *reinterpret_cast<double *>(m + b.inputOffset(5)) = r.prezzo;
-                     *reinterpret_cast<int *>(m + b.inputOffset(6)) = r.consegna;
-                     *reinterpret_cast<int *>(m + b.inputOffset(7)) = r.giornoOra;
-                     *reinterpret_cast<unsigned *>(m + b.inputOffset(7) + 4) = r.ora;
-                 });
-}
-
-// "min/median/max ms, CPU min/median/max ms".
-QString tempi(const bench::Serie &Serie)
-{
-    const bench::Statistiche w = bench::statistiche(Serie.wall);
-    const bench::Statistiche c = bench::statistiche(Serie.cpu);
-    return QStringLiteral("%1/%2/%3 ms, CPU %4/%5/%6 ms")
-        .arg(w.min, 0, 'f', 1)
-        .arg(w.mediana, 0, 'f', 1)
-        .arg(w.max, 0, 'f', 1)
-        .arg(c.min, 0, 'f', 1)
-        .arg(c.mediana, 0, 'f', 1)
-        .arg(c.max, 0, 'f', 1);
+    unsigned o[8] = {};
+    b.insertRows(
+        QStringLiteral("INSERT INTO RIGHEORDINI VALUES (?, ?, ?, ?, ?, ?, ?, ?)"), righe,
+        [&](qint64 i, unsigned char *m) {
+            if (i == 0)
+                for (unsigned k = 0; k < 8; ++k)
+                    o[k] = b.inputOffset(k);
+            const Riga &r = valori[size_t(i)];
+            *reinterpret_cast<int *>(m + o[0]) = 1;
+            *reinterpret_cast<int *>(m + o[1]) = r.riga;
+            varchar(m + o[2], r.articolo);
+            varchar(m + o[3], r.descrizione);
+            *reinterpret_cast<qint64 *>(m + o[4]) = r.quantita;
+            *reinterpret_cast<double *>(m + o[5]) = r.prezzo;
+            *reinterpret_cast<int *>(m + o[6]) = r.consegna;
+            *reinterpret_cast<int *>(m + o[7]) = r.giornoOra;
+            *reinterpret_cast<unsigned *>(m + o[7] + 4) = r.ora;
+        },
+        QStringLiteral("INSERT INTO ORDINI VALUES (1, 'Rossi & C.', '2024-03-05', 1234.5)"));
 }
 
 } // namespace
@@ -251,48 +246,35 @@ int main(int argc, char **argv)
         test::runStatements(destinazione, {QStringLiteral("DELETE FROM RIGHEORDINI"),
                                            QStringLiteral("DELETE FROM ORDINI")});
     };
+    const QString caricoIniziale = bench::caricoMacchina();
     try {
-        // Alternated, so that a change in the machine's load falls on all.
-        for (int giro = 0; giro < prove; ++giro) {
-            bool riuscito = true;
-            QString ultima;
-            auto incollaGiro = [&] {
-                if (!conIncolla)
-                    return;
+        bool riuscito = true;
+        QString ultima;
+        std::vector<std::function<void()>> lati;
+        if (conIncolla)
+            lati.push_back([&] {
                 svuota();
                 CopiaDaIncollare letta;
                 lettura.misura([&] { letta = letturaMisurata(testoCopia); });
                 paste.misura([&] { riuscito = incollaMisurata(destinazione, letta, incolla, ultima); });
                 letturaEPaste.wall.push_back(lettura.wall.back() + paste.wall.back());
                 letturaEPaste.cpu.push_back(lettura.cpu.back() + paste.cpu.back());
-            };
-            // The API connected in UTF8, then in the archive's own set.
-            auto apiGiro = [&] {
-                for (bench::Serie *serie : {&api, &apiWin1252}) {
-                    if (!conApi)
-                        break;
-                    if (sola == "api-win1252" && serie == &api)
-                        continue;
-                    svuota();
-                    bench::ApiBaseline b(pathDestinazione,
-                                         serie == &api ? QStringLiteral("UTF8") : QStringLiteral("WIN1252"));
-                    serie->misura([&] { inserimentiApiMisurati(b, valori, righe); });
-                }
-            };
-            // Each side first in turn.
-            if (giro % 2 == 0) {
-                incollaGiro();
-                apiGiro();
-            } else {
-                apiGiro();
-                incollaGiro();
-            }
-            if (!riuscito) {
-                std::printf("paste failed: %s\n", qPrintable(ultima));
-                return 1;
-            }
-
-            for (int k = 0; k < 1 && isqlOk; ++k) {
+            });
+        // The API connected in UTF8 and in the archive's own set.
+        for (bench::Serie *serie : {&api, &apiWin1252}) {
+            if (!conApi || (sola == "api-win1252" && serie == &api))
+                continue;
+            lati.push_back([&, serie] {
+                svuota();
+                bench::ApiBaseline b(pathDestinazione,
+                                     serie == &api ? QStringLiteral("UTF8") : QStringLiteral("WIN1252"));
+                serie->misura([&] { inserimentiApiMisurati(b, valori, righe); });
+            });
+        }
+        if (isqlOk)
+            lati.push_back([&] {
+                if (!isqlOk)
+                    return;
                 test::runOn(perIsql, {QStringLiteral("DELETE FROM RIGHEORDINI"),
                                       QStringLiteral("DELETE FROM ORDINI")});
                 QProcess p;
@@ -307,23 +289,30 @@ int main(int argc, char **argv)
                 if (p.exitCode() != 0) {
                     std::printf("isql-fb failed: %s\n", p.readAllStandardError().constData());
                     isqlOk = false;
-                    break;
+                    return;
                 }
                 perIsqlFb.wall.push_back(double(timer.elapsed()));
+            });
+        for (int giro = 0; giro < prove; ++giro) {
+            bench::aTurno(giro, lati);
+            if (!riuscito) {
+                std::printf("paste failed: %s\n", qPrintable(ultima));
+                return 1;
             }
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "errore: %s\n", e.what());
         return 1;
     }
-    std::printf("%s; incolla: 1 riga principale, %d righe di dettaglio di 8 colonne, una transazione, "
-                "%d prove (min/mediana/max); libreria connessa in %s\n",
-                qPrintable(bench::caricoMacchina()), righe, prove, qPrintable(bench::insiemeConnessione(destinazione)));
-    std::printf("  lettura del testo (avvio)      : %s\n", qPrintable(tempi(lettura)));
-    std::printf("  IncollaRecordDati (OK)         : %s\n", qPrintable(tempi(paste)));
-    std::printf("  lettura + IncollaRecordDati    : %s\n", qPrintable(tempi(letturaEPaste)));
-    std::printf("  API, INSERT preparata (UTF8)   : %s\n", qPrintable(tempi(api)));
-    std::printf("  API, INSERT preparata (WIN1252): %s\n", qPrintable(tempi(apiWin1252)));
+    std::printf("%s all'inizio, %s alla fine; incolla: 1 riga principale, %d righe di dettaglio di 8 colonne, "
+                "una transazione, %d prove a turno (min/mediana/max); libreria connessa in %s\n",
+                qPrintable(caricoIniziale), qPrintable(bench::caricoMacchina()), righe, prove,
+                qPrintable(bench::insiemeConnessione(destinazione)));
+    std::printf("  lettura del testo (avvio)      : %s\n", qPrintable(lettura.testo()));
+    std::printf("  IncollaRecordDati (OK)         : %s\n", qPrintable(paste.testo()));
+    std::printf("  lettura + IncollaRecordDati    : %s\n", qPrintable(letturaEPaste.testo()));
+    std::printf("  API, INSERT preparata (UTF8)   : %s\n", qPrintable(api.testo()));
+    std::printf("  API, INSERT preparata (WIN1252): %s\n", qPrintable(apiWin1252.testo()));
     if (isqlOk) {
         const bench::Statistiche s = bench::statistiche(perIsqlFb.wall);
         std::printf("  isql-fb, stesso script (avvio) : %.1f/%.1f/%.1f ms\n", s.min, s.mediana, s.max);

@@ -13,8 +13,10 @@
 //   of 100,000 rows and XLS of 65,535 through the LibreOffice export
 //   against soffice alone converting the same CSV with the same command
 //   line, with the CPU of this process and of soffice apart.
-// Each figure is the min/median/max of several runs with the median CPU
-// time; the header gives the machine's load.
+// Both sides start from the statement opened. The two sides of each
+// figure take turns, each first on every other run; each figure is the
+// min/median/max of several runs, CPU beside wall; the load at the start
+// and at the end. The table copies make their tables on both sides.
 //
 // bench_esportaquery [folder [fogli|solofogli]] (an empty folder: the default one)
 
@@ -67,7 +69,7 @@ namespace {
 
 constexpr int kBig = 1000000;
 constexpr int kInMemory = 100000;
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 constexpr int kRunsFogli = 5;
 
 double peakMb()
@@ -127,16 +129,21 @@ void openAnswer(RispostaQuery &answer, TIBDatabase &db, TIBTransaction &tr, cons
     query.Open();
 }
 
-// The same bytes as the text writer, straight from a one-way query.
-qint64 plainCsv(TIBDatabase &db, TIBTransaction &tr, const QString &sql, const QString &file)
+// A one-way query of the statement, opened (as the answer is before its
+// export starts).
+void openPlain(TIBQuery &query, TIBDatabase &db, TIBTransaction &tr, const QString &sql)
 {
-    TIBQuery query;
     query.SetDatabase(&db);
     query.SetTransaction(&tr);
     query.SetUniDirectional(true);
     query.SetBufferChunks(1000);
     query.SetSQL({sql});
     query.Open();
+}
+
+// The same bytes as the text writer, straight from the one-way query.
+qint64 plainCsv(TIBQuery &query, const QString &file)
+{
     QFile out(file);
     out.open(QIODevice::WriteOnly);
     const QList<TField *> fields = query.FieldList();
@@ -324,13 +331,7 @@ void misuraFogli(TIBDatabase &db, TIBTransaction &tr, RispostaQuery &answer, QTe
                 if (QFileInfo(converter.FileConvertito()).size() <= 0)
                     throw std::runtime_error("soffice da solo non ha scritto il file");
             };
-            if (run % 2 == 0) {
-                nostro();
-                solo();
-            } else {
-                solo();
-                nostro();
-            }
+            bench::aTurno(run, {nostro, solo});
         }
         const QByteArray name = QStringLiteral("%1 di %2 righe").arg(format ? QStringLiteral("XLSX") : QStringLiteral("XLS")).arg(rows).toUtf8();
         std::printf("%s\n   esportazione: %s\n   soffice da solo sullo stesso CSV: %s\n"
@@ -342,7 +343,7 @@ void misuraFogli(TIBDatabase &db, TIBTransaction &tr, RispostaQuery &answer, QTe
         std::fflush(stdout);
     }
     answer.Chiudi();
-    std::printf("memoria di picco alla fine %.1f MB\n", peakMb());
+    std::printf("memoria di picco alla fine %.1f MB; %s alla fine\n", peakMb(), qPrintable(bench::caricoMacchina()));
 }
 
 } // namespace
@@ -387,7 +388,7 @@ int main(int argc, char **argv)
             return 0;
         }
 
-        std::printf("%s; tempi in ms, min/mediana/max di %d prove, CPU mediana\n",
+        std::printf("%s; tempi in ms, min/mediana/max di %d prove a turno, CPU min/mediana/max\n",
                     qPrintable(bench::caricoMacchina()), kRuns);
         for (int rows : {100000, kBig}) {
             bench::Serie ours, plain;
@@ -395,19 +396,25 @@ int main(int argc, char **argv)
             options.NomeFile = work.filePath(QStringLiteral("nostro.csv"));
             qint64 bytes = 0;
             double peak = 0;
-            for (int run = 0; run < kRuns; ++run) {
-                openAnswer(answer, db, tr, selectOf(rows));
-                ours.misura([&] {
-                    LettoreRisposta reader(answer);
-                    const qint64 total = reader.Totale();
-                    ScriviFileTesto(reader, codes, options, total, [](qint64, qint64) {});
-                });
-                if (run == 0)
-                    peak = peakMb();
-                plain.misura([&] {
-                    bytes = plainCsv(db, tr, selectOf(rows), work.filePath(QStringLiteral("piano.csv")));
-                });
-            }
+            // The peak after the first export: the first run starts with it.
+            for (int run = 0; run < kRuns; ++run)
+                bench::aTurno(run, {[&] {
+                                        openAnswer(answer, db, tr, selectOf(rows));
+                                        ours.misura([&] {
+                                            LettoreRisposta reader(answer);
+                                            const qint64 total = reader.Totale();
+                                            ScriviFileTesto(reader, codes, options, total, [](qint64, qint64) {});
+                                        });
+                                        if (run == 0)
+                                            peak = peakMb();
+                                    },
+                                    [&] {
+                                        TIBQuery query;
+                                        openPlain(query, db, tr, selectOf(rows));
+                                        plain.misura([&] {
+                                            bytes = plainCsv(query, work.filePath(QStringLiteral("piano.csv")));
+                                        });
+                                    }});
             const QByteArray name = QStringLiteral("CSV di %1 righe").arg(rows).toUtf8();
             print(name.constData(), ours, plain, "<= 1,5");
             std::printf("   stessi byte: %s (%lld); memoria di picco dopo l'esportazione %.1f MB\n",
@@ -415,7 +422,7 @@ int main(int argc, char **argv)
         }
 
         bench::Serie paradox, plainParadox;
-        for (int run = 0; run < kRuns; ++run) {
+        const auto ourParadox = [&] {
             QDir(work.filePath(QStringLiteral("px"))).removeRecursively();
             openAnswer(answer, db, tr, selectOf(kBig));
             paradox.misura([&] {
@@ -423,16 +430,15 @@ int main(int argc, char **argv)
                 CreaCopiaTabellaExport(reader, QStringLiteral("Paradox"), QStringLiteral("COPIA"),
                                        work.filePath(QStringLiteral("px")));
             });
+        };
+        const auto plainAppends = [&] {
+            QDir(work.filePath(QStringLiteral("pxpiana"))).removeRecursively();
+            QDir().mkpath(work.filePath(QStringLiteral("pxpiana")));
+            TIBQuery query;
+            openPlain(query, db, tr, selectOf(kBig));
             plainParadox.misura([&] {
-                TIBQuery query;
-                query.SetDatabase(&db);
-                query.SetTransaction(&tr);
-                query.SetUniDirectional(true);
-                query.SetBufferChunks(1000);
-                query.SetSQL({selectOf(kBig)});
-                query.Open();
                 TTable table;
-                table.SetDatabaseName(work.filePath(QStringLiteral("px")));
+                table.SetDatabaseName(work.filePath(QStringLiteral("pxpiana")));
                 table.SetTableName(QStringLiteral("PIANA"));
                 table.SetTableType(TTableType::Paradox);
                 table.AddFieldDef(QStringLiteral("ID"), TLocalFieldType::Integer);
@@ -451,26 +457,36 @@ int main(int argc, char **argv)
                 }
                 table.Close();
             });
-        }
+        };
+        for (int run = 0; run < kRuns; ++run)
+            bench::aTurno(run, {ourParadox, plainAppends});
         print("Paradox di 1000000 righe", paradox, plainParadox, "<= 1,5");
 
         // The copy of a Firebird answer: one INSERT ... SELECT on the server.
+        // The export makes its table: so does the API, in the same run.
+        const QString createApi = QStringLiteral("CREATE TABLE TMPAPI (ID INTEGER, CLIENTE INTEGER, DATA DATE, "
+                                                 "IMPORTO NUMERIC(18,2), DESCR VARCHAR(60))");
         bench::Serie copy, reference;
-        for (int run = 0; run < kRuns; ++run) {
-            answer.Chiudi();
-            if (tr.InTransaction())
-                tr.Commit();
-            tr.StartTransaction();
-            dropTables(db, {QStringLiteral("TMPBENCH"), QStringLiteral("TMPAPI")});
-            openAnswer(answer, db, tr, selectOf(kBig));
-            copy.misura([&] { CreaCopiaTabellaExportFDB(answer, QStringLiteral("TMPBENCH")); });
-            answer.Chiudi();
-            tr.Commit();
-            bench::ApiBaseline api(path);
-            api.execute(QStringLiteral("CREATE TABLE TMPAPI (ID INTEGER, CLIENTE INTEGER, DATA DATE, "
-                                       "IMPORTO NUMERIC(18,2), DESCR VARCHAR(60))"));
-            reference.misura([&] { api.execute(QStringLiteral("INSERT INTO TMPAPI ") + selectOf(kBig)); });
-        }
+        for (int run = 0; run < kRuns; ++run)
+            bench::aTurno(run, {[&] {
+                                    answer.Chiudi();
+                                    if (tr.InTransaction())
+                                        tr.Commit();
+                                    tr.StartTransaction();
+                                    dropTables(db, {QStringLiteral("TMPBENCH")});
+                                    openAnswer(answer, db, tr, selectOf(kBig));
+                                    copy.misura([&] { CreaCopiaTabellaExportFDB(answer, QStringLiteral("TMPBENCH")); });
+                                    answer.Chiudi();
+                                    tr.Commit();
+                                },
+                                [&] {
+                                    dropTables(db, {QStringLiteral("TMPAPI")});
+                                    bench::ApiBaseline api(path);
+                                    reference.misura([&] {
+                                        api.execute(createApi);
+                                        api.execute(QStringLiteral("INSERT INTO TMPAPI ") + selectOf(kBig));
+                                    });
+                                }});
         print("Copia in tabella di 1000000 righe (INSERT ... SELECT per l'API client)", copy, reference, "<= 1,2");
 
         // The copy of an answer held in memory: a prepared INSERT a row.
@@ -498,14 +514,16 @@ int main(int argc, char **argv)
             memory.UsaTabella(std::move(table), work.filePath(QStringLiteral("RISPTMP.DB")));
             memory.Query().SetDatabase(&db);
             bench::Serie copyMemory, prepared;
-            for (int run = 0; run < kRuns; ++run) {
-                dropTables(db, {QStringLiteral("TMPBENCH"), QStringLiteral("TMPAPI")});
+            const auto ourCopy = [&] {
+                dropTables(db, {QStringLiteral("TMPBENCH")});
                 copyMemory.misura([&] { CreaCopiaTabellaExportFDB(memory, QStringLiteral("TMPBENCH")); });
+            };
+            const auto apiCopy = [&] {
+                dropTables(db, {QStringLiteral("TMPAPI")});
                 bench::ApiBaseline api(path);
-                api.execute(QStringLiteral("CREATE TABLE TMPAPI (ID INTEGER, CLIENTE INTEGER, DATA DATE, "
-                                           "IMPORTO NUMERIC(18,2), DESCR VARCHAR(60))"));
                 std::vector<unsigned> offsets;
                 prepared.misura([&] {
+                    api.execute(createApi);
                     api.insertRows(QStringLiteral("INSERT INTO TMPAPI (ID, CLIENTE, DATA, IMPORTO, DESCR) "
                                                   "VALUES (?, ?, ?, ?, ?)"),
                                    qint64(movements.size()), [&](qint64 row, unsigned char *message) {
@@ -522,7 +540,9 @@ int main(int argc, char **argv)
                                        std::memcpy(message + offsets[4] + 2, m.descr.constData(), size_t(length));
                                    });
                 });
-            }
+            };
+            for (int run = 0; run < kRuns; ++run)
+                bench::aTurno(run, {ourCopy, apiCopy});
             const QByteArray name =
                 QStringLiteral("Copia in tabella di %1 righe in memoria (INSERT preparata per l'API client)")
                     .arg(kInMemory)
@@ -531,6 +551,7 @@ int main(int argc, char **argv)
         }
         dropTables(db, {QStringLiteral("TMPBENCH"), QStringLiteral("TMPAPI")});
 
+        std::printf("%s alla fine\n", qPrintable(bench::caricoMacchina()));
         if (sheets)
             misuraFogli(db, tr, answer, work);
         if (tr.InTransaction())

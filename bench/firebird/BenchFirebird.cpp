@@ -3,7 +3,10 @@
 // For tables of 1,000 and 1,000,000 rows of (integer, varchar(40), double,
 // date) it prints the time to the first 100 rows of SELECT *, the time to
 // fetch every row, and the time isql-fb takes to fetch the same rows to
-// /dev/null in the same run.
+// /dev/null in the same run (its start-up included, and printed apart).
+// The ways take turns, each first in turn, five rounds after one that
+// warms the page cache; min/median/max, CPU beside wall (isql-fb's own
+// CPU for it), the load at the start and at the end.
 //
 //   bench_firebird [rows...]     (default: 1000 1000000)
 //
@@ -20,12 +23,16 @@
 #include "support/ScratchDatabase.h"
 #include "support/SqlStatements.h"
 
+#include "ApiBaseline.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -127,21 +134,6 @@ std::vector<Reader> readers()
             {"FetchAll", fetchAllWithTIBQuery}};
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-template <typename F>
-double timeMs(F &&f)
-{
-    QElapsedTimer timer;
-    timer.start();
-    f();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 void createTable(TIBDatabase &db, const QString &table, qint64 rows)
 {
     test::runStatements(
@@ -157,9 +149,17 @@ void createTable(TIBDatabase &db, const QString &table, qint64 rows)
                  .arg(rows)});
 }
 
-// isql-fb's time to print every row to /dev/null (the process as a whole),
-// or a negative value when it cannot run.
-double isqlMs(const QString &isql, const QString &database, const QString &script)
+double childrenCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// isql-fb printing every row to /dev/null (the process as a whole): the
+// wall time and isql-fb's own CPU time; false when it cannot run.
+bool isqlRun(const QString &isql, const QString &database, const QString &script, bench::Serie &serie)
 {
     QProcess process;
     process.setProgram(isql);
@@ -167,12 +167,14 @@ double isqlMs(const QString &isql, const QString &database, const QString &scrip
                           script, database});
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    const double cpu = childrenCpuMs();
     QElapsedTimer timer;
     timer.start();
     process.start();
     if (!process.waitForFinished(-1) || process.exitCode() != 0)
-        return -1;
-    return double(timer.nsecsElapsed()) / 1e6;
+        return false;
+    serie.aggiungi({double(timer.nsecsElapsed()) / 1e6, childrenCpuMs() - cpu});
+    return true;
 }
 
 } // namespace
@@ -189,14 +191,16 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString path = dir.filePath("bench.fdb");
     const QString isql = QStandardPaths::findExecutable("isql-fb");
+    constexpr int kRounds = 5;
 
     struct Result
     {
         qint64 rows;
-        std::vector<double> firstMs, allMs;
-        double isqlMs, isqlStartMs;
+        std::vector<bench::Serie> first, all;
+        bench::Serie isql, isqlStart;
     };
     std::vector<Result> results;
+    const QString loadAtStart = bench::caricoMacchina();
 
     try {
         TIBDatabase db;
@@ -208,31 +212,29 @@ int main(int argc, char **argv)
         }
         db.Close();
 
+        const std::vector<Reader> all = readers();
         for (qint64 rows : sizes) {
             const QString table = QStringLiteral("T%1").arg(rows);
-            Result result{rows, {}, {}, -1, -1};
+            Result result{rows, std::vector<bench::Serie>(all.size()), std::vector<bench::Serie>(all.size()), {}, {}};
             db.Open();
-            for (const Reader &reader : readers()) {
-                std::vector<double> first, all;
+            for (const Reader &reader : all)
                 reader.read(db, table, -1); // warms the page cache
-                for (int i = 0; i < 11; ++i)
-                    first.push_back(timeMs([&] { reader.read(db, table, 100); }));
-                for (int i = 0; i < 3; ++i) {
+            std::vector<std::function<void()>> sides;
+            for (size_t k = 0; k < all.size(); ++k)
+                sides.push_back([&, k] {
+                    const Reader &reader = all[k];
+                    for (int i = 0; i < 3; ++i)
+                        result.first[k].misura([&] { reader.read(db, table, 100); });
                     qint64 got = 0;
-                    all.push_back(timeMs([&] { got = reader.read(db, table, -1); }));
+                    result.all[k].misura([&] { got = reader.read(db, table, -1); });
                     if (got != rows)
                         std::fprintf(stderr, "%s: %lld righe invece di %lld\n", reader.name,
                                      static_cast<long long>(got), static_cast<long long>(rows));
-                }
-                result.firstMs.push_back(median(first));
-                result.allMs.push_back(median(all));
-            }
-            // The embedded engine opens a database for one process at a time.
-            db.Close();
-
-            if (!isql.isEmpty()) {
-                const QString select = dir.filePath(table + ".sql");
-                const QString empty = dir.filePath("vuoto.sql");
+                });
+            bool isqlOk = !isql.isEmpty();
+            const QString select = dir.filePath(table + ".sql");
+            const QString empty = dir.filePath("vuoto.sql");
+            if (isqlOk) {
                 QFile f(select);
                 f.open(QIODevice::WriteOnly);
                 f.write(QStringLiteral("SELECT * FROM %1;\n").arg(table).toUtf8());
@@ -241,35 +243,45 @@ int main(int argc, char **argv)
                 g.open(QIODevice::WriteOnly);
                 g.write("SELECT 1 FROM RDB$DATABASE;\n");
                 g.close();
-                std::vector<double> runs, starts;
-                for (int i = 0; i < 3; ++i) {
-                    runs.push_back(isqlMs(isql, path, select));
-                    starts.push_back(isqlMs(isql, path, empty));
-                }
-                result.isqlMs = median(runs);
-                result.isqlStartMs = median(starts);
+                sides.push_back([&] {
+                    if (!isqlOk)
+                        return;
+                    // The embedded engine opens a database for one process
+                    // at a time; closing it drops the engine's page cache,
+                    // which a read not counted fills again for the reader
+                    // that comes next.
+                    db.Close();
+                    isqlOk = isqlRun(isql, path, select, result.isql) && isqlRun(isql, path, empty, result.isqlStart);
+                    db.Open();
+                    all.front().read(db, table, -1);
+                });
             }
-            results.push_back(result);
+            for (int round = 0; round < kRounds; ++round)
+                bench::aTurno(round, sides);
+            db.Close();
+            results.push_back(std::move(result));
         }
     } catch (const EIBError &e) {
         std::fprintf(stderr, "Errore: %s\n", e.what());
         return 1;
     }
 
-    std::printf("\n%-10s %-8s %14s %14s %14s %16s %10s\n", "righe", "lettore", "prime 100 ms",
-                "tutte ms", "isql-fb ms", "(avvio isql ms)", "vs isql");
     const auto names = readers();
+    std::printf("\n%s all'inizio, %s alla fine; %d giri, i lettori e isql-fb a turno, ognuno per primo a sua "
+                "volta (min/mediana/max, CPU)\n",
+                qPrintable(loadAtStart), qPrintable(bench::caricoMacchina()), kRounds);
     for (const Result &r : results) {
-        for (size_t k = 0; k < names.size(); ++k) {
-            const double ratio = r.isqlMs > 0 ? r.allMs[k] / r.isqlMs : 0;
-            std::printf("%-10lld %-8s %14.2f %14.1f %14.1f %16.1f %9.3fx\n",
-                        static_cast<long long>(r.rows), names[k].name, r.firstMs[k], r.allMs[k],
-                        r.isqlMs, r.isqlStartMs, ratio);
-        }
+        std::printf("\n%lld righe:\n", static_cast<long long>(r.rows));
+        for (size_t k = 0; k < names.size(); ++k)
+            std::printf("  %-8s prime 100 %s\n  %-8s tutte    %s\n", names[k].name, qPrintable(r.first[k].testo()),
+                        "", qPrintable(r.all[k].testo()));
+        if (!r.isql.wall.empty())
+            std::printf("  isql-fb  tutte    %s (avvio: %s)\n", qPrintable(r.isql.testo()),
+                        qPrintable(r.isqlStart.testo()));
     }
     if (results.size() >= 2) {
         for (size_t k = 0; k < names.size(); ++k) {
-            const double growth = results.back().firstMs[k] / results.front().firstMs[k];
+            const double growth = results.back().first[k].mediana() / results.front().first[k].mediana();
             std::printf("\n%s: prime 100 righe, %lld righe contro %lld: %.2fx (obiettivo <= 2x)\n",
                         names[k].name, static_cast<long long>(results.back().rows),
                         static_cast<long long>(results.front().rows), growth);
@@ -277,9 +289,10 @@ int main(int argc, char **argv)
     }
     for (const Result &r : results) {
         for (size_t k = 0; k < names.size(); ++k) {
-            if (r.isqlMs > 0)
-                std::printf("%s: tutte le %lld righe in %.3fx il tempo di isql-fb (obiettivo <= 1.5x)\n",
-                            names[k].name, static_cast<long long>(r.rows), r.allMs[k] / r.isqlMs);
+            if (!r.isql.wall.empty())
+                std::printf("%s: tutte le %lld righe in %s il tempo di isql-fb (obiettivo <= 1.5x)\n",
+                            names[k].name, static_cast<long long>(r.rows),
+                            qPrintable(bench::rapporto(r.all[k], r.isql)));
         }
     }
     return 0;

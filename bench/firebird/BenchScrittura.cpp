@@ -4,11 +4,13 @@
 // varchar(40), numeric(15,2), date) gets N rows (default 1,000,000) in one
 // transaction: through TIBSQL, a prepared INSERT with its parameters set
 // row by row, and through the client API, the same INSERT prepared once and
-// run with a message buffer. Both attach with the page cache the library's
-// bulk writes ask for (TIBDatabase::PagineCacheScrittureMassive). Each way
-// runs R times (default 5); the figures are min/median/max of wall and CPU
-// time, the bytes the process wrote to disk (/proc/self/io) and the
-// database's final size.
+// run with a message buffer whose layout is read once. Both attach with the
+// page cache the library's bulk writes ask for
+// (TIBDatabase::PagineCacheScrittureMassive). Each way runs R times
+// (default 5), the two in turn, each first on every other run; the figures
+// are min/median/max of wall and CPU time, the bytes the process wrote to
+// disk (/proc/self/io), the database's final size and the load at the
+// start and at the end.
 //
 //   bench_scrittura [rows [runs]]
 
@@ -107,15 +109,19 @@ Run throughApi(const QString &path, qint64 rows)
     {
         bench::ApiBaseline api(path, QStringLiteral("UTF8"), TIBDatabase::PagineCacheScrittureMassive);
         t = bench::misura([&] {
+            unsigned o[4] = {};
             api.insertRows(kInsert, rows, [&](qint64 row, unsigned char *buffer) {
+                if (row == 0)
+                    for (unsigned k = 0; k < 4; ++k)
+                        o[k] = api.inputOffset(k);
                 const qint64 i = row + 1;
-                *reinterpret_cast<int *>(buffer + api.inputOffset(0)) = int(i);
+                *reinterpret_cast<int *>(buffer + o[0]) = int(i);
                 const QByteArray name = QStringLiteral("Riga %1").arg(i).toUtf8();
-                *reinterpret_cast<unsigned short *>(buffer + api.inputOffset(1)) = name.size();
-                std::memcpy(buffer + api.inputOffset(1) + 2, name.constData(), name.size());
-                *reinterpret_cast<qint64 *>(buffer + api.inputOffset(2)) = i % 100000;
+                *reinterpret_cast<unsigned short *>(buffer + o[1]) = name.size();
+                std::memcpy(buffer + o[1] + 2, name.constData(), name.size());
+                *reinterpret_cast<qint64 *>(buffer + o[2]) = i % 100000;
                 // Days since 17 November 1858, as the client's dates count them.
-                *reinterpret_cast<int *>(buffer + api.inputOffset(3)) =
+                *reinterpret_cast<int *>(buffer + o[3]) =
                     int(QDate(1858, 11, 17).daysTo(QDate(2023, 1, 1).addDays(i % 730)));
             });
         });
@@ -149,22 +155,27 @@ int main(int argc, char **argv)
     const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
     QTemporaryDir dir;
     std::vector<Run> library, api;
+    const QString loadAtStart = bench::caricoMacchina();
     try {
-        // Alternated, so that a change in the machine's load falls on both.
-        for (int i = 0; i < runs; ++i) {
-            const QString a = newDatabase(dir, 2 * i);
-            library.push_back(throughLibrary(a, rows));
-            QFile::remove(a);
-            const QString b = newDatabase(dir, 2 * i + 1);
-            api.push_back(throughApi(b, rows));
-            QFile::remove(b);
-        }
+        // In turn, each first on every other run, so that a change in the
+        // machine's load falls on both.
+        for (int i = 0; i < runs; ++i)
+            bench::aTurno(i, {[&] {
+                                  const QString a = newDatabase(dir, 2 * i);
+                                  library.push_back(throughLibrary(a, rows));
+                                  QFile::remove(a);
+                              },
+                              [&] {
+                                  const QString b = newDatabase(dir, 2 * i + 1);
+                                  api.push_back(throughApi(b, rows));
+                                  QFile::remove(b);
+                              }});
     } catch (const std::exception &e) {
         std::fprintf(stderr, "errore: %s\n", e.what());
         return 1;
     }
-    std::printf("%s; %lld righe in una transazione, %d prove (min/mediana/max)\n",
-                qPrintable(bench::caricoMacchina()), static_cast<long long>(rows), runs);
+    std::printf("%s all'inizio, %s alla fine; %lld righe in una transazione, %d prove a turno (min/mediana/max)\n",
+                qPrintable(loadAtStart), qPrintable(bench::caricoMacchina()), static_cast<long long>(rows), runs);
     try {
         const QString path = newDatabase(dir, 2 * runs);
         const QString pages = QStringLiteral("SELECT MON$PAGE_BUFFERS FROM MON$DATABASE");
@@ -183,7 +194,13 @@ int main(int argc, char **argv)
         lw.push_back(r.wallMs);
     for (const Run &r : api)
         aw.push_back(r.wallMs);
-    std::printf("libreria/API (mediane): %.2fx (obiettivo <= 1.5x)\n",
-                bench::statistiche(lw).mediana / bench::statistiche(aw).mediana);
+    std::vector<double> lc, ac;
+    for (const Run &r : library)
+        lc.push_back(r.cpuMs);
+    for (const Run &r : api)
+        ac.push_back(r.cpuMs);
+    std::printf("libreria/API (mediane): %.2fx, CPU %.2fx (obiettivo <= 1.5x)\n",
+                bench::statistiche(lw).mediana / bench::statistiche(aw).mediana,
+                bench::statistiche(lc).mediana / bench::statistiche(ac).mediana);
     return 0;
 }

@@ -3,7 +3,8 @@
 // the grid's first screen painted, the time of Ctrl+End in the grid
 // against the dataset's own FetchAll on a fresh query (min/median/max of
 // five samples, wall and CPU, after a warm-up round; each round starts
-// with the next size), the load, and the memory the grid adds beside the
+// with the next size, and the grid and the dataset take turns, each first
+// on every other round), the load, and the memory the grid adds beside the
 // dataset's rows.
 //
 //   bench_grid [rows...]     (default: 1000 1000000)
@@ -89,12 +90,13 @@ struct Misure
     qint64 memoriaDataset = 0;
 };
 
-// One sample of a size: the grid, then the dataset alone.
-void misura(TIBDatabase &db, Misure &m)
+// One sample of a size: the grid and the dataset alone, in turn (the
+// grid first on even samples).
+void misura(TIBDatabase &db, Misure &m, int campione)
 {
     const int righe = m.righe;
     // First screen: open (with the primary-key ORDER BY) and paint.
-    {
+    const auto griglia = [&] {
         const qint64 prima = residente();
         Finestra f(db, righe);
         m.primaSchermata.misura([&] {
@@ -111,9 +113,9 @@ void misura(TIBDatabase &db, Misure &m)
             std::printf("  Ctrl+End did not reach the last row\n");
         m.memoriaGriglia = residente() - prima;
         f.query.Close();
-    }
+    };
     // The dataset alone: open and FetchAll.
-    {
+    const auto dataset = [&] {
         const qint64 prima = residente();
         TIBTransaction transazione;
         transazione.SetDefaultDatabase(&db);
@@ -129,7 +131,8 @@ void misura(TIBDatabase &db, Misure &m)
         });
         m.memoriaDataset = residente() - prima;
         query.Close();
-    }
+    };
+    bench::aTurno(campione, {griglia, dataset});
 }
 
 void stampa(const Misure &m)
@@ -180,14 +183,16 @@ int main(int argc, char **argv)
     {
         std::vector<Misure> riscaldamento = misure;
         for (Misure &m : riscaldamento)
-            misura(db, m);
+            misura(db, m, 0);
     }
+    const QString caricoIniziale = bench::caricoMacchina();
     const size_t n = misure.size();
     for (int campione = 0; campione < kCampioni; ++campione)
         for (size_t i = 0; i < n; ++i)
-            misura(db, misure[(size_t(campione) + i) % n]);
-    std::printf("%s; min/median/max of %d samples, each size first in turn\n",
-                qPrintable(bench::caricoMacchina()), kCampioni);
+            misura(db, misure[(size_t(campione) + i) % n], campione);
+    std::printf("%s at the start, %s at the end; min/median/max of %d samples, each size first in turn, "
+                "the grid and the dataset alone in turn\n",
+                qPrintable(caricoIniziale), qPrintable(bench::caricoMacchina()), kCampioni);
     for (const Misure &m : misure)
         stampa(m);
     MisuraOrdinamentoTitoli(db, *std::max_element(dimensioni.begin(), dimensioni.end()));

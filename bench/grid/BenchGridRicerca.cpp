@@ -11,8 +11,9 @@
 //   typed text to the grid's first screen painted, against the same filter
 //   set directly on the dataset and its first screen of rows read.
 //
-// The Firebird figures: min/median/max of five runs after one that warms
-// up, wall and CPU time; the in-memory ones: the best of five.
+// The ways take turns, each first in turn; min/median/max of five runs
+// (the Firebird ones after one that warms up), wall and CPU time, the load
+// at the start and at the end.
 //
 //   bench_grid_ricerca [rows [firebird|memoria]]     (default: 1000000, both)
 
@@ -37,7 +38,6 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -61,11 +61,6 @@ int leggiSchermata(TDataSet &ds)
             ds.Fields()[i]->AsString();
     }
     return lette;
-}
-
-double millisecondi(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
 }
 
 // What the same search and first screen cost without the grid: the SQL
@@ -145,10 +140,13 @@ void firebird(int righe)
     bench::Serie grigliaRicerca, grigliaTotale, apiRicerca, apiTotale, apiPrimoBlocco, diretta;
     QStringList sqlRicerca;
     int righeGriglia = 0;
-    // One run more than counted: the first warms the engine's cache.
+    const QString caricoIniziale = bench::caricoMacchina();
+    // One run more than counted: the first warms the engine's cache and
+    // gives the search's SQL (the grid first). The grid, the API and the
+    // query alone then take turns, each first in turn.
     for (int giro = 0; giro <= kGiri; ++giro) {
         const bool conta = giro > 0;
-        {
+        const auto conGriglia = [&] {
             TIBTransaction transazione;
             transazione.SetDefaultDatabase(&db);
             TIBQuery query;
@@ -197,26 +195,28 @@ void firebird(int righe)
             griglia.RicercaSuCampoCorrente();
             if (!servizio.messages().isEmpty())
                 std::printf("  message: %s\n", qPrintable(servizio.messages().join(" / ")));
-        }
-        const QString sql = sqlRicerca.join(QLatin1Char('\n'));
-        std::vector<std::vector<QString>> schermata;
-        const bench::Tempi ricerca = bench::misura([&] { schermata = api.fetchText(sql, righeSchermata); });
-        const bench::Tempi pittura = bench::misura([&] {
-            semplice.mostra(schermata);
-            semplice.vista.grab();
-        });
-        // The same rows as the grid's first fetch: the grid reads more
-        // than a screen, so that the view needs no second fetch at once.
-        const bench::Tempi blocco = bench::misura([&] { api.fetchText(sql, righeGriglia); });
-        if (conta) {
-            apiPrimoBlocco.wall.push_back(blocco.wallMs);
-            apiPrimoBlocco.cpu.push_back(blocco.cpuMs);
-            apiRicerca.wall.push_back(ricerca.wallMs);
-            apiRicerca.cpu.push_back(ricerca.cpuMs);
-            apiTotale.wall.push_back(ricerca.wallMs + pittura.wallMs);
-            apiTotale.cpu.push_back(ricerca.cpuMs + pittura.cpuMs);
-        }
-        {
+        };
+        const auto perApi = [&] {
+            const QString sql = sqlRicerca.join(QLatin1Char('\n'));
+            std::vector<std::vector<QString>> schermata;
+            const bench::Tempi ricerca = bench::misura([&] { schermata = api.fetchText(sql, righeSchermata); });
+            const bench::Tempi pittura = bench::misura([&] {
+                semplice.mostra(schermata);
+                semplice.vista.grab();
+            });
+            // The same rows as the grid's first fetch: the grid reads more
+            // than a screen, so that the view needs no second fetch at once.
+            const bench::Tempi blocco = bench::misura([&] { api.fetchText(sql, righeGriglia); });
+            if (conta) {
+                apiPrimoBlocco.wall.push_back(blocco.wallMs);
+                apiPrimoBlocco.cpu.push_back(blocco.cpuMs);
+                apiRicerca.wall.push_back(ricerca.wallMs);
+                apiRicerca.cpu.push_back(ricerca.cpuMs);
+                apiTotale.wall.push_back(ricerca.wallMs + pittura.wallMs);
+                apiTotale.cpu.push_back(ricerca.cpuMs + pittura.cpuMs);
+            }
+        };
+        const auto daSola = [&] {
             TIBTransaction transazione;
             transazione.SetDefaultDatabase(&db);
             TIBQuery query;
@@ -228,15 +228,15 @@ void firebird(int righe)
                 query.Open();
                 leggiSchermata(query);
             });
-            if (conta) {
-                diretta.wall.push_back(t.wallMs);
-                diretta.cpu.push_back(t.cpuMs);
-            }
-        }
+            if (conta)
+                diretta.aggiungi(t);
+        };
+        bench::aTurno(conta ? giro - 1 : 0, {conGriglia, perApi, daSola});
     }
-    std::printf("Firebird, %d rows, F5 on an indexed column (%s); %d runs, min/median/max; %s\n"
+    std::printf("Firebird, %d rows, F5 on an indexed column (%s); %d runs, the grid, the API and the query alone "
+                "in turn, each first in turn; min/median/max; %s at the start, %s at the end\n"
                 "  the grid's first fetch: %d rows; a screen: %d rows\n",
-                righe, qPrintable(sqlRicerca.mid(1).join(QLatin1Char(' '))), kGiri,
+                righe, qPrintable(sqlRicerca.mid(1).join(QLatin1Char(' '))), kGiri, qPrintable(caricoIniziale),
                 qPrintable(bench::caricoMacchina()), righeGriglia, righeSchermata);
     stampaSerie("API: the SQL, a screen of rows as text", apiRicerca, nullptr);
     stampaSerie("grid: the search run", grigliaRicerca, &apiRicerca);
@@ -261,10 +261,10 @@ void inMemoria(int righe)
         memoria.Post();
     }
     const QString testo = QStringLiteral("%1").arg(righe / 10);
-    double migliorGriglia = 1e9;
-    double migliorDiretta = 1e9;
+    const QString caricoIniziale = bench::caricoMacchina();
+    bench::Serie perGriglia, direttamente;
     for (int giro = 0; giro < kGiri; ++giro) {
-        {
+        const auto conGriglia = [&] {
             TCSDGrid griglia;
             griglia.resize(1000, 700);
             griglia.Loaded();
@@ -281,33 +281,34 @@ void inMemoria(int righe)
                 f.EditStringa->blockSignals(true);
                 f.EditStringa->setText(testo);
                 f.EditStringa->blockSignals(false);
-                QElapsedTimer t;
-                t.start();
-                griglia.EseguiRicerca();
-                griglia.grab();
-                migliorGriglia = std::min(migliorGriglia, millisecondi(t));
+                perGriglia.misura([&] {
+                    griglia.EseguiRicerca();
+                    griglia.grab();
+                });
                 return 0;
             });
             griglia.RicercaSuCampoCorrente();
             memoria.SetFiltered(false);
-        }
-        {
-            QElapsedTimer t;
-            t.start();
-            TField *nome = memoria.Fields()[1];
-            const FiltroRicerca filtro(testo, true, RicercaContiene);
-            memoria.SetOnFilterRecord(
-                [&](TDataSet &, bool &accetta) { accetta = filtro.Accetta(nome->AsString()); });
-            memoria.SetFiltered(true);
-            leggiSchermata(memoria);
-            migliorDiretta = std::min(migliorDiretta, millisecondi(t));
+        };
+        const auto diretta = [&] {
+            direttamente.misura([&] {
+                TField *nome = memoria.Fields()[1];
+                const FiltroRicerca filtro(testo, true, RicercaContiene);
+                memoria.SetOnFilterRecord(
+                    [&](TDataSet &, bool &accetta) { accetta = filtro.Accetta(nome->AsString()); });
+                memoria.SetFiltered(true);
+                leggiSchermata(memoria);
+            });
             memoria.SetFiltered(false);
-        }
+        };
+        bench::aTurno(giro, {conGriglia, diretta});
     }
-    std::printf("In memory, %d rows, filter \"LIKE %%%%\" on %s:\n"
-                "  through the grid %8.1f ms; the same filter directly %8.1f ms (ratio %.2f)\n",
-                righe, qPrintable(testo), migliorGriglia, migliorDiretta,
-                migliorDiretta > 0 ? migliorGriglia / migliorDiretta : 0);
+    std::printf("In memory, %d rows, filter \"LIKE %%%%\" on %s; %d runs in turn, each first on every other; "
+                "min/median/max; %s at the start, %s at the end:\n"
+                "  through the grid %s; the same filter directly %s: %s\n",
+                righe, qPrintable(testo), kGiri, qPrintable(caricoIniziale), qPrintable(bench::caricoMacchina()),
+                qPrintable(perGriglia.testo()), qPrintable(direttamente.testo()),
+                qPrintable(bench::rapporto(perGriglia, direttamente)));
     std::fflush(stdout);
 }
 

@@ -1,6 +1,7 @@
 // Title sorting: a double click on a title of an in-memory table (one and
-// two keys) against SortOnFields called directly, and a title sort of a
-// large query on an indexed column to the first screen painted.
+// two keys) against SortOnFields called directly on a table of the same
+// rows, the two in turn, each first on every other run; and a title sort of
+// a large query on an indexed column to the first screen painted.
 
 #include "grid/TCSDGrid.h"
 #include "memdata/MemoryData.h"
@@ -9,6 +10,8 @@
 #include "platform/firebird/TIBTransaction.h"
 #include "platform/firebird/datasets/TIBQuery.h"
 #include "support/SqlStatements.h"
+
+#include "ApiBaseline.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,9 +39,8 @@ double ms(QElapsedTimer &t)
     return t.nsecsElapsed() / 1e6;
 }
 
-void memoria(int righe)
+void riempi(TMemoryData &md, int righe)
 {
-    TMemoryData md;
     md.FieldDefs().Add(QStringLiteral("ID"), ftInteger);
     md.FieldDefs().Add(QStringLiteral("NOME"), ftString, 40);
     md.FieldDefs().Add(QStringLiteral("CITTA"), ftString, 20);
@@ -52,54 +54,60 @@ void memoria(int righe)
         md.Fields()[2]->SetAsString(QStringLiteral("Citta %1").arg((seme >> 8) % 97u));
         md.Post();
     }
-    auto originale = [&] { md.SortOnFields(QStringLiteral("ID")); };
-    // Each figure: the best of three runs, each from the original order.
-    auto migliore = [&](const std::function<void()> &prepara, const std::function<void()> &lavoro) {
-        double minimo = 1e18;
-        for (int i = 0; i < 3; ++i) {
-            prepara();
-            QElapsedTimer t;
-            t.start();
-            lavoro();
-            minimo = qMin(minimo, ms(t));
-        }
-        return minimo;
-    };
-    const double direttoUno = migliore(originale, [&] {
-        md.SortOnFields(QStringLiteral("NOME"), true, false);
-    });
-    const double direttoDue = migliore(originale, [&] {
-        md.SortOnFields(QStringLiteral("CITTA;NOME;"), true, false);
-    });
+}
 
+void memoria(int righe)
+{
+    // The same rows twice: one table under the grid, one sorted directly
+    // (no grid follows it), so that the two can take turns.
+    TMemoryData md, diretta;
+    riempi(md, righe);
+    riempi(diretta, righe);
     TCSDGrid griglia;
     griglia.resize(1000, 700);
     griglia.Loaded();
     griglia.SetSorgenteDati(&md);
     griglia.show();
     griglia.grab();
-    const double grigliaUno = migliore(
-        [&] {
-            originale();
-            griglia.Ordinamento.Azzera();
-            griglia.Ordinamento.ModoOrdinamento = 1;
-        },
-        [&] { doppioClic(griglia, 1, false); });
-    // Two keys from the same starting order: CITTA is key 0 already.
-    const double grigliaDue = migliore(
-        [&] {
-            originale();
-            griglia.Ordinamento.Azzera();
-            griglia.Ordinamento.ModoOrdinamento = 2;
-            griglia.Ordinamento.ChiaviOrdinamento = {{QStringLiteral("CITTA"), QString(), 2, 1}};
-        },
-        [&] { doppioClic(griglia, 1, true); });
-    if (griglia.Ordinamento.NumeroChiavi() != 2)
-        std::printf("  the two-key sort did not take place\n");
-    std::printf("%9d in-memory rows: one key: title %8.1f ms, SortOnFields %8.1f ms (ratio %.2f); "
-                "two keys: title %8.1f ms, SortOnFields %8.1f ms (ratio %.2f)\n",
-                righe, grigliaUno, direttoUno, grigliaUno / direttoUno, grigliaDue, direttoDue,
-                grigliaDue / direttoDue);
+    constexpr int kProve = 5;
+    const QString caricoIniziale = bench::caricoMacchina();
+    // Each run from the original order.
+    bench::Serie direttoUno, direttoDue, grigliaUno, grigliaDue;
+    for (int prova = 0; prova < kProve; ++prova) {
+        bench::aTurno(prova, {[&] {
+                                  diretta.SortOnFields(QStringLiteral("ID"));
+                                  direttoUno.misura([&] { diretta.SortOnFields(QStringLiteral("NOME"), true, false); });
+                              },
+                              [&] {
+                                  md.SortOnFields(QStringLiteral("ID"));
+                                  griglia.Ordinamento.Azzera();
+                                  griglia.Ordinamento.ModoOrdinamento = 1;
+                                  grigliaUno.misura([&] { doppioClic(griglia, 1, false); });
+                              }});
+        bench::aTurno(prova, {[&] {
+                                  diretta.SortOnFields(QStringLiteral("ID"));
+                                  direttoDue.misura(
+                                      [&] { diretta.SortOnFields(QStringLiteral("CITTA;NOME;"), true, false); });
+                              },
+                              [&] {
+                                  // Two keys from the same starting order: CITTA is key 0 already.
+                                  md.SortOnFields(QStringLiteral("ID"));
+                                  griglia.Ordinamento.Azzera();
+                                  griglia.Ordinamento.ModoOrdinamento = 2;
+                                  griglia.Ordinamento.ChiaviOrdinamento = {{QStringLiteral("CITTA"), QString(), 2, 1}};
+                                  grigliaDue.misura([&] { doppioClic(griglia, 1, true); });
+                                  if (griglia.Ordinamento.NumeroChiavi() != 2)
+                                      std::printf("  the two-key sort did not take place\n");
+                              }});
+    }
+    std::printf("%9d in-memory rows (%s at the start, %s at the end; min/median/max of %d runs, the title and "
+                "SortOnFields in turn):\n"
+                "  one key:  title %s, SortOnFields %s: %s\n"
+                "  two keys: title %s, SortOnFields %s: %s\n",
+                righe, qPrintable(caricoIniziale), qPrintable(bench::caricoMacchina()), kProve,
+                qPrintable(grigliaUno.testo()), qPrintable(direttoUno.testo()),
+                qPrintable(bench::rapporto(grigliaUno, direttoUno)), qPrintable(grigliaDue.testo()),
+                qPrintable(direttoDue.testo()), qPrintable(bench::rapporto(grigliaDue, direttoDue)));
     std::fflush(stdout);
 }
 

@@ -19,7 +19,8 @@
 // the time the thread waits for a processor, which swings from run to run.
 //
 // Append and scan, the figures that swing most with the machine's load,
-// run [rounds] times, the dataset and the vector in turn within each round;
+// run [rounds] times, the dataset and the vector in turn within each round,
+// each first on every other round;
 // each prints the median of its rounds and the ratios' spread. The first
 // round of append warms up (the allocator, the conversions) and is not
 // counted.
@@ -30,6 +31,7 @@
 //       build/bench/bench_memdata 100000 10 1 --one   (one command line)
 // (and '*scanPlain*' for the plain loop); divide the total by the records.
 #include "ApiBaseline.h"
+#include "MemoriaProcesso.h"
 
 #include "memdata/MemoryData.h"
 #include "platform/core/FormatSettings.h"
@@ -439,17 +441,32 @@ int main(int argc, char **argv)
     for (int round = 0; round <= rounds; ++round) {
         delete md;
         delete rows;
-        const long rssBefore = residentKiB();
-        md = newDataset(fields);
-        const Tempo mdAppend = appendDataset(md, fields, in, count);
-        if (round == 0)
-            rssDataset = residentKiB() - rssBefore;
-        const long rssPlainBefore = residentKiB();
-        rows = new std::vector<Row>;
-        const Tempo plainAppend = appendPlain(*rows, in, count);
-        if (round == 0) {
-            rssPlain = residentKiB() - rssPlainBefore;
-        } else {
+        md = nullptr;
+        rows = nullptr;
+        Tempo mdAppend, plainAppend;
+        // The warm-up round (not counted) gives the memory, the dataset
+        // first; the counted ones take turns, each first on every other.
+        // Each starts with the free memory given back to the system, so
+        // that neither is helped by what the last round left to the
+        // allocator.
+        bench::aTurno(round == 0 ? 0 : round - 1,
+                      {[&] {
+                           bench::restituisciMemoriaLibera();
+                           const long rssBefore = residentKiB();
+                           md = newDataset(fields);
+                           mdAppend = appendDataset(md, fields, in, count);
+                           if (round == 0)
+                               rssDataset = residentKiB() - rssBefore;
+                       },
+                       [&] {
+                           bench::restituisciMemoriaLibera();
+                           const long rssPlainBefore = residentKiB();
+                           rows = new std::vector<Row>;
+                           plainAppend = appendPlain(*rows, in, count);
+                           if (round == 0)
+                               rssPlain = residentKiB() - rssPlainBefore;
+                       }});
+        if (round > 0) {
             mdAppends.push_back(mdAppend);
             plainAppends.push_back(plainAppend);
         }
@@ -512,10 +529,9 @@ int main(int argc, char **argv)
     // --- the forward scan over the sorted records, in rounds.
     std::vector<Tempo> mdScans, plainScans;
     Sums mdSums, plainSums;
-    for (int round = 0; round < rounds; ++round) {
-        mdScans.push_back(scanDataset(md, fields, mdSums));
-        plainScans.push_back(scanPlain(*rows, plainSums));
-    }
+    for (int round = 0; round < rounds; ++round)
+        bench::aTurno(round, {[&] { mdScans.push_back(scanDataset(md, fields, mdSums)); },
+                              [&] { plainScans.push_back(scanPlain(*rows, plainSums)); }});
 
     bool sameOrder = int(sortedCodes.size()) == count;
     for (int i = 0; sameOrder && i < count; ++i)

@@ -1,8 +1,11 @@
 // "N.Rec." and "So&mma" on the demo's orders joined to its customers by
 // the payment code, every field of both shown ("Seleziona Tutto": the two
 // tables' CODICEPAGAMENTO twice), against COUNT and SUM of the same join
-// through the client API. The answer has one row per order and customer of
-// the same payment code.
+// through the client API in a transaction kept open, as the answer's is.
+// The answer has one row per order and customer of the same payment code.
+// The window and the API take turns, each first on every other run;
+// min/median/max of five runs, CPU beside wall, the load at the start and
+// at the end.
 //
 // bench_nomidoppi [folder]: the demo installation in the folder (default:
 // korvaf-bench-demo in the temporary directory), made by the host
@@ -114,31 +117,49 @@ int main(int argc, char **argv)
         const QString join = QStringLiteral("FROM ORDINI O LEFT JOIN CLIENTI A "
                                             "ON A.CODICEPAGAMENTO = O.CODICEPAGAMENTO");
         bench::ApiBaseline api(path);
-        std::printf("%s; connessione %s; min/mediana/max di 5 prove (CPU mediana)\n",
-                    qPrintable(bench::caricoMacchina()), qPrintable(bench::insiemeConnessione(db)));
+        // The window counts and sums in its answer's transaction, open
+        // already: the API's stays open as well.
+        api.beginTransaction();
+        const QString caricoIniziale = bench::caricoMacchina();
         bench::Serie nrec, nrecBase, somma, sommaBase;
         QString contaMostrata, contaClient, sommaMostrata, sommaClient;
         for (int i = 0; i < 5; ++i) {
-            scripted.records.clear();
-            nrec.misura([&] { f.ButtonNumeroRecordClick(); });
-            contaMostrata = scripted.messages().value(0);
-            nrecBase.misura([&] { contaClient = api.scalar(QStringLiteral("SELECT COUNT(*) ") + join); });
-            scripted.modalHandlers.enqueue([&](QWidget &w) {
-                auto &form = dynamic_cast<TSommaForm &>(w);
-                form.EditCampi->setCurrentText(QStringLiteral("TOTALE"));
-                somma.misura([&] { form.ButtonCalcolaSomma->click(); });
-                sommaMostrata = form.UltimaSomma();
-                return 0;
-            });
-            f.ButtonSommaClick();
-            sommaBase.misura([&] { sommaClient = api.scalar(QStringLiteral("SELECT SUM(O.TOTALE) ") + join); });
+            bench::aTurno(i, {[&] {
+                                  scripted.records.clear();
+                                  nrec.misura([&] { f.ButtonNumeroRecordClick(); });
+                                  contaMostrata = scripted.messages().value(0);
+                              },
+                              [&] {
+                                  nrecBase.misura(
+                                      [&] { contaClient = api.scalar(QStringLiteral("SELECT COUNT(*) ") + join); });
+                              }});
+            bench::aTurno(i, {[&] {
+                                  scripted.modalHandlers.enqueue([&](QWidget &w) {
+                                      auto &form = dynamic_cast<TSommaForm &>(w);
+                                      form.EditCampi->setCurrentText(QStringLiteral("TOTALE"));
+                                      somma.misura([&] { form.ButtonCalcolaSomma->click(); });
+                                      sommaMostrata = form.UltimaSomma();
+                                      return 0;
+                                  });
+                                  f.ButtonSommaClick();
+                              },
+                              [&] {
+                                  sommaBase.misura([&] {
+                                      sommaClient = api.scalar(QStringLiteral("SELECT SUM(O.TOTALE) ") + join);
+                                  });
+                              }});
         }
-        std::printf("N.Rec. %s (\"%s\"), API client %s (%s righe) (%.2fx; obiettivo <= 1.5x)\n",
+        api.commitTransaction();
+        std::printf("%s all'inizio, %s alla fine; connessione %s; min/mediana/max di 5 prove a turno, ora "
+                    "l'una ora l'altra per prima\n",
+                    qPrintable(caricoIniziale), qPrintable(bench::caricoMacchina()),
+                    qPrintable(bench::insiemeConnessione(db)));
+        std::printf("N.Rec. %s (\"%s\"), API client %s (%s righe) (%s; obiettivo <= 1.5x)\n",
                     qPrintable(nrec.testo()), qPrintable(contaMostrata), qPrintable(nrecBase.testo()),
-                    qPrintable(contaClient), nrec.mediana() / nrecBase.mediana());
-        std::printf("So&mma di TOTALE %s (\"%s\"), API client %s (\"%s\") (%.2fx; obiettivo <= 1.5x)\n",
+                    qPrintable(contaClient), qPrintable(bench::rapporto(nrec, nrecBase)));
+        std::printf("So&mma di TOTALE %s (\"%s\"), API client %s (\"%s\") (%s; obiettivo <= 1.5x)\n",
                     qPrintable(somma.testo()), qPrintable(sommaMostrata), qPrintable(sommaBase.testo()),
-                    qPrintable(sommaClient), somma.mediana() / sommaBase.mediana());
+                    qPrintable(sommaClient), qPrintable(bench::rapporto(somma, sommaBase)));
         f.close();
         ordini.Close();
         if (transaction.InTransaction())

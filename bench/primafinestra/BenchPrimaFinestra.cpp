@@ -2,13 +2,15 @@
 // calling ShowDEZFormY on the demo's customers (the table window the demo
 // opens) to the window's first paint, against a plain Qt program that
 // attaches once to the same archive through the client API, reads the same
-// rows and paints them in a QTableView of the window's size.
+// rows and paints them in a window of the table window's size, in a
+// QTableView of its grid's size.
 //
 // Each side is a new process, timed from its start to the line it writes
 // once the first window has painted ("[prima-pittura] CPU <ms> ms": the
 // processor time it used until then, all its threads); then the host is
-// told to end (SIGTERM) and the baseline ends by itself. The sides alternate, after one run of each
-// not counted (the files are then in the system's cache: warm).
+// told to end (SIGTERM) and the baseline ends by itself. The sides take turns, each first on
+// every other run, after one run of each not counted (the files are then in the system's cache:
+// warm).
 //
 //   bench_prima_finestra [runs [demo folder]]
 //
@@ -114,11 +116,16 @@ int base(int argc, char **argv, const QString &archivio)
         return 1;
     }
     Righe modello(std::move(righe));
-    QTableView vista;
+    // A window of the table window's size with a view of its grid's size
+    // and place in it (the table window lays them out so): as many cells
+    // painted as the grid paints.
+    QWidget finestra;
+    finestra.resize(753, 484);
+    finestra.setWindowTitle(QStringLiteral("Clienti"));
+    QTableView vista(&finestra);
     vista.setModel(&modello);
-    vista.resize(753, 484);
-    vista.setWindowTitle(QStringLiteral("Clienti"));
-    vista.show();
+    vista.setGeometry(5, 216, 731, 224);
+    finestra.show();
     return app.exec();
 }
 
@@ -226,10 +233,12 @@ int main(int argc, char **argv)
     const QStringList argomentiBase = {QStringLiteral("--base"), archivio};
 
     std::vector<Prova> libreria, base;
+    const QString caricoIniziale = bench::caricoMacchina();
     // One of each first, not counted: the files are then in the cache.
+    // Then the two in turn, each first on every other run.
     for (int i = -1; i < prove; ++i) {
-        const std::optional<Prova> l = prova(host, argomentiHost);
-        const std::optional<Prova> b = prova(se, argomentiBase);
+        std::optional<Prova> l, b;
+        bench::aTurno(i < 0 ? 0 : i, {[&] { l = prova(host, argomentiHost); }, [&] { b = prova(se, argomentiBase); }});
         if (!l || !b)
             return 1;
         if (i >= 0) {
@@ -237,8 +246,9 @@ int main(int argc, char **argv)
             base.push_back(*b);
         }
     }
-    std::printf("%s; %d prove alternate (min/mediana/max), dall'avvio alla prima pittura\n",
-                qPrintable(bench::caricoMacchina()), prove);
+    std::printf("%s all'inizio, %s alla fine; %d prove a turno, ognuna per prima una volta su due "
+                "(min/mediana/max), dall'avvio alla prima pittura\n",
+                qPrintable(caricoIniziale), qPrintable(bench::caricoMacchina()), prove);
     stampa("korvaf-host ShowDEZFormY", libreria);
     stampa("Qt + API (base)", base);
     const double wl = mediana(libreria, &Prova::wallMs), wb = mediana(base, &Prova::wallMs);

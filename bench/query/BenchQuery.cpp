@@ -240,18 +240,6 @@ struct Measure
     std::vector<double> isql; // isql-fb in the library's set, start-up included
 };
 
-// Runs the works in turn, in the order given on even samples and the other
-// way round on odd ones, so that no side always comes first.
-void aTurno(int sample, const std::vector<std::function<void()>> &works)
-{
-    if (sample % 2 == 0)
-        for (const auto &work : works)
-            work();
-    else
-        for (auto it = works.rbegin(); it != works.rend(); ++it)
-            (*it)();
-}
-
 double cpuMedian(const bench::Serie &serie)
 {
     return bench::statistiche(serie.cpu).mediana;
@@ -400,7 +388,7 @@ int main(int argc, char **argv)
                 const int screen = RispostaQuery::kRigheLettePerVolta;
                 qint64 firstRows = 0, apiFirstRows = 0;
                 for (int i = 0; i < 5; ++i)
-                    aTurno(i, {[&] {
+                    bench::aTurno(i, {[&] {
                                    m.first.misura([&] {
                                        if (!engine.run(table, rows, s.parts))
                                            std::fprintf(stderr, "%s: la query non parte\n", s.name);
@@ -412,7 +400,7 @@ int main(int argc, char **argv)
                     std::fprintf(stderr, "%s: prima schermata di %lld righe, API %lld\n", qPrintable(m.name),
                                  static_cast<long long>(firstRows), static_cast<long long>(apiFirstRows));
                 for (int i = 0; i < 5; ++i)
-                    aTurno(i, {[&] {
+                    bench::aTurno(i, {[&] {
                                    m.all.misura([&] {
                                        engine.run(table, rows, s.parts);
                                        m.rows = engine.walk(-1);
@@ -499,7 +487,7 @@ int main(int argc, char **argv)
                     }};
                 if (serverSums)
                     works.push_back([&] { size.server.misura([&] { serverSum(size.rows); }); });
-                aTurno(i, works);
+                bench::aTurno(i, works);
             }
         }
         sumApi.reset();

@@ -12,8 +12,9 @@
 //   INSERT INTO ... SELECT.
 // - Saving and recalling a query of 300 rows, against the client API's
 //   DELETE and prepared INSERT in one transaction, and its ordered read.
-// Five runs each, ours and the API's in turn (min/median/max, CPU median);
-// the machine's load and the peak memory at the end.
+// Five runs each, ours and the API's in turn, each first on every other run
+// (min/median/max, CPU beside wall); the machine's load at the start and at
+// the end, the peak memory at the end.
 //
 // bench_querystorico [folder [rows [parts]]]
 // parts: a comma list of "passo", "collegata", "salva" (all by default).
@@ -137,9 +138,11 @@ int main(int argc, char **argv)
                 std::memcpy(messaggio + posto, &lunghezza, 2);
                 std::memcpy(messaggio + posto + 2, valore.constData(), size_t(lunghezza));
             };
-            for (int i = 0; i < 5; ++i) {
+            const auto nostri = [&] {
                 salva.misura([&] { storico.SalvaRighe(0, 99, trecento); });
                 richiama.misura([&] { storico.LeggiRighe(0, 99); });
+            };
+            const auto perApi = [&] {
                 salvaApi.misura([&] {
                     std::vector<unsigned> posti;
                     base.insertRows(
@@ -167,25 +170,32 @@ int main(int argc, char **argv)
                     base.fetch(QStringLiteral("SELECT NUMERO, NOME, MOSTRA, CONDIZIONE FROM STOINT WHERE CODICE1=0 "
                                               "AND CODICE2=98 ORDER BY NUMERO"));
                 });
-            }
+            };
+            for (int i = 0; i < 5; ++i)
+                bench::aTurno(i, {nostri, perApi});
             if (storico.LeggiRighe(0, 98).size() != trecento.size())
                 throw std::runtime_error("the API's save did not store the 300 rows");
         }
 
-        const auto passo = [&](const QList<RigaQuery> &base, bench::Serie &serie, const std::function<void()> &poi) {
+        // The step of the window and, when given, the API's same work, in
+        // turn, each first on every other run.
+        const auto passo = [&](const QList<RigaQuery> &base, bench::Serie &serie, const std::function<void()> &api) {
             storico.EliminaRighe(0, 1);
             storico.EliminaRighe(2000, 1);
             storico.SalvaRighe(0, 1, base);
             Finestra f(db, cartella);
             f.storico.RecuperaInterrogazionedaStorico(0, 1);
             for (int i = 0; i < 5; ++i) {
-                serie.misura([&] {
-                    if (!f.storico.PassaAQuerySuccessiva())
-                        throw std::runtime_error(scripted.messages().join('\n').toStdString());
-                });
-                f.storico.PassaAQueryPrecedente(false);
-                if (poi)
-                    poi();
+                std::vector<std::function<void()>> lati{[&] {
+                    serie.misura([&] {
+                        if (!f.storico.PassaAQuerySuccessiva())
+                            throw std::runtime_error(scripted.messages().join('\n').toStdString());
+                    });
+                    f.storico.PassaAQueryPrecedente(false);
+                }};
+                if (api)
+                    lati.push_back(api);
+                bench::aTurno(i, lati);
             }
         };
         // The first pass makes the chained query; the measured ones go to it.
@@ -204,9 +214,11 @@ int main(int argc, char **argv)
             passo(QList<RigaQuery>(semplice)
                       << RigaQuery{6, "QUERY SUCCESSIVA", 4, CodiceInTesto(storico.MassimoQuerySuccessiva())},
                   passoSemplice, [&] {
-                      base.execute(QStringLiteral("RECREATE TABLE TMP_API (ID INTEGER, CLIENTE INTEGER, DATA DATE, "
-                                                  "IMPORTO NUMERIC(15,2), DESCR VARCHAR(60))"));
+                      // As the step replaces its work table: the last one
+                      // dropped, the new one made and filled.
                       api.misura([&] {
+                          base.execute(QStringLiteral("RECREATE TABLE TMP_API (ID INTEGER, CLIENTE INTEGER, DATA DATE, "
+                                                      "IMPORTO NUMERIC(15,2), DESCR VARCHAR(60))"));
                           base.execute(QStringLiteral("INSERT INTO TMP_API SELECT XX.ID, XX.CLIENTE, XX.DATA, "
                                                       "XX.IMPORTO, XX.DESCR FROM MOV XX"));
                       });
@@ -241,7 +253,15 @@ int main(int argc, char **argv)
             AggiungiRigaQuery(f.righe, {2, "XXXXXXXX.XXX = A", 9, "0010"});
             bench::ApiBaseline base(path);
             const QString colonne = QStringLiteral("(ID INTEGER, CLIENTE INTEGER, IMPORTO NUMERIC(15,2), DESCR VARCHAR(60))");
-            for (int i = 0; i < 5; ++i) {
+            // Each side's last table is dropped before it is timed (the
+            // linked query makes it only when it is missing); the table of
+            // the first step is replaced inside the run, as the linked
+            // query replaces its own.
+            // Each side's last table is dropped before it is timed (the
+            // linked query makes it only when it is missing); the table of
+            // the first step is replaced inside the run, as the linked
+            // query replaces its own.
+            const auto nostra = [&] {
                 EliminaTabellaSeEsiste(db, QStringLiteral("TMPCOLLEGATA"));
                 if (t.InTransaction())
                     t.Commit();
@@ -249,15 +269,22 @@ int main(int argc, char **argv)
                     if (!f.motore.TestQueryCollegate(f.righe, QString()))
                         throw std::runtime_error(scripted.messages().join('\n').toStdString());
                 });
+            };
+            const auto perApi = [&] {
+                EliminaTabellaSeEsiste(db, QStringLiteral("TMP_API1"));
+                if (t.InTransaction())
+                    t.Commit();
                 collegataApi.misura([&] {
                     base.execute(QStringLiteral("RECREATE TABLE TMP_API0 ") + colonne);
                     base.execute(QStringLiteral("INSERT INTO TMP_API0 SELECT XX.ID, XX.CLIENTE, XX.IMPORTO, XX.DESCR "
                                                 "FROM MOV XX"));
-                    base.execute(QStringLiteral("RECREATE TABLE TMP_API1 ") + colonne);
+                    base.execute(QStringLiteral("CREATE TABLE TMP_API1 ") + colonne);
                     base.execute(QStringLiteral("INSERT INTO TMP_API1 SELECT XX.ID, XX.CLIENTE, XX.IMPORTO, XX.DESCR "
                                                 "FROM TMP_API0 XX WHERE (XX.IMPORTO >= 500)"));
                 });
-            }
+            };
+            for (int i = 0; i < 5; ++i)
+                bench::aTurno(i, {nostra, perApi});
             const QString conta = QStringLiteral("SELECT COUNT(*) FROM ");
             if (base.scalar(conta + QStringLiteral("TMPCOLLEGATA")) != base.scalar(conta + QStringLiteral("TMP_API1")))
                 throw std::runtime_error("the linked query's table and the API's differ");

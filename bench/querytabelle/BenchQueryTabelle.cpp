@@ -4,7 +4,9 @@
 // dialog's field list and rebuild of the query rows, on tables of 300 and
 // of 30 columns. Each figure against its goal (under 300 ms) and its growth
 // from the small case (at most 12 times); the table list also against the
-// same catalogue query through the client API.
+// same catalogue query through the client API. The cases and the API take
+// turns, each first in turn; min/median/max, CPU beside wall, the load at
+// the start and at the end.
 //
 // bench_querytabelle [folder]: the archives are made in the folder
 // (default: a folder in the temporary directory) the first time and reused
@@ -129,38 +131,35 @@ struct Misure
     int campi = 0;
 };
 
-Misure misuraColonne(TIBDatabase &db, const QString &prefisso, int colonne)
+// One run of the three measures on the tables of a prefix.
+void provaColonne(TIBDatabase &db, const QString &prefisso, int colonne, Misure &m)
 {
-    Misure m;
     TIBTable tabella;
     tabella.SetDatabase(&db);
     tabella.SetTableName(prefisso + QLatin1Char('1'));
     QString vuoto;
     QString ditta = QStringLiteral("DEMO");
-    for (int prova = 0; prova < kProve; ++prova) {
-        TMemoryData righe;
-        righeTreTabelle(righe, prefisso, colonne);
-        m.righe = righe.RecordCount();
-        m.aggiunta.misura([&] {
-            TIBAggForm form(nullptr, righe, tabella, vuoto, vuoto, vuoto, ditta);
-            // The same table a fourth time, under D.
-            form.EditNomeTabella->setText(prefisso + QLatin1Char('1'));
-            dipingi(form);
-        });
-        TIBCamVisForm form(nullptr, righe, tabella, vuoto, vuoto, vuoto, ditta);
+    TMemoryData righe;
+    righeTreTabelle(righe, prefisso, colonne);
+    m.righe = righe.RecordCount();
+    m.aggiunta.misura([&] {
+        TIBAggForm form(nullptr, righe, tabella, vuoto, vuoto, vuoto, ditta);
+        // The same table a fourth time, under D.
+        form.EditNomeTabella->setText(prefisso + QLatin1Char('1'));
         dipingi(form);
-        for (form.Regole().TabCVTmp1.First(); !form.Regole().TabCVTmp1.Eof(); form.Regole().TabCVTmp1.Next())
-            form.Regole().SelezionaRiga();
-        m.elenco.misura([&] {
-            form.ButtonMostraCampiClick();
-            QApplication::processEvents();
-            form.grab();
-        });
-        m.campi = form.Regole().TabCVTmp2.RecordCount();
-        form.Regole().RendiTutto(true);
-        m.ricostruita.misura([&] { form.Regole().Aggiorna(righe); });
-    }
-    return m;
+    });
+    TIBCamVisForm form(nullptr, righe, tabella, vuoto, vuoto, vuoto, ditta);
+    dipingi(form);
+    for (form.Regole().TabCVTmp1.First(); !form.Regole().TabCVTmp1.Eof(); form.Regole().TabCVTmp1.Next())
+        form.Regole().SelezionaRiga();
+    m.elenco.misura([&] {
+        form.ButtonMostraCampiClick();
+        QApplication::processEvents();
+        form.grab();
+    });
+    m.campi = form.Regole().TabCVTmp2.RecordCount();
+    form.Regole().RendiTutto(true);
+    m.ricostruita.misura([&] { form.Regole().Aggiorna(righe); });
 }
 
 } // namespace
@@ -184,45 +183,60 @@ int main(int argc, char **argv)
         archivioTabelle(t200, 200);
         archivioTabelle(t2000, 2000);
         archivioColonne(colonne);
-        std::printf("%s; min/mediana/max di %d prove\n", qPrintable(bench::caricoMacchina()), kProve);
+        std::printf("%s; min/mediana/max di %d prove a turno, ognuna per prima a sua volta\n",
+                    qPrintable(bench::caricoMacchina()), kProve);
 
         // The table list: the dialog made and painted, against the catalogue
-        // query alone through the client API.
-        double mediane[2] = {0, 0};
-        int i = 0;
-        for (const auto &[percorso, quante] : {std::pair{t200, 200}, std::pair{t2000, 2000}}) {
-            TIBDatabase db;
-            TIBTransaction t;
-            connetti(db, t, percorso);
+        // query alone through the client API, the two in turn, each first on
+        // every other run; one archive open at a time, as a user has it.
+        const QString caricoIniziale = bench::caricoMacchina();
+        struct Elenco
+        {
+            QString percorso;
+            int quante;
             bench::Serie elenco, api;
             int voci = 0;
-            bench::ApiBaseline base(percorso);
-            for (int prova = 0; prova < kProve; ++prova) {
-                elenco.misura([&] {
-                    TListTabForm form(nullptr, db);
-                    dipingi(form);
-                    voci = form.ListBox1->count();
-                });
-                api.misura([&] {
-                    base.fetch(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
-                                              "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL "
-                                              "ORDER BY RDB$RELATION_NAME"));
-                });
-            }
-            mediane[i++] = elenco.mediana();
-            std::printf("elenco tabelle, %d tabelle (%d voci): %s; API client %s\n", quante, voci,
-                        qPrintable(elenco.testo()), qPrintable(api.testo()));
+        };
+        Elenco elenchi[2] = {{t200, 200, {}, {}, 0}, {t2000, 2000, {}, {}, 0}};
+        for (Elenco &e : elenchi) {
+            TIBDatabase db;
+            TIBTransaction t;
+            connetti(db, t, e.percorso);
+            bench::ApiBaseline base(e.percorso);
+            for (int prova = 0; prova < kProve; ++prova)
+                bench::aTurno(prova, {[&] {
+                                          e.elenco.misura([&] {
+                                              TListTabForm form(nullptr, db);
+                                              dipingi(form);
+                                              e.voci = form.ListBox1->count();
+                                          });
+                                      },
+                                      [&] {
+                                          e.api.misura([&] {
+                                              base.fetch(QStringLiteral(
+                                                  "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
+                                                  "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL "
+                                                  "ORDER BY RDB$RELATION_NAME"));
+                                          });
+                                      }});
+            std::printf("elenco tabelle, %d tabelle (%d voci): %s; API client %s: %s\n", e.quante, e.voci,
+                        qPrintable(e.elenco.testo()), qPrintable(e.api.testo()),
+                        qPrintable(bench::rapporto(e.elenco, e.api)));
             t.Commit();
             db.Close();
         }
+        const double mediane[2] = {elenchi[0].elenco.mediana(), elenchi[1].elenco.mediana()};
         std::printf("elenco tabelle: da 200 a 2.000 tabelle %.2fx (%s)\n", mediane[1] / mediane[0],
                     qPrintable(esito(mediane[1], mediane[1] / mediane[0])));
 
         TIBDatabase db;
         TIBTransaction t;
         connetti(db, t, colonne);
-        const Misure piccole = misuraColonne(db, QStringLiteral("S"), 30);
-        const Misure grandi = misuraColonne(db, QStringLiteral("L"), 300);
+        // The small tables and the large ones in turn.
+        Misure piccole, grandi;
+        for (int prova = 0; prova < kProve; ++prova)
+            bench::aTurno(prova, {[&] { provaColonne(db, QStringLiteral("S"), 30, piccole); },
+                                  [&] { provaColonne(db, QStringLiteral("L"), 300, grandi); }});
         for (const auto &[nome, m] : {std::pair{"30 colonne", &piccole}, std::pair{"300 colonne", &grandi}})
             std::printf("tre tabelle di %s (%d righe query, %d campi elencati):\n"
                         "  aggiungi tabella, elenco campi di una quarta: %s\n"
@@ -240,6 +254,7 @@ int main(int argc, char **argv)
         }
         t.Commit();
         db.Close();
+        std::printf("%s all'inizio, %s alla fine\n", qPrintable(caricoIniziale), qPrintable(bench::caricoMacchina()));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "errore: %s\n", e.what());
         codice = 1;

@@ -3,13 +3,13 @@
 // to the window painted with the answer's first screen on 1,000,000 and
 // 1,000 rows, against what a plain program does for the same screen: the
 // answer's statement through the client API, its first screen of rows
-// made text, and a plain QTableView of the window's size over them,
+// made text, and a plain QTableView of the answer grid's size over them,
 // painted (the engine's run alone to the same rows is a second line);
 // "N.Rec." and "So&mma" on the 1,000,000 rows against the same statements
 // through the client API; "&Ord./Tot." descending on the amount to the
 // first screen against the same ORDER BY through the client API shown in
-// the plain view. The window and its baseline take turns, each first on
-// every other run; min/median/max of five runs, CPU beside wall, the load
+// the plain view. The window and its baselines take turns, each first in
+// turn; the client API keeps its transaction open, as the answer does; min/median/max of five runs, CPU beside wall, the load
 // at the start and at the end. Memory is printed after each step.
 //
 // bench_querywindow [folder [esegui [runs] [table]]]: the archive is made in
@@ -102,29 +102,6 @@ void dipingi(QWidget &w)
     w.show();
     QApplication::processEvents();
     w.grab();
-}
-
-// Runs the works in turn, in the order given on even runs and the other
-// way round on odd ones, so that no side always comes first.
-void aTurno(int prova, const std::vector<std::function<void()>> &lavori)
-{
-    if (prova % 2 == 0)
-        for (const auto &lavoro : lavori)
-            lavoro();
-    else
-        for (auto it = lavori.rbegin(); it != lavori.rend(); ++it)
-            (*it)();
-}
-
-// "1.23x (CPU 1.10x)": the window against its baseline, medians.
-QString rapporto(const bench::Serie &nostro, const bench::Serie &base)
-{
-    const double cpuBase = bench::statistiche(base.cpu).mediana;
-    if (base.mediana() <= 0 || cpuBase <= 0)
-        return QStringLiteral("n/a");
-    return QStringLiteral("%1x (CPU %2x)")
-        .arg(nostro.mediana() / base.mediana(), 0, 'f', 2)
-        .arg(bench::statistiche(nostro.cpu).mediana / cpuBase, 0, 'f', 2);
 }
 
 // What a plain program shows: rows of text under the columns' names.
@@ -281,7 +258,7 @@ int main(int argc, char **argv)
             });
         };
         for (int i = 0; i < 5; ++i)
-            aTurno(i, {[&] { avvio("LARGA", larga); }, [&] { avvio("STRETTA", stretta); }});
+            bench::aTurno(i, {[&] { avvio("LARGA", larga); }, [&] { avvio("STRETTA", stretta); }});
         std::printf("avvio fino alla faccia query dipinta: 300 colonne %s, 10 colonne %s "
                     "(%.2fx; obiettivi < 500 ms, <= 3x)\n",
                     qPrintable(larga.testo()), qPrintable(stretta.testo()), larga.mediana() / stretta.mediana());
@@ -293,6 +270,9 @@ int main(int argc, char **argv)
         const QString insieme =
             db.Encoding() == TextEncoding::Win1252 ? QStringLiteral("WIN1252") : QStringLiteral("UTF8");
         bench::ApiBaseline api(path, insieme);
+        // The window's answer keeps its transaction open between runs and
+        // counts and sums in it: so does the API.
+        api.beginTransaction();
         const int righeSchermata = RispostaQuery::kRigheLettePerVolta;
         for (const char *nome : {"MOV1K", "MOV1M"}) {
             const QString tabellaNome = QString::fromLatin1(nome);
@@ -302,7 +282,7 @@ int main(int argc, char **argv)
             std::vector<double> esecuzione;
             double memoria = 0;
             QString sql;
-            QSize dimensione;
+            QSize dimensione, dimensioneGriglia;
             Geometria geometria;
             {
                 // A first run warms the page cache and gives the statement
@@ -315,8 +295,9 @@ int main(int argc, char **argv)
                 f.grab();
                 sql = f.tabRispTmp().Query().SQL().join(QLatin1Char('\n'));
                 dimensione = f.size();
+                dimensioneGriglia = grigliaRisposta(f)->size();
                 geometria = Geometria::di(*grigliaRisposta(f));
-                VistaBase(dimensione, geometria).mostra(api, sql, righeSchermata);
+                VistaBase(dimensioneGriglia, geometria).mostra(api, sql, righeSchermata);
             }
             qint64 righeFinestra = 0, righeMotore = 0;
             for (int i = 0; i < 5; ++i) {
@@ -324,7 +305,9 @@ int main(int argc, char **argv)
                 apri(tabellaNome, tabella);
                 TIBLQueryForm f(nullptr, tabella, work, work, QStringLiteral("DEMO"), db, 0);
                 dipingi(f);
-                VistaBase vista(f.size(), geometria), vistaQt(f.size());
+                // The plain views of the size the answer grid has with the
+                // answer shown (the first run's): as many cells.
+                VistaBase vista(dimensioneGriglia, geometria), vistaQt(dimensioneGriglia);
                 TIBTable principale;
                 principale.SetDatabase(&db);
                 TIBTable sto;
@@ -334,7 +317,7 @@ int main(int argc, char **argv)
                                          principale, righe, db, db, 1);
                 motoreQuery.RiempiTabIntTmp(righe, tabella);
                 RispostaQuery risposta;
-                aTurno(i, {[&] {
+                bench::aTurno(i, {[&] {
                                const double prima = memoriaMB();
                                double soloEsecuzione = 0;
                                finestra.misura([&] {
@@ -367,14 +350,14 @@ int main(int argc, char **argv)
             }
             std::printf("%s: Esegui Query alla finestra %dx%d dipinta con la prima schermata (%lld righe lette) %s "
                         "(di cui il comando %.1f ms)\n"
-                        "       programma semplice (API client, %d righe in testo, QTableView della finestra "
+                        "       programma semplice (API client, %d righe in testo, QTableView %dx%d come la griglia "
                         "dipinta, righe alte %d e colonne larghe come nella griglia) %s: %s\n"
                         "       lo stesso con righe e colonne di Qt %s: %s\n"
                         "       motore alle prime %lld righe %s; memoria della risposta %.1f MB\n",
                         nome, dimensione.width(), dimensione.height(), static_cast<long long>(righeFinestra),
                         qPrintable(finestra.testo()), bench::statistiche(esecuzione).mediana, righeSchermata,
-                        geometria.altezzaRiga, qPrintable(base.testo()), qPrintable(rapporto(finestra, base)),
-                        qPrintable(baseQt.testo()), qPrintable(rapporto(finestra, baseQt)),
+                        dimensioneGriglia.width(), dimensioneGriglia.height(), geometria.altezzaRiga, qPrintable(base.testo()), qPrintable(bench::rapporto(finestra, base)),
+                        qPrintable(baseQt.testo()), qPrintable(bench::rapporto(finestra, baseQt)),
                         static_cast<long long>(righeMotore), qPrintable(motore.testo()), memoria);
             std::fflush(stdout);
         }
@@ -391,12 +374,12 @@ int main(int argc, char **argv)
         bench::Serie nrec, nrecBase, somma, sommaBase, ordine, ordineBase;
         QString sommaMostrata, sommaClient;
         for (int i = 0; i < 5; ++i) {
-            aTurno(i, {[&] { nrec.misura([&] { f.ButtonNumeroRecordClick(); }); },
+            bench::aTurno(i, {[&] { nrec.misura([&] { f.ButtonNumeroRecordClick(); }); },
                        [&] {
                            nrecBase.misura(
                                [&] { api.fetch(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(risposta), 1); });
                        }});
-            aTurno(i, {[&] {
+            bench::aTurno(i, {[&] {
                            scripted.modalHandlers.enqueue([&](QWidget &w) {
                                auto &form = dynamic_cast<TSommaForm &>(w);
                                form.EditCampi->setCurrentText(QStringLiteral("IMPORTO"));
@@ -412,7 +395,7 @@ int main(int argc, char **argv)
                                    api.scalar(QStringLiteral("SELECT SUM(IMPORTO) FROM (%1)").arg(risposta));
                            });
                        }});
-            aTurno(i, {[&] {
+            bench::aTurno(i, {[&] {
                            scripted.modalHandlers.enqueue([&](QWidget &w) {
                                auto &form = dynamic_cast<TOrdETotForm &>(w);
                                CodiciColonne &codici = f.Motore()->Raggruppa();
@@ -433,14 +416,14 @@ int main(int argc, char **argv)
                        }});
         }
         std::printf("N.Rec. %s, API client %s: %s\n", qPrintable(nrec.testo()), qPrintable(nrecBase.testo()),
-                    qPrintable(rapporto(nrec, nrecBase)));
+                    qPrintable(bench::rapporto(nrec, nrecBase)));
         std::printf("So&mma %s (\"%s\"), API client %s (\"%s\"): %s\n", qPrintable(somma.testo()),
                     qPrintable(sommaMostrata), qPrintable(sommaBase.testo()), qPrintable(sommaClient),
-                    qPrintable(rapporto(somma, sommaBase)));
+                    qPrintable(bench::rapporto(somma, sommaBase)));
         std::printf("Ord./Tot. decrescente alla griglia dipinta %s, API client (%d righe in testo, QTableView della "
                     "griglia dipinta) %s: %s\n",
                     qPrintable(ordine.testo()), righeSchermata, qPrintable(ordineBase.testo()),
-                    qPrintable(rapporto(ordine, ordineBase)));
+                    qPrintable(bench::rapporto(ordine, ordineBase)));
         std::printf("memoria: %.0f MB; %s alla fine\n", memoriaMB(), qPrintable(bench::caricoMacchina()));
         f.close();
         tabella.Close();

@@ -3,7 +3,11 @@
 // and a large table; and a typed filter on an indexed column to its first
 // screen against the same SQL opened directly and its first screen read.
 //
-//   bench_ricerca [small large]     (default: 1000 1000000); best of three runs
+//   bench_ricerca [small large]     (default: 1000 1000000)
+//
+// After a run on each table that warms up, the two tables and the SQL alone
+// take turns, each first in turn: min/median/max of five runs, CPU beside
+// wall, the load at the start and at the end.
 
 #include "context/schema/SchemaHost.h"
 #include "context/utilities/ProgramFolders.h"
@@ -19,18 +23,21 @@
 #include "tableforms/ApriDEZRicercheForm.h"
 #include "tableforms/TCSDRicercheForm.h"
 
+#include "ApiBaseline.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 using namespace korvaf;
 
 namespace {
+
+constexpr int kProve = 5;
 
 void creaDatabase(const QString &percorso, const QList<OggettoSchemaHost> &oggetti)
 {
@@ -78,35 +85,33 @@ void dipingi(QWidget &w)
 
 struct Misure
 {
-    double apertura = 0;
-    double filtro = 0;
+    bench::Serie apertura;
+    bench::Serie filtro;
     QStringList sqlFiltro;
 };
 
-Misure misura(ui::ScriptedUiService &ui, int righe, const QString &filtro)
+// One run: the window opened to its first screen, then the filter typed.
+void misura(ui::ScriptedUiService &ui, int righe, const QString &filtro, Misure &m)
 {
-    Misure m;
-    QElapsedTimer orologio;
+    std::optional<bench::Cronometro> orologio;
     ui.modalHandlers.enqueue([&](QWidget &w) {
         dipingi(w);
-        m.apertura = orologio.nsecsElapsed() / 1e6;
+        m.apertura.aggiungi(orologio->tempi());
         auto &f = static_cast<TCSDRicercheForm &>(w);
         f.findChild<QLineEdit *>(QStringLiteral("FBNOME"))->setText(filtro);
-        QElapsedTimer t;
-        t.start();
-        f.findChild<QPushButton *>(QStringLiteral("ButtonAttivaSel"))->click();
-        dipingi(w);
-        m.filtro = t.nsecsElapsed() / 1e6;
+        m.filtro.misura([&] {
+            f.findChild<QPushButton *>(QStringLiteral("ButtonAttivaSel"))->click();
+            dipingi(w);
+        });
         m.sqlFiltro = f.QueryMain->SQL();
         return 0;
     });
-    orologio.start();
+    orologio.emplace();
     ApriDEZRicercheForm(1, 1, richiesta(righe));
-    return m;
 }
 
 // The same SQL opened directly and its first screen (30 rows) read.
-double diretta(const QString &archivio, const QStringList &sql)
+void diretta(const QString &archivio, const QStringList &sql, bench::Serie &serie)
 {
     TIBDatabase db;
     test::connectAsAdmin(db, archivio);
@@ -116,15 +121,14 @@ double diretta(const QString &archivio, const QStringList &sql)
     q.SetDatabase(&db);
     q.SetTransaction(&t);
     q.SQL() = sql;
-    QElapsedTimer orologio;
-    orologio.start();
-    q.Open();
-    for (int i = 0; i < 30 && !q.Eof(); ++i) {
-        for (int c = 0; c < q.FieldCount(); ++c)
-            (void)q.Fields().Fields(c)->AsString();
-        q.Next();
-    }
-    return orologio.nsecsElapsed() / 1e6;
+    serie.misura([&] {
+        q.Open();
+        for (int i = 0; i < 30 && !q.Eof(); ++i) {
+            for (int c = 0; c < q.FieldCount(); ++c)
+                (void)q.Fields().Fields(c)->AsString();
+            q.Next();
+        }
+    });
 }
 
 } // namespace
@@ -153,28 +157,32 @@ int main(int argc, char **argv)
     ui::ScriptedUiService ui;
     ui::install(&ui);
     forceLibraryFormats();
-    // A first run on each table warms the engine and its page cache.
-    misura(ui, piccola, QStringLiteral("NOME 7"));
-    misura(ui, grande, QStringLiteral("NOME 7"));
-    // The best of three runs each: the machine is shared.
-    Misure p = misura(ui, piccola, QStringLiteral("NOME 777"));
-    Misure g = misura(ui, grande, QStringLiteral("NOME 777777"));
-    double direttaMs = diretta(archivio, g.sqlFiltro);
-    for (int i = 0; i < 2; ++i) {
-        const Misure p2 = misura(ui, piccola, QStringLiteral("NOME 777"));
-        const Misure g2 = misura(ui, grande, QStringLiteral("NOME 777777"));
-        p.apertura = std::min(p.apertura, p2.apertura);
-        g.apertura = std::min(g.apertura, g2.apertura);
-        g.filtro = std::min(g.filtro, g2.filtro);
-        direttaMs = std::min(direttaMs, diretta(archivio, g.sqlFiltro));
-    }
-    std::printf("first screen, %7d rows: %8.1f ms\n", piccola, p.apertura);
-    std::printf("first screen, %7d rows: %8.1f ms   ratio %.2f (goal <= 1.5)\n", grande,
-                g.apertura, g.apertura / p.apertura);
-    std::printf("typed filter on the indexed NOME, %d rows: %8.1f ms; same SQL direct: %8.1f ms"
-                "   ratio %.2f (goal <= 1.2)\n",
-                grande, g.filtro, direttaMs, g.filtro / direttaMs);
-    std::printf("filter SQL: %s\n", g.sqlFiltro.join(QLatin1Char(' ')).toUtf8().constData());
+    // A first run on each table warms the engine and its page cache, and
+    // gives the filter's SQL.
+    Misure riscaldamento;
+    misura(ui, piccola, QStringLiteral("NOME 7"), riscaldamento);
+    misura(ui, grande, QStringLiteral("NOME 777777"), riscaldamento);
+    const QStringList sqlFiltro = riscaldamento.sqlFiltro;
+    const QString caricoIniziale = bench::caricoMacchina();
+    // Then the small table, the large one and the SQL alone in turn, each
+    // first in turn.
+    Misure p, g;
+    bench::Serie direttaMs;
+    for (int i = 0; i < kProve; ++i)
+        bench::aTurno(i, {[&] { misura(ui, piccola, QStringLiteral("NOME 777"), p); },
+                          [&] { misura(ui, grande, QStringLiteral("NOME 777777"), g); },
+                          [&] { diretta(archivio, sqlFiltro, direttaMs); }});
+    std::printf("%s at the start, %s at the end; min/median/max of %d runs in turn\n", qPrintable(caricoIniziale),
+                qPrintable(bench::caricoMacchina()), kProve);
+    std::printf("first screen, %7d rows: %s\n", piccola, qPrintable(p.apertura.testo()));
+    std::printf("first screen, %7d rows: %s   ratio %s (goal <= 1.5)\n", grande, qPrintable(g.apertura.testo()),
+                qPrintable(bench::rapporto(g.apertura, p.apertura)));
+    std::printf("typed filter on the indexed NOME, %d rows: %s; same SQL direct: %s   ratio %s (goal <= 1.2)\n",
+                grande, qPrintable(g.filtro.testo()), qPrintable(direttaMs.testo()),
+                qPrintable(bench::rapporto(g.filtro, direttaMs)));
+    if (g.sqlFiltro != sqlFiltro)
+        std::printf("the filter's SQL changed between runs\n");
+    std::printf("filter SQL: %s\n", sqlFiltro.join(QLatin1Char(' ')).toUtf8().constData());
     ui::install(nullptr);
     return 0;
 }

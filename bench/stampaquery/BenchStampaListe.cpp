@@ -8,7 +8,9 @@
 //   built, then printed);
 // - the peak memory of each print less what the process held before it,
 //   the answer's fetched rows included.
-// Five runs of each: min/median/max wall ms and the median CPU ms.
+// Five runs of each, the two prints and the API in turn, each first in
+// turn: min/median/max wall and CPU ms, the load at the start and at the
+// end.
 //
 // bench_stampaquery_liste [archive folder]
 
@@ -65,7 +67,6 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::printf("%s\n", qPrintable(bench::caricoMacchina()));
     forceLibraryFormats();
     const QString cartella = argc > 1 && *argv[1] ? QString::fromLocal8Bit(argv[1])
                                                   : QDir(QDir::tempPath()).filePath(QStringLiteral("korvaf-bench-query"));
@@ -98,45 +99,54 @@ int main(int argc, char **argv)
     codici.AggTipoRaggruppamento(3, QStringLiteral("1"));
     MotoreCrpe crpe;
 
-    std::printf("%-8s %-10s %32s %14s %10s\n", "righe", "stampa", "min/mediana/max ms (CPU ms)", "API ms", "picco MB");
+    const QString caricoIniziale = bench::caricoMacchina();
+    std::printf("%-8s %-10s %48s %48s %10s\n", "righe", "stampa", "min/mediana/max ms (CPU min/mediana/max ms)",
+                "API, stesse righe", "picco MB");
     for (int righe : {10000, 100000}) {
         bench::Serie baseline;
+        bench::Serie serie[2];
+        double picco[2] = {0, 0};
+        const auto stampaUna = [&](int tipo) {
+            apri(risposta, db, tr, righe);
+            StampaQuery stampa(crpe);
+            stampa.Risposta = &risposta.Query();
+            stampa.Codici = &codici;
+            stampa.BinDir = programma + QLatin1Char('/');
+            stampa.DirLavoro = base.filePath(QStringLiteral("lavoro/"));
+            stampa.Ditta = QStringLiteral("DITTA");
+            stampa.NomeTabella = QStringLiteral("MOV1M");
+            servizio.modalHandlers.enqueue([tipo](QWidget &w) {
+                auto &d = dynamic_cast<TTitStForm &>(w);
+                d.RadioGroup1->Scegli(tipo);
+                d.OKBtn->click();
+                return 1;
+            });
+            // The answer's rows fetched before: the print's own memory
+            // is what grows beyond them.
+            risposta.Query().FetchAll();
+            const double prima = bench::memoria("VmRSS:");
+            bench::azzeraPicco();
+            serie[tipo].misura([&] { stampa.ButtonStampaClick(); });
+            picco[tipo] = std::max(picco[tipo], bench::memoria("VmHWM:") - prima);
+            for (const QString &pdf : QDir(base.path()).entryList({QStringLiteral("*.pdf")}))
+                QFile::remove(QDir(base.path()).filePath(pdf));
+        };
+        // The two prints and the API take turns, each first in turn.
         for (int i = 0; i < 5; ++i)
-            baseline.misura([&] { api.fetch(QStringLiteral("SELECT ID, CLIENTE, DATA, IMPORTO, DESCR FROM MOV1M "
-                                                           "WHERE ID <= %1").arg(righe)); });
-        for (int tipo : {0, 1}) {
-            bench::Serie serie;
-            double picco = 0;
-            for (int i = 0; i < 5; ++i) {
-                apri(risposta, db, tr, righe);
-                StampaQuery stampa(crpe);
-                stampa.Risposta = &risposta.Query();
-                stampa.Codici = &codici;
-                stampa.BinDir = programma + QLatin1Char('/');
-                stampa.DirLavoro = base.filePath(QStringLiteral("lavoro/"));
-                stampa.Ditta = QStringLiteral("DITTA");
-                stampa.NomeTabella = QStringLiteral("MOV1M");
-                servizio.modalHandlers.enqueue([tipo](QWidget &w) {
-                    auto &d = dynamic_cast<TTitStForm &>(w);
-                    d.RadioGroup1->Scegli(tipo);
-                    d.OKBtn->click();
-                    return 1;
-                });
-                // The answer's rows fetched before: the print's own memory
-                // is what grows beyond them.
-                risposta.Query().FetchAll();
-                const double prima = bench::memoria("VmRSS:");
-                bench::azzeraPicco();
-                serie.misura([&] { stampa.ButtonStampaClick(); });
-                picco = std::max(picco, bench::memoria("VmHWM:") - prima);
-                for (const QString &pdf : QDir(base.path()).entryList({QStringLiteral("*.pdf")}))
-                    QFile::remove(QDir(base.path()).filePath(pdf));
-            }
-            std::printf("%-8d %-10s %32s %14.1f %10.1f\n", righe, tipo == 0 ? "avanzata" : "standard",
-                        qPrintable(serie.testo()), baseline.mediana(), picco);
-            std::fflush(stdout);
-        }
+            bench::aTurno(i, {[&] {
+                                  baseline.misura([&] {
+                                      api.fetch(QStringLiteral("SELECT ID, CLIENTE, DATA, IMPORTO, DESCR FROM MOV1M "
+                                                               "WHERE ID <= %1")
+                                                    .arg(righe));
+                                  });
+                              },
+                              [&] { stampaUna(0); }, [&] { stampaUna(1); }});
+        for (int tipo : {0, 1})
+            std::printf("%-8d %-10s %48s %48s %10.1f\n", righe, tipo == 0 ? "avanzata" : "standard",
+                        qPrintable(serie[tipo].testo()), qPrintable(baseline.testo()), picco[tipo]);
+        std::fflush(stdout);
     }
+    std::printf("%s all'inizio, %s alla fine\n", qPrintable(caricoIniziale), qPrintable(bench::caricoMacchina()));
     if (!servizio.messages().isEmpty())
         std::printf("messaggi: %s\n", qPrintable(servizio.messages().join(QStringLiteral(" / "))));
     ui::install(nullptr);

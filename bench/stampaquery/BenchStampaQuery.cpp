@@ -13,8 +13,9 @@
 //   and its PDF and PNG;
 // - the peak memory of the first text print of each size beyond what the
 //   process held before it (the answer's rows).
-// Each figure is the min/median/max of several runs, with the median CPU
-// time; the header gives the machine's load.
+// Each figure is the min/median/max of several runs, CPU beside wall (the
+// text print tables and their baseline in turn, each first on every other
+// run); the load at the start and at the end.
 //
 // bench_stampaquery [folder [testo] [veloce] [grafico] [righe=N]]: the work
 // files go to the folder (default, or an empty argument: a temporary one);
@@ -239,8 +240,9 @@ int main(int argc, char **argv)
     codici.AggTipoRaggruppamento(3, "1");
 
     if (!parti.memoria)
-        std::printf("%s; tempi in ms, min/mediana/max di %d prove (3 per 1.000.000 di righe), CPU mediana\n",
-                qPrintable(bench::caricoMacchina()), kProve);
+        std::printf("%s all'inizio; tempi in ms, min/mediana/max di %d prove (3 per 1.000.000 di righe), CPU "
+                    "min/mediana/max\n",
+                    qPrintable(bench::caricoMacchina()), kProve);
     for (int righe : parti.righe) {
         if (!parti.testo && !parti.memoria && righe != 10000)
             break;
@@ -269,16 +271,16 @@ int main(int argc, char **argv)
                     t.TerminaUltimaPagina();
                 });
             };
+            // A first print, not counted, gives the rows the baseline writes.
             stampaTabelle();
+            tabelle = {};
             const double picco = piccoInUnProcesso(QCoreApplication::applicationFilePath(),
                                                    QDir(base).filePath("memoria"), righe);
             const RigheScritte scritte = leggiRighe(lavoro);
             const QString piano = QDir(lavoro).filePath("PIANO");
-            for (int prova = 0; prova < prove; ++prova) {
-                cicloSemplice(piano, scritte, ciclo);
-                if (prova > 0)
-                    stampaTabelle();
-            }
+            // Then the two in turn, each first on every other run.
+            for (int prova = 0; prova < prove; ++prova)
+                bench::aTurno(prova, {stampaTabelle, [&] { cicloSemplice(piano, scritte, ciclo); }});
             const bool identiche =
                 stessiByte(QDir(lavoro).filePath("STAMPE/TEXT/RIGHET/RIGHET.DB"), QDir(piano).filePath("RIGHET/RIGHET.DB"))
                 && stessiByte(QDir(lavoro).filePath("STAMPE/TEXT/TESTATT/TESTATT.DB"),
@@ -333,6 +335,7 @@ int main(int argc, char **argv)
             std::printf("messaggi: %s\n", qPrintable(servizio.messages().join(" / ")));
         std::fflush(stdout);
     }
+    std::printf("%s alla fine\n", qPrintable(bench::caricoMacchina()));
     ui::install(nullptr);
     return 0;
 }

@@ -56,6 +56,9 @@ struct ApiBaseline::Impl
     IProvider *provider = nullptr;
     IAttachment *attachment = nullptr;
     IMessageMetadata *input = nullptr;
+    // The input message's layout: where each parameter's value and null
+    // flag lie.
+    std::vector<unsigned> offsets, nullOffsets;
     ITransaction *kept = nullptr;
 
     ITransaction *begin(Status &status)
@@ -283,7 +286,7 @@ QString ApiBaseline::scalar(const QString &sql)
     cursor->close(&status);
     output->release();
     statement->free(&status);
-    transaction->commit(&status);
+    d->end(status, transaction);
     return value;
 }
 
@@ -305,28 +308,35 @@ void ApiBaseline::insertRows(const QString &sql, qint64 rows,
     if (d->input)
         d->input->release();
     d->input = statement->getInputMetadata(&status);
+    // The layout read once, as a program keeps it beside its statement.
+    const unsigned parameters = d->input->getCount(&status);
+    d->offsets.clear();
+    d->nullOffsets.clear();
+    for (unsigned i = 0; i < parameters; ++i) {
+        d->offsets.push_back(d->input->getOffset(&status, i));
+        d->nullOffsets.push_back(d->input->getNullOffset(&status, i));
+    }
+    status.check("getInputMetadata");
     std::vector<unsigned char> buffer(d->input->getMessageLength(&status));
     for (qint64 row = 0; row < rows; ++row) {
-        std::fill(buffer.begin(), buffer.end(), 0);
+        for (unsigned offset : d->nullOffsets)
+            *reinterpret_cast<short *>(buffer.data() + offset) = 0;
         fill(row, buffer.data());
         statement->execute(&status, transaction, d->input, buffer.data(), nullptr, nullptr);
         status.check("execute");
     }
     statement->free(&status);
-    transaction->commit(&status);
-    status.check("commit");
+    d->end(status, transaction);
 }
 
 unsigned ApiBaseline::inputOffset(unsigned i) const
 {
-    Status status(d->master);
-    return d->input->getOffset(&status, i);
+    return d->offsets.at(i);
 }
 
 unsigned ApiBaseline::inputNullOffset(unsigned i) const
 {
-    Status status(d->master);
-    return d->input->getNullOffset(&status, i);
+    return d->nullOffsets.at(i);
 }
 
 void ApiBaseline::execute(const QString &sql)
@@ -337,22 +347,36 @@ void ApiBaseline::execute(const QString &sql)
     d->attachment->execute(&status, transaction, 0, text.constData(), kDialect, nullptr, nullptr, nullptr,
                            nullptr);
     status.check("execute");
-    transaction->commit(&status);
-    status.check("commit");
+    d->end(status, transaction);
 }
+
+namespace {
+
+double adessoMs(clockid_t orologio)
+{
+    timespec t{};
+    clock_gettime(orologio, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+} // namespace
 
 Tempi misura(const std::function<void()> &work)
 {
-    timespec wall0{}, cpu0{}, wall1{}, cpu1{};
-    clock_gettime(CLOCK_MONOTONIC, &wall0);
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
+    const Cronometro cronometro;
     work();
-    clock_gettime(CLOCK_MONOTONIC, &wall1);
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
-    auto ms = [](const timespec &a, const timespec &b) {
-        return double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6;
-    };
-    return {ms(wall0, wall1), ms(cpu0, cpu1)};
+    return cronometro.tempi();
+}
+
+Cronometro::Cronometro()
+    : m_wallMs(adessoMs(CLOCK_MONOTONIC))
+    , m_cpuMs(adessoMs(CLOCK_PROCESS_CPUTIME_ID))
+{
+}
+
+Tempi Cronometro::tempi() const
+{
+    return {adessoMs(CLOCK_MONOTONIC) - m_wallMs, adessoMs(CLOCK_PROCESS_CPUTIME_ID) - m_cpuMs};
 }
 
 Statistiche statistiche(std::vector<double> values)
@@ -371,19 +395,49 @@ double Serie::misura(const std::function<void()> &work)
     return t.wallMs;
 }
 
+void Serie::aggiungi(const Tempi &tempi)
+{
+    wall.push_back(tempi.wallMs);
+    cpu.push_back(tempi.cpuMs);
+}
+
 double Serie::mediana() const
 {
     return statistiche(wall).mediana;
 }
 
+double Serie::medianaCpu() const
+{
+    return statistiche(cpu).mediana;
+}
+
 QString Serie::testo() const
 {
     const Statistiche w = statistiche(wall);
-    return QStringLiteral("%1/%2/%3 ms (CPU %4 ms)")
+    const Statistiche c = statistiche(cpu);
+    return QStringLiteral("%1/%2/%3 ms (CPU %4/%5/%6 ms)")
         .arg(w.min, 0, 'f', 1)
         .arg(w.mediana, 0, 'f', 1)
         .arg(w.max, 0, 'f', 1)
-        .arg(statistiche(cpu).mediana, 0, 'f', 1);
+        .arg(c.min, 0, 'f', 1)
+        .arg(c.mediana, 0, 'f', 1)
+        .arg(c.max, 0, 'f', 1);
+}
+
+QString rapporto(const Serie &nostro, const Serie &base)
+{
+    if (base.mediana() <= 0 || base.medianaCpu() <= 0)
+        return QStringLiteral("n/a");
+    return QStringLiteral("%1x (CPU %2x)")
+        .arg(nostro.mediana() / base.mediana(), 0, 'f', 2)
+        .arg(nostro.medianaCpu() / base.medianaCpu(), 0, 'f', 2);
+}
+
+void aTurno(int giro, const std::vector<std::function<void()>> &lati)
+{
+    const size_t n = lati.size();
+    for (size_t i = 0; i < n; ++i)
+        lati[(size_t(giro) + i) % n]();
 }
 
 QString caricoMacchina()

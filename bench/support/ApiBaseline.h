@@ -42,9 +42,9 @@ public:
     std::vector<std::vector<QString>> fetchText(const QString &sql, qint64 limit,
                                                 QStringList *columnNames = nullptr);
 
-    // Between these two, fetch and fetchText run in one transaction that
+    // Between these two, every call below runs in one transaction that
     // stays open, as a window's query keeps its transaction between two
-    // opens (without them each fetch starts and commits its own).
+    // opens (without them each call starts and commits its own).
     void beginTransaction();
     void commitTransaction();
 
@@ -53,17 +53,19 @@ public:
 
     // Prepares the INSERT once and runs it rows times in one transaction;
     // fill(row, buffer) writes the row's values into the input message
-    // (laid out as the server describes it: see inputOffset). A first
-    // statement, when given, runs in the same transaction before the rows
-    // (the DELETE of a replace).
+    // (laid out as the server describes it: see inputOffset; the null
+    // flags are cleared before each row). A first statement, when given,
+    // runs in the same transaction before the rows (the DELETE of a
+    // replace, the master row of a paste).
     void insertRows(const QString &sql, qint64 rows, const std::function<void(qint64, unsigned char *)> &fill,
                     const QString &first = QString());
     // Offset of the value and of the null flag of input parameter i, valid
-    // inside fill.
+    // inside fill (read once when the INSERT is prepared).
     unsigned inputOffset(unsigned i) const;
     unsigned inputNullOffset(unsigned i) const;
 
-    // Runs a statement that returns nothing, in a transaction of its own.
+    // Runs a statement that returns nothing, in a transaction of its own
+    // (or the one kept open).
     void execute(const QString &sql);
 
 private:
@@ -78,6 +80,20 @@ struct Tempi
     double cpuMs = 0;
 };
 Tempi misura(const std::function<void()> &work);
+
+// The times of a span that begins in one place and ends in another (a
+// window timed from the call that opens it to its first paint, in the
+// handler of its dialog): started when made, read with tempi().
+class Cronometro
+{
+public:
+    Cronometro();
+    Tempi tempi() const;
+
+private:
+    double m_wallMs;
+    double m_cpuMs;
+};
 
 // min, median and max of a set of figures.
 struct Statistiche
@@ -95,10 +111,23 @@ struct Serie
     std::vector<double> cpu;
     // Runs the work once and keeps its times; its wall time in ms.
     double misura(const std::function<void()> &work);
+    // Keeps the times of a run measured elsewhere.
+    void aggiungi(const Tempi &tempi);
     double mediana() const;
-    // "min/median/max ms (CPU median ms)".
+    double medianaCpu() const;
+    // "min/median/max ms (CPU min/median/max ms)".
     QString testo() const;
 };
+
+// "1.23x (CPU 1.10x)": the medians of one side against another's, wall and
+// CPU; "n/a" when the other's are zero.
+QString rapporto(const Serie &nostro, const Serie &base);
+
+// Runs the sides of a comparison once each, in turn: run `giro` starts
+// with side giro mod n and goes on in order, so that every side comes
+// first as often as the others and a change of the machine's load falls
+// on all of them alike (two sides: each first on every other run).
+void aTurno(int giro, const std::vector<std::function<void()>> &lati);
 
 // The connection line of the character set the benchmark runs the library
 // in: "lc_ctype=" and the variable KORVAF_BENCH_LC_CTYPE (WIN1252, the

@@ -1,7 +1,8 @@
 // A UNION part added to a locked query of 900 rows and of 90 (the growth
 // between them printed), and the last part removed again: the query rows
-// of the window, in memory. Each measure is the median of several runs on
-// fresh rows, with its CPU time and the machine's load.
+// of the window, in memory. Each measure is the min/median/max of several
+// runs on fresh rows, the two sizes in turn, CPU beside wall, with the
+// machine's load at the start and at the end.
 //
 // bench_unionequery [runs]
 
@@ -50,26 +51,23 @@ struct Esito
     bench::Serie rimozione;
 };
 
-Esito misura(int n, int volte)
+// One run on fresh rows of n.
+void prova(int n, Esito &esito)
 {
-    Esito esito;
-    for (int i = 0; i < volte; ++i) {
-        TMemoryData righe;
-        riempi(righe, n);
-        QString rifiuto;
-        esito.aggiunta.misura([&] { rifiuto = UnioneQuery::AggiungiUnioneQuery(righe, QStringLiteral("ORDINI")); });
-        if (!rifiuto.isEmpty() || righe.RecordCount() != 2 * n + 1) {
-            std::fprintf(stderr, "unione non aggiunta su %d righe\n", n);
-            std::exit(1);
-        }
-        bool conParti = true;
-        esito.rimozione.misura([&] { UnioneQuery::EliminaUltimaQueryAffiancata(righe, conParti); });
-        if (conParti || righe.RecordCount() != n) {
-            std::fprintf(stderr, "parte non tolta su %d righe\n", n);
-            std::exit(1);
-        }
+    TMemoryData righe;
+    riempi(righe, n);
+    QString rifiuto;
+    esito.aggiunta.misura([&] { rifiuto = UnioneQuery::AggiungiUnioneQuery(righe, QStringLiteral("ORDINI")); });
+    if (!rifiuto.isEmpty() || righe.RecordCount() != 2 * n + 1) {
+        std::fprintf(stderr, "unione non aggiunta su %d righe\n", n);
+        std::exit(1);
     }
-    return esito;
+    bool conParti = true;
+    esito.rimozione.misura([&] { UnioneQuery::EliminaUltimaQueryAffiancata(righe, conParti); });
+    if (conParti || righe.RecordCount() != n) {
+        std::fprintf(stderr, "parte non tolta su %d righe\n", n);
+        std::exit(1);
+    }
 }
 
 } // namespace
@@ -78,10 +76,17 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int volte = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 7;
-    std::printf("%s; %d esecuzioni, min/mediana/max\n", qPrintable(bench::caricoMacchina()), volte);
-    misura(90, 1); // warm-up
-    const Esito piccola = misura(90, volte);
-    const Esito grande = misura(900, volte);
+    const QString caricoIniziale = bench::caricoMacchina();
+    {
+        Esito riscaldamento;
+        prova(90, riscaldamento);
+    }
+    // The two sizes in turn, each first on every other run.
+    Esito piccola, grande;
+    for (int i = 0; i < volte; ++i)
+        bench::aTurno(i, {[&] { prova(90, piccola); }, [&] { prova(900, grande); }});
+    std::printf("%s all'inizio, %s alla fine; %d esecuzioni a turno, min/mediana/max\n", qPrintable(caricoIniziale),
+                qPrintable(bench::caricoMacchina()), volte);
     std::printf("parte UNION aggiunta,  90 righe: %s\n", qPrintable(piccola.aggiunta.testo()));
     std::printf("parte UNION aggiunta, 900 righe: %s  (obiettivo < 300 ms)\n", qPrintable(grande.aggiunta.testo()));
     std::printf("  crescita 90 -> 900 righe: %.1f volte (obiettivo <= 12)\n",
