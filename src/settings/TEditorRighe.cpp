@@ -3,6 +3,7 @@
 #include "context/callcontext/TTabXForm.h"
 #include "context/positions/PosizioneFinestra.h"
 #include "context/utilities/ProgramFolders.h"
+#include "context/utilities/ScritturaAllaChiusura.h"
 #include "grid/TCSDGrid.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/firebird/TIBDatabase.h"
@@ -216,7 +217,7 @@ void TEditorRighe::closeEvent(QCloseEvent *event)
     }
     // Closing the list stores its layout.
     if (m_query->Active())
-        ui::Protetto([&] { m_query->Close(); });
+        ScritturaAllaChiusura([&] { m_query->Close(); });
     Rilascia();
     m_chiamata.AllaChiusura(*this, m_disegno.SituazioneFinestra, kProgetto);
     event->accept();

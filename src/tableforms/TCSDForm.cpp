@@ -32,6 +32,7 @@
 #include "platform/ui/UiService.h"
 
 #include "context/nirp/Nirp.h"
+#include "context/utilities/ScritturaAllaChiusura.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -690,7 +691,7 @@ bool TCSDForm::eventFilter(QObject *watched, QEvent *event)
 
 void TCSDForm::closeEvent(QCloseEvent *event)
 {
-    ui::Protetto([&] { m_grid->SalvaAspettoGriglia(); });
+    ScritturaAllaChiusura([&] { m_grid->SalvaAspettoGriglia(); });
     if (m_queryMain->Active())
         ui::Protetto([&] { m_queryMain->Close(); });
     m_chiamata.AllaChiusura(*this, m_situazioneForm, m_codiceProgettoForm);

@@ -6,6 +6,7 @@
 #include "context/datamodule/TDataModuleKorvaF.h"
 #include "context/gridtables/CheckDEZTables.h"
 #include "context/positions/PosizioneFinestra.h"
+#include "context/utilities/ScritturaAllaChiusura.h"
 #include "grid/TCSDGrid.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/DataSet.h"
@@ -597,7 +598,7 @@ bool TCSDRicercheForm::eventFilter(QObject *oggetto, QEvent *evento)
 
 void TCSDRicercheForm::closeEvent(QCloseEvent *event)
 {
-    ui::Protetto([this] {
+    ScritturaAllaChiusura([this] {
         if (QueryMain->Active() && GridMain->Tag == 0 && !GridMain->AzzeramentoAspetto)
             GridMain->SalvaAspettoGriglia();
     });

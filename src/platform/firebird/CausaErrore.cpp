@@ -1,5 +1,6 @@
 #include "platform/firebird/CausaErrore.h"
 
+#include "platform/firebird/CausaFileArchivio.h"
 #include "platform/firebird/EIBError.h"
 
 #include <QRegularExpression>
@@ -87,6 +88,10 @@ QString CausaErrore(const std::exception &Errore)
         return QStringLiteral("un valore non rispetta le regole della tabella.");
     if (ib->HasErrorCode(kReadOnlyDatabase))
         return QStringLiteral("l'archivio è in sola lettura.");
+    if (const QString file = CausaFileArchivio(*ib); !file.isEmpty())
+        return file;
+    if (const QString tabella = CausaTabellaAssente(*ib); !tabella.isEmpty())
+        return tabella;
     return QStringLiteral("errore dell'archivio: ") + suUnaRiga(testo);
 }
 

@@ -7,6 +7,7 @@
 #include "context/callcontext/TTabXForm.h"
 #include "context/opzchest/TOpzChEstForm.h"
 
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -312,7 +313,7 @@ TEST_F(OpzChEstTest, AnArchiveThatCannotBeReadLeavesNoWindowAndTellsWhy)
     const QStringList errori = scripted.messages("error");
     ASSERT_FALSE(errori.isEmpty());
     EXPECT_TRUE(errori.last().startsWith("Errore interno: ")) << errori.last().toStdString();
-    EXPECT_TRUE(errori.contains("Errore apertura archivio"));
+    EXPECT_EQ(errori.filter(QRegularExpression("^Errore apertura archivio\n")).size(), 1);
     // The call made before the window failed is freed.
     for (QObject *figlio : qApp->children())
         EXPECT_EQ(dynamic_cast<TTabXForm *>(figlio), nullptr);
