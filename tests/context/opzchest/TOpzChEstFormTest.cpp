@@ -329,7 +329,8 @@ TEST_F(OpzChEstTest, APositionThatCannotBeStoredIsToldAndTheWindowClosesAllTheSa
     EXPECT_TRUE(finestre("OpzChEstForm").isEmpty());
     const QStringList errori = scripted.messages("error");
     ASSERT_EQ(errori.size(), 1);
-    EXPECT_TRUE(errori.at(0).startsWith("Errore interno: ")) << errori.at(0).toStdString();
+    // The archive's lack, not the program's fault.
+    EXPECT_TRUE(errori.at(0).startsWith("La tabella STOPOS1 non c'è nell'archivio")) << errori.at(0).toStdString();
     for (QObject *figlio : qApp->children())
         EXPECT_EQ(dynamic_cast<TTabXForm *>(figlio), nullptr);
 }

@@ -7,6 +7,7 @@
 #include "support/CaseName.h"
 #include "support/FileBytes.h"
 #include "support/ForcedWrites.h"
+#include "support/SqlStatements.h"
 #include "support/TempDir.h"
 #include "support/TestoMotore.h"
 
@@ -28,8 +29,8 @@ struct Guasto
     const char *name;
     // Spoils the archive of the installation; false when it cannot be done here.
     bool (*guasta)(const QString &archivio);
-    // The user's steps on the base paths window; none: the window is
-    // called and closed by itself.
+    // The user's steps, as a script; none: the base paths window is called
+    // and closed by itself.
     const char *passi;
     // The one message, "%1" standing for the archive, "%2" for its folder;
     // as the host writes it ("\n" for a line break).
@@ -48,8 +49,8 @@ protected:
     QString cartella() const { return dir.file(QStringLiteral("programma")); }
     QString archivio() const { return cartella() + QStringLiteral("/archivi/ditta1/archivio.fdb"); }
 
-    // The base paths window called, closed by itself, or the script's
-    // steps played on it.
+    // The base paths window called and closed by itself, or the script's
+    // steps played.
     EsitoHost esegui(const QString &passi = {}) const
     {
         if (passi.isEmpty()) {
@@ -59,7 +60,7 @@ protected:
         }
         QFile file(dir.file(QStringLiteral("copione.txt")));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("call ShowPercorsiBaseFormX 1 1\n").toUtf8() + passi.toUtf8());
+        file.write(passi.toUtf8());
         file.close();
         return eseguiHost({QStringLiteral("--program-dir"), cartella(), QStringLiteral("--script"),
                            dir.file(QStringLiteral("copione.txt"))});
@@ -85,12 +86,15 @@ TEST_P(ArchiviGuastiHost, UnaSolaFinestraDiMessaggioConLaCausa)
 
     const EsitoHost esito = esegui(QString::fromUtf8(c.passi));
     EXPECT_EQ(esito.codice, 0) << esito.errori.toStdString();
-    const QStringList messaggi = esito.errori.split(QLatin1Char('\n')).filter(QRegularExpression("^\\[(error|warning|information|message|confirmation)\\]"));
+    const QStringList messaggi =
+        esito.errori.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^\\[")));
     const QString atteso = QString::fromUtf8(c.messaggio)
                                .replace(QStringLiteral("%2"), QFileInfo(archivio()).path())
                                .replace(QStringLiteral("%1"), archivio());
-    EXPECT_EQ(messaggi.filter(QRegularExpression("^\\[(error|warning)\\]")), QStringList{atteso})
-        << esito.errori.toStdString();
+    // One box, beside the notice of an archive created anew.
+    QStringList altri = messaggi;
+    altri.removeAll(QStringLiteral("[message] Effettuata creazione data base"));
+    EXPECT_EQ(altri, QStringList{atteso}) << esito.errori.toStdString();
     EXPECT_EQ(TestoDelMotore(messaggi.join(QLatin1Char('\n'))), QString()) << esito.errori.toStdString();
     for (const QString &m : messaggi)
         EXPECT_FALSE(m.contains(QLatin1String("Errore interno"))) << m.toStdString();
@@ -140,10 +144,26 @@ INSTANTIATE_TEST_SUITE_P(
                    changeDatabaseHeader(a, isc_dpb_set_db_readonly, 1);
                    return true;
                },
-               "wait-window \"Percorsi base\"\nanswer Ok\nclick ButtonNuovo\nexpect-message \"sola lettura\"\n"
-               "close\nwait-close \"Percorsi base\" 10\npause 1\n",
+               "call ShowPercorsiBaseFormX 1 1\nwait-window \"Percorsi base\"\nanswer Ok\nclick ButtonNuovo\n"
+               "expect-message \"sola lettura\"\nclose\nwait-close \"Percorsi base\" 10\npause 1\n",
                "[error] Errore: impossibile inserire un nuovo record\\rl'archivio è aperto in sola lettura: non è "
-               "possibile modificarlo."}),
+               "possibile modificarlo."},
+        // The same in the table window: its grid's layout and its place are
+        // not stored either, and not told.
+        Guasto{"SchedaInSolaLettura",
+               [](const QString &a) {
+                   runOn(a, {QStringLiteral("INSERT INTO NATGIU (CODICE,DESCRIZIONE) VALUES ('SPA','Spa')")});
+                   changeDatabaseHeader(a, isc_dpb_set_db_readonly, 1);
+                   return true;
+               },
+               "call ShowDEZFormY 1 1 \"<DEZForm><NomeTabella>NATGIU</NomeTabella><TitoloForm>Nature</TitoloForm>"
+               "<CodiceProgetto>1</CodiceProgetto><SituazioneDEZGrid>3</SituazioneDEZGrid><CodiceProgettoForm>1"
+               "</CodiceProgettoForm><SituazioneForm>4</SituazioneForm></DEZForm>\"\n"
+               "wait-window Nature\nrow CODICE SPA\nclick ButtonEdit\nwait-window Edita\n"
+               "set IBDESCRIZIONE Cambiata\nanswer Ok\nclick OK\nexpect-message \"sola lettura\"\nclick Annulla\n"
+               "close\nwait-close Nature 10\npause 1\n",
+               "[message] La modifica del record non è riuscita ed è stata annullata.\\nl'archivio è in sola "
+               "lettura."}),
     caseName<Guasto>);
 
 } // namespace

@@ -1,17 +1,17 @@
-#include "context/utilities/ScritturaAllaChiusura.h"
+#include "context/utilities/ScritturaNonChiesta.h"
 
 #include "platform/firebird/CausaFileArchivio.h"
 #include "platform/ui/ErrorPolicy.h"
 
 namespace korvaf {
 
-void ScritturaAllaChiusura(const std::function<void()> &Lavoro) noexcept
+void ScritturaNonChiesta(const std::function<void()> &Lavoro) noexcept
 {
     try {
         Lavoro();
     } catch (const std::exception &e) {
         if (ArchivioInSolaLettura(e))
-            RegistraErroreMotore(QStringLiteral("chiusura di una finestra"), e);
+            RegistraErroreMotore(QStringLiteral("scrittura della finestra"), e);
         else
             ui::MostraErrore(std::current_exception());
     } catch (...) {
