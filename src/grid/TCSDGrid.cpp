@@ -3,6 +3,7 @@
 #include "grid/IndicatoreRiga.h"
 #include "grid/OrdinamentoTitoli.h"
 #include "context/gridtables/ImpostazioniGriglia.h"
+#include "context/utilities/ScritturaNonChiesta.h"
 #include "memdata/MemoryData.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
@@ -119,13 +120,13 @@ void TCSDGrid::agganciaSorgente()
     ds->AfterOpen = [this](TDataSet &dataSet) {
         if (m_afterOpenPrecedente)
             m_afterOpenPrecedente(dataSet);
-        ui::Protetto([&] { dopoApertura(dataSet); });
+        ScritturaNonChiesta([&] { dopoApertura(dataSet); });
     };
     ds->BeforeOpen = [this](TDataSet &dataSet) {
         if (m_beforeOpenPrecedente)
             m_beforeOpenPrecedente(dataSet);
         if (UsaArchivioAspetto)
-            ui::Protetto([&] { RipristinaOrdinamento(dataSet); });
+            ScritturaNonChiesta([&] { RipristinaOrdinamento(dataSet); });
     };
 }
 

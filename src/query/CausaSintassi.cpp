@@ -92,6 +92,44 @@ QString dataInesistente(const QString &letterale)
     return {};
 }
 
+// A number the server cannot read as the user meant it: one written with
+// the thousands point (1.234,56 or 1.234.567), a whole number beyond the
+// largest the archive keeps, one whose exponent leaves every limit. Empty
+// when there is none.
+QString numeroScrittoMale(const QString &fuori)
+{
+    static const QRegularExpression migliaia(
+        QStringLiteral("(?<![\\w.])(\\d{1,3}(?:\\.\\d{3})+,\\d+|\\d{1,3}(?:\\.\\d{3}){2,})(?![\\w.])"));
+    if (const QRegularExpressionMatch m = migliaia.match(fuori); m.hasMatch()) {
+        QString giusto = m.captured(1);
+        giusto.remove(QLatin1Char('.'));
+        giusto.replace(QLatin1Char(','), QLatin1Char('.'));
+        return QStringLiteral("il numero %1 va scritto senza il punto delle migliaia e con il punto decimale: %2.")
+            .arg(m.captured(1), giusto);
+    }
+    static const QRegularExpression numero(
+        QStringLiteral("(?<![\\w.])(\\d+)(\\.\\d*)?(?:[eE]([+-]?\\d+))?(?![\\w.])"));
+    for (auto it = numero.globalMatch(fuori); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.hasCaptured(3)) {
+            // Too small a number is read as zero, by the server as well.
+            bool ok = false;
+            const double valore = m.captured(0).toDouble(&ok);
+            if (qIsInf(valore) || (!ok && m.captured(3).toInt() > 0))
+                return QStringLiteral("il numero %1 è fuori dai limiti di un numero dell'archivio.")
+                    .arg(m.captured(0));
+        } else if (!m.hasCaptured(2)) {
+            bool ok = false;
+            m.captured(1).toLongLong(&ok);
+            if (!ok)
+                return QStringLiteral("il numero %1 è troppo lungo: un numero intero può avere al massimo 18 "
+                                      "cifre.")
+                    .arg(m.captured(1));
+        }
+    }
+    return {};
+}
+
 QString parentesi(int aperte, int chiuse)
 {
     auto conta = [](int n, const char *una, const char *piu) {
@@ -380,6 +418,15 @@ QString ErroreNellaCondizione(const QString &Condizione)
     const Scomposizione s = scomponi(Condizione);
     if (s.fuori.contains(QLatin1Char(';')))
         return QStringLiteral("il punto e virgola (;) non può far parte di una condizione.");
+    // A comment hides the rest of the statement or of its line, the
+    // parentheses that close the condition among it.
+    if (const qsizetype apertura = s.fuori.indexOf(QLatin1String("/*"));
+        apertura >= 0 && s.fuori.indexOf(QLatin1String("*/"), apertura + 2) < 0)
+        return QStringLiteral("un commento aperto con /* non è chiuso con */: una condizione non può finire "
+                              "dentro un commento.");
+    if (s.fuori.contains(QLatin1String("--")))
+        return QStringLiteral("due trattini (--) aprono un commento che nasconde il resto della riga: non "
+                              "possono far parte di una condizione.");
     int aperte = 0, chiuse = 0, livello = 0;
     bool chiusaPrima = false;
     for (const QChar c : s.fuori) {
@@ -395,6 +442,8 @@ QString ErroreNellaCondizione(const QString &Condizione)
         return chiusaPrima && aperte == chiuse
                    ? QStringLiteral("una parentesi si chiude prima di essere aperta.")
                    : parentesi(aperte, chiuse);
+    if (const QString numero = numeroScrittoMale(s.fuori); !numero.isEmpty())
+        return numero;
     static const QRegularExpression virgola(QStringLiteral("(?:[=<>]|\\bBETWEEN|\\bAND)\\s*[+-]?(\\d+,\\d+)"),
                                             QRegularExpression::CaseInsensitiveOption);
     if (const QRegularExpressionMatch m = virgola.match(s.fuori); m.hasMatch()) {

@@ -32,8 +32,10 @@ QString CausaSintassi(const QList<RigaQuery> &Righe, const QStringList &Linee, c
 QString CausaTabellaMancante(const QList<RigaQuery> &Righe, const std::function<bool(const QString &)> &Esiste);
 
 // What is wrong with a condition or formula as written, found without the
-// server: an apostrophe not closed, a semicolon, parentheses that do not
-// pair, a number written with the decimal comma, a date that does not
+// server: an apostrophe not closed, a semicolon, a comment left open (/*
+// without */, or --), parentheses that do not pair, a number written with
+// the thousands point or the decimal comma, a whole number beyond the
+// archive's largest, an exponent out of every limit, a date that does not
 // exist. Empty when nothing is found.
 QString ErroreNellaCondizione(const QString &Condizione);
 

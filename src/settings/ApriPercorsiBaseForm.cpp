@@ -2,6 +2,7 @@
 
 #include "context/bootstrap/ApriFinestraDaHost.h"
 #include "context/exports/ApritoriFinestre.h"
+#include "platform/ui/ErrorPolicy.h"
 
 namespace korvaf {
 
@@ -18,8 +19,11 @@ void ApriPercorsiBaseForm(int UserNum, int IdFinestra)
     try {
         finestra->Inizializzazione();
     } catch (...) {
+        // Told here, by the error policy: an archive without the window's
+        // tables, or read-only, is no fault of the program.
         delete finestra;
-        throw;
+        ui::MostraErrore(std::current_exception());
+        return;
     }
     MostraFinestraDaHost(*finestra, finestra->Chiamata(), std::move(celle), IdFinestra, false);
 }

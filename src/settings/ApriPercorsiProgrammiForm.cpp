@@ -3,6 +3,7 @@
 #include "context/bootstrap/ApriFinestraDaHost.h"
 #include "context/callcontext/TTabXForm.h"
 #include "context/exports/ApritoriFinestre.h"
+#include "platform/ui/ErrorPolicy.h"
 
 namespace korvaf {
 
@@ -30,8 +31,11 @@ void apri(int UserNum, int IdFinestra, bool Modale, const QString &ParametroBinD
     try {
         finestra->Inizializzazione();
     } catch (...) {
+        // Told here, by the error policy: an archive without the window's
+        // tables, or read-only, is no fault of the program.
         delete finestra;
-        throw;
+        ui::MostraErrore(std::current_exception());
+        return;
     }
     MostraFinestraDaHost(*finestra, finestra->Chiamata(), std::move(celle), IdFinestra, Modale);
 }

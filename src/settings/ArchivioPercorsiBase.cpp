@@ -2,6 +2,7 @@
 
 #include "context/utilities/Istruzione.h"
 #include "settings/CausaErroreArchivio.h"
+#include "settings/ErroreScrittura.h"
 #include "context/utilities/TextRoutines.h"
 #include "platform/firebird/EIBError.h"
 #include "platform/firebird/Generators.h"
@@ -110,6 +111,11 @@ int ArchivioPercorsiBase::Blocca(const QString &ID)
 QString ArchivioPercorsiBase::UltimaCausa() const
 {
     return CausaErroreArchivio(m_locker.UltimiCodiciErrore(), m_locker.UltimoErrore());
+}
+
+QString ArchivioPercorsiBase::ConUltimaCausa(const QString &Testo) const
+{
+    return ConCausaRifiuto(Testo, EIBError(m_locker.UltimoErrore(), m_locker.UltimiCodiciErrore(), 0, 0, {}));
 }
 
 std::optional<DatiPercorsoBase> ArchivioPercorsiBase::Leggi(const QString &ID)

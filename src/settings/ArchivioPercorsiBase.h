@@ -52,6 +52,9 @@ public:
     const QString &UltimoErrore() const { return m_locker.UltimoErrore(); }
     // That failure in plain words.
     QString UltimaCausa() const;
+    // Testo (a message starting "Errore interno"), a line break and the
+    // last failure's cause, as ConCausaRifiuto words them.
+    QString ConUltimaCausa(const QString &Testo) const;
 
     // The row as Blocco sees it (after Blocca: as it is now), nothing when
     // it is not there. Raises on a database error.

@@ -4,6 +4,7 @@
 #include "platform/firebird/EIBError.h"
 #include "platform/firebird/RifiutoIstruzione.h"
 #include "platform/firebird/TIBTransaction.h"
+#include "settings/ErroreScrittura.h"
 
 #include <ibase.h>
 #include <iberror.h>
@@ -58,10 +59,10 @@ void PreparaTabelleGriglia(TIBDatabase &Database, TIBTransaction &Transazione)
     } catch (const std::exception &e) {
         if (Transazione.InTransaction())
             Transazione.Rollback();
-        throw EIBError(ConCausa(QStringLiteral("La finestra non può essere aperta: le tabelle delle "
-                                               "posizioni e delle griglie non possono essere "
-                                               "create nell'archivio."),
-                                e));
+        throw EIBError(ConCausaRifiuto(QStringLiteral("Errore interno: la finestra non può essere aperta: le "
+                                                      "tabelle delle posizioni e delle griglie non possono "
+                                                      "essere create nell'archivio."),
+                                       e));
     }
     if (!Transazione.InTransaction())
         Transazione.StartTransaction();

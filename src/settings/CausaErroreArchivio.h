@@ -28,7 +28,8 @@ class TIBTransaction;
 // The grid settings tables made where missing (CheckDEZTables) before a
 // window reads its position and layout; when they cannot be made (an
 // archive opened read-only that never had them) the window cannot open:
-// raises EIBError saying so, with the cause.
+// raises EIBError saying so, with the cause, its whole message for the
+// user (ConCausaRifiuto).
 void PreparaTabelleGriglia(TIBDatabase &Database, TIBTransaction &Transazione);
 
 } // namespace korvaf

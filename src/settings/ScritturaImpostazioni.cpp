@@ -4,7 +4,7 @@
 #include "platform/firebird/RifiutoIstruzione.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBTransaction.h"
-#include "settings/CausaErroreArchivio.h"
+#include "settings/ErroreScrittura.h"
 
 namespace korvaf {
 
@@ -35,8 +35,8 @@ QString ScriviImpostazioni(TTabXForm &TabX, const QList<ValoreImpostazione> &Val
         } catch (const std::exception &) {
             // A lost connection has undone the work already.
         }
-        return QStringLiteral("Errore interno: ") + CausaErroreArchivio(e)
-               + QStringLiteral("\nNessun valore è stato salvato.");
+        return (ColpaDelProgramma(e) ? QStringLiteral("Errore interno: ") : QStringLiteral("Errore: "))
+               + CausaRifiuto(e) + QStringLiteral("\nNessun valore è stato salvato.");
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "context/callcontext/TTabXForm.h"
 #include "context/positions/PosizioneFinestra.h"
 #include "context/utilities/ProgramFolders.h"
+#include "context/utilities/ScritturaNonChiesta.h"
 #include "grid/TCSDGrid.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/firebird/TIBDatabase.h"
@@ -128,7 +129,7 @@ void TEditorRighe::ApriElenco()
     m_grid->Ditta = tabX.Ditta();
     m_grid->AbilitaRicF5Sempre = true;
     m_query->BeforeOpen = [this](TDataSet &) { QueryBeforeOpen(); };
-    m_query->BeforeClose = [this](TDataSet &) { ui::Protetto([&] { QueryBeforeClose(); }); };
+    m_query->BeforeClose = [this](TDataSet &) { ScritturaNonChiesta([&] { QueryBeforeClose(); }); };
     const auto mostra = [this](TDataSet &) { m_consultazione->Mostra(m_query); };
     m_query->AfterOpen = mostra;
     m_query->AfterScroll = mostra;
@@ -216,7 +217,7 @@ void TEditorRighe::closeEvent(QCloseEvent *event)
     }
     // Closing the list stores its layout.
     if (m_query->Active())
-        ui::Protetto([&] { m_query->Close(); });
+        ScritturaNonChiesta([&] { m_query->Close(); });
     Rilascia();
     m_chiamata.AllaChiusura(*this, m_disegno.SituazioneFinestra, kProgetto);
     event->accept();

@@ -11,6 +11,7 @@
 #include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
 #include "settings/CausaErroreArchivio.h"
+#include "settings/ErroreScrittura.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,7 +220,7 @@ void TPercorsiBaseDettaglioSituazioniForm::ButtonOkClick()
         // The statement is kept for whoever looks into it; a folder where
         // it cannot be written must not hide the message.
         ScriviSqlFallito(FileErrore, fallita);
-        ui::messageDlg(ConCausa(QStringLiteral("Errore interno durante l'aggiornamento della lista "
+        ui::messageDlg(ConCausaRifiuto(QStringLiteral("Errore interno durante l'aggiornamento della lista "
                                                "delle situazioni per il percorso ")
                                     + m_descrizione,
                                 e),

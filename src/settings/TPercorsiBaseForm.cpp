@@ -6,6 +6,7 @@
 #include "platform/firebird/datasets/TIBQuery.h"
 #include "platform/ui/UiService.h"
 #include "settings/CausaErroreArchivio.h"
+#include "settings/ErroreScrittura.h"
 #include "settings/ControlliPercorsiBase.h"
 #include "settings/TFramePercorsiBaseEdit1.h"
 #include "settings/TFramePercorsiBaseEdit2.h"
@@ -115,8 +116,8 @@ void TPercorsiBaseForm::MostraBloccoFallito(int Esito)
     else if (Esito == TDBRecordLocker::NessunRecord)
         avviso(kCancellato);
     else
-        errore(QStringLiteral("Errore interno: impossibile bloccare il record selezionato\r")
-               + m_archivio->UltimaCausa());
+        errore(m_archivio->ConUltimaCausa(
+            QStringLiteral("Errore interno: impossibile bloccare il record selezionato")));
 }
 
 void TPercorsiBaseForm::ButtonNuovoClick()
@@ -125,7 +126,7 @@ void TPercorsiBaseForm::ButtonNuovoClick()
     try {
         nuovo = m_archivio->NuovoRecord();
     } catch (const std::exception &e) {
-        errore(ConCausa(QStringLiteral("Errore interno: impossibile inserire un nuovo record"), e));
+        errore(ConCausaRifiuto(QStringLiteral("Errore interno: impossibile inserire un nuovo record"), e));
         return;
     }
     if (nuovo.Blocco != TDBRecordLocker::Bloccato) {
@@ -160,7 +161,7 @@ void TPercorsiBaseForm::ButtonEditClick()
         dati = m_archivio->Leggi(id);
     } catch (const std::exception &e) {
         m_archivio->Rilascia();
-        errore(ConCausa(QStringLiteral("Errore interno: impossibile leggere il record selezionato"), e));
+        errore(ConCausaRifiuto(QStringLiteral("Errore interno: impossibile leggere il record selezionato"), e));
         return;
     }
     if (!dati) {
@@ -190,7 +191,7 @@ void TPercorsiBaseForm::ButtonMemorizzaClick()
         m_archivio->Memorizza(m_idCorrente, dati);
     } catch (const std::exception &e) {
         // The row stays, locked, with what was typed: a retry stores it.
-        errore(ConCausa(QStringLiteral("Errore interno: impossibile memorizzare le modifiche"), e));
+        errore(ConCausaRifiuto(QStringLiteral("Errore interno: impossibile memorizzare le modifiche"), e));
         return;
     }
     SettaggioInterfaccia(Consultazione);
@@ -205,7 +206,7 @@ void TPercorsiBaseForm::ButtonAnnullaClick()
     try {
         m_archivio->Annulla(m_idCorrente, inserimento);
     } catch (const std::exception &e) {
-        errore(ConCausa(QStringLiteral("Errore interno: cancellare manualmente il record con ID ")
+        errore(ConCausaRifiuto(QStringLiteral("Errore interno: cancellare manualmente il record con ID ")
                             + m_idCorrente,
                         e));
     }
@@ -223,8 +224,8 @@ void TPercorsiBaseForm::ButtonEliminaClick()
     m_idCorrente = IDRigaCorrente();
     const int esito = m_archivio->Blocca(m_idCorrente);
     if (esito == TDBRecordLocker::Errore) {
-        errore(QStringLiteral("Errore interno: impossibile eliminare il record selezionato\r")
-               + m_archivio->UltimaCausa());
+        errore(m_archivio->ConUltimaCausa(
+            QStringLiteral("Errore interno: impossibile eliminare il record selezionato")));
         return;
     }
     if (esito != TDBRecordLocker::Bloccato) {
@@ -242,7 +243,7 @@ void TPercorsiBaseForm::ButtonEliminaClick()
     try {
         m_archivio->Elimina(m_idCorrente);
     } catch (const std::exception &e) {
-        errore(ConCausa(QStringLiteral("Errore interno: impossibile eliminare il record selezionato"),
+        errore(ConCausaRifiuto(QStringLiteral("Errore interno: impossibile eliminare il record selezionato"),
                         e));
         MostraRighe(m_idCorrente);
         return;

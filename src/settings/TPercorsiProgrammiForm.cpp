@@ -4,6 +4,7 @@
 #include "platform/firebird/datasets/TIBQuery.h"
 #include "platform/ui/UiService.h"
 #include "settings/CausaErroreArchivio.h"
+#include "settings/ErroreScrittura.h"
 #include "settings/TFramePercorsiProgrammiEdit.h"
 
 #include <QPushButton>
@@ -123,7 +124,7 @@ bool TPercorsiProgrammiForm::Memorizzazione()
         }
         ArchivioPercorsiProgrammi::Memorizza(*tabX.IBDatabase1, dati);
     } catch (const std::exception &e) {
-        ui::messageDlg(ConCausa(QStringLiteral("Errore interno durante il salvataggio dei dati:"), e),
+        ui::messageDlg(ConCausaRifiuto(QStringLiteral("Errore interno durante il salvataggio dei dati:"), e),
                        ui::MessageKind::Error, ui::Buttons::Ok);
         return false;
     }
@@ -149,7 +150,7 @@ void TPercorsiProgrammiForm::ButtonEliminaClick()
     try {
         cancellato = ArchivioPercorsiProgrammi::Elimina(*tabX.IBDatabase1, m_chiaveCorrente);
     } catch (const std::exception &e) {
-        ui::messageDlg(ConCausa(QStringLiteral("Errore interno durante l'eliminazione:"), e),
+        ui::messageDlg(ConCausaRifiuto(QStringLiteral("Errore interno durante l'eliminazione:"), e),
                        ui::MessageKind::Error, ui::Buttons::Ok);
         MostraRighe(&m_chiaveCorrente);
         return;

@@ -32,6 +32,7 @@
 #include "platform/ui/UiService.h"
 
 #include "context/nirp/Nirp.h"
+#include "context/utilities/ScritturaNonChiesta.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -215,7 +216,7 @@ void TCSDForm::InizializzazioneDEZ()
     m_grid->Ditta = tabX.Ditta();
     m_grid->AbilitaRicF5Sempre = true;
     m_queryMain->BeforeOpen = [this](TDataSet &) { QueryMainBeforeOpen(); };
-    m_queryMain->BeforeClose = [this](TDataSet &) { ui::Protetto([&] { QueryMainBeforeClose(); }); };
+    m_queryMain->BeforeClose = [this](TDataSet &) { ScritturaNonChiesta([&] { QueryMainBeforeClose(); }); };
     m_queryMain->AfterScroll = [this](TDataSet &) { ui::Protetto([&] { QueryMainAfterScroll(); }); };
     m_queryMain->AfterOpen = [this](TDataSet &) { ui::Protetto([&] { QueryMainAfterScroll(); }); };
     m_grid->SetDataSource(m_dataSource);
@@ -690,7 +691,7 @@ bool TCSDForm::eventFilter(QObject *watched, QEvent *event)
 
 void TCSDForm::closeEvent(QCloseEvent *event)
 {
-    ui::Protetto([&] { m_grid->SalvaAspettoGriglia(); });
+    ScritturaNonChiesta([&] { m_grid->SalvaAspettoGriglia(); });
     if (m_queryMain->Active())
         ui::Protetto([&] { m_queryMain->Close(); });
     m_chiamata.AllaChiusura(*this, m_situazioneForm, m_codiceProgettoForm);

@@ -6,6 +6,7 @@
 #include "context/datamodule/TDataModuleKorvaF.h"
 #include "context/gridtables/CheckDEZTables.h"
 #include "context/positions/PosizioneFinestra.h"
+#include "context/utilities/ScritturaNonChiesta.h"
 #include "grid/TCSDGrid.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/DataSet.h"
@@ -159,7 +160,7 @@ void TCSDRicercheForm::costruisci()
         if (ds.IsEmpty())
             ui::Protetto([this] { QueryMainAfterScroll(); });
     };
-    QueryMain->BeforeClose = [this](TDataSet &) { ui::Protetto([this] { QueryMainBeforeClose(); }); };
+    QueryMain->BeforeClose = [this](TDataSet &) { ScritturaNonChiesta([this] { QueryMainBeforeClose(); }); };
 }
 
 void TCSDRicercheForm::Inizializzazione()
@@ -606,7 +607,7 @@ bool TCSDRicercheForm::eventFilter(QObject *oggetto, QEvent *evento)
 
 void TCSDRicercheForm::closeEvent(QCloseEvent *event)
 {
-    ui::Protetto([this] {
+    ScritturaNonChiesta([this] {
         if (QueryMain->Active() && GridMain->Tag == 0 && !GridMain->AzzeramentoAspetto)
             GridMain->SalvaAspettoGriglia();
     });

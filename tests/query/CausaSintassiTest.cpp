@@ -5,6 +5,7 @@
 
 #include "support/CaseName.h"
 #include "support/QtPrinters.h"
+#include "support/TestoMotore.h"
 
 namespace korvaf::test {
 namespace {
@@ -28,6 +29,7 @@ TEST_P(CondizioniErrate, DiconoLaRigaEIlMotivo)
     righe(c.righe);
     EXPECT_FALSE(esegui(QStringLiteral("CLIENTI"), c.conParti));
     EXPECT_EQ(m_ui.messages(), QStringList{kMessaggioSintassi + QLatin1Char('\n') + QString::fromUtf8(c.causa)});
+    EXPECT_EQ(TestoDelMotore(m_ui.messages().join(QLatin1Char('\n'))), QString());
     EXPECT_FALSE(m_tabRispTmp.Attiva());
 }
 
@@ -77,6 +79,26 @@ INSTANTIATE_TEST_SUITE_P(
         CondizioneErrata{"NessunCampoMostrato",
                          {{1, "NOME", 0, ""}},
                          "Nessun campo è scelto da mostrare: F3 su una riga la mostra nella risposta."},
+        CondizioneErrata{"CommentoNonChiuso",
+                         {{1, "NOME", 1, ""}, {2, "NOTE", 0, "(NOTE = 'x') /*"}},
+                         "Condizione del campo NOTE: un commento aperto con /* non è chiuso con */: una condizione "
+                         "non può finire dentro un commento."},
+        CondizioneErrata{"DueTrattini",
+                         {{1, "NOME", 1, ""}, {2, "NOTE", 0, "(NOTE = 'x' --)"}},
+                         "Condizione del campo NOTE: due trattini (--) aprono un commento che nasconde il resto "
+                         "della riga: non possono far parte di una condizione."},
+        CondizioneErrata{"NumeroTroppoLungo",
+                         {{1, "NOME", 1, ""}, {2, "IMPORTO", 0, "(IMPORTO > 99999999999999999999)"}},
+                         "Condizione del campo IMPORTO: il numero 99999999999999999999 è troppo lungo: un numero "
+                         "intero può avere al massimo 18 cifre."},
+        CondizioneErrata{"PuntoDelleMigliaia",
+                         {{1, "NOME", 1, ""}, {2, "IMPORTO", 0, "(IMPORTO >1.234,56)"}},
+                         "Condizione del campo IMPORTO: il numero 1.234,56 va scritto senza il punto delle migliaia "
+                         "e con il punto decimale: 1234.56."},
+        CondizioneErrata{"EsponenteFuoriLimiti",
+                         {{1, "NOME", 1, ""}, {2, "IMPORTO", 0, "(IMPORTO >1e999)"}},
+                         "Condizione del campo IMPORTO: il numero 1e999 è fuori dai limiti di un numero "
+                         "dell'archivio."},
         CondizioneErrata{"AggregatoSenzaRaggruppamento",
                          {{1, "NOME", 0, ""}, {2, "IMPORTO", 0, "(CALC (SUM(IMPORTO) + CODICE) AS T)"}},
                          "Formula del campo IMPORTO: con SUM, COUNT, MIN, MAX o AVG ogni altra colonna mostrata "
@@ -139,7 +161,20 @@ INSTANTIATE_TEST_SUITE_P(
                           "una parentesi si chiude prima di essere aperta."},
         CondizioneScritta{"UnaParentesiAperta", "((A = 1)", "le parentesi non si chiudono: 2 aperte e 1 chiusa."},
         CondizioneScritta{"VirgolaDopoBetween", "(IMPORTO BETWEEN 1 AND 2,5)",
-                          "il numero 2,5 va scritto con il punto decimale: 2.5."}),
+                          "il numero 2,5 va scritto con il punto decimale: 2.5."},
+        CondizioneScritta{"CommentoChiuso", "(A /* nota */ = 1)", ""},
+        CondizioneScritta{"CommentoEUnTrattinoNeiTesti", "(NOME = '/* -- x')", ""},
+        CondizioneScritta{"MenoDiUnNumeroNegativo", "(A - -1 > 0)", ""},
+        CondizioneScritta{"PuntoDecimale", "(A = 1.234)", ""},
+        CondizioneScritta{"IlPiuGrandeIntero", "(A < 9223372036854775807)", ""},
+        CondizioneScritta{"EsponenteNeiLimiti", "(A < 1.5e308 AND A > 1E-999)", ""},
+        CondizioneScritta{"CifreNelNomeDelCampo", "(A99999999999999999999 = 1)", ""},
+        CondizioneScritta{"MigliaiaSenzaDecimali", "(A = 1.234.567)",
+                          "il numero 1.234.567 va scritto senza il punto delle migliaia e con il punto decimale: "
+                          "1234567."},
+        CondizioneScritta{"InteroOltreIlLimite", "(A < 9223372036854775808)",
+                          "il numero 9223372036854775808 è troppo lungo: un numero intero può avere al massimo 18 "
+                          "cifre."}),
     caseName<CondizioneScritta>);
 
 } // namespace

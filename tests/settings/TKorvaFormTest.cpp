@@ -171,7 +171,8 @@ TEST_F(KorvaFormTest, ARowHeldByAnotherUserFailsTheWholeSave)
     ok(*f);
     const QStringList errori = scripted.messages("error");
     ASSERT_EQ(errori.size(), 1);
-    EXPECT_TRUE(errori.first().startsWith("Errore interno: ")) << errori.first().toStdString();
+    // Another user's row is no fault of the program.
+    EXPECT_TRUE(errori.first().startsWith("Errore: il record è in uso")) << errori.first().toStdString();
     EXPECT_EQ(finestre("KorvaForm").size(), 1);
     altro.rollback();
     EXPECT_EQ(valori(), QStringList{"Ditta_Fax|06|null"}) << "nothing stored";
@@ -189,7 +190,7 @@ TEST_F(KorvaFormTest, AnArchiveThatRefusesWritesSaysWhyAndKeepsTheWindow)
     ok(*f);
     const QStringList errori = scripted.messages("error");
     ASSERT_EQ(errori.size(), 1) << scripted.messages().join("; ").toStdString();
-    EXPECT_TRUE(errori.first().startsWith("Errore interno: ")) << errori.first().toStdString();
+    EXPECT_TRUE(errori.first().startsWith("Errore: ")) << errori.first().toStdString();
     EXPECT_TRUE(errori.first().contains("sola lettura")) << errori.first().toStdString();
     EXPECT_EQ(finestre("KorvaForm").size(), 1);
     f->close();

@@ -9,6 +9,7 @@
 #include "settings/TSelDirForm.h"
 #include "support/FineProgramma.h"
 
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -182,7 +183,7 @@ TEST_F(PercorsiBaseTest, AFailedUpdateInInsertKeepsTheRowLockedAndARetryStoresIt
     f->Frame2().ButtonMemorizza->click();
     ASSERT_EQ(scripted.messages("error").size(), 1);
     EXPECT_TRUE(scripted.messages("error").at(0).startsWith(
-        "Errore interno: impossibile memorizzare le modifiche\r"));
+        "Errore: impossibile memorizzare le modifiche\r"));
     EXPECT_TRUE(scripted.messages("error").at(0).contains("caratteri"))
         << scripted.messages("error").at(0).toStdString();
     EXPECT_EQ(f->StatoInterfaccia(), 1);
@@ -267,7 +268,7 @@ TEST_F(PercorsiBaseTest, AReadOnlyArchiveSaysSoAndChangesNothing)
     EXPECT_EQ(f->StatoInterfaccia(), 0);
     const QStringList errori = scripted.messages("error");
     ASSERT_EQ(errori.size(), 3) << scripted.messages().join("; ").toStdString();
-    EXPECT_TRUE(errori.at(0).startsWith("Errore interno: impossibile inserire un nuovo record\r"));
+    EXPECT_TRUE(errori.at(0).startsWith("Errore: impossibile inserire un nuovo record\r"));
     for (const QString &e : errori)
         EXPECT_TRUE(e.contains("sola lettura")) << e.toStdString();
     f->close();
@@ -286,8 +287,7 @@ TEST_F(PercorsiBaseTest, AReadOnlyArchiveWithoutLayoutTablesOpensNoWindowAndSays
     EXPECT_TRUE(finestre("PercorsiBaseForm").isEmpty());
     const QStringList errori = scripted.messages("error");
     ASSERT_EQ(errori.size(), 1) << errori.join("; ").toStdString();
-    // A read-only archive is no fault of the program: told as it stands.
-    EXPECT_TRUE(errori.at(0).startsWith("La finestra non può essere aperta: "))
+    EXPECT_TRUE(errori.at(0).startsWith("Errore: la finestra non può essere aperta"))
         << errori.at(0).toStdString();
     EXPECT_TRUE(errori.at(0).contains("sola lettura")) << errori.at(0).toStdString();
     impostaSolaLettura(archive(), false);
@@ -353,7 +353,7 @@ TEST_F(PercorsiBaseTest, WithoutItsArchiveTheOpenerOpensNoWindow)
     runOn(userDatabase(), {"UPDATE TABKAVRIUM SET VALORE='/percorso/inesistente/archivio.fdb'"});
     ApriPercorsiBaseForm(1, 42);
     EXPECT_TRUE(finestre("PercorsiBaseForm").isEmpty());
-    EXPECT_EQ(scripted.messages("error").count("Errore apertura archivio"), 1);
+    EXPECT_EQ(scripted.messages("error").filter(QRegularExpression("^Errore apertura archivio\n")).size(), 1);
     EXPECT_EQ(handleRegistrato(42), "null");
 }
 
@@ -443,7 +443,7 @@ TEST_F(PercorsiBaseTest, AnErrorFileThatCannotBeWrittenDoesNotHideTheMessage)
     EXPECT_TRUE(aperta) << "the window stays open after a failure";
     ASSERT_EQ(scripted.messages("error").size(), 1);
     EXPECT_TRUE(scripted.messages("error").at(0).startsWith(
-        "Errore interno durante l'aggiornamento della lista delle situazioni per il percorso Uno"));
+        "Errore durante l'aggiornamento della lista delle situazioni per il percorso Uno"));
     EXPECT_EQ(righeGriglia(*f), 2);
     f->close();
     liberaChiuse();

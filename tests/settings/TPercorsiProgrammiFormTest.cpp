@@ -11,6 +11,7 @@
 #include "support/HostCallFixture.h"
 #include "support/OtherUser.h"
 
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -287,7 +288,7 @@ TEST_F(PercorsiProgrammiTest, ClosingWhileEditingIsRefusedAndWithoutArchiveNothi
     runOn(userDatabase(), {"UPDATE TABKAVRIUM SET VALORE='/percorso/inesistente/archivio.fdb'"});
     ApriPercorsiProgrammiForm(1, 43);
     EXPECT_TRUE(aperte().isEmpty());
-    EXPECT_EQ(scripted.messages("error").count("Errore apertura archivio"), 1);
+    EXPECT_EQ(scripted.messages("error").filter(QRegularExpression("^Errore apertura archivio\n")).size(), 1);
 }
 
 } // namespace

@@ -171,7 +171,7 @@ TEST_F(SalvaPDFTest, ARowHeldByAnotherUserFailsTheWholeSave)
     EXPECT_FALSE(f->ButtonOkClick());
     const QStringList errori = scripted.messages("error");
     ASSERT_EQ(errori.size(), 1);
-    EXPECT_TRUE(errori.first().startsWith("Errore interno: ")) << errori.first().toStdString();
+    EXPECT_TRUE(errori.first().startsWith("Errore: il record è in uso")) << errori.first().toStdString();
     EXPECT_EQ(finestre("SalvaPDFForm").size(), 1);
     altro.rollback();
     EXPECT_EQ(valoriPDF(), QStringList{"OffsetPDFCorr|5|null"});

@@ -650,7 +650,8 @@ TEST_F(TCSDFormTest, AnArchiveThatDoesNotOpenIsToldOnceWithNoWindow)
             // messages), and nothing after them.
             ASSERT_FALSE(messaggi.isEmpty());
             EXPECT_LE(messaggi.size(), 4) << messaggi.join('|').toStdString();
-            EXPECT_EQ(messaggi.last(), "Errore apertura archivio");
+            // The cause goes in the same box, under the heading.
+            EXPECT_TRUE(messaggi.last().startsWith("Errore apertura archivio")) << messaggi.last().toStdString();
         }
         for (const QString &m : messaggi)
             EXPECT_FALSE(m.startsWith("Errore interno")) << m.toStdString();

@@ -3,6 +3,7 @@
 #include "context/callcontext/TTabXForm.h"
 #include "context/datamodule/TDataModuleKorvaF.h"
 #include "context/positions/PosizioneFinestra.h"
+#include "context/utilities/ScritturaNonChiesta.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/ui/ErrorPolicy.h"
 
@@ -30,7 +31,7 @@ void ChiamataFinestra::AllaChiusura(QWidget &Finestra, int CodiceSituazione, int
     // The close goes on whatever happens here: a window the user cannot
     // close, or an error escaping into the event loop, would be worse than
     // a position not stored.
-    ui::Protetto([&] {
+    ScritturaNonChiesta([&] {
         if (TTabXForm *tabX = TabX(); tabX && tabX->IBDatabase1->Connected()) {
             SalvaPosizioneFinestra(Finestra, tabX->GetNumUser(), CodiceSituazione,
                                    CodiceProgetto, *tabX->IBDatabase1);

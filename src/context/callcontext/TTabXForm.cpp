@@ -313,10 +313,13 @@ bool TTabXForm::connetti(TIBDatabase &Database, const QString &Percorso)
                                     Percorso.lastIndexOf(QLatin1Char('\\')));
     const QString cartella = Percorso.left(fine + 1);
     const QString file = Percorso.mid(fine + 1);
-    if (ApriCreaDatabase(Database, cartella, file, QString(), QString(), nullptr))
+    // Why it failed goes in the same box, not in one of its own before it.
+    QString causa;
+    if (ApriCreaDatabase(Database, cartella, file, QString(), QString(), nullptr, &causa))
         return true;
-    ui::messageDlg(QStringLiteral("Errore apertura archivio"), ui::MessageKind::Error,
-                   ui::Buttons::Ok);
+    ui::messageDlg(causa.isEmpty() ? QStringLiteral("Errore apertura archivio")
+                                   : QStringLiteral("Errore apertura archivio\n") + causa,
+                   ui::MessageKind::Error, ui::Buttons::Ok);
     return false;
 }
 

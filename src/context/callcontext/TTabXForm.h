@@ -158,7 +158,8 @@ public:
 
     // Opens (or creates) the database file Percorso into IBDatabase1
     // through the database opening (dati.ini, server); a failure is told
-    // ("Errore apertura archivio") and leaves IBDatabase1 closed.
+    // ("Errore apertura archivio", with its cause under it in the same box)
+    // and leaves IBDatabase1 closed.
     bool ConnettiDatabase0(const QString &Percorso);
     // The same for the path held by the call value NomeParametro (GetV),
     // into IBDatabase1 .. IBDatabase5.

@@ -19,8 +19,8 @@ namespace {
 class Attempts
 {
 public:
-    Attempts(TIBDatabase &database, const QString &user, const QString &password)
-        : m_database(database), m_user(user), m_password(password)
+    Attempts(TIBDatabase &database, const QString &user, const QString &password, QString *cause)
+        : m_database(database), m_user(user), m_password(password), m_cause(cause)
     {
     }
 
@@ -29,6 +29,9 @@ public:
         const bool ok = ConnettiOCreaDatabase(m_database, path, server, letter, m_user, m_password,
                                               &m_last);
         m_untold = ok ? QString() : m_last.Motivo;
+        // A failed creation is told at once, whatever is tried next.
+        if (m_last.CreazioneFallita)
+            tellFailure();
         return ok;
     }
 
@@ -37,14 +40,22 @@ public:
     // A message shown since the last attempt tells the user enough.
     void told() { m_untold.clear(); }
 
-    // The failure still untold, shown as an error.
+    // The failure still untold, shown as an error, or handed to the caller
+    // who tells it.
     void tellFailure()
     {
         if (m_untold.isEmpty())
             return;
-        ui::messageDlg(QStringLiteral("Errore: impossibile aprire il database %1:\n%2")
-                           .arg(m_last.NomeDatabase, m_untold),
-                       ui::MessageKind::Error, ui::Buttons::Ok);
+        const QString what = QStringLiteral("impossibile %1 il database %2:\n%3")
+                                 .arg(m_last.CreazioneFallita ? QStringLiteral("creare") : QStringLiteral("aprire"),
+                                      m_last.NomeDatabase, m_untold);
+        if (m_cause) {
+            if (!m_cause->isEmpty())
+                *m_cause += QLatin1Char('\n');
+            *m_cause += QStringLiteral("I") + what.mid(1);
+        } else {
+            ui::messageDlg(QStringLiteral("Errore: ") + what, ui::MessageKind::Error, ui::Buttons::Ok);
+        }
         m_untold.clear();
     }
 
@@ -52,6 +63,7 @@ private:
     TIBDatabase &m_database;
     QString m_user;
     QString m_password;
+    QString *m_cause;
     EsitoTentativo m_last;
     QString m_untold;
 };
@@ -102,10 +114,15 @@ bool openThroughFolder(Attempts &attempts, const TIniFile &ini, const QString &f
         }
         return false;
     }
-    // A cause the user can understand is told now, before any server is
-    // asked for (a server may still reach the file its own way).
-    if (!attempts.last().Spiegazione.isEmpty())
+    // A cause the user can understand is told now, and once. The file or
+    // its folder is at fault: a server that dati.ini names may still reach
+    // the file its own way, but asking for one would only tell of another
+    // file.
+    if (!attempts.last().Spiegazione.isEmpty()) {
         attempts.tellFailure();
+        if (ini.ReadString(datiini::Sezione, datiini::NomeServer, QString()).isEmpty())
+            return false;
+    }
     if (analyseDatabaseName(path + fileName).remote) {
         // The name holds its server already: no other server can be put
         // in front of it.
@@ -127,12 +144,15 @@ bool openThroughFolder(Attempts &attempts, const TIniFile &ini, const QString &f
 } // namespace
 
 bool ApriCreaDatabase(TIBDatabase &Database, const QString &Cartella, const QString &NomeFile,
-                      const QString &Utente, const QString &Password, QWidget *Proprietario)
+                      const QString &Utente, const QString &Password, QWidget *Proprietario,
+                      QString *Causa)
 {
+    if (Causa)
+        Causa->clear();
     const QString fileName = NomeFile.isEmpty() ? QStringLiteral("archivio.fdb") : NomeFile;
     const QString folder = ConSeparatoreFinale(Cartella);
     const TIniFile ini(folder + datiini::NomeFile);
-    Attempts attempts(Database, Utente, Password);
+    Attempts attempts(Database, Utente, Password, Causa);
 
     const QString server = ini.ReadString(datiini::Sezione, datiini::NomeServer, QString());
     const QString alias = ini.ReadString(datiini::Sezione, datiini::Alias, QString());

@@ -3,6 +3,7 @@
 #include "context/database/CausaApertura.h"
 #include "context/database/DatabaseConnector.h"
 #include "context/database/DatabaseParams.h"
+#include "platform/firebird/CausaFileArchivio.h"
 #include "platform/firebird/DatabaseLocation.h"
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/ui/UiService.h"
@@ -20,12 +21,14 @@ bool dependsOnCurrentFolder(const QString &name)
     return !location.remote && !location.path.startsWith(QLatin1Char('/'));
 }
 
-// The cause in words, then the engine's own text for whoever helps.
-QString conSpiegazione(const QString &spiegazione, const QString &messaggio)
+// The cause in words, the engine's own text left in the log; the engine's
+// text when the program knows no cause.
+QString conSpiegazione(const QString &spiegazione, const QString &nome, const EIBError &errore)
 {
     if (spiegazione.isEmpty())
-        return messaggio;
-    return spiegazione + QStringLiteral("\n\n(") + messaggio + QLatin1Char(')');
+        return errore.Message();
+    RegistraErroreMotore(nome, errore);
+    return spiegazione;
 }
 
 } // namespace
@@ -54,7 +57,7 @@ bool ConnettiOCreaDatabase(TIBDatabase &Database, const QString &Percorso, const
     } catch (const EIBError &e) {
         esito.Causa = e.kind();
         esito.Spiegazione = CausaAperturaFallita(e);
-        esito.Motivo = conSpiegazione(esito.Spiegazione, e.Message());
+        esito.Motivo = conSpiegazione(esito.Spiegazione, esito.NomeDatabase, e);
     }
 
     if (esito.Causa != EIBError::Kind::MissingDatabase)
@@ -73,11 +76,14 @@ bool ConnettiOCreaDatabase(TIBDatabase &Database, const QString &Percorso, const
     } catch (const EIBError &e) {
         Database.Close();
         Database.SetParams(connectionLines);
-        ui::messageDlg(QStringLiteral("Errore: impossibile creare il database %1:\n%2")
-                           .arg(esito.NomeDatabase,
-                                conSpiegazione(CausaAperturaFallita(e), e.Message())),
-                       ui::MessageKind::Error, ui::Buttons::Ok);
-        esito.Motivo.clear();
+        esito.Spiegazione = CausaAperturaFallita(e);
+        esito.Motivo = conSpiegazione(esito.Spiegazione, esito.NomeDatabase, e);
+        esito.CreazioneFallita = true;
+        if (!Esito) {
+            ui::messageDlg(QStringLiteral("Errore: impossibile creare il database %1:\n%2")
+                               .arg(esito.NomeDatabase, esito.Motivo),
+                           ui::MessageKind::Error, ui::Buttons::Ok);
+        }
         return done(false);
     }
     // The creation lines only serve the creation: a later reconnection

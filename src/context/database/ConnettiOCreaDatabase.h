@@ -16,12 +16,15 @@ struct EsitoTentativo
     bool Creato = false;
     // Why the connection failed (when it did).
     EIBError::Kind Causa = EIBError::Kind::Other;
-    // What the failure means for the user, in Italian (empty when it is no
+    // What the failure (of the connection, or of the creation that
+    // followed it) means for the user, in Italian (empty when it is no
     // cause the program knows).
     QString Spiegazione;
     // The failure not yet told to the user (empty when there was none, or
-    // when it has been shown already, as a failed creation is).
+    // when it has been shown already).
     QString Motivo;
+    // Motivo is that of the creation that followed the failed connection.
+    bool CreazioneFallita = false;
 };
 
 // One attempt to connect Database to Percorso (on Server, with its drive
@@ -34,7 +37,9 @@ struct EsitoTentativo
 // answer or any other failure creates nothing.
 // A creation shows "Effettuata creazione data base" and leaves the
 // database connected (with its connection lines back in Params); a failed
-// creation shows why. Nothing is raised; False leaves Database closed.
+// creation shows why, or, when Esito is given, leaves its cause untold in
+// Esito for the caller to tell. Nothing is raised; False leaves Database
+// closed.
 bool ConnettiOCreaDatabase(TIBDatabase &Database, const QString &Percorso, const QString &Server,
                            const QString &Lettera, const QString &Utente, const QString &Password,
                            EsitoTentativo *Esito = nullptr);

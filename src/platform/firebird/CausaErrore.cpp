@@ -1,5 +1,6 @@
 #include "platform/firebird/CausaErrore.h"
 
+#include "platform/firebird/CausaFileArchivio.h"
 #include "platform/firebird/EIBError.h"
 #include "platform/firebird/RifiutoIstruzione.h"
 
@@ -60,6 +61,10 @@ QString CausaErrore(const std::exception &Errore)
                               "che non esistono.");
     if (ib->HasErrorCode(kReadOnlyDatabase))
         return QStringLiteral("l'archivio è in sola lettura.");
+    if (const QString file = CausaFileArchivio(*ib); !file.isEmpty())
+        return file;
+    if (const QString tabella = CausaTabellaAssente(*ib); !tabella.isEmpty())
+        return tabella;
     return QStringLiteral("errore dell'archivio: ") + suUnaRiga(testo);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/firebird/EIBError.h"
 
 #include "platform/firebird/CausaErrore.h"
+#include "platform/firebird/CausaFileArchivio.h"
 #include "platform/firebird/FirebirdClient.h"
 
 #include <ibase.h>
@@ -119,9 +120,24 @@ EIBError::Kind EIBError::classify(const QList<qint64> &codes, int osError, const
     return Kind::Other;
 }
 
+bool EIBError::isUnexpected() const noexcept
+{
+    try {
+        return IBErrorCode() != 0 && !GuastoDelFileArchivio(*this);
+    } catch (...) {
+        return true;
+    }
+}
+
 QString EIBError::userText() const
 {
-    return IBErrorCode() != 0 ? CausaErrore(*this) : Message();
+    if (IBErrorCode() == 0)
+        return Message();
+    QString testo = CausaErrore(*this);
+    // Told as a sentence of its own, with no heading before it.
+    if (!isUnexpected() && !testo.isEmpty())
+        testo[0] = testo.at(0).toUpper();
+    return testo;
 }
 
 EIBError EIBError::fromStatus(Firebird::IStatus *status)

@@ -54,8 +54,10 @@ public:
     Kind kind() const { return m_kind; }
     // An error of the server or the client library was not worded by the
     // program: the user reads its cause in words (CausaErrore) as an
-    // internal error. The layer's own errors are told as they stand.
-    bool isUnexpected() const noexcept override { return IBErrorCode() != 0; }
+    // internal error. The layer's own errors are told as they stand, and so
+    // is a fault of the archive's file or a read-only archive
+    // (GuastoDelFileArchivio), which is no fault of the program.
+    bool isUnexpected() const noexcept override;
     QString userText() const override;
     bool IsLockConflict() const { return m_kind == Kind::LockConflict; }
     bool IsMissingDatabase() const { return m_kind == Kind::MissingDatabase; }

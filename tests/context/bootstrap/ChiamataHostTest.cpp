@@ -14,6 +14,7 @@
 #include "platform/firebird/TIBDatabase.h"
 #include "platform/firebird/TIBTransaction.h"
 
+#include <QRegularExpression>
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -223,7 +224,7 @@ TEST_F(ChiamataHost, AWindowThatNeedsItsArchiveOpensNothingWithoutIt)
         EXPECT_EQ(contestiVivi(), 0);
     }
     // Each tells the archive it could not open, and opens nothing.
-    EXPECT_EQ(scripted.messages("error").count("Errore apertura archivio"), 3);
+    EXPECT_EQ(scripted.messages("error").filter(QRegularExpression("^Errore apertura archivio\n")).size(), 3);
     // (The archive's server dialog may run; the window never does.)
     for (const QString &modale : scripted.messages("modal"))
         EXPECT_NE(modale, QStringLiteral("Percorsi programmi")) << modale.toStdString();

@@ -10,8 +10,6 @@ using namespace korvaf::test;
 namespace {
 
 const QString created = "Effettuata creazione data base";
-const QString notFound = "Non trovato dati.ini";
-const QString failed = "Apertura / creazione del database non riuscita!";
 
 using ApriCreaDatabaseTest = OpeningTest;
 
@@ -52,41 +50,49 @@ TEST_F(ApriCreaDatabaseTest, AFolderWithoutItsClosingSeparatorStillNamesTheFolde
     EXPECT_EQ(scripted.messages(), QStringList({created}));
 }
 
-TEST_F(ApriCreaDatabaseTest, AFileThatIsNoDatabaseIsNotCreatedOverAndIsToldBeforeTheServerIsAsked)
+TEST_F(ApriCreaDatabaseTest, AFileThatIsNoDatabaseIsNotCreatedOverAndIsToldOnce)
 {
     writeBytes(folder() + "archivio.fdb", QByteArray(4096, 'x'));
 
     EXPECT_FALSE(ApriCreaDatabase(db, folder(), "", "", "", nullptr));
     EXPECT_FALSE(db.Connected());
     EXPECT_EQ(connector.attempts, QStringList({"open " + folder() + "archivio.fdb"}));
-    // The cause first; no server in dati.ini: the dialog (left without an
-    // answer), then the failure.
-    ASSERT_EQ(scripted.records.size(), 4);
+    // The cause, and no server asked for: dati.ini names none.
+    ASSERT_EQ(scripted.records.size(), 1);
     EXPECT_EQ(scripted.records[0].kind, "error");
     EXPECT_TRUE(scripted.records[0].text.startsWith(
         "Errore: impossibile aprire il database " + folder() + "archivio.fdb:\n"
-        "il file non è un database Firebird oppure è danneggiato."))
+        "il file del database è stato sovrascritto con altri dati oppure è danneggiato"))
         << scripted.records[0].text.toStdString();
-    EXPECT_EQ(scripted.records[1].text, notFound);
-    EXPECT_EQ(scripted.records[2].kind, "modal");
-    EXPECT_EQ(scripted.records[3].text, failed);
     EXPECT_EQ(readBytes(folder() + "archivio.fdb"), QByteArray(4096, 'x'));
 }
 
-TEST_F(ApriCreaDatabaseTest, AFailedCreationSaysWhyBeforeTheServerIsAsked)
+TEST_F(ApriCreaDatabaseTest, AFileThatIsNoDatabaseIsTriedOnTheServerDatiIniNames)
+{
+    writeBytes(folder() + "archivio.fdb", QByteArray(4096, 'x'));
+    writeDatiIni(folder(), {{"Nome Server", "SRV"}});
+    const QString onServer = "SRV:" + folder() + "archivio.fdb";
+    connector.openFailures.emplace(onServer, serverDown("SRV"));
+
+    EXPECT_FALSE(ApriCreaDatabase(db, folder(), "", "", "", nullptr));
+    EXPECT_EQ(connector.attempts, QStringList({"open " + folder() + "archivio.fdb", "open " + onServer}));
+    // The file's cause, then the server's failure: no question asked.
+    ASSERT_EQ(scripted.records.size(), 2);
+    EXPECT_TRUE(scripted.records[0].text.contains("sovrascritto")) << scripted.records[0].text.toStdString();
+    EXPECT_TRUE(scripted.records[1].text.startsWith("Errore: impossibile aprire il database " + onServer))
+        << scripted.records[1].text.toStdString();
+}
+
+TEST_F(ApriCreaDatabaseTest, AFailedCreationSaysWhyOnce)
 {
     const QString missingFolder = folder() + "manca/";
     EXPECT_FALSE(ApriCreaDatabase(db, missingFolder, "", "", "", nullptr));
     const QString path = missingFolder + "archivio.fdb";
     EXPECT_EQ(connector.attempts, QStringList({"open " + path, "create " + path}));
-    ASSERT_EQ(scripted.records.size(), 4);
+    ASSERT_EQ(scripted.records.size(), 1);
     EXPECT_EQ(scripted.records[0].kind, "error");
-    EXPECT_TRUE(
-        scripted.records[0].text.startsWith("Errore: impossibile creare il database " + path))
-        << scripted.records[0].text.toStdString();
-    EXPECT_EQ(scripted.records[1].text, notFound);
-    EXPECT_EQ(scripted.records[2].kind, "modal");
-    EXPECT_EQ(scripted.records[3].text, failed);
+    EXPECT_EQ(scripted.records[0].text, "Errore: impossibile creare il database " + path + ":\nla cartella "
+                                            + folder() + "manca non esiste: il database non può esservi creato.");
     EXPECT_FALSE(db.Connected());
 }
 

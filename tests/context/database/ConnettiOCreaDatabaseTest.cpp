@@ -95,19 +95,25 @@ TEST_F(ConnettiOCreaDatabaseTest, AFileThatIsNoDatabaseIsNeitherOpenedNorCreated
 TEST_F(ConnettiOCreaDatabaseTest, AFailedCreationSaysWhy)
 {
     const QString path = dir.file("manca/archivio.fdb");
-    EsitoTentativo esito;
-    EXPECT_FALSE(ConnettiOCreaDatabase(db, path, "", "", "", "", &esito));
+    const QString causa =
+        "la cartella " + dir.file("manca") + " non esiste: il database non può esservi creato.";
+    // Alone, it tells the failure itself, without the client's English.
+    EXPECT_FALSE(ConnettiOCreaDatabase(db, path, "", "", "", ""));
     EXPECT_FALSE(db.Connected());
     EXPECT_EQ(connector.attempts, QStringList({"open " + path, "create " + path}));
     ASSERT_EQ(scripted.records.size(), 1);
     EXPECT_EQ(scripted.records[0].kind, "error");
-    const QString text = scripted.records[0].text;
-    EXPECT_TRUE(text.startsWith("Errore: impossibile creare il database " + path + ":\n"))
-        << text.toStdString();
-    // The client's own words follow.
-    const QString lead = "Errore: impossibile creare il database " + path + ":\n";
-    EXPECT_GT(text.size(), lead.size());
-    EXPECT_EQ(esito.Motivo, "") << "told already";
+    EXPECT_EQ(scripted.records[0].text, "Errore: impossibile creare il database " + path + ":\n" + causa);
+    EXPECT_EQ(db.Params(), QStringList({"user_name=SYSDBA", "password=lanternox"}));
+
+    // With a caller to tell it, the cause is handed back, untold.
+    scripted.records.clear();
+    EsitoTentativo esito;
+    EXPECT_FALSE(ConnettiOCreaDatabase(db, path, "", "", "", "", &esito));
+    EXPECT_TRUE(scripted.records.isEmpty());
+    EXPECT_TRUE(esito.CreazioneFallita);
+    EXPECT_EQ(esito.Motivo, causa);
+    EXPECT_EQ(esito.Spiegazione, causa);
     EXPECT_EQ(db.Params(), QStringList({"user_name=SYSDBA", "password=lanternox"}));
 }
 

@@ -53,12 +53,6 @@ protected:
 
     // A folder whose database cannot open through its own path: a file
     // that is no database.
-    QString brokenFolder()
-    {
-        writeBytes(folder() + "archivio.fdb", QByteArray(4096, 'x'));
-        return folder();
-    }
-
     QString datiIni(const QString &folderText, const QString &key)
     {
         return TIniFile(folderText + "dati.ini").ReadString("CONFIG", key, "<assente>");
@@ -129,9 +123,12 @@ TEST_F(ServerDialogTest, AnEmptyComputerNameEndsTheOpening)
 
 TEST_F(ServerDialogTest, AnArchiveFolderOfThisSystemGetsItsServerToo)
 {
-    // A real folder whose file does not open: the server typed is tried
-    // with the folder's own path (nothing listens on port 1).
-    const QString local = brokenFolder();
+    // A real folder whose file does not open, for no cause the program
+    // knows (a spoiled file is told and asks for no server): the server
+    // typed is tried with the folder's own path (nothing listens on port 1).
+    const QString local = folder();
+    connector.openFailures.emplace(local + "archivio.fdb",
+                                   EIBError("unavailable database", {isc_unavailable}, -904, 0, {}));
     scripted.modalHandlers.enqueue(answer("127.0.0.1/1", ""));
     EXPECT_FALSE(ApriCreaDatabase(db, local, "", "", "", nullptr));
     EXPECT_EQ(connector.attempts, QStringList({"open " + local + "archivio.fdb",

@@ -7,6 +7,7 @@
 #include "context/callcontext/TTabXForm.h"
 #include "context/opzchest/TOpzChEstForm.h"
 
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -312,9 +313,9 @@ TEST_F(OpzChEstTest, AnArchiveThatCannotBeReadLeavesNoWindowAndTellsWhy)
     const QStringList errori = scripted.messages("error");
     ASSERT_FALSE(errori.isEmpty());
     // What the call's guard meets after that is told by the one error
-    // policy: the layer's own words as they stand, never English.
+    // policy, never in English.
     EXPECT_FALSE(errori.last().contains("Database not")) << errori.last().toStdString();
-    EXPECT_TRUE(errori.contains("Errore apertura archivio"));
+    EXPECT_EQ(errori.filter(QRegularExpression("^Errore apertura archivio\n")).size(), 1);
     // The call made before the window failed is freed.
     for (QObject *figlio : qApp->children())
         EXPECT_EQ(dynamic_cast<TTabXForm *>(figlio), nullptr);
@@ -330,7 +331,8 @@ TEST_F(OpzChEstTest, APositionThatCannotBeStoredIsToldAndTheWindowClosesAllTheSa
     EXPECT_TRUE(finestre("OpzChEstForm").isEmpty());
     const QStringList errori = scripted.messages("error");
     ASSERT_EQ(errori.size(), 1);
-    EXPECT_TRUE(errori.at(0).startsWith("Errore interno: ")) << errori.at(0).toStdString();
+    // The archive's lack, not the program's fault.
+    EXPECT_TRUE(errori.at(0).startsWith("La tabella STOPOS1 non c'è nell'archivio")) << errori.at(0).toStdString();
     for (QObject *figlio : qApp->children())
         EXPECT_EQ(dynamic_cast<TTabXForm *>(figlio), nullptr);
 }
