@@ -11,8 +11,9 @@
 //   client API's prepared INSERT of the same rows in one transaction;
 // - with "fogli" as the second argument (only them with "solofogli"), XLSX
 //   of 100,000 rows and XLS of 65,535 through the LibreOffice export
-//   against soffice alone converting the same CSV with the same command
-//   line, with the CPU of this process and of soffice apart.
+//   (each run on a LibreOffice profile of its own) against soffice alone
+//   converting the same CSV with the same command line on a profile kept
+//   between runs, with the CPU of this process and of soffice apart.
 // Each figure is the min/median/max of several runs with the median CPU
 // time; the header gives the machine's load.
 //
@@ -279,9 +280,11 @@ void misuraFogli(TIBDatabase &db, TIBTransaction &tr, RispostaQuery &answer, QTe
     if (!tr.InTransaction())
         tr.StartTransaction();
     const QString soffice = TSofficeConvertTo::LeggiDirectoryBinLibreOffice() + QStringLiteral("soffice");
-    qputenv("KORVAF_SOFFICE_PROFILE", work.filePath(QStringLiteral("profilo")).toUtf8());
+    // The export makes a profile of its own for each run, as it does for
+    // the user; soffice alone keeps the one of the warm-up run.
+    const QString profilo = work.filePath(QStringLiteral("profilo"));
     {
-        // The profile is made by the first run: not part of any figure.
+        // LibreOffice's files read once: not part of any figure.
         const QString csv = work.filePath(QStringLiteral("avvio.csv"));
         QFile f(csv);
         f.open(QIODevice::WriteOnly);
@@ -291,6 +294,7 @@ void misuraFogli(TIBDatabase &db, TIBTransaction &tr, RispostaQuery &answer, QTe
         converter.InputFile = csv;
         converter.OutputFile = work.filePath(QStringLiteral("avvio.xlsx"));
         converter.OutputFormat = 1;
+        converter.ProfiloUtente = profilo;
         converter.Execute();
     }
     std::printf("fogli: %s; %d prove alternate\n", qPrintable(bench::caricoMacchina()), kRunsFogli);
@@ -304,7 +308,7 @@ void misuraFogli(TIBDatabase &db, TIBTransaction &tr, RispostaQuery &answer, QTe
         converter.InputFile = csv;
         converter.OutputFile = work.filePath(format ? QStringLiteral("solo.xlsx") : QStringLiteral("solo.xls"));
         converter.OutputFormat = format;
-        const QStringList arguments = converter.Argomenti();
+        const QStringList arguments = converter.Argomenti(profilo);
         for (int run = 0; run < kRunsFogli; ++run) {
             openAnswer(answer, db, tr, selectOf(rows));
             const auto nostro = [&] {
