@@ -288,7 +288,7 @@ TEST_F(ExportTest, ASeparatorTheFileCannotHoldIsRefusedBeforeWriting)
         LettoreRisposta lettore(m_tabRispTmp);
         try {
             ScriviFileTesto(lettore, m_codici, opzioni, 3, {});
-            ADD_FAILURE() << "no error for " << separatore.unicode();
+            ADD_FAILURE() << "no error for " << int(separatore.unicode());
         } catch (const EEsportazione &e) {
             EXPECT_TRUE(e.Messaggio().startsWith(QStringLiteral("Il simbolo di separazione campi "))) << e.what();
         }
