@@ -11,8 +11,9 @@
 //   client API's prepared INSERT of the same rows in one transaction;
 // - with "fogli" as the second argument (only them with "solofogli"), XLSX
 //   of 100,000 rows and XLS of 65,535 through the LibreOffice export
-//   against soffice alone converting the same CSV with the same command
-//   line, with the CPU of this process and of soffice apart.
+//   (each run on a LibreOffice profile of its own) against soffice alone
+//   converting the same CSV with the same command line on a profile kept
+//   between runs, with the CPU of this process and of soffice apart.
 // Both sides start from the statement opened. The two sides of each
 // figure take turns, each first on every other run; each figure is the
 // min/median/max of several runs, CPU beside wall; the load at the start
@@ -286,9 +287,11 @@ void misuraFogli(TIBDatabase &db, TIBTransaction &tr, RispostaQuery &answer, QTe
     if (!tr.InTransaction())
         tr.StartTransaction();
     const QString soffice = TSofficeConvertTo::LeggiDirectoryBinLibreOffice() + QStringLiteral("soffice");
-    qputenv("KORVAF_SOFFICE_PROFILE", work.filePath(QStringLiteral("profilo")).toUtf8());
+    // The export makes a profile of its own for each run, as it does for
+    // the user; soffice alone keeps the one of the warm-up run.
+    const QString profilo = work.filePath(QStringLiteral("profilo"));
     {
-        // The profile is made by the first run: not part of any figure.
+        // LibreOffice's files read once: not part of any figure.
         const QString csv = work.filePath(QStringLiteral("avvio.csv"));
         QFile f(csv);
         f.open(QIODevice::WriteOnly);
@@ -298,6 +301,7 @@ void misuraFogli(TIBDatabase &db, TIBTransaction &tr, RispostaQuery &answer, QTe
         converter.InputFile = csv;
         converter.OutputFile = work.filePath(QStringLiteral("avvio.xlsx"));
         converter.OutputFormat = 1;
+        converter.ProfiloUtente = profilo;
         converter.Execute();
     }
     std::printf("fogli: %s; %d prove alternate\n", qPrintable(bench::caricoMacchina()), kRunsFogli);
@@ -311,7 +315,7 @@ void misuraFogli(TIBDatabase &db, TIBTransaction &tr, RispostaQuery &answer, QTe
         converter.InputFile = csv;
         converter.OutputFile = work.filePath(format ? QStringLiteral("solo.xlsx") : QStringLiteral("solo.xls"));
         converter.OutputFormat = format;
-        const QStringList arguments = converter.Argomenti();
+        const QStringList arguments = converter.Argomenti(profilo);
         for (int run = 0; run < kRunsFogli; ++run) {
             openAnswer(answer, db, tr, selectOf(rows));
             const auto nostro = [&] {

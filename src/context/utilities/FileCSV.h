@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/ScritturaFile.h"
 #include "platform/core/UserError.h"
 
 #include <QChar>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -16,13 +16,16 @@ namespace korvaf {
 class EStreamError : public std::runtime_error, public UserError
 {
 public:
-    explicit EStreamError(const QString &message);
+    // Errore: the system's error number behind it, 0 when none is known.
+    explicit EStreamError(const QString &message, int Errore = 0);
     QString message() const { return m_message; }
+    int Errore() const { return m_errore; }
     FailureKind failureKind() const noexcept override { return FailureKind::File; }
     QString userText() const override { return m_message; }
 
 private:
     QString m_message;
+    int m_errore = 0;
 };
 // The file cannot be created, or an existing one opened.
 class EFCreateError : public EStreamError
@@ -44,9 +47,9 @@ public:
 
 // A text file of separated fields, Windows-1252 bytes.
 // The file is built beside its final name and takes that name only when
-// it is closed: a writer that fails, or that goes out of scope because of
-// an exception, leaves the old file (or no file) as it was, never a cut
-// one.
+// it is closed whole: a writer that fails (a full disk among others), or
+// that goes out of scope because of an exception, leaves the old file (or
+// no file) as it was, never a cut or empty one.
 class TFileCSV
 {
 public:
@@ -66,7 +69,7 @@ public:
     bool IsOpen() const { return Stream != nullptr; }
 
 protected:
-    std::unique_ptr<QSaveFile> Stream;
+    std::unique_ptr<ScritturaFile> Stream;
     int m_uncaughtAtOpen = 0;
 };
 
@@ -83,6 +86,11 @@ public:
     bool MantieniACapo = false;
     // The file is UTF-8 instead of Windows-1252 (a file for LibreOffice).
     bool UTF8 = false;
+    // Separators are kept, as spreadsheet programs read them: a value that
+    // holds the separator, a double quote or a line break goes between
+    // double quotes, its own quotes doubled (line breaks are still
+    // replaced unless MantieniACapo).
+    bool Virgolette = false;
 
     // Sovrascrivi, or no file yet: a new empty file; otherwise the rows are
     // added after the last byte of the existing file. Raises EFCreateError
@@ -94,12 +102,15 @@ public:
     static constexpr int kMaxCampi = 65536;
 
     // Field Indice (0-based) of the row := the value with every separator
-    // and line break (CR LF, LF, CR) replaced; missing fields before it
-    // become empty.
+    // and line break (CR LF, LF, CR) replaced, or quoted (Virgolette);
+    // missing fields before it become empty.
     void SetField(int Indice, const QString &Valore);
     void Clear();
     // The fields joined by the separator, then CR LF. The row is kept.
     void WriteLine();
+
+    // Value between double quotes, its own doubled.
+    static QString TraVirgolette(const QString &Valore);
 };
 
 } // namespace korvaf

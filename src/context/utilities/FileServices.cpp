@@ -1,11 +1,11 @@
 #include "context/utilities/FileServices.h"
 
 #include "context/utilities/ProgramFolders.h"
+#include "platform/core/ScritturaFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -52,20 +52,20 @@ bool TFile::Copy(const QString &Origine, const QString &Destinazione)
     QFile source(Origine);
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile target(Destinazione);
-    if (!target.open(QIODevice::WriteOnly))
+    ScritturaFile target(Destinazione);
+    if (!target.Apri())
         return false;
     char buffer[64 * 1024];
     for (;;) {
         const qint64 n = source.read(buffer, sizeof buffer);
         if (n < 0)
-            return false; // not committed: the target stays as it was
+            return false; // not confirmed: the target stays as it was
         if (n == 0)
             break;
-        if (target.write(buffer, n) != n)
+        if (!target.Scrivi(QByteArrayView(buffer, n)))
             return false;
     }
-    if (!target.commit())
+    if (!target.Conferma())
         return false;
     QFile::setPermissions(Destinazione, source.permissions());
     return true;

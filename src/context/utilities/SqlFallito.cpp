@@ -1,20 +1,20 @@
 #include "context/utilities/SqlFallito.h"
 
 #include "context/utilities/ProgramFolders.h"
+#include "platform/core/ScritturaFile.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace korvaf {
 
 QString ScriviSqlFallito(const QString &Nome, const QString &Testo)
 {
     const QString percorso = QDir(logDir()).filePath(Nome);
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly))
+    // A file that cannot be written whole is not left at all.
+    ScritturaFile file(percorso);
+    if (!file.Apri() || !file.Scrivi(Testo.toUtf8()) || !file.Conferma())
         return {};
-    file.write(Testo.toUtf8());
-    return file.commit() ? percorso : QString();
+    return percorso;
 }
 
 } // namespace korvaf

@@ -1,5 +1,6 @@
 #include "platform/firebird/EmbeddedEngineConfig.h"
 
+#include "platform/core/ScritturaFile.h"
 #include "platform/firebird/TIBDatabase.h"
 
 #include <QDateTime>
@@ -45,7 +46,7 @@ bool writeIfChanged(const QString &path, const QByteArray &content)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(content);
-    return file.commit();
+    return ConfermaSalvataggio(file);
 }
 
 // A link in the folder to the system's file of that name.

@@ -1,5 +1,6 @@
 #include "platform/ini/TIniFile.h"
 
+#include "platform/core/ScritturaFile.h"
 #include "platform/ini/PathIgnoringCase.h"
 #include "platform/text/Win1252.h"
 
@@ -133,7 +134,7 @@ void TIniFile::store(const IniDocument &document)
     const QString text = document.toText();
     const QByteArray bytes = m_utf8 ? kUtf8Bom + text.toUtf8() : toWin1252(text);
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !ConfermaSalvataggio(file)) {
         // Not committed: the temporary file goes and the old file stays.
         const QString reason = file.errorString();
         throw EIniFileException(

@@ -72,7 +72,12 @@ QString CausaErroreSistema(int Errore, const QString &Cartella)
     case EROFS:
         return QStringLiteral("la cartella \"%1\" è su un disco di sola lettura").arg(Cartella);
     case ENOSPC:
-        return QStringLiteral("il disco della cartella \"%1\" è pieno").arg(Cartella);
+        return QStringLiteral("spazio su disco esaurito");
+    case EFBIG:
+        return QStringLiteral("il file supera la dimensione massima che il disco ammette");
+    case EIO:
+        return QStringLiteral("il disco della cartella \"%1\" non risponde (errore di lettura o scrittura)")
+            .arg(Cartella);
     case EDQUOT:
         return QStringLiteral("lo spazio concesso all'utente sul disco della cartella \"%1\" è esaurito")
             .arg(Cartella);
@@ -123,7 +128,7 @@ QString CausaFileNonScritto(const QString &NomeFile)
     }
     const QStorageInfo disco(cartella);
     if (disco.isValid() && disco.isReady() && disco.bytesAvailable() >= 0 && disco.bytesAvailable() < kSpazioMinimo)
-        return QStringLiteral("il disco della cartella \"%1\" è pieno").arg(cartella);
+        return QStringLiteral("spazio su disco esaurito");
     return QString();
 }
 
@@ -140,6 +145,22 @@ QString MessaggioFileNonScritto(const QString &FileScelto, const QString &Scritt
 
 QString MessaggioFileNonScritto(const QString &FileScelto, const QString &Scritto, const EStreamError &Errore)
 {
+    // What the system answered while the file was written tells the cause
+    // that a look at the folder afterwards no longer sees (the space a cut
+    // file took is free again once it is removed).
+    switch (Errore.Errore()) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EIO:
+    case EROFS: {
+        const QString scritto = Scritto.isEmpty() ? FileScelto : Scritto;
+        return QStringLiteral("Impossibile scrivere il file \"%1\": %2.")
+            .arg(FileScelto, CausaErroreSistema(Errore.Errore(), QDir::cleanPath(QFileInfo(scritto).absolutePath())));
+    }
+    default:
+        break;
+    }
     // The writer's texts read "... \"<file>\": <the system's text>"; the
     // file there may be a temporary, so only the system's part is kept.
     QString sistema = Errore.message();

@@ -3,6 +3,7 @@
 #include "context/firebird/FieldTypeCode.h"
 #include "context/utilities/FileCSV.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/core/ScritturaFile.h"
 #include "platform/dataset/Field.h"
 #include "platform/text/Win1252.h"
 #include "platform/ui/UiService.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cmath>
 #include <cstdio>
@@ -75,11 +75,10 @@ QString oraIso(const QTime &ora)
     return QString::fromLatin1(testo);
 }
 
-// The cell of a field for LibreOffice; Testo tells a quoted text, the
-// only kind of cell that can hold a separator or a line break.
-QString cellaFoglio(const TField &campo, bool &Testo)
+// The cell of a field for LibreOffice, ready for the line; a text is
+// quoted (its line breaks become blanks: one line a row).
+QString cellaFoglio(const TField &campo)
 {
-    Testo = false;
     if (campo.IsNull())
         return {};
     switch (campo.DataType()) {
@@ -103,10 +102,15 @@ QString cellaFoglio(const TField &campo, bool &Testo)
         return dataIso(momento.date()) + QLatin1Char(' ') + oraIso(momento.time());
     }
     default: {
-        Testo = true;
+        // Always quoted, so the import takes it as a text; a separator
+        // inside stays as it is.
         QString testo = campo.AsString();
-        testo.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        return QLatin1Char('"') + testo + QLatin1Char('"');
+        if (testo.contains(QLatin1Char('\n')) || testo.contains(QLatin1Char('\r'))) {
+            testo.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            testo.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            testo.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        }
+        return TFileCSVWrite::TraVirgolette(testo);
     }
     }
 }
@@ -136,18 +140,20 @@ void CopiaInUTF8(const QString &Origine, const QString &Destinazione)
     QFile origine(Origine);
     if (!origine.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Impossibile leggere il file \"%1\": %2").arg(Origine, origine.errorString()));
-    QSaveFile copia(Destinazione);
-    if (!copia.open(QIODevice::WriteOnly))
-        throw EFCreateError(QStringLiteral("Impossibile creare il file \"%1\": %2").arg(Destinazione, copia.errorString()));
+    ScritturaFile copia(Destinazione);
+    const auto errore = [&copia, &Destinazione](const char *testo) {
+        return QString::fromUtf8(testo).arg(Destinazione, copia.TestoErrore());
+    };
+    if (!copia.Apri())
+        throw EFCreateError(errore("Impossibile creare il file \"%1\": %2"), copia.Errore());
     // Windows-1252 has one byte a character: any piece boundary is safe.
     while (!origine.atEnd()) {
         const QByteArray pezzo = origine.read(1 << 20);
-        const QByteArray utf8 = fromWin1252(pezzo).toUtf8();
-        if (copia.write(utf8) != utf8.size())
-            throw EWriteError(QStringLiteral("Errore di scrittura del file \"%1\": %2").arg(Destinazione, copia.errorString()));
+        if (!copia.Scrivi(fromWin1252(pezzo).toUtf8()))
+            throw EWriteError(errore("Errore di scrittura del file \"%1\": %2"), copia.Errore());
     }
-    if (!copia.commit())
-        throw EWriteError(QStringLiteral("Errore di scrittura del file \"%1\": %2").arg(Destinazione, copia.errorString()));
+    if (!copia.Conferma())
+        throw EWriteError(errore("Errore di scrittura del file \"%1\": %2"), copia.Errore());
 }
 
 namespace {
@@ -161,6 +167,7 @@ qint64 scriviCSVFoglio(LettoreRisposta &Lettore, const QString &FileCSV, bool Un
     TFileCSVWrite csv;
     csv.NomeFile = FileCSV;
     csv.UTF8 = true;
+    csv.Virgolette = true;
     csv.Open(true);
     const qint64 daScrivere = Limite > 0 ? qMin(Totale, Limite) : Totale;
     if (Unione) {
@@ -177,16 +184,9 @@ qint64 scriviCSVFoglio(LettoreRisposta &Lettore, const QString &FileCSV, bool Un
     while (!Lettore.Fine() && (Limite == 0 || righe < Limite)) {
         ++righe;
         avanzamento.Riga(righe);
-        // Every field is set on every row; a number or a date holds no
-        // separator or line break to replace and goes in as it is.
-        for (int i = 0; i < campi.size(); ++i) {
-            bool testo = false;
-            QString cella = cellaFoglio(Lettore.Valore(i), testo);
-            if (testo)
-                csv.SetField(i, cella);
-            else
-                csv.Campi[i] = std::move(cella);
-        }
+        // Every field is set on every row, each cell ready as it is.
+        for (int i = 0; i < campi.size(); ++i)
+            csv.Campi[i] = cellaFoglio(Lettore.Valore(i));
         csv.WriteLine();
         Lettore.Avanti();
     }

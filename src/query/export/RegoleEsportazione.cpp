@@ -1,6 +1,7 @@
 #include "query/export/RegoleEsportazione.h"
 
 #include "context/utilities/FileServices.h"
+#include "platform/text/Win1252.h"
 #include "platform/ui/UiService.h"
 #include "query/export/TSofficeConvertTo.h"
 
@@ -117,10 +118,33 @@ QString SeparatoreDopoLunghezzaFissa(bool Fissa, const QString &Separatore)
     return Separatore;
 }
 
-QString MotivoSeparatoreRifiutato(const QString &Separatore)
+QString MotivoSeparatoreNonScrivibile(const QString &Separatore)
 {
     if (Separatore.isEmpty())
         return QStringLiteral("Indicare il simbolo di separazione dei campi");
+    const QString simbolo = Separatore.at(0).isHighSurrogate() ? Separatore.left(2) : Separatore.left(1);
+    // Half of a character the edit cut (an emoji) cannot be shown.
+    const bool intero = !simbolo.at(0).isSurrogate() || (simbolo.size() == 2 && simbolo.at(1).isLowSurrogate());
+    const auto rifiuto = [&simbolo, intero](const QString &perche) {
+        return QStringLiteral("Il simbolo di separazione campi %1non è valido: %2.\rScegliere un segno come \";\" "
+                              "o \"|\".")
+            .arg(intero ? QStringLiteral("\"%1\" ").arg(simbolo) : QString(), perche);
+    };
+    char byte = 0;
+    if (simbolo.size() != 1 || !win1252Byte(simbolo.at(0), &byte))
+        return rifiuto(QStringLiteral("non si può scrivere nel file, che usa la codifica Windows-1252"));
+    const QChar c = simbolo.at(0);
+    if (c == QLatin1Char('"'))
+        return rifiuto(QStringLiteral("è il segno che racchiude i valori che contengono il separatore"));
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+        return rifiuto(QStringLiteral("è un ritorno a capo, che separa le righe"));
+    return QString();
+}
+
+QString MotivoSeparatoreRifiutato(const QString &Separatore)
+{
+    if (const QString motivo = MotivoSeparatoreNonScrivibile(Separatore); !motivo.isEmpty())
+        return motivo;
     const QChar c = Separatore.at(0);
     QString genere;
     if (c.isLetter())
@@ -132,7 +156,7 @@ QString MotivoSeparatoreRifiutato(const QString &Separatore)
     else
         return QString();
     return QStringLiteral("Il simbolo di separazione campi \"%1\" non è valido: è %2, che si trova anche nei dati, "
-                          "e ogni \"%1\" dei valori verrebbe sostituito.\rScegliere un segno come \";\" o \"|\".")
+                          "e i valori che lo contengono andrebbero scritti tra virgolette.\rScegliere un segno come \";\" o \"|\".")
         .arg(c)
         .arg(genere);
 }

@@ -64,10 +64,14 @@ Aspetto AspettoPerTipo(int Tipo);
 // any other stays.
 QString SeparatoreDopoLunghezzaFissa(bool Fissa, const QString &Separatore);
 
-// Why a field separator is refused, or empty when it is taken: a letter,
-// a digit or an apostrophe (also the acute accent that stands for it in
-// the archive) occurs in the data, and every one of them inside a value
-// would be rewritten.
+// Why a field separator cannot be written in the text file, or empty:
+// none given, a character Windows-1252 lacks, the double quote that
+// encloses the values holding the separator, a line break.
+QString MotivoSeparatoreNonScrivibile(const QString &Separatore);
+// Why the window refuses a field separator, or empty when it is taken:
+// one that cannot be written, or a letter, a digit or an apostrophe (also
+// the acute accent that stands for it in the archive), which occur in the
+// data, so that the values holding it would all go between quotes.
 QString MotivoSeparatoreRifiutato(const QString &Separatore);
 
 // The file a kind leaves at Destinazione (the folder and name joined):

@@ -8,6 +8,7 @@
 #include "query/TextFormatting.h"
 #include "query/export/CausaEsportazione.h"
 #include "query/export/LettoreRisposta.h"
+#include "query/export/RegoleEsportazione.h"
 #include "query/export/TestoMemo.h"
 
 
@@ -53,7 +54,6 @@ QString cella(const Colonna &colonna, const TField &valore, const OpzioniTesto &
         QString testo = valore.AsString();
         if (opzioni.RTFInChiaro)
             testo = EsportaRTFInChiaro(testo);
-        testo.replace(QLatin1Char(';'), QLatin1Char(','));
         if (!opzioni.TagACapo.isEmpty())
             testo = SostituisciACapoConTag(testo, opzioni.TagACapo);
         return adattaLarghezza(testo, larghezza, opzioni.LunghezzaFissa);
@@ -112,9 +112,10 @@ qint64 scriviFileTesto(LettoreRisposta &Lettore, const CodiciColonne &Codici, co
     TFileCSVWrite file;
     file.NomeFile = Opzioni.NomeFile;
     file.Separatore = Opzioni.Separatore;
-    file.SostitutoSeparatore = Opzioni.Separatore == QLatin1Char(',') ? QStringLiteral(";")
-                                                                       : QStringLiteral(",");
+    file.Virgolette = true;
     file.MantieniACapo = !Opzioni.UnaRigaPerRecord;
+    if (const QString motivo = RegoleEsportazione::MotivoSeparatoreNonScrivibile(QString(Opzioni.Separatore)); !motivo.isEmpty())
+        throw EEsportazione(motivo);
     file.Open(true);
 
     // A separator follows every written cell but the answer's last field.

@@ -61,10 +61,12 @@ QString IntestazioneQualificata(const TField &Campo);
 // Writes the answer's visible fields as a text file of separated (or fixed
 // length) fields in Windows-1252, with a header line of the fields' names
 // (as the spreadsheets have them, not the titles the grid cuts) unless
-// asked not to. A separator inside a value is replaced ("," or, when the
-// separator is ",", ";"), so the columns never shift. The file takes its
-// name only when whole. Returns the data rows written; a file that cannot
-// be written raises EEsportazione naming the file chosen and the cause.
+// asked not to. No value is rewritten: one that holds the separator, a
+// double quote or a line break goes between double quotes, its quotes
+// doubled, as spreadsheet programs read it. A separator the file cannot
+// hold is refused before anything is written. The file takes its name
+// only when whole. Returns the data rows written; a file that cannot be
+// written raises EEsportazione naming the file chosen and the cause.
 qint64 ScriviFileTesto(LettoreRisposta &Lettore, const CodiciColonne &Codici,
                        const OpzioniTesto &Opzioni, qint64 Totale, const Avanzamento &Passo);
 

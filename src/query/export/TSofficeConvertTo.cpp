@@ -9,7 +9,10 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
+
+#include <optional>
 
 namespace korvaf {
 
@@ -76,12 +79,12 @@ QString TSofficeConvertTo::FileConvertito() const
                                                               : QStringLiteral(".xls")));
 }
 
-QStringList TSofficeConvertTo::Argomenti() const
+QStringList TSofficeConvertTo::Argomenti(const QString &Profilo) const
 {
     QStringList argomenti;
-    if (!ProfiloUtente.isEmpty())
-        argomenti << QStringLiteral("-env:UserInstallation=%1")
-                         .arg(QUrl::fromLocalFile(ProfiloUtente).toString());
+    const QString profilo = Profilo.isEmpty() ? ProfiloUtente : Profilo;
+    if (!profilo.isEmpty())
+        argomenti << QStringLiteral("-env:UserInstallation=%1").arg(QUrl::fromLocalFile(profilo).toString());
     argomenti << QStringLiteral("--headless") << QStringLiteral("--convert-to")
               << (OutputFormat == 1 ? QStringLiteral("xlsx:Calc MS Excel 2007 XML")
                                     : QStringLiteral("xls:MS Excel 97"));
@@ -103,16 +106,28 @@ void TSofficeConvertTo::Converti()
     // A file of that name left by an earlier run would pass for the result.
     QFile::remove(convertito);
 
+    // The run's own profile, gone with it.
+    std::optional<QTemporaryDir> profilo;
+    if (ProfiloUtente.isEmpty()) {
+        profilo.emplace(QDir(QDir::tempPath()).filePath(QStringLiteral("korvaf-soffice-XXXXXX")));
+        if (!profilo->isValid())
+            throw ESofficeError(QStringLiteral("LibreOffice non ha creato il file \"%1\": impossibile creare la "
+                                               "cartella di lavoro di LibreOffice nella cartella temporanea \"%2\" (%3).")
+                                    .arg(QFileInfo(OutputFile).absoluteFilePath(), QDir::tempPath(),
+                                         profilo->errorString()));
+    }
+
     QProcess processo;
     processo.setProgram(conBarra(BinDir) + QStringLiteral("soffice"));
-    processo.setArguments(Argomenti());
+    processo.setArguments(Argomenti(profilo ? profilo->path() : QString()));
     // A locale the machine lacks would make soffice take file names as
     // ASCII ("source file could not be loaded" for a folder with an
     // accent); the import's language comes from the filter's options.
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     processo.setProcessEnvironment(ambiente);
-    processo.setStandardOutputFile(QProcess::nullDevice());
+    // What it says on either channel is kept, to tell a failure.
+    processo.setProcessChannelMode(QProcess::MergedChannels);
     processo.start();
     const QString destinazione = QFileInfo(OutputFile).absoluteFilePath();
     const QString fallito = QStringLiteral("LibreOffice non ha creato il file \"%1\"").arg(destinazione);
@@ -131,7 +146,7 @@ void TSofficeConvertTo::Converti()
                 .arg(pid)
                 .arg(destinazione));
     }
-    const QString errori = ErroriSoffice(QString::fromUtf8(processo.readAllStandardError()));
+    const QString errori = ErroriSoffice(QString::fromUtf8(processo.readAllStandardOutput()));
     const bool riuscito = processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == 0
         && QFileInfo(convertito).size() > 0;
     if (!riuscito) {
@@ -172,7 +187,8 @@ QString ErroriSoffice(const QString &Testo)
     for (const QString &riga : Testo.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
         const QString pulita = riga.trimmed();
         if (pulita.isEmpty() || pulita.startsWith(QLatin1String("Warning: failed to launch javaldx"))
-            || pulita.startsWith(QLatin1String("Warning: failed to read path from javaldx")))
+            || pulita.startsWith(QLatin1String("Warning: failed to read path from javaldx"))
+            || (pulita.startsWith(QLatin1String("convert ")) && pulita.contains(QLatin1String(" -> "))))
             continue;
         righe << pulita;
     }

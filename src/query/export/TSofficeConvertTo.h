@@ -27,13 +27,19 @@ private:
 // headless as a process of its own.
 //
 // The conversion has succeeded when soffice ends with status 0 and the
-// converted file is there and not empty (soffice writes harmless warnings
-// on its standard error, which are left out of the message of a failed
-// conversion). soffice runs in the C.UTF-8 locale, which every machine
-// has: file names with accents, blanks and apostrophes reach it whole.
-// The converted file replaces OutputFile only then; a failed or stopped
-// conversion leaves no partial file behind. A run that takes longer than
-// TempoMassimoMs is ended by its process id.
+// converted file is there and not empty (soffice writes harmless warnings,
+// which are left out of the message of a failed conversion; what else it
+// said is told, its cause in Italian where known). soffice runs in the
+// C.UTF-8 locale, which every machine has: file names with accents, blanks
+// and apostrophes reach it whole. The converted file replaces OutputFile
+// only then; a failed or stopped conversion leaves no partial file behind.
+// A run that takes longer than TempoMassimoMs is ended by its process id.
+//
+// Each run has a LibreOffice profile folder of its own in the temporary
+// folder, removed afterwards: soffice hands a conversion to the soffice
+// already running on the same profile and ends with an error, so two
+// conversions at once (two programs, or two exports of one) would
+// otherwise fail.
 class TSofficeConvertTo
 {
 public:
@@ -56,8 +62,9 @@ public:
     // 1 standard, 2 text); empty: LibreOffice decides ("0").
     QString FormatiColonne;
     int TempoMassimoMs = 120000;
-    // The LibreOffice user profile folder for this run; empty: the user's
-    // own. Taken from $KORVAF_SOFFICE_PROFILE when set.
+    // The LibreOffice user profile folder for this run; empty: a new one
+    // for each run, removed afterwards. Taken from $KORVAF_SOFFICE_PROFILE
+    // when set (a profile kept between runs: they must not overlap).
     QString ProfiloUtente;
 
     // Verifica, then Converti; raises ESofficeError.
@@ -65,8 +72,9 @@ public:
     void Verifica() const;
     void Converti();
 
-    // The arguments of soffice (after the program itself).
-    QStringList Argomenti() const;
+    // The arguments of soffice (after the program itself), on the profile
+    // folder Profilo (empty: ProfiloUtente; none when both are empty).
+    QStringList Argomenti(const QString &Profilo = QString()) const;
     // Where soffice writes the converted file.
     QString FileConvertito() const;
 
@@ -75,9 +83,9 @@ public:
     static QString LeggiDirectoryBinLibreOffice();
 };
 
-// What soffice wrote on its standard error that tells something: the
-// lines of its harmless warnings ("Warning: failed to launch javaldx")
-// left out.
+// What soffice wrote that tells something: the lines of its harmless
+// warnings ("Warning: failed to launch javaldx") and of its report of a
+// conversion ("convert a.csv -> a.xls using filter ...") left out.
 QString ErroriSoffice(const QString &Testo);
 
 // The cause of a failed conversion in plain Italian, from what soffice

@@ -1,5 +1,6 @@
 #include "query/print/ProgettoLST.h"
 
+#include "platform/core/ScritturaFile.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/text/Win1252.h"
@@ -431,7 +432,7 @@ QString ScriviProgettoLST(const QString &File, const QStringList &Righe)
                               "eseguita.")
             .arg(QDir::toNativeSeparators(cartella));
     QSaveFile f(File);
-    if (!f.open(QIODevice::WriteOnly) || f.write(ByteProgettoLST(Righe)) < 0 || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(ByteProgettoLST(Righe)) < 0 || !ConfermaSalvataggio(f))
         return QStringLiteral("Attenzione: impossibile scrivere il report \"%1\" (%2); la stampa non è stata "
                               "eseguita.")
             .arg(QDir::toNativeSeparators(File), f.errorString());

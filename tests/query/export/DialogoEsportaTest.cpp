@@ -132,7 +132,7 @@ TEST_F(DialogoEsportaTest, TextExportThroughTheDialog)
     AmbitoEsportazione a = ambito();
     Esporta(a);
     EXPECT_EQ(lineeWin1252(m_dir->file(QStringLiteral("CLIENTI.CSV"))),
-              (QStringList{"CODICE;NOME", "1;ROSSI, MARIO", "2;BIANCHI|LUCA", QString::fromUtf8("3;VERDI \u20AC")}));
+              (QStringList{"CODICE;NOME", "1;\"ROSSI; MARIO\"", "2;BIANCHI|LUCA", QString::fromUtf8("3;VERDI \u20AC")}));
     EXPECT_EQ(m_ui.messages(QStringLiteral("information")), QStringList{"EXPORT SU FILE TERMINATO !!!"});
     EXPECT_EQ(m_flag, (QList<bool>{true, false}));
 }
@@ -288,7 +288,7 @@ TEST_F(DialogoEsportaTest, ExcelKindRunsTheSiblingLibrary)
                                .arg(m_tabRispTmp.Query().Database()->DatabaseName(), cartella);
     EXPECT_EQ(QString::fromUtf8(readBytes(log)).trimmed(), atteso);
     // The stand-in's soffice copied the CSV it was given.
-    EXPECT_EQ(lineeUtf8(cartella + QStringLiteral("/CLIENTI.xlsx")).value(1), QStringLiteral("1;\"ROSSI, MARIO\""));
+    EXPECT_EQ(lineeUtf8(cartella + QStringLiteral("/CLIENTI.xlsx")).value(1), QStringLiteral("1;\"ROSSI; MARIO\""));
 }
 
 TEST(TAvanzamentoForm, SaysHowFarTheExportIs)

@@ -200,28 +200,62 @@ INSTANTIATE_TEST_SUITE_P(
                           "\"%D\" non esiste."}),
     caseName<CasoFoglioFallito>);
 
-// "e" as a separator would write "Cons,gna ,ntro": the dialog refuses it
-// and stays open; ";" is then taken.
-TEST_F(EsportazioniTest, LetterSeparatorIsRefusedAndTheDialogStays)
+struct CasoSeparatoreRifiutato
 {
+    const char *name;
+    const char *separatore;
+    const char *inizio;  // how the warning starts
+};
+
+class SeparatoreRifiutato : public EsportazioniTest, public ::testing::WithParamInterface<CasoSeparatoreRifiutato>
+{
+};
+
+// A letter (it occurs in the data), the quote that encloses values, or a
+// character the Windows-1252 file cannot hold (it would be written "?"):
+// the dialog refuses it before anything is written and stays open; ";"
+// is then taken.
+TEST_P(SeparatoreRifiutato, TheDialogStaysAndNothingIsWritten)
+{
+    const QString separatore = QString::fromUtf8(GetParam().separatore);
     apriRisposta(QStringLiteral("SELECT CODICE, NOME FROM CLIENTI ORDER BY CODICE"));
-    int esitoDopoLaLettera = -1;
+    int esitoDopoIlRifiuto = -1;
+    bool fileDopoIlRifiuto = true;
+    const QString file = m_dir->file(QStringLiteral("CLIENTI.CSV"));
     confermaCon(
         QStringLiteral("Testo"), m_dir->path(), QStringLiteral("CLIENTI.CSV"),
-        [](QWidget &f) { controllo<QLineEdit>(f, QStringLiteral("EditSeparatore"))->setText(QStringLiteral("e")); },
-        [&esitoDopoLaLettera](QWidget &f) {
-            esitoDopoLaLettera = static_cast<TQIBEspForm &>(f).Esito();
+        [&separatore](QWidget &f) { controllo<QLineEdit>(f, QStringLiteral("EditSeparatore"))->setText(separatore); },
+        [&](QWidget &f) {
+            esitoDopoIlRifiuto = static_cast<TQIBEspForm &>(f).Esito();
+            fileDopoIlRifiuto = QFileInfo::exists(file);
             controllo<QLineEdit>(f, QStringLiteral("EditSeparatore"))->setText(QStringLiteral(";"));
             controllo<QPushButton>(f, QStringLiteral("OKBtn"))->click();
         });
     AmbitoEsportazione a = ambito();
     Esporta(a);
-    EXPECT_EQ(esitoDopoLaLettera, TQIBEspForm::EsitoChiudi);
+    EXPECT_EQ(esitoDopoIlRifiuto, TQIBEspForm::EsitoChiudi);
+    EXPECT_FALSE(fileDopoIlRifiuto);
     ASSERT_EQ(m_ui.messages(QStringLiteral("warning")).size(), 1);
-    EXPECT_TRUE(m_ui.messages(QStringLiteral("warning")).first().startsWith(
-        QStringLiteral("Il simbolo di separazione campi \"e\" non è valido")));
-    EXPECT_EQ(lineeWin1252(m_dir->file(QStringLiteral("CLIENTI.CSV"))).value(1), QStringLiteral("1;ROSSI, MARIO"));
+    EXPECT_TRUE(m_ui.messages(QStringLiteral("warning")).first().startsWith(QString::fromUtf8(GetParam().inizio)))
+        << m_ui.messages(QStringLiteral("warning")).first().toStdString();
+    EXPECT_EQ(lineeWin1252(file).value(1), QStringLiteral("1;\"ROSSI; MARIO\""));
 }
+
+INSTANTIATE_TEST_SUITE_P(Casi, SeparatoreRifiutato,
+                         ::testing::Values(
+                             CasoSeparatoreRifiutato{"Letter", "e",
+                                                     "Il simbolo di separazione campi \"e\" non è valido: è una lettera"},
+                             // The edit keeps one unit of it.
+                             CasoSeparatoreRifiutato{"Emoji", "\U0001F600",
+                                                     "Il simbolo di separazione campi non è valido: non si può scrivere "
+                                                     "nel file, che usa la codifica Windows-1252."},
+                             CasoSeparatoreRifiutato{"OutsideWindows1252", "\u0142",
+                                                     "Il simbolo di separazione campi \"\u0142\" non è valido: non si "
+                                                     "può scrivere nel file, che usa la codifica Windows-1252."},
+                             CasoSeparatoreRifiutato{"DoubleQuote", "\"",
+                                                     "Il simbolo di separazione campi \"\"\" non è valido: è il segno "
+                                                     "che racchiude i valori"}),
+                         caseName<CasoSeparatoreRifiutato>);
 
 struct CasoEsistente
 {

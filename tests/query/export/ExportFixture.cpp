@@ -34,6 +34,13 @@ void createArchive(Shared &archive)
         QString::fromUtf8("INSERT INTO CLIENTI VALUES (2, 'BIANCHI|LUCA', 'MILANO, C', -20, '{\\rtf1\\ansi "
                           "{\\fonttbl{\\f0 Arial;}}Prezzo 5 \\u8364?\\par Totale}', NULL, NULL)"),
         QString::fromUtf8("INSERT INTO CLIENTI VALUES (3, 'VERDI \u20AC', NULL, NULL, NULL, '2001-12-31', 1.5)"),
+        // Every separator of the text export inside the values.
+        "CREATE TABLE SEGNI (ID INTEGER NOT NULL, TESTO VARCHAR(40), IMPORTO NUMERIC(15,2), GIORNO DATE, "
+        "NOTE BLOB SUB_TYPE TEXT)",
+        "INSERT INTO SEGNI VALUES (1, 'a;b,c/d e' || ASCII_CHAR(9) || 'f \"g\"', 2241.14, '2023-01-12', "
+        "'nota; con, tutti/i segni' || ASCII_CHAR(9) || ASCII_CHAR(13) || ASCII_CHAR(10) || 'seconda \"riga\"')",
+        "INSERT INTO SEGNI VALUES (2, '\"', -12.75, NULL, 'una riga sola')",
+        "INSERT INTO SEGNI VALUES (3, 'Consegna entro il 12/01', 1000.01, '2024-02-29', NULL)",
         "CREATE TABLE VUOTA (A INTEGER, B VARCHAR(5))",
         "CREATE TABLE NUMERI (N INTEGER NOT NULL)",
         "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 65537) DO BEGIN "

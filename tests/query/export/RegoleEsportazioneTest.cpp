@@ -147,10 +147,46 @@ TEST_P(SimboloCasi, RefusesWhatTheDataHolds)
         return;
     }
     EXPECT_EQ(motivo, QStringLiteral("Il simbolo di separazione campi \"%1\" non è valido: è %2, che si trova anche nei "
-                                     "dati, e ogni \"%1\" dei valori verrebbe sostituito.\rScegliere un segno come "
-                                     "\";\" o \"|\".")
+                                     "dati, e i valori che lo contengono andrebbero scritti tra virgolette.\rScegliere "
+                                     "un segno come \";\" o \"|\".")
                           .arg(separatore, QString::fromUtf8(caso.genere)));
 }
+
+struct CasoScrivibile
+{
+    const char *name;
+    const char *separatore;
+    const char *perche;  // "" taken, else why it cannot be written
+};
+
+class ScrivibileCasi : public ::testing::TestWithParam<CasoScrivibile>
+{
+};
+
+// What the Windows-1252 text file cannot hold, or what would make its
+// values unreadable, is refused by the window and by the writer.
+TEST_P(ScrivibileCasi, RefusesWhatTheFileCannotHold)
+{
+    const CasoScrivibile &caso = GetParam();
+    const QString separatore = QString::fromUtf8(caso.separatore);
+    const QString atteso = *caso.perche
+        ? QStringLiteral("Il simbolo di separazione campi \"%1\" non è valido: %2.\rScegliere un segno come \";\" o \"|\".")
+              .arg(separatore, QString::fromUtf8(caso.perche))
+        : QString();
+    EXPECT_EQ(R::MotivoSeparatoreNonScrivibile(separatore), atteso);
+    EXPECT_EQ(R::MotivoSeparatoreRifiutato(separatore), atteso);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, ScrivibileCasi,
+    ::testing::Values(
+        CasoScrivibile{"Emoji", "\U0001F600", "non si può scrivere nel file, che usa la codifica Windows-1252"},
+        CasoScrivibile{"PolishL", "\u0142", "non si può scrivere nel file, che usa la codifica Windows-1252"},
+        CasoScrivibile{"DoubleQuote", "\"", "è il segno che racchiude i valori che contengono il separatore"},
+        CasoScrivibile{"LineBreak", "\n", "è un ritorno a capo, che separa le righe"},
+        CasoScrivibile{"Euro", "\u20AC", ""}, CasoScrivibile{"Section", "\u00A7", ""},
+        CasoScrivibile{"Slash", "/", ""}),
+    caseName<CasoScrivibile>);
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, SimboloCasi,

@@ -53,8 +53,8 @@ const QString kEuro = QString::fromUtf8("\u20AC");
 
 const char *const kJoin = "SELECT O.NUMERO, O.CODICE, O.IMPORTO, C.CODICE, C.NOME FROM ORDINIDOPPI O "
                           "JOIN CLIENTI C ON C.CODICE = O.CODICE ORDER BY O.NUMERO";
-const QStringList kTestoJoin{"NUMERO;CODICE;IMPORTO;CODICE_1;NOME", "1;1;0,15;1;ROSSI, MARIO",
-                             "2;1;0,25;1;ROSSI, MARIO", "3;1;0,35;1;ROSSI, MARIO",
+const QStringList kTestoJoin{"NUMERO;CODICE;IMPORTO;CODICE_1;NOME", "1;1;0,15;1;\"ROSSI; MARIO\"",
+                             "2;1;0,25;1;\"ROSSI; MARIO\"", "3;1;0,35;1;\"ROSSI; MARIO\"",
                              "4;3;123456,78;3;VERDI " + kEuro};
 
 class RisposteNomiDoppi : public ExportTest, public ::testing::WithParamInterface<CasoRisposta>

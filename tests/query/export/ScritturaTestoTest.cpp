@@ -1,15 +1,21 @@
 #include "ExportFixture.h"
 
 #include "context/utilities/FileCSV.h"
+#include "platform/core/ScritturaFile.h"
+#include "platform/text/Win1252.h"
 #include "query/export/CausaEsportazione.h"
 #include "query/export/EsportaFogli.h"
 #include "query/export/LettoreRisposta.h"
 #include "query/export/ScritturaTesto.h"
 
 #include "support/CaseName.h"
+#include "support/DiscoPieno.h"
 #include "support/FileBytes.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <cerrno>
 
 namespace korvaf::test {
 
@@ -97,34 +103,34 @@ TEST_P(FileTestoCasi, FromAnAnswerInMemory)
 INSTANTIATE_TEST_SUITE_P(
     Casi, FileTestoCasi,
     ::testing::Values(
-        CasoTesto{"SemicolonReplacedInValues", kTreCampi, ';', false, false, false, "", false, false, "",
-                  "CODICE;NOME;CITTA\n1;ROSSI, MARIO;ROMA\n2;BIANCHI|LUCA;MILANO, C\n3;VERDI \u20AC;"},
-        CasoTesto{"CommaSeparatorReplacedBySemicolon", kTreCampi, ',', false, false, false, "", false, false, "",
-                  "CODICE,NOME,CITTA\n1,ROSSI; MARIO,ROMA\n2,BIANCHI|LUCA,MILANO; C\n3,VERDI \u20AC,"},
+        CasoTesto{"SemicolonInAValueIsQuoted", kTreCampi, ';', false, false, false, "", false, false, "",
+                  "CODICE;NOME;CITTA\n1;\"ROSSI; MARIO\";ROMA\n2;BIANCHI|LUCA;MILANO, C\n3;VERDI \u20AC;"},
+        CasoTesto{"CommaInAValueIsQuotedWithTheCommaSeparator", kTreCampi, ',', false, false, false, "", false,
+                  false, "", "CODICE,NOME,CITTA\n1,ROSSI; MARIO,ROMA\n2,BIANCHI|LUCA,\"MILANO, C\"\n3,VERDI \u20AC,"},
         CasoTesto{"FixedLengthWithBar", kTreCampi, '|', true, false, false, "", false, false, "",
                   "CODICE|NOME                |CITTA       \n"
                   "1     |ROSSI; MARIO        |ROMA        \n"
-                  "2     |BIANCHI,LUCA        |MILANO, C   \n"
+                  "2     |\"BIANCHI|LUCA        \"|MILANO, C   \n"
                   "3     |VERDI \u20AC             |            "},
         CasoTesto{"HiddenLastFieldEndsLinesWithSeparator", kTreCampi, ';', false, false, false, "", false, false,
-                  "CITTA", "CODICE;NOME;\n1;ROSSI, MARIO;\n2;BIANCHI|LUCA;\n3;VERDI \u20AC;"},
+                  "CITTA", "CODICE;NOME;\n1;\"ROSSI; MARIO\";\n2;BIANCHI|LUCA;\n3;VERDI \u20AC;"},
         CasoTesto{"HiddenMiddleField", kTreCampi, ';', false, false, false, "", false, false, "NOME",
                   "CODICE;CITTA\n1;ROMA\n2;MILANO, C\n3;"},
         CasoTesto{"QualifiedHeaders", "SELECT CODICE, NOME, IMPORTO, NATO FROM CLIENTI WHERE CODICE = 1", ';',
                   false, false, false, "", false, true, "",
-                  "I*_CODICE;A20*_NOME;N2_IMPORTO;D_NATO\n1;ROSSI, MARIO;1234,5;05/03/1980"},
+                  "I*_CODICE;A20*_NOME;N2_IMPORTO;D_NATO\n1;\"ROSSI; MARIO\";1234,5;05/03/1980"},
         CasoTesto{"SkippedHeaders", kTreCampi, ';', false, false, false, "", true, false, "",
-                  "1;ROSSI, MARIO;ROMA\n2;BIANCHI|LUCA;MILANO, C\n3;VERDI \u20AC;"},
+                  "1;\"ROSSI; MARIO\";ROMA\n2;BIANCHI|LUCA;MILANO, C\n3;VERDI \u20AC;"},
         CasoTesto{"ZeroRowsWriteTheHeaderOnly", "SELECT A, B FROM VUOTA", ';', false, false, false, "", false,
                   false, "", "A;B"},
         CasoTesto{"MemoCutWithoutExtendedMemos", "SELECT CODICE, NOTE FROM CLIENTI WHERE CODICE = 1", ';', false,
                   false, false, "", false, false, "", "CODICE;NOTE\n1;riga uno"},
         CasoTesto{"ExtendedMemoKeepsItsLines", "SELECT CODICE, NOTE FROM CLIENTI WHERE CODICE = 1", ';', false,
-                  true, false, "", false, false, "", "CODICE;NOTE\n1;riga uno\nriga due, fine"},
+                  true, false, "", false, false, "", "CODICE;NOTE\n1;\"riga uno\nriga due; fine\""},
         CasoTesto{"ExtendedMemoWithTag", "SELECT CODICE, NOTE FROM CLIENTI WHERE CODICE = 1", ';', true, true,
-                  false, "<br>", false, false, "", "CODICE;NOTE    \n1     ;riga uno<br>riga due, fine"},
+                  false, "<br>", false, false, "", "CODICE;NOTE    \n1     ;\"riga uno<br>riga due; fine\""},
         CasoTesto{"RtfMemoInPlainText", "SELECT CODICE, NOTE FROM CLIENTI WHERE CODICE = 2", ';', false, true,
-                  true, "", false, false, "", "CODICE;NOTE\n2;Prezzo 5 \u20AC\nTotale"},
+                  true, "", false, false, "", "CODICE;NOTE\n2;\"Prezzo 5 \u20AC\nTotale\""},
         CasoTesto{"NumbersAndTimestampsAreNeverCut", kNumeriLunghi, ';', false, false, false, "", false, false,
                   "", "GRANDE;ORA;INTERO;TESTO\n1234567890123,45;29/02/2024 10:11:12;-1234567;abcdefghij"},
         CasoTesto{"FixedLengthNumbersOverflowTheirColumn", kNumeriLunghi, '|', true, false, false, "", false, false,
@@ -170,6 +176,160 @@ TEST_F(ExportTest, EuroSurvivesTheUtf8CopyWrittenAfresh)
     writeBytes(copia, "riga di una esportazione precedente\r\n");
     CopiaInUTF8(opzioni.NomeFile, copia);
     EXPECT_EQ(readBytes(copia), QByteArray("NOME\r\nVERDI \xE2\x82\xAC\r\n"));
+}
+
+// Delimited text read as spreadsheet programs read it: a field between
+// double quotes may hold the separator, doubled quotes and line breaks;
+// lines end with CR LF. Anything else fails the test.
+QList<QStringList> leggiCSV(const QString &testo, QChar separatore)
+{
+    QList<QStringList> righe;
+    QStringList riga;
+    QString campo;
+    qsizetype i = 0;
+    const qsizetype n = testo.size();
+    bool fineRiga = false;
+    while (i < n) {
+        if (testo.at(i) == QLatin1Char('"')) {
+            ++i;
+            for (;;) {
+                if (i >= n) {
+                    ADD_FAILURE() << "virgolette non chiuse";
+                    return righe;
+                }
+                if (testo.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < n && testo.at(i + 1) == QLatin1Char('"')) {
+                        campo += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                campo += testo.at(i++);
+            }
+        } else {
+            while (i < n && testo.at(i) != separatore && testo.at(i) != QLatin1Char('\r')) {
+                if (testo.at(i) == QLatin1Char('"') || testo.at(i) == QLatin1Char('\n')) {
+                    ADD_FAILURE() << "virgolette o a capo in un valore senza virgolette, riga " << righe.size() + 1;
+                    return righe;
+                }
+                campo += testo.at(i++);
+            }
+        }
+        riga << campo;
+        campo.clear();
+        if (i < n && testo.at(i) == separatore) {
+            ++i;
+            fineRiga = i >= n;
+            continue;
+        }
+        if (testo.mid(i, 2) != QLatin1String("\r\n")) {
+            ADD_FAILURE() << "dopo un valore né separatore né fine riga, riga " << righe.size() + 1;
+            return righe;
+        }
+        i += 2;
+        righe << riga;
+        riga.clear();
+    }
+    if (fineRiga || !riga.isEmpty())
+        ADD_FAILURE() << "l'ultima riga non finisce con CR LF";
+    return righe;
+}
+
+struct CasoSeparatore
+{
+    const char *name;
+    char separatore;
+};
+
+class SeparatoriCasi : public ExportTest, public ::testing::WithParamInterface<CasoSeparatore>
+{
+};
+
+// Whatever the separator, the file read back holds the archive's rows:
+// decimal commas, dates, blanks, tabs, quotes and the lines of a memo.
+TEST_P(SeparatoriCasi, FileReadBackHoldsTheArchivesRows)
+{
+    const QChar separatore = QLatin1Char(GetParam().separatore);
+    apriRisposta(QStringLiteral("SELECT ID, TESTO, IMPORTO, GIORNO, NOTE FROM SEGNI ORDER BY ID"));
+    OpzioniTesto opzioni;
+    opzioni.NomeFile = m_dir->file(QStringLiteral("SEGNI.CSV"));
+    opzioni.Separatore = separatore;
+    opzioni.MemoEstesi = true;
+    {
+        LettoreRisposta lettore(m_tabRispTmp);
+        EXPECT_EQ(ScriviFileTesto(lettore, m_codici, opzioni, 3, {}), 3);
+    }
+    const QList<QStringList> attese{
+        {"ID", "TESTO", "IMPORTO", "GIORNO", "NOTE"},
+        {"1", "a;b,c/d e\tf \"g\"", "2241,14", "12/01/2023",
+         "nota; con, tutti/i segni\t\r\nseconda \"riga\""},
+        {"2", "\"", "-12,75", "", "una riga sola"},
+        {"3", "Consegna entro il 12/01", "1000,01", "29/02/2024", ""},
+    };
+    EXPECT_EQ(leggiCSV(fromWin1252(readBytes(opzioni.NomeFile)), separatore), attese);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, SeparatoriCasi,
+                         ::testing::Values(CasoSeparatore{"Semicolon", ';'}, CasoSeparatore{"Comma", ','},
+                                           CasoSeparatore{"Slash", '/'}, CasoSeparatore{"Blank", ' '},
+                                           CasoSeparatore{"Tab", '\t'}, CasoSeparatore{"Bar", '|'}),
+                         caseName<CasoSeparatore>);
+
+TEST_F(ExportTest, ASeparatorTheFileCannotHoldIsRefusedBeforeWriting)
+{
+    apriRisposta(QStringLiteral("SELECT ID FROM SEGNI"));
+    OpzioniTesto opzioni;
+    opzioni.NomeFile = m_dir->file(QStringLiteral("SEGNI.CSV"));
+    writeBytes(opzioni.NomeFile, "vecchio");
+    for (const QChar separatore : {QChar(0x0142), QChar(0xD83D), QChar(u'"')}) {
+        opzioni.Separatore = separatore;
+        LettoreRisposta lettore(m_tabRispTmp);
+        try {
+            ScriviFileTesto(lettore, m_codici, opzioni, 3, {});
+            ADD_FAILURE() << "no error for " << int(separatore.unicode());
+        } catch (const EEsportazione &e) {
+            EXPECT_TRUE(e.Messaggio().startsWith(QStringLiteral("Il simbolo di separazione campi "))) << e.what();
+        }
+    }
+    EXPECT_EQ(readBytes(opzioni.NomeFile), QByteArray("vecchio"));
+    EXPECT_EQ(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("SEGNI.CSV")});
+}
+
+// A disk that fills during the export: told as such, with the file's name,
+// and nothing of the file is left; first as the system gives it, then on
+// a small disk of its own where the machine lets a test mount one.
+TEST_F(ExportTest, AFullDiskIsToldAndTheFileRemoved)
+{
+    apriRisposta(QStringLiteral("SELECT N FROM NUMERI ORDER BY N"));
+    const auto esporta = [this](const QString &file) {
+        OpzioniTesto opzioni;
+        opzioni.NomeFile = file;
+        LettoreRisposta lettore(m_tabRispTmp);
+        try {
+            ScriviFileTesto(lettore, m_codici, opzioni, 65537, {});
+        } catch (const EEsportazione &e) {
+            return e.Messaggio();
+        }
+        return QString();
+    };
+    {
+        ScritturaFile::ImpostaGuasto([](const QString &, qint64 scritti, qint64 daScrivere) {
+            return scritti + daScrivere > 100000 ? ENOSPC : 0;
+        });
+        const QString file = m_dir->file(QStringLiteral("NUMERI.CSV"));
+        const QString messaggio = esporta(file);
+        ScritturaFile::ImpostaGuasto({});
+        EXPECT_EQ(messaggio, QStringLiteral("Impossibile scrivere il file \"%1\": spazio su disco esaurito.").arg(file));
+        EXPECT_EQ(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+    DiscoPieno disco;
+    if (!disco.Montato())
+        GTEST_SKIP() << disco.Motivo().toStdString();
+    const QString file = disco.file(QStringLiteral("NUMERI.CSV"));
+    EXPECT_EQ(esporta(file), QStringLiteral("Impossibile scrivere il file \"%1\": spazio su disco esaurito.").arg(file));
+    EXPECT_EQ(QDir(disco.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("riempimento")});
 }
 
 TEST_F(ExportTest, FailedWriteLeavesNoFile)

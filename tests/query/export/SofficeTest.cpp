@@ -15,6 +15,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <array>
+#include <latch>
+#include <thread>
+#include <vector>
+
 namespace korvaf::test {
 
 namespace {
@@ -45,10 +50,41 @@ TEST_F(SofficeTest, CommandLineAndItalianImport)
     EXPECT_EQ(readBytes(convertitore.OutputFile), QByteArray("A;B\r\n1;2\r\n"));
     // Only the asked-for file is left.
     EXPECT_FALSE(QFile::exists(m_dir->file(QStringLiteral("20260101120000000.xlsx"))));
-    EXPECT_EQ(QString::fromUtf8(readBytes(convertitore.BinDir + QStringLiteral("/argomenti"))).split(QLatin1Char('\n')),
-              (QStringList{"--headless", "--convert-to", "xlsx:Calc MS Excel 2007 XML",
-                           "--infilter=Text - txt - csv (StarCalc):59,34,76,1,0,1040,true", "--outdir", m_dir->path(),
-                           convertitore.InputFile, "LC_ALL=C.UTF-8", ""}));
+    QStringList argomenti =
+        QString::fromUtf8(readBytes(convertitore.BinDir + QStringLiteral("/argomenti"))).split(QLatin1Char('\n'));
+    ASSERT_FALSE(argomenti.isEmpty());
+    // A profile folder of its own, gone with the run.
+    const QString profilo = argomenti.takeFirst();
+    const QString prefisso = QStringLiteral("-env:UserInstallation=file://%1/korvaf-soffice-").arg(QDir::tempPath());
+    EXPECT_TRUE(profilo.startsWith(prefisso)) << profilo.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(profilo.mid(QStringLiteral("-env:UserInstallation=file://").size())));
+    EXPECT_EQ(argomenti, (QStringList{"--headless", "--convert-to", "xlsx:Calc MS Excel 2007 XML",
+                                      "--infilter=Text - txt - csv (StarCalc):59,34,76,1,0,1040,true", "--outdir",
+                                      m_dir->path(), convertitore.InputFile, "LC_ALL=C.UTF-8", ""}));
+}
+
+// What soffice said on either channel is told, its known causes in
+// Italian, its report of the conversion left out.
+TEST_F(SofficeTest, AFailureTellsWhatSofficeSaid)
+{
+    TSofficeConvertTo convertitore;
+    convertitore.BinDir = falsoSoffice(*m_dir, "echo \"convert $in -> $out/$base.$ext using filter : x\"\n"
+                                               "echo 'Error: no export filter for /x/y.xlsx found, aborting.'\n"
+                                               "echo 'Warning: failed to launch javaldx' >&2\nexit 1\n");
+    convertitore.InputFile = csv("A\r\n1\r\n");
+    convertitore.OutputFile = m_dir->file(QStringLiteral("Clienti.xlsx"));
+    convertitore.OutputFormat = 1;
+    convertitore.ProfiloUtente.clear();
+    try {
+        convertitore.Execute();
+        FAIL() << "no error";
+    } catch (const ESofficeError &e) {
+        EXPECT_EQ(e.Messaggio(),
+                  QStringLiteral("LibreOffice non ha creato il file \"%1\": non sa scrivere questo formato di foglio di "
+                                 "calcolo.\rMessaggio di LibreOffice: Error: no export filter for /x/y.xlsx found, "
+                                 "aborting.")
+                      .arg(convertitore.OutputFile));
+    }
 }
 
 TEST_F(SofficeTest, RenameChangingOnlyLetterCase)
@@ -298,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCella{"Double", "CAST(0.125 AS DOUBLE PRECISION)", "0,125"},
         CasoCella{"BigInt", "CAST(9007199254740993 AS BIGINT)", "9007199254740993"},
         CasoCella{"Null", "CAST(NULL AS DATE)", ""},
-        CasoCella{"TextWithQuoteAndSeparator", "'a\"b;c'", "\"a\"\"b,c\""},
+        CasoCella{"TextWithQuoteAndSeparator", "'a\"b;c'", "\"a\"\"b;c\""},
         CasoCella{"TextWithLineBreaks", "'x' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'y' || ASCII_CHAR(10) || 'z'",
                   "\"x y z\""},
         CasoCella{"Euro", "'\u20AC 5'", "\"\u20AC 5\""}),
@@ -363,10 +399,44 @@ TEST_F(LibreOfficeVero, XlsxHoldsTheAnswersCells)
     const QStringList linee = rileggi(output);
     ASSERT_EQ(linee.size(), 4) << linee.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(linee[0], QStringLiteral("\"CODICE\";\"NOME\";\"IMPORTO\";\"NATO\";\"PESO\""));
-    EXPECT_TRUE(linee[1].startsWith(QStringLiteral("1;\"ROSSI, MARIO\";1234.5;"))) << linee[1].toStdString();
+    EXPECT_TRUE(linee[1].startsWith(QStringLiteral("1;\"ROSSI; MARIO\";1234.5;"))) << linee[1].toStdString();
     EXPECT_TRUE(linee[1].endsWith(QStringLiteral(";70.25"))) << linee[1].toStdString();
     EXPECT_TRUE(linee[2].startsWith(QStringLiteral("2;\"BIANCHI|LUCA\";-20;;"))) << linee[2].toStdString();
     EXPECT_TRUE(linee[3].startsWith(QString::fromUtf8("3;\"VERDI \u20AC\";;"))) << linee[3].toStdString();
+}
+
+// Two conversions started at once (two programs of one installation, or
+// two exports of one) are both made: each run has its own profile.
+TEST_F(LibreOfficeVero, TwoConversionsAtOnceAreBothWritten)
+{
+    qunsetenv("KORVAF_SOFFICE_PROFILE");
+    std::array<TSofficeConvertTo, 2> convertitori;
+    std::array<QString, 2> errori;
+    for (int i = 0; i < 2; ++i) {
+        const QString input = m_dir->file(QStringLiteral("dati%1.csv").arg(i));
+        writeBytes(input, QStringLiteral("A;B\r\n%1;\"testo %1\"\r\n").arg(i).toUtf8());
+        convertitori[i].InputFile = input;
+        convertitori[i].OutputFile = m_dir->file(QStringLiteral("foglio%1.xlsx").arg(i));
+        convertitori[i].OutputFormat = 1;
+    }
+    std::latch via(2);
+    std::vector<std::thread> corse;
+    for (int i = 0; i < 2; ++i)
+        corse.emplace_back([&, i] {
+            via.arrive_and_wait();
+            try {
+                convertitori[i].Execute();
+            } catch (const ESofficeError &e) {
+                errori[i] = e.Messaggio();
+            }
+        });
+    for (std::thread &corsa : corse)
+        corsa.join();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(errori[i], QString()) << i;
+        const QStringList linee = rileggi(convertitori[i].OutputFile);
+        EXPECT_EQ(linee, (QStringList{QStringLiteral("\"A\";\"B\""), QStringLiteral("%1;\"testo %1\"").arg(i)})) << i;
+    }
 }
 
 TEST_F(LibreOfficeVero, ExcelLKeepsNumbersAndTextsApart)
@@ -384,7 +454,7 @@ TEST_F(LibreOfficeVero, ExcelLKeepsNumbersAndTextsApart)
     EXPECT_FALSE(QFile::exists(m_dir->file(QStringLiteral("EXPORTutf8.csv"))));
     const QStringList linee = rileggi(xls);
     ASSERT_EQ(linee.size(), 4) << linee.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(linee[1], QStringLiteral("1;\"ROSSI, MARIO\";1234.5;\"riga uno riga due, fine\""));
+    EXPECT_EQ(linee[1], QStringLiteral("1;\"ROSSI; MARIO\";1234.5;\"riga uno riga due; fine\""));
     EXPECT_EQ(linee[3], QString::fromUtf8("3;\"VERDI \u20AC\";;"));
 }
 
@@ -418,7 +488,7 @@ TEST_P(NomiDiFile, ReachLibreOfficeWhole)
     const QStringList linee = rileggi(output);
     ASSERT_EQ(linee.size(), 4) << linee.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(linee[0], QStringLiteral("\"CODICE\";\"NOME\";\"IMPORTO\""));
-    EXPECT_EQ(linee[1], QStringLiteral("1;\"ROSSI, MARIO\";1234.5"));
+    EXPECT_EQ(linee[1], QStringLiteral("1;\"ROSSI; MARIO\";1234.5"));
     EXPECT_EQ(linee[2], QStringLiteral("2;\"BIANCHI|LUCA\";-20"));
 }
 

@@ -1,12 +1,16 @@
 #include "context/utilities/FileCSV.h"
 
+#include "support/CaseName.h"
+#include "support/DiscoPieno.h"
 #include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
+#include <cerrno>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -202,6 +206,196 @@ TEST(TFileCSVWrite, AFolderInPlaceOfTheFileIsAnErrorAndStaysAsItIs)
     }
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_EQ(filesIn(dir.path()), QStringList());
+}
+
+struct CasoVirgolette
+{
+    const char *name;
+    char separatore;
+    const char *valore;
+    const char *scritto;  // the field as written
+};
+
+class Virgolette : public ::testing::TestWithParam<CasoVirgolette>
+{
+};
+
+// Quoted as spreadsheet programs read it, only when needed; nothing is
+// replaced.
+TEST_P(Virgolette, KeepEveryValueWhole)
+{
+    const CasoVirgolette &caso = GetParam();
+    test::TempDir dir;
+    TFileCSVWrite csv;
+    csv.NomeFile = dir.file(QStringLiteral("x.csv"));
+    csv.Separatore = QLatin1Char(caso.separatore);
+    csv.Virgolette = true;
+    csv.MantieniACapo = true;
+    csv.Open(true);
+    csv.SetField(0, QStringLiteral("a"));
+    csv.SetField(1, QString::fromUtf8(caso.valore));
+    csv.SetField(2, QStringLiteral("z"));
+    csv.WriteLine();
+    csv.Close();
+    const QByteArray s(1, caso.separatore);
+    EXPECT_EQ(readBytes(csv.NomeFile), "a" + s + QByteArray(caso.scritto) + s + "z\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, Virgolette,
+    ::testing::Values(CasoVirgolette{"Plain", ';', "Rossi Mario", "Rossi Mario"},
+                      CasoVirgolette{"Empty", ';', "", ""},
+                      CasoVirgolette{"SemicolonInside", ';', "Rossi; Mario", "\"Rossi; Mario\""},
+                      CasoVirgolette{"DecimalCommaWithComma", ',', "2241,14", "\"2241,14\""},
+                      CasoVirgolette{"CommaWithSemicolonIsPlain", ';', "2241,14", "2241,14"},
+                      CasoVirgolette{"DateWithSlash", '/', "12/01/2023", "\"12/01/2023\""},
+                      CasoVirgolette{"BlanksWithBlank", ' ', "via Roma 1", "\"via Roma 1\""},
+                      CasoVirgolette{"TabWithTab", '\t', "a\tb", "\"a\tb\""},
+                      CasoVirgolette{"QuotesDoubled", ';', "il \"Bello\"", "\"il \"\"Bello\"\"\""},
+                      CasoVirgolette{"LineBreaksKept", ';', "uno\r\ndue", "\"uno\r\ndue\""},
+                      CasoVirgolette{"EuroInWindows1252", ';', "5 \u20AC", "5 \x80"}),
+    test::caseName<CasoVirgolette>);
+
+TEST(TFileCSVWrite, QuotedValuesStillLoseTheirLineBreaksWhenAsked)
+{
+    test::TempDir dir;
+    TFileCSVWrite csv;
+    csv.NomeFile = dir.file(QStringLiteral("x.csv"));
+    csv.Virgolette = true;
+    csv.Open(true);
+    csv.SetField(0, QStringLiteral("a;b\r\nc"));
+    csv.SetField(1, QStringLiteral("d\ne"));
+    csv.WriteLine();
+    csv.Close();
+    EXPECT_EQ(readBytes(csv.NomeFile), QByteArray("\"a;b c\";d e\r\n"));
+}
+
+// A write fault as the system gives it when the disk fills: a write that
+// would take the file beyond Dopo bytes fails with Errore.
+class GuastoScrittura
+{
+public:
+    GuastoScrittura(qint64 Dopo, int Errore)
+    {
+        ScritturaFile::ImpostaGuasto([Dopo, Errore](const QString &, qint64 scritti, qint64 daScrivere) {
+            return scritti + daScrivere > Dopo ? Errore : 0;
+        });
+    }
+    ~GuastoScrittura() { ScritturaFile::ImpostaGuasto({}); }
+};
+
+struct CasoGuasto
+{
+    const char *name;
+    int righe;       // rows of 100 bytes written before closing
+    bool esistente;  // a file of that name was there
+};
+
+class FileInterrotto : public ::testing::TestWithParam<CasoGuasto>
+{
+};
+
+// Whether the fault comes while rows are written or only with the last
+// bytes at closing, the writer says so with the system's error, and no
+// cut or empty file is left (an old one stays whole).
+TEST_P(FileInterrotto, LeavesNothingCut)
+{
+    const CasoGuasto &caso = GetParam();
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("EXPORT.csv"));
+    if (caso.esistente)
+        writeBytes(path, "vecchio\r\n");
+    GuastoScrittura guasto(70 * 1024, ENOSPC);
+    int errore = 0;
+    try {
+        TFileCSVWrite csv;
+        csv.NomeFile = path;
+        csv.Open(true);
+        for (int i = 0; i < caso.righe; ++i) {
+            csv.SetField(0, QString(98, QLatin1Char('x')));
+            csv.WriteLine();
+        }
+        csv.Close();
+    } catch (const EWriteError &e) {
+        errore = e.Errore();
+    }
+    EXPECT_EQ(errore, ENOSPC);
+    EXPECT_EQ(filesIn(dir.path()), caso.esistente ? QStringList{QStringLiteral("EXPORT.csv")} : QStringList());
+    if (caso.esistente)
+        EXPECT_EQ(readBytes(path), QByteArray("vecchio\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casi, FileInterrotto,
+                         ::testing::Values(CasoGuasto{"WhileWriting", 2000, false},
+                                           CasoGuasto{"AtClosing", 800, false},
+                                           CasoGuasto{"WhileWritingOverAnOldFile", 2000, true},
+                                           CasoGuasto{"AtClosingOverAnOldFile", 800, true}),
+                         test::caseName<CasoGuasto>);
+
+// The same on a disk that is really full.
+TEST(TFileCSVWrite, AFullDiskLeavesNoFile)
+{
+    test::DiscoPieno disco;
+    if (!disco.Montato())
+        GTEST_SKIP() << disco.Motivo().toStdString();
+    for (int righe : {1, 1000}) {
+        int errore = 0;
+        try {
+            TFileCSVWrite csv;
+            csv.NomeFile = disco.file(QStringLiteral("EXPORT.csv"));
+            csv.Open(true);
+            for (int i = 0; i < righe; ++i) {
+                csv.SetField(0, QString(98, QLatin1Char('x')));
+                csv.WriteLine();
+            }
+            csv.Close();
+        } catch (const EWriteError &e) {
+            errore = e.Errore();
+        }
+        if (righe == 1) {
+            // It fits.
+            EXPECT_EQ(errore, 0);
+            EXPECT_EQ(QFileInfo(disco.file(QStringLiteral("EXPORT.csv"))).size(), 100);
+            QFile::remove(disco.file(QStringLiteral("EXPORT.csv")));
+            continue;
+        }
+        EXPECT_EQ(errore, ENOSPC);
+        EXPECT_EQ(filesIn(disco.path()), QStringList{QStringLiteral("riempimento")});
+    }
+}
+
+TEST(ScritturaFile, KeepsTheOldFilesPermissionsAndWritesWhereALinkPoints)
+{
+    test::TempDir dir;
+    const QString vero = dir.file(QStringLiteral("vero.txt"));
+    const QString link = dir.file(QStringLiteral("link.txt"));
+    writeBytes(vero, "vecchio");
+    ASSERT_TRUE(QFile::setPermissions(vero, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::link(vero, link));
+    ScritturaFile file(link);
+    ASSERT_TRUE(file.Apri());
+    ASSERT_TRUE(file.Scrivi("nuovo"));
+    ASSERT_TRUE(file.Conferma());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readBytes(vero), QByteArray("nuovo"));
+    const QFileDevice::Permissions tutti = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+        | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(vero) & tutti, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral("link.txt"), QStringLiteral("vero.txt")}));
+}
+
+// QSaveFile alone would give the name to an empty file here.
+TEST(ConfermaSalvataggio, AFullDiskLeavesNoEmptyFile)
+{
+    test::DiscoPieno disco(64 * 1024, 0);
+    if (!disco.Montato())
+        GTEST_SKIP() << disco.Motivo().toStdString();
+    QSaveFile file(disco.file(QStringLiteral("Kavrium.ini")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(100, 'x'));
+    EXPECT_FALSE(ConfermaSalvataggio(file));
+    EXPECT_EQ(filesIn(disco.path()), QStringList{QStringLiteral("riempimento")});
 }
 
 } // namespace

@@ -4,11 +4,16 @@
 #include "context/utilities/ProgramFolders.h"
 #include "context/utilities/SqlFallito.h"
 
+#include "platform/core/ScritturaFile.h"
+
+#include "support/DiscoPieno.h"
 #include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +103,26 @@ TEST_F(SqlFallitoTest, APathIsTakenAsItIs)
     const QString altrove = dir.file(QStringLiteral("altrove.sql"));
     EXPECT_EQ(ScriviSqlFallito(altrove, QStringLiteral("SELECT 1")), altrove);
     EXPECT_EQ(readBytes(altrove), "SELECT 1");
+}
+
+// A log folder on a full disk: no debug.sql at all, not an empty one.
+TEST_F(SqlFallitoTest, AFullDiskLeavesNoFile)
+{
+    const QString testo = QStringLiteral("INSERT INTO \"ORDINI\" VALUES (1)");
+    {
+        ScritturaFile::ImpostaGuasto([](const QString &, qint64, qint64) { return ENOSPC; });
+        EXPECT_EQ(ScriviSqlFallito(QStringLiteral("debug.sql"), testo), QString());
+        ScritturaFile::ImpostaGuasto({});
+        EXPECT_TRUE(QDir(dir.file(QStringLiteral("programma"))).isEmpty());
+    }
+    test::DiscoPieno disco(64 * 1024, 0);
+    if (!disco.Montato())
+        GTEST_SKIP() << disco.Motivo().toStdString();
+    setProgramDir(disco.path());
+    EXPECT_EQ(ScriviSqlFallito(QStringLiteral("debug.sql"), testo), QString());
+    EXPECT_FALSE(QFileInfo::exists(disco.file(QStringLiteral("debug.sql"))));
+    EXPECT_EQ(QDir(disco.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("riempimento")});
+    setProgramDir(dir.file(QStringLiteral("programma")));
 }
 
 } // namespace
