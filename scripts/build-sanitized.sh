@@ -2,8 +2,9 @@
 # Configures (once) and builds, with AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-asan/, the library's modules, the
 # stand-ins and the test programs that scripts/test-sanitized.sh runs: all
-# but the tests of the windows and of the host stand-in, which are most of
-# the compiling and run in the normal suite (scripts/test.sh).
+# but the tests of the table, grid print, settings and query windows and of
+# the host stand-in, whose compiling CI cannot afford twice; they run in
+# the normal suite (scripts/test.sh).
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh

@@ -2,8 +2,8 @@
 # Builds the library's modules, its stand-ins and its tests a second time,
 # with AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/, and
 # runs them there (with the private Firebird server, as scripts/test.sh):
-# every test but those of the windows and of the host stand-in
-# (scripts/build-sanitized.sh). Any report of either sanitizer fails the
+# every test but those of the table, grid print, settings and query
+# windows and of the host stand-in (scripts/build-sanitized.sh). Any report of either sanitizer fails the
 # test that caused it.
 set -e
 cd "$(dirname "$0")/.."

@@ -2,6 +2,7 @@
 // so that windows can be created and driven without a display.
 #include "platform/firebird/ClientShutdown.h"
 #include "support/ForcedWrites.h"
+#include "support/ProgramSignals.h"
 #include "support/ScratchDatabase.h"
 #include "support/Skips.h"
 
@@ -11,6 +12,8 @@
 
 int main(int argc, char **argv)
 {
+    korvaf::test::traceCrashes();
+    korvaf::test::endOnStopSignals();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int result = 0;

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace korvaf {
 
 namespace {
@@ -146,7 +148,10 @@ void TStDEZGridForm::esegui(void (TCSDGridStampa::*Esecuzione)())
 {
     ui::Protetto([&] {
         ImpostaOpzioni();
-        (Stampa.*Esecuzione)();
+        // Through std::invoke: GCC 12's vptr check of the sanitized build
+        // wrongly reports the call written as (Stampa.*Esecuzione)() on
+        // this reference member.
+        std::invoke(Esecuzione, Stampa);
     });
 }
 

@@ -5,6 +5,8 @@
 #include "platform/firebird/IscDateTime.h"
 
 #include <limits>
+#include <map>
+#include <memory>
 
 using namespace korvaf;
 using namespace korvaf::test;
@@ -30,17 +32,18 @@ class TIBSQLReadTypes
 {
 };
 
-// One database per target for the whole table of cases.
+// One database per target for the whole table of cases, closed when the
+// cases are over, before the program shuts the client down.
 class SharedDatabase
 {
 public:
-    static SharedDatabase &of(FirebirdTarget target)
+    static SharedDatabase &of(FirebirdTarget target);
+
+    ~SharedDatabase()
     {
-        static std::map<FirebirdTarget, std::unique_ptr<SharedDatabase>> shared;
-        auto &entry = shared[target];
-        if (!entry)
-            entry.reset(new SharedDatabase(target));
-        return *entry;
+        if (tr.InTransaction())
+            tr.Commit();
+        db.Close();
     }
 
     TempDir dir;
@@ -56,6 +59,25 @@ private:
         tr.StartTransaction();
     }
 };
+
+std::map<FirebirdTarget, std::unique_ptr<SharedDatabase>> sharedDatabases;
+
+SharedDatabase &SharedDatabase::of(FirebirdTarget target)
+{
+    auto &entry = sharedDatabases[target];
+    if (!entry)
+        entry.reset(new SharedDatabase(target));
+    return *entry;
+}
+
+class SharedDatabasesEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override { sharedDatabases.clear(); }
+};
+
+[[maybe_unused]] ::testing::Environment *const sharedDatabasesEnvironment =
+    ::testing::AddGlobalTestEnvironment(new SharedDatabasesEnvironment);
 
 void expectSameValue(const QVariant &actual, const QVariant &expected)
 {
