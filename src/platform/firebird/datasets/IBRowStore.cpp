@@ -6,6 +6,7 @@
 #include <mutex>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 namespace korvaf::ibrecord {
 
@@ -14,6 +15,9 @@ namespace {
 // The size of the chunks of a large answer: two huge pages.
 constexpr std::size_t kSteadyBytes = std::size_t(4) << 20;
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
+// From this size on a chunk comes from the system (and is kept for reuse),
+// as the heap would give it anyway.
+constexpr std::size_t kSystemBytes = std::size_t(128) << 10;
 
 // Memory straight from the system, aligned to a huge page so that the
 // kernel can back it with huge pages: one fault for 2 MB instead of 512.
@@ -44,16 +48,19 @@ char *mapChunk(std::size_t bytes)
 class ChunkCache
 {
 public:
-    static constexpr std::size_t kMaxChunks = 64; // 256 MB
+    static constexpr std::size_t kMaxBytes = std::size_t(256) << 20;
 
     char *take(std::size_t bytes)
     {
-        if (bytes == kSteadyBytes) {
+        {
             const std::lock_guard<std::mutex> lock(m_mutex);
-            if (!m_chunks.empty()) {
-                char *chunk = m_chunks.back();
-                m_chunks.pop_back();
-                return chunk;
+            for (auto it = m_chunks.begin(); it != m_chunks.end(); ++it) {
+                if (it->second == bytes) {
+                    char *chunk = it->first;
+                    m_chunks.erase(it);
+                    m_bytes -= bytes;
+                    return chunk;
+                }
             }
         }
         return mapChunk(bytes);
@@ -61,13 +68,11 @@ public:
 
     void give(char *chunk, std::size_t bytes)
     {
-        if (bytes == kSteadyBytes) {
+        {
             const std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_chunks.size() < kMaxChunks) {
-#ifdef MADV_FREE
-                ::madvise(chunk, bytes, MADV_FREE);
-#endif
-                m_chunks.push_back(chunk);
+            if (m_bytes + bytes <= kMaxBytes) {
+                m_chunks.emplace_back(chunk, bytes);
+                m_bytes += bytes;
                 return;
             }
         }
@@ -76,7 +81,8 @@ public:
 
 private:
     std::mutex m_mutex;
-    std::vector<char *> m_chunks;
+    std::vector<std::pair<char *, std::size_t>> m_chunks;
+    std::size_t m_bytes = 0;
 };
 
 ChunkCache &chunkCache()
@@ -137,8 +143,9 @@ void RowStore::addChunk()
     const std::size_t rows = size_t(rowsOfChunk(chunk));
     Chunk c;
     c.bytes = rows * size_t(m_rowSize);
-    if (chunk >= m_growthChunks && c.bytes >= kHugePage) {
-        c.bytes = (c.bytes + kHugePage - 1) & ~(kHugePage - 1);
+    if (c.bytes >= kSystemBytes) {
+        if (c.bytes >= kHugePage)
+            c.bytes = (c.bytes + kHugePage - 1) & ~(kHugePage - 1);
         c.data = chunkCache().take(c.bytes);
         c.mapped = true;
     } else {

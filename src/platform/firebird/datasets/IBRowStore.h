@@ -16,8 +16,9 @@ namespace korvaf::ibrecord {
 // batch, each next one twice as many rows up to a few megabytes, and every
 // chunk after those the same few megabytes, taken straight from the system
 // (as huge pages where it gives them) so that a large answer costs few page
-// faults; those of a closed answer are kept (up to 256 MB, and the kernel
-// may take their pages back when short) for the next answers to reuse. A
+// faults; those of 128 KB and more of a closed answer are kept (up to
+// 256 MB, and the kernel may take their pages back when short) for the
+// next answers to reuse. A
 // block is not cleared: whoever takes one writes all of it.
 class RowStore
 {
