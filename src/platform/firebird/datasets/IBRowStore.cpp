@@ -52,6 +52,7 @@ public:
 
     char *take(std::size_t bytes)
     {
+        std::vector<std::pair<char *, std::size_t>> others;
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             for (auto it = m_chunks.begin(); it != m_chunks.end(); ++it) {
@@ -62,7 +63,14 @@ public:
                     return chunk;
                 }
             }
+            // None of this size: those kept are of rows of another size,
+            // and are let go before new memory is taken, so that they never
+            // add to what an answer holds.
+            others.swap(m_chunks);
+            m_bytes = 0;
         }
+        for (const auto &[chunk, size] : others)
+            ::munmap(chunk, size);
         return mapChunk(bytes);
     }
 

@@ -17,8 +17,8 @@ namespace korvaf::ibrecord {
 // chunk after those the same few megabytes, taken straight from the system
 // (as huge pages where it gives them) so that a large answer costs few page
 // faults; those of 128 KB and more of a closed answer are kept (up to
-// 256 MB, and the kernel may take their pages back when short) for the
-// next answers to reuse. A
+// 256 MB) for the next answers to reuse, and let go as soon as an answer
+// needs a chunk of a size none of them has. A
 // block is not cleared: whoever takes one writes all of it.
 class RowStore
 {
