@@ -14,8 +14,10 @@
 // had before (every value cast to CHARACTER(256)). The running sum of the
 // program over 10,000, 100,000 and 1,000,000 rows against an ordered read
 // of the same columns through the client API, and SUM() OVER (ORDER BY) run by
-// the server as a second line. The load at the start and at the end, the
-// peak memory at the end.
+// the server as a second line. The whole answer of the plain query over
+// 10,000, 100,000 and 1,000,000 rows against the same statement through the
+// client API, seven runs each, the sides in turn. The load at the start and
+// at the end, the peak memory at the end.
 //
 // bench_query [folder [what]]: the archive is made in the folder (default:
 // a folder in the temporary directory) the first time and reused after;
@@ -117,6 +119,15 @@ QList<RigaQuery> plainRows(const QString &)
 {
     return {{1, "ID", 1, ""}, {2, "CLIENTE", 1, ""}, {3, "DATA", 1, ""},
             {4, "IMPORTO", 1, ""}, {5, "DESCR", 1, ""}, {6, "NOTE", 1, ""}};
+}
+
+// The plain query over the first rows of MOV1M (all of them for kBig).
+QList<RigaQuery> plainRowsUpTo(int limit)
+{
+    QList<RigaQuery> rows = plainRows(QString());
+    if (limit < kBig)
+        rows[0].Condizione = QStringLiteral("(ID <= %1)").arg(limit);
+    return rows;
 }
 
 std::vector<Scenario> scenarios()
@@ -288,6 +299,16 @@ int main(int argc, char **argv)
     // In the order of the runs: 100,000 rows after 1,000,000, whose work
     // table the next run replaces.
     std::vector<SerieSomme> sumSizes{{kBig, {}, {}, {}}, {100000, {}, {}, {}}, {10000, {}, {}, {}}};
+    struct SerieIntera
+    {
+        int rows = 0;
+        qint64 walked = 0, apiRows = 0;
+        bench::Serie engine, api;
+    };
+    std::vector<SerieIntera> wholeSizes(3);
+    wholeSizes[0].rows = 10000;
+    wholeSizes[1].rows = 100000;
+    wholeSizes[2].rows = kBig;
     const QString loadAtStart = bench::caricoMacchina();
     QString librarySet;
     try {
@@ -345,10 +366,57 @@ int main(int argc, char **argv)
             transaction.Commit();
             return 0;
         }
+        // "intera1 [rows [runs]]" walks the plain query over the first
+        // 100,000 rows (or the rows given) to its end once (or as many times
+        // as given), for a profiler.
+        if (only == QLatin1String("intera1")) {
+            const int limit = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 100000;
+            const int runs = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 1;
+            bench::Serie whole;
+            qint64 rows = 0;
+            for (int i = 0; i < runs; ++i)
+                whole.misura([&] {
+                    engine.run(QStringLiteral("MOV1M"), plainRowsUpTo(limit), false);
+                    rows = engine.walk(-1);
+                });
+            std::printf("risposta intera di %lld righe, %d volte: %s\n", static_cast<long long>(rows), runs,
+                        qPrintable(whole.testo()));
+            engine.answer.Chiudi();
+            transaction.Commit();
+            return 0;
+        }
+        // The whole answer of the plain query over the first 10,000,
+        // 100,000 and 1,000,000 rows, against the same statement through the
+        // API in the library's set, the sides in turn.
+        if (only.isEmpty() || only == QLatin1String("intera")) {
+            const bool win1252 = db.Encoding() == TextEncoding::Win1252;
+            bench::ApiBaseline wholeApi(path, win1252 ? QStringLiteral("WIN1252") : QStringLiteral("UTF8"));
+            for (SerieIntera &size : wholeSizes) {
+                const QList<RigaQuery> rows = plainRowsUpTo(size.rows);
+                // Warms the page cache and gives the statement.
+                engine.run(QStringLiteral("MOV1M"), rows, false);
+                engine.walk(-1);
+                const QString sql = engine.answer.Query().SQL().join(QLatin1Char('\n'));
+                wholeApi.fetch(sql);
+                wholeApi.beginTransaction();
+                for (int i = 0; i < 7; ++i)
+                    aTurno(i, {[&] {
+                                   size.engine.misura([&] {
+                                       engine.run(QStringLiteral("MOV1M"), rows, false);
+                                       size.walked = engine.walk(-1);
+                                   });
+                               },
+                               [&] { size.api.misura([&] { size.apiRows = wholeApi.fetch(sql); }); }});
+                wholeApi.commitTransaction();
+                engine.answer.Chiudi();
+                transaction.Commit();
+            }
+        }
         // "sommaprog" as the second argument measures only the running sums.
         // Any other text measures only the queries whose name holds it (and
         // no running sums).
         const bool onlySums = only.startsWith(QLatin1String("sommaprog"));
+        const bool onlyWhole = only == QLatin1String("intera");
         // The same statements through the client API on attachments of
         // their own: in the set the library's connection uses (the ratios)
         // and in the other one.
@@ -357,12 +425,12 @@ int main(int argc, char **argv)
         librarySet = sameSet;
         const QString otherSet = win1252 ? QStringLiteral("UTF8") : QStringLiteral("WIN1252");
         std::unique_ptr<bench::ApiBaseline> api, apiOther;
-        if (!onlySums) {
+        if (!onlySums && !onlyWhole) {
             api = std::make_unique<bench::ApiBaseline>(path, sameSet);
             apiOther = std::make_unique<bench::ApiBaseline>(path, otherSet);
         }
         for (const QString &table : {QStringLiteral("MOV1K"), QStringLiteral("MOV1M")}) {
-            if (onlySums)
+            if (onlySums || onlyWhole)
                 break;
             for (const Scenario &s : scenarios()) {
                 const QStringList names = only.split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -548,6 +616,18 @@ int main(int argc, char **argv)
     for (size_t i = 0; i < n; ++i)
         std::printf("  %-20s %.2fx\n", qPrintable(measures[i].name.section(QLatin1Char(' '), 0, -2)),
                     measures[n + i].first.mediana() / measures[i].first.mediana());
+    if (!wholeSizes.front().engine.wall.empty()) {
+        std::printf("\nrisposta intera della query semplice, libreria / API nel set della libreria (min/mediana/max "
+                    "di %zu prove, a turno; obiettivo <= 1.15x):\n",
+                    wholeSizes.front().engine.wall.size());
+        for (const SerieIntera &size : wholeSizes) {
+            std::printf("  %9d righe: libreria %s; API %s: %s\n", size.rows, qPrintable(size.engine.testo()),
+                        qPrintable(size.api.testo()), qPrintable(ratio(size.engine, size.api)));
+            if (size.walked != size.apiRows)
+                std::printf("  (la libreria ha letto %lld righe, l'API %lld)\n", static_cast<long long>(size.walked),
+                            static_cast<long long>(size.apiRows));
+        }
+    }
     if (!sumSizes.front().engine.wall.empty()) {
         std::printf("\nSOMMAPROG (min/mediana/max di %zu prove):\n", sumSizes.front().engine.wall.size());
         auto cpuMedian = [](const bench::Serie &serie) { return bench::statistiche(serie.cpu).mediana; };

@@ -79,6 +79,12 @@ public:
         }
     }
 
+    // Appends a record with every field empty, outside any edit (no
+    // events, no checks, the cursor stays): its data area, for a reader
+    // that fills a table just opened slot by slot (SlotOffset) before it
+    // shows it (First).
+    char *AppendBlankRecord() { return NewRecord(int(m_records.size()))->Data(); }
+
     // --- the stored records
     int RecordsCount() const { return int(m_records.size()); }
     TMemoryRecord *Records(int index) const { return m_records.at(size_t(index)); }

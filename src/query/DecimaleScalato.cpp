@@ -21,8 +21,12 @@ bool LeggiDecimaleScalato(const TField &Campo, DecimaleScalato *Valore)
     char buffer[fieldbuf::kBcdSize + 1] = {};
     if (!Campo.GetData(buffer))
         return false;
-    // The buffer holds the value as "[-]digits[.digits]".
-    const char *p = buffer;
+    return LeggiTestoDecimale(buffer, Valore);
+}
+
+bool LeggiTestoDecimale(const char *Testo, DecimaleScalato *Valore)
+{
+    const char *p = Testo;
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+')
         ++p;

@@ -16,6 +16,8 @@ struct DecimaleScalato
 // buffer, without going through text or a double. False when the field is
 // of another type, empty, or holds more than 36 digits.
 bool LeggiDecimaleScalato(const TField &Campo, DecimaleScalato *Valore);
+// The same from the buffer's text, "[-]digits[.digits]".
+bool LeggiTestoDecimale(const char *Testo, DecimaleScalato *Valore);
 
 // Copies the value of one exact-decimal field into another of the same
 // type and number of decimals, buffer to buffer. False (nothing written)

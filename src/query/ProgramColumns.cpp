@@ -3,7 +3,9 @@
 #include "memdata/MemoryData.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/FieldBuffers.h"
 #include "platform/dataset/FieldDefs.h"
+#include "platform/firebird/datasets/TIBCustomDataSet.h"
 #include "context/utilities/TextRoutines.h"
 #include "query/DecimaleScalato.h"
 #include "query/SqlExpressions.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace korvaf {
@@ -65,11 +68,8 @@ namespace {
 
 // An exact decimal in ten-thousandths, when it has at most four places
 // (trailing zeros aside).
-bool diecimillesimi(const TField &field, __int128 *value)
+bool diecimillesimi(DecimaleScalato decimal, __int128 *value)
 {
-    DecimaleScalato decimal;
-    if (!LeggiDecimaleScalato(field, &decimal))
-        return false;
     while (decimal.Cifre > 4 && decimal.Unita % 10 == 0) {
         decimal.Unita /= 10;
         --decimal.Cifre;
@@ -80,6 +80,12 @@ bool diecimillesimi(const TField &field, __int128 *value)
         decimal.Unita *= 10;
     *value = decimal.Unita;
     return true;
+}
+
+bool diecimillesimi(const TField &field, __int128 *value)
+{
+    DecimaleScalato decimal;
+    return LeggiDecimaleScalato(field, &decimal) && diecimillesimi(decimal, value);
 }
 
 // A running sum: exact while its values are exact decimals (so that 0.1
@@ -94,11 +100,26 @@ public:
             m_scaled += v;
             return;
         }
+        aggiungiNumero(field.AsFloat());
+    }
+    // The value of a BCD buffer, as aggiungi reads the field.
+    void aggiungiDecimale(const char *text)
+    {
+        DecimaleScalato decimal;
+        __int128 v = 0;
+        if (m_exact && LeggiTestoDecimale(text, &decimal) && diecimillesimi(decimal, &v)) {
+            m_scaled += v;
+            return;
+        }
+        aggiungiNumero(QByteArray(text).toDouble());
+    }
+    void aggiungiNumero(double value)
+    {
         if (m_exact) {
             m_extended = static_cast<long double>(m_scaled) / 10000.0L;
             m_exact = false;
         }
-        m_extended += static_cast<long double>(field.AsFloat());
+        m_extended += static_cast<long double>(value);
     }
     double valore() const
     {
@@ -115,6 +136,91 @@ private:
     __int128 m_scaled = 0;
     long double m_extended = 0.0L;
 };
+
+} // namespace
+
+namespace {
+
+template <typename T>
+T leggi(const char *p)
+{
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+// Running sums over a one-way query whose fields all lie in its rows, as
+// they are fetched: each row goes straight into a record of the table (no
+// cursor of either dataset moves row by row) and the sums are computed on
+// it. False, with nothing done, for any other answer or column.
+bool SommeMentreLegge(TDataSet &Sorgente, TMemoryData &Destinazione, const QList<PseudoColonna> &Colonne,
+                      const QList<TField *> &inputs)
+{
+    auto *query = qobject_cast<TIBCustomDataSet *>(&Sorgente);
+    if (!query || !query->UniDirectional() || !query->Active() || query->State() != dsBrowse)
+        return false;
+    const QList<TField *> from = Sorgente.FieldList();
+    const QList<TField *> to = Destinazione.FieldList();
+    if (from.size() != Sorgente.FieldDefList().size() || to.size() != from.size() + Colonne.size())
+        return false;
+    struct Copia
+    {
+        int da, a, byte;
+    };
+    std::vector<Copia> copies;
+    for (qsizetype i = 0; i < from.size(); ++i) {
+        const int da = query->FieldSlotOffset(from[i]);
+        const int a = Destinazione.SlotOffset(to[i]);
+        const int bytes = fieldbuf::nativeDataSize(from[i]->DataType(), from[i]->Size());
+        if (da < 0 || a < 0 || from[i]->DataType() == ftVariant || bytes <= 0
+            || to[i]->DataType() != from[i]->DataType() || to[i]->Size() != from[i]->Size()
+            || bytes != TMemoryData::FieldDataLength(to[i]->DataType(), to[i]->Size()))
+            return false;
+        copies.push_back({da, a, bytes + 1});
+    }
+    struct Somma
+    {
+        int da;
+        TFieldType tipo;
+        int a;
+    };
+    std::vector<Somma> sums;
+    for (qsizetype c = 0; c < Colonne.size(); ++c) {
+        const TFieldType type = inputs[c]->DataType();
+        const bool number = type == ftBCD || type == ftSmallint || type == ftInteger || type == ftLargeint
+                            || type == ftFloat;
+        const int da = query->FieldSlotOffset(inputs[c]);
+        const int a = Destinazione.SlotOffset(to[from.size() + c]);
+        if (Colonne[c].Funzione != PseudoColonna::Tipo::SommaProgressiva || !number || da < 0 || a < 0)
+            return false;
+        sums.push_back({da, type, a});
+    }
+    std::vector<Totale> totals(sums.size());
+    Sorgente.First();
+    query->ReadRows([&](const char *row) {
+        char *record = Destinazione.AppendBlankRecord();
+        for (const Copia &copy : copies)
+            std::memcpy(record + copy.a, row + copy.da, size_t(copy.byte));
+        for (size_t c = 0; c < sums.size(); ++c) {
+            const Somma &sum = sums[c];
+            Totale &total = totals[c];
+            const char *value = row + sum.da + 1;
+            if (row[sum.da] != 0) {
+                switch (sum.tipo) {
+                case ftBCD: total.aggiungiDecimale(value); break;
+                case ftSmallint: total.aggiungiNumero(leggi<qint16>(value)); break;
+                case ftInteger: total.aggiungiNumero(leggi<qint32>(value)); break;
+                case ftLargeint: total.aggiungiNumero(double(leggi<qint64>(value))); break;
+                default: total.aggiungiNumero(leggi<double>(value)); break;
+                }
+            }
+            record[sum.a] = 1;
+            const double current = total.valore();
+            std::memcpy(record + sum.a + 1, &current, sizeof current);
+        }
+    });
+    return true;
+}
 
 } // namespace
 
@@ -142,6 +248,7 @@ void CalcolaColonneProgramma(TDataSet &Sorgente, TMemoryData &Destinazione,
     const QList<TField *> to = Destinazione.FieldList();
     for (TField *field : to)
         field->SetReadOnly(false);
+
     // A column whose two fields keep the value alike (same type and size)
     // is copied buffer to buffer, with no variant between; the others
     // through their values (decimals through their text, exact).
@@ -159,7 +266,10 @@ void CalcolaColonneProgramma(TDataSet &Sorgente, TMemoryData &Destinazione,
     Sorgente.DisableControls();
     Destinazione.DisableControls();
     try {
-        for (Sorgente.First(); !Sorgente.Eof(); Sorgente.Next()) {
+        const bool read = SommeMentreLegge(Sorgente, Destinazione, Colonne, inputs);
+        if (!read)
+            Sorgente.First();
+        for (; !read && !Sorgente.Eof(); Sorgente.Next()) {
             Destinazione.Append();
             for (qsizetype i = 0; i < qsizetype(native.size()); ++i)
                 if (native[size_t(i)]) {

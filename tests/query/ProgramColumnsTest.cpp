@@ -2,6 +2,7 @@
 
 #include "support/CaseName.h"
 
+#include "platform/firebird/TIBSQL.h"
 #include "platform/firebird/datasets/TIBQuery.h"
 #include "platform/localtables/TTable.h"
 #include "query/ProgramColumns.h"
@@ -130,6 +131,47 @@ TEST_F(ProgramColumnsTest, TheAnswerIsReadOnceForTheStepAndIsAnOrdinaryCursorAft
     for (answer.Prior(); !answer.Bof(); answer.Prior())
         ++back;
     EXPECT_EQ(back, 4);
+}
+
+// Over many batches of the answer, with large amounts, cents, negative
+// amounts and NULLs, each running total is the double nearest to the exact
+// decimal the server sums, to the last digit.
+TEST_F(ProgramColumnsTest, ARunningSumOverANumericColumnIsExactToTheLastDigit)
+{
+    const int rows = 1234;
+    test::runStatements(database(),
+                  {"RECREATE TABLE SOMMEESATTE (ID INTEGER NOT NULL PRIMARY KEY, IMPORTO NUMERIC(18,2))",
+                   QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN"
+                                  " INSERT INTO SOMMEESATTE VALUES (:I, IIF(MOD(:I, 10) = 0, NULL,"
+                                  " IIF(MOD(:I, 3) = 0, -1, 1) * (9876543210.01 * MOD(:I, 7) + 0.1 * MOD(:I, 5)"
+                                  " + 0.07))); I = I + 1; END END")
+                       .arg(rows)});
+    righe({{1, "ID", 1, ""}, {2, "IMPORTO", 1, "(CALC (SOMMAPROG(IMPORTO, ID)) AS PROG)"}});
+    ASSERT_TRUE(esegui(QStringLiteral("SOMMEESATTE")));
+    ASSERT_TRUE(m_tabRispTmp.InMemoria());
+
+    TIBSQL exact;
+    exact.SetDatabase(&database());
+    exact.SetTransaction(database().DefaultTransaction());
+    exact.SQL() << "SELECT ID, SUM(IMPORTO) OVER (ORDER BY ID) FROM SOMMEESATTE ORDER BY ID";
+    exact.ExecQuery();
+    TDataSet &answer = m_tabRispTmp.DataSet();
+    int read = 0;
+    for (answer.First(); !answer.Eof(); answer.Next(), exact.Next()) {
+        ++read;
+        ASSERT_FALSE(exact.Eof());
+        ASSERT_EQ(answer.FieldByName("ID")->AsInteger(), exact.Fields(0).AsInteger());
+        const SqlColumn &column = exact.Columns().at(1);
+        const qint64 cents = sqlvalue::rawInteger(column, exact.RowBuffer());
+        ASSERT_EQ(column.scale, -2);
+        const double total = answer.FieldByName("PROG")->AsFloat();
+        ASSERT_EQ(total, double(cents) / 100.0) << "riga " << read;
+        ASSERT_EQ(QString::number(total, 'f', 2),
+                  sqlvalue::formatScaled(cents, -2, QLatin1Char('.')))
+            << "riga " << read;
+    }
+    EXPECT_EQ(read, rows);
+    exact.Close();
 }
 
 TEST_F(ProgramColumnsTest, AWrongOrderFieldIsToldAndTheAnswerOrderIsKept)

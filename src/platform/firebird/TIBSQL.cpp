@@ -565,11 +565,13 @@ bool TIBSQL::Next()
         m_hasRow = false;
         return false;
     }
-    Status status;
+    if (!m_fetchStatus)
+        m_fetchStatus = std::make_unique<Status>();
+    Status &status = *m_fetchStatus;
     const int result = m_cursor->fetchNext(&status, m_row.data());
     if (status.failed()) {
         m_hasRow = false;
-        status.check();
+        status.check(); // clears the status as it throws
     }
     m_hasRow = result == Firebird::IStatus::RESULT_OK;
     m_cursorAtEnd = !m_hasRow;

@@ -24,6 +24,10 @@ class IStatement;
 
 namespace korvaf {
 
+namespace firebird {
+class Status;
+}
+
 // What a prepared statement does, as the server tells it.
 enum class SQLStatementType {
     Unknown,
@@ -168,6 +172,9 @@ private:
     InputMessageLayout m_inputLayout;
     Firebird::IMessageMetadata *m_outputMetadata = nullptr;
     Firebird::IResultSet *m_cursor = nullptr;
+    // The status of every fetch: one made for each row costs more than the
+    // engine's fetch of a small row.
+    std::unique_ptr<firebird::Status> m_fetchStatus;
     unsigned m_type = 0;
     QList<SqlColumn> m_columns;
     QList<SqlColumn> m_inputs;

@@ -50,11 +50,17 @@ bool isAscii(const char *data, int size)
     return true;
 }
 
+// n bytes of text into a string slot, the rest of it zeros.
+void putText(const char *data, int n, const Slot &slot, char *dst)
+{
+    n = qMin(n, slot.size);
+    std::memcpy(dst, data, size_t(n));
+    std::memset(dst + n, 0, size_t(slot.dataSize - n));
+}
+
 void writeText(const QByteArray &bytes, const Slot &slot, char *dst)
 {
-    const int n = int(qMin<qsizetype>(bytes.size(), slot.size));
-    std::memcpy(dst, bytes.constData(), size_t(n));
-    dst[n] = 0;
+    putText(bytes.constData(), int(qMin<qsizetype>(bytes.size(), slot.size)), slot, dst);
 }
 
 void copyText(const SqlColumn &column, const unsigned char *p, TextEncoding encoding,
@@ -68,9 +74,7 @@ void copyText(const SqlColumn &column, const unsigned char *p, TextEncoding enco
     }
     if (sameCodePage(column.charset, encoding) || isAscii(data, size)) {
         // One byte a character: a CHAR's padding past its length is cut.
-        const int n = qMin(size, slot.size);
-        std::memcpy(dst, data, size_t(n));
-        dst[n] = 0;
+        putText(data, size, slot, dst);
         return;
     }
     writeText(textToWin1252(data, size, column.charset, encoding), slot, dst);
@@ -304,6 +308,174 @@ void copyViaVariant(const SqlColumn &column, const unsigned char *sqlRow, TextEn
 }
 
 } // namespace
+
+ColumnCopy planColumnCopy(const SqlColumn &column, int columnIndex, TextEncoding encoding,
+                          const Slot &slot, int slotIndex)
+{
+    ColumnCopy plan;
+    plan.column = columnIndex;
+    plan.slot = slotIndex;
+    plan.valueOffset = column.offset;
+    plan.nullOffset = column.nullOffset;
+    plan.length = column.length;
+    const bool integer = isIntegerType(column.type);
+    auto width = [](SqlType type) -> quint8 {
+        return type == SqlType::SmallInt ? 2 : type == SqlType::Integer ? 4 : 8;
+    };
+    switch (slot.type) {
+    case ftString:
+        if (column.isText()) {
+            plan.kind = ColumnCopy::Text;
+            plan.varying = column.type == SqlType::VarChar;
+            plan.sameCodePage = sameCodePage(column.charset, encoding);
+        }
+        break;
+    case ftSmallint:
+    case ftInteger:
+    case ftLargeint:
+        if (integer && column.scale >= 0) {
+            plan.kind = ColumnCopy::Integer;
+            plan.from = width(column.type);
+            plan.to = quint8(slot.dataSize);
+        }
+        break;
+    case ftBCD:
+        // The exact text of at most 18 digits, a sign and a point always
+        // fits the slot.
+        if (integer && column.scale < 0 && column.scale >= -18) {
+            plan.kind = ColumnCopy::Scaled;
+            plan.from = width(column.type);
+            plan.scale = qint8(column.scale);
+        }
+        break;
+    case ftFloat:
+        if (column.type == SqlType::Double)
+            plan.kind = ColumnCopy::Double;
+        break;
+    case ftDate:
+        if (column.type == SqlType::Date)
+            plan.kind = ColumnCopy::Date;
+        break;
+    case ftDateTime:
+        if (column.type == SqlType::Timestamp)
+            plan.kind = ColumnCopy::Timestamp;
+        break;
+    case ftTime:
+        if (column.type == SqlType::Time)
+            plan.kind = ColumnCopy::Time;
+        break;
+    default:
+        if (fieldbuf::isBlobType(slot.type) && column.type == SqlType::Blob)
+            plan.kind = ColumnCopy::Blob;
+        break;
+    }
+    if (slot.hidden)
+        plan.kind = ColumnCopy::General;
+    return plan;
+}
+
+namespace {
+
+qint64 loadInteger(const unsigned char *p, int bytes)
+{
+    switch (bytes) {
+    case 2: return load<qint16>(p);
+    case 4: return load<qint32>(p);
+    default: return load<qint64>(p);
+    }
+}
+
+// The exact text of raw * 10^scale ("-12.50" for -1250, scale -2), scale
+// below 0, zero-terminated, into a BCD slot.
+void putScaled(qint64 raw, int scale, char *dst)
+{
+    char digits[24];
+    int n = 0;
+    quint64 magnitude = raw < 0 ? quint64(0) - quint64(raw) : quint64(raw);
+    const int decimals = -scale;
+    // Least significant digit first, with at least one digit before the point.
+    do {
+        digits[n++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0 || n <= decimals);
+    int at = 0;
+    if (raw < 0)
+        dst[at++] = '-';
+    for (int i = n - 1; i >= 0; --i) {
+        dst[at++] = digits[i];
+        if (i == decimals)
+            dst[at++] = '.';
+    }
+    std::memset(dst + at, 0, size_t(fieldbuf::kBcdSize - at));
+}
+
+} // namespace
+
+void copyPlanned(const ColumnCopy &plan, const SqlColumn &column, const unsigned char *sqlRow,
+                 TextEncoding encoding, const Slot &slot, char *row, BlobCache &cache)
+{
+    char *dst = slotData(slot, row);
+    if (load<qint16>(sqlRow + plan.nullOffset) != 0) {
+        row[slot.offset] = 0;
+        std::memset(dst, 0, size_t(slot.dataSize));
+        return;
+    }
+    const unsigned char *p = sqlRow + plan.valueOffset;
+    switch (plan.kind) {
+    case ColumnCopy::Text: {
+        const char *data = reinterpret_cast<const char *>(p);
+        int size = plan.length;
+        if (plan.varying) {
+            size = load<quint16>(p);
+            data += 2;
+        }
+        if (!plan.sameCodePage && !isAscii(data, size))
+            break;
+        row[slot.offset] = 1;
+        putText(data, size, slot, dst);
+        return;
+    }
+    case ColumnCopy::Integer: {
+        row[slot.offset] = 1;
+        const qint64 value = loadInteger(p, plan.from);
+        switch (plan.to) {
+        case 2: store<qint16>(dst, qint16(value)); return;
+        case 4: store<qint32>(dst, qint32(value)); return;
+        default: store<qint64>(dst, value); return;
+        }
+    }
+    case ColumnCopy::Scaled:
+        row[slot.offset] = 1;
+        putScaled(loadInteger(p, plan.from), plan.scale, dst);
+        return;
+    case ColumnCopy::Double:
+        row[slot.offset] = 1;
+        std::memcpy(dst, p, sizeof(double));
+        return;
+    case ColumnCopy::Date:
+        row[slot.offset] = 1;
+        store<qint32>(dst, qint32(load<qint32>(p) + kIscDayZero));
+        return;
+    case ColumnCopy::Timestamp: {
+        row[slot.offset] = 1;
+        const double days = double(load<qint32>(p) + kIscDayZero);
+        store<double>(dst, days * kMsPerDay + double(load<quint32>(p + 4) / 10));
+        return;
+    }
+    case ColumnCopy::Time:
+        row[slot.offset] = 1;
+        store<qint32>(dst, qint32(load<quint32>(p) / 10));
+        return;
+    case ColumnCopy::Blob:
+        row[slot.offset] = 1;
+        std::memcpy(dst, p, kBlobIdSize);
+        setBlobIndex(slot, row, 0);
+        return;
+    case ColumnCopy::General:
+        break;
+    }
+    copyColumn(column, sqlRow, encoding, slot, row, cache);
+}
 
 QVariant parameterValue(const Slot &slot, const char *row)
 {

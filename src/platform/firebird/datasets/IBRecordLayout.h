@@ -73,10 +73,48 @@ bool sameSlotValue(const Slot &slot, const char *a, const char *b);
 
 // Writes the value of a result column into the slot: the column's type
 // converts to the slot's, exactly for text, integers and scaled numbers.
+// Every byte of the slot is written.
 // A blob column leaves its id, loaded later; a value of another kind that
 // lands in a blob slot is stored in the cache at once.
 void copyColumn(const SqlColumn &column, const unsigned char *sqlRow, TextEncoding encoding,
                 const Slot &slot, char *row, BlobCache &cache);
+
+// How the value of a result column goes into its slot, chosen once for an
+// open by the two types: most kinds are a load and a store, and the text of
+// the connection's code page a copy; the rest goes through copyColumn.
+struct ColumnCopy
+{
+    enum Kind : quint8 {
+        General,   // copyColumn
+        Text,      // CHAR/VARCHAR in the slot's code page (or ASCII)
+        Integer,   // an integer of any width into one of any width
+        Scaled,    // a scaled integer into a BCD slot, as its exact text
+        Double,    // DOUBLE PRECISION into a float slot
+        Date,      // DATE into a date slot
+        Timestamp, // TIMESTAMP into a date-time slot
+        Time,      // TIME into a time slot
+        Blob,      // a blob id, its content read when asked for
+    };
+    Kind kind = General;
+    bool sameCodePage = false; // Text: no conversion whatever the bytes
+    bool varying = false;      // Text: VARCHAR
+    quint8 from = 0;           // Integer, Scaled: bytes of the column's integer
+    quint8 to = 0;             // Integer: bytes of the slot's
+    qint8 scale = 0;           // Scaled
+    int column = 0;            // index in the result
+    int valueOffset = 0;       // of the value in the result's row
+    int nullOffset = 0;
+    int length = 0;            // Text: bytes of the column
+    int slot = 0;              // index of the slot in the layout
+};
+
+ColumnCopy planColumnCopy(const SqlColumn &column, int columnIndex, TextEncoding encoding,
+                          const Slot &slot, int slotIndex);
+
+// Writes the column's value into the row by the plan (every byte of the
+// slot, so that a row is defined however its block was got).
+void copyPlanned(const ColumnCopy &plan, const SqlColumn &column, const unsigned char *sqlRow,
+                 TextEncoding encoding, const Slot &slot, char *row, BlobCache &cache);
 
 // The value of a non-blob slot as a statement parameter takes it: texts as
 // QString, exact decimals as their text with '.', dates and times as

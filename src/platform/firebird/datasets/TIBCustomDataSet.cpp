@@ -4,6 +4,7 @@
 
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/FieldBuffers.h"
 #include "platform/firebird/ComputedColumnsCache.h"
 #include "platform/firebird/EIBError.h"
 #include "platform/firebird/datasets/IBFieldMapping.h"
@@ -184,6 +185,13 @@ void TIBCustomDataSet::buildLayout()
         const TFieldDef *fieldDef = FieldDefs().Items(def++);
         m_columnSlot.append(m_layout.addSlot(fieldDef->DataType(), fieldDef->Size(), column));
     }
+    m_copies.clear();
+    for (int i = 0; i < columns.size(); ++i) {
+        const int slot = m_columnSlot.at(i);
+        if (slot >= 0)
+            m_copies.push_back(ibrecord::planColumnCopy(columns.at(i), i, m_select.Encoding(),
+                                                        m_layout.slot(slot), slot));
+    }
     m_calcOffset = m_layout.rowSize();
     m_bufferSize = m_calcOffset + CalcFieldsSize() + int(sizeof(qint32)) + 1;
 }
@@ -267,13 +275,11 @@ bool TIBCustomDataSet::fetchBatch()
             m_store.dropRows();
         const int slot = m_store.newRow();
         char *row = m_store.row(slot);
+        row[0] = ibrecord::RowLive;
         const unsigned char *sqlRow = m_select.RowBuffer();
-        for (int i = 0; i < columns.size(); ++i) {
-            const int s = m_columnSlot.at(i);
-            if (s >= 0)
-                ibrecord::copyColumn(columns.at(i), sqlRow, encoding, m_layout.slot(s), row,
-                                     m_blobs);
-        }
+        for (const ibrecord::ColumnCopy &copy : m_copies)
+            ibrecord::copyPlanned(copy, columns.at(copy.column), sqlRow, encoding,
+                                  m_layout.slot(copy.slot), row, m_blobs);
         m_store.append(slot);
         ++fetched;
     }
@@ -297,6 +303,27 @@ void TIBCustomDataSet::FetchAll()
     CheckBrowseMode();
     while (fetchBatch()) {
     }
+}
+
+void TIBCustomDataSet::ReadRows(const std::function<void(const char *row)> &row)
+{
+    CheckActive();
+    CheckBrowseMode();
+    for (int position = qMax(m_position, 0);; ++position) {
+        if (position >= m_store.count() && !fetchBatch())
+            break;
+        if (const char *kept = m_store.row(m_store.slotAt(position)))
+            row(kept);
+    }
+    m_position = m_store.count();
+}
+
+int TIBCustomDataSet::FieldSlotOffset(const TField *field) const
+{
+    const int slot = SlotOf(field);
+    if (slot < 0 || fieldbuf::isBlobType(m_layout.slot(slot).type))
+        return -1;
+    return m_layout.slot(slot).offset;
 }
 
 int TIBCustomDataSet::SlotOf(const TField *field) const

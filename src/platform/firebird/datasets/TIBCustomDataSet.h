@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QSet>
 
+#include <functional>
+
 namespace korvaf {
 
 // What the query and table datasets share: rows read through a TIBSQL
@@ -67,6 +69,16 @@ public:
     void SetUniDirectional(bool value);
     // Fetches every row of the result; the current row stays.
     void FetchAll();
+    // Gives each row from the current one to the last to `row` as it is
+    // fetched, laid out as the fields' slots (FieldSlotOffset): a reader of
+    // the whole answer that keeps what it needs of each row, with a one-way
+    // cursor, has no second copy of the answer made. The cursor is past the
+    // last row after it (First reads the result again).
+    void ReadRows(const std::function<void(const char *row)> &row);
+    // Where the field's value lies in those rows: a flag byte (0 for NULL)
+    // and the value in the native buffer format; -1 for a field without one
+    // there (calculated, lookup, blob).
+    int FieldSlotOffset(const TField *field) const;
 
     // --- the framework's field and record access
     bool GetFieldData(TField *field, void *buffer) override;
@@ -187,6 +199,7 @@ private:
     ibrecord::RowStore m_store;
     ibrecord::BlobCache m_blobs;
     QList<int> m_columnSlot;  // slot of each result column
+    std::vector<ibrecord::ColumnCopy> m_copies; // of each column with a slot
     QList<int> m_hiddenSlots; // slot of each hidden column
     QStringList m_hiddenNames;
     QList<QString> m_origins; // per field definition
