@@ -220,9 +220,9 @@ TEST_P(IntestazioniCasi, AreTheFieldsNames)
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, IntestazioniCasi,
-    ::testing::Values(CasoIntestazione{"Plain", false, false, "CODICE;IMPORTO\n1;1234,5"},
-                      CasoIntestazione{"FixedLengthAsWideAsTheName", true, false, "CODICE;IMPORTO\n1     ;1234,5 "},
-                      CasoIntestazione{"Qualified", false, true, "I*_CODICE;N2_IMPORTO\n1;1234,5"}),
+    ::testing::Values(CasoIntestazione{"Plain", false, false, "CODICE;IMPORTO\n1;1234,50"},
+                      CasoIntestazione{"FixedLengthAsWideAsTheName", true, false, "CODICE;IMPORTO\n1     ;1234,50"},
+                      CasoIntestazione{"Qualified", false, true, "I*_CODICE;N2_IMPORTO\n1;1234,50"}),
     caseName<CasoIntestazione>);
 
 struct CasoAvanzamento
