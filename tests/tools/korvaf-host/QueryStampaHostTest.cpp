@@ -267,9 +267,13 @@ TEST_P(StampaOgniTipo, OgniColonnaStampataONominata)
     QDir().mkpath(dir.file(QStringLiteral("windows")));
     QFile ini(dir.file(QStringLiteral("windows/Kavrium.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[DEMO]\r\nTipoStampa=%1\r\nOrientamentoStampa=%2\r\nRigheStampaQuery=60\r\n")
+    // As the dialog keeps them once the kind was chosen (the fast kind
+    // proposes its report "TEXT").
+    ini.write(QStringLiteral("[DEMO]\r\nTipoStampa=%1\r\nOrientamentoStampa=%2\r\nRigheStampaQuery=60\r\n"
+                             "ReportQuery=%3\r\n")
                   .arg(c.tipo)
                   .arg(c.orientamento)
+                  .arg(c.tipo == 2 ? QStringLiteral("TEXT") : QString())
                   .toLatin1());
     ini.close();
     const QString ordini = QStringLiteral(
@@ -300,7 +304,8 @@ TEST_P(StampaOgniTipo, OgniColonnaStampataONominata)
                        .arg(escluse);
     copione += QStringLiteral("wait-window \"Query - Ditta\"\n") + kChiudi;
     const EsitoHost esito = esegui(copione);
-    ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString();
+    ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString()
+                               << registro(QStringLiteral("crpe.log")).join('\n').toStdString();
     EXPECT_EQ(esito.errori.count(QStringLiteral("[confirmation]")), escluse.isEmpty() ? 0 : 1)
         << esito.errori.toStdString();
     const QString stampato = pdfStampato();
