@@ -117,11 +117,13 @@ protected:
         p.waitForFinished(30000);
         return QString::fromUtf8(p.readAllStandardOutput()).simplified();
     }
-    // A number read back ("865375.52" or "865375,52") as the print writes
-    // it: "865.375,52".
+    // A number read back ("865375.52" or "865375,52") as the screen and
+    // every print write it without a number kind: "865375,52".
     static QString importo(QString Testo)
     {
-        return QLocale(QLocale::Italian).toString(Testo.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), 'f', 2);
+        QLocale italiano(QLocale::Italian);
+        italiano.setNumberOptions(QLocale::OmitGroupSeparator);
+        return italiano.toString(Testo.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), 'f', 2);
     }
 
     TempDir dir;
