@@ -161,6 +161,17 @@ qint64 plainCsv(TIBQuery &query, const QString &file)
             QString t = fields[i]->Text();
             while (t.endsWith(QLatin1Char(' ')))
                 t.chop(1);
+            // An exact decimal with every digit of its scale ("12,50").
+            if (fields[i]->DataType() == ftBCD && !t.isEmpty() && fields[i]->Size() > 0) {
+                qsizetype virgola = t.indexOf(QLatin1Char(','));
+                if (virgola < 0) {
+                    virgola = t.size();
+                    t += QLatin1Char(',');
+                }
+                const qsizetype mancano = fields[i]->Size() - (t.size() - virgola - 1);
+                if (mancano > 0)
+                    t += QString(mancano, QLatin1Char('0'));
+            }
             line += t;
         }
         line += QStringLiteral("\r\n");

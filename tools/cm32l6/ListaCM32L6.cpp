@@ -4,7 +4,9 @@
 #include "SezioniProgetto.h"
 
 #include "platform/text/Win1252.h"
+#include "query/CM32L6.h"
 
+#include <QDate>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
@@ -119,6 +121,21 @@ BloccoLista blocco(const pagine::Sezione &S)
 
 // --- expressions
 
+// The text a value prints as: a date, handed over as its day number, as
+// the date it is (day/month/year, as the library writes dates); any other
+// value as its text.
+QString testoDi(const Valore &V)
+{
+    if (V.tipo != kTipoData)
+        return V.testo;
+    bool numero = false;
+    const qint64 giorno = V.testo.trimmed().toLongLong(&numero);
+    if (!numero)
+        return V.testo;
+    const QDate data = QDate(1899, 12, 30).addDays(giorno);
+    return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : V.testo;
+}
+
 struct Lettore
 {
     const QString &t;
@@ -191,8 +208,9 @@ struct Lettore
             const QStringList a = argomenti();
             if (nome.compare(QLatin1String("Page"), Qt::CaseInsensitive) == 0)
                 return QString::number(pagina);
+            // A field without a value (NULL) prints as nothing.
             if (nome.compare(QLatin1String("Fstr$"), Qt::CaseInsensitive) == 0 && a.size() >= 2)
-                return formattaMaschera(numero(a.at(0)), a.at(1));
+                return a.at(0).trimmed().isEmpty() ? QString() : formattaMaschera(numero(a.at(0)), a.at(1));
             if (nome.compare(QLatin1String("str$"), Qt::CaseInsensitive) == 0 && !a.isEmpty()) {
                 const int larghezza = a.size() > 1 ? int(numero(a.at(1))) : 0;
                 const int decimali = a.size() > 2 ? int(numero(a.at(2))) : 0;
@@ -202,8 +220,8 @@ struct Lettore
             throw std::runtime_error("funzione sconosciuta");
         }
         if (campi.contains(nome))
-            return campi.value(nome).testo;
-        return variabili.value(nome).testo;
+            return testoDi(campi.value(nome));
+        return testoDi(variabili.value(nome));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "platform/text/Win1252.h"
 #include "platform/ui/UiService.h"
 #include "query/ColumnCodes.h"
+#include "query/TestoValore.h"
 #include "query/export/CausaEsportazione.h"
 #include "query/export/LettoreRisposta.h"
 #include "query/export/TSofficeConvertTo.h"
@@ -89,9 +90,10 @@ QString cellaFoglio(const TField &campo)
     case ftLargeint:
         return campo.AsString();
     case ftFloat:
+        return formatDecimal(ExactDecimal::fromDouble(campo.AsFloat()), {NumberFormat::kAllDecimals, false, false});
     case ftBCD:
     case ftFMTBcd:
-        return formatDecimal(ExactDecimal::fromDouble(campo.AsFloat()), {NumberFormat::kAllDecimals, false, false});
+        return TestoValore(campo);
     case ftDate:
         return dataIso(campo.AsDateTime().date());
     case ftTime:

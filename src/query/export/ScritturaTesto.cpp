@@ -5,6 +5,7 @@
 #include "context/utilities/TextRoutines.h"
 #include "platform/dataset/Field.h"
 #include "query/ColumnCodes.h"
+#include "query/TestoValore.h"
 #include "query/TextFormatting.h"
 #include "query/export/CausaEsportazione.h"
 #include "query/export/LettoreRisposta.h"
@@ -30,7 +31,7 @@ struct Colonna
     int posizione = 0;       // among the field definitions (the column codes)
     int larghezza = 0;
     int tipo = 0;            // CodiceTipoCampo
-    int raggruppamento = 0;  // grouping type of a float
+    int raggruppamento = 0;  // number kind of a field that takes one
 };
 
 // Integers, floats, exact decimals, dates, times and timestamps.
@@ -42,14 +43,9 @@ bool numeroODataOra(int tipo)
 QString cella(const Colonna &colonna, const TField &valore, const OpzioniTesto &opzioni)
 {
     const int larghezza = colonna.larghezza;
-    if (colonna.tipo == 4 && colonna.raggruppamento != 0 && !valore.IsNull()) {
-        if (colonna.raggruppamento == 1)
-            return adattaLarghezza(AllineaADestra(FormattaDueDecimali(valore.AsFloat()), larghezza),
-                                   larghezza, opzioni.LunghezzaFissa);
-        if (colonna.raggruppamento == 2)
-            return adattaLarghezza(AllineaADestra(FormattaSenzaDecimali(valore.AsFloat()), larghezza),
-                                   larghezza, opzioni.LunghezzaFissa);
-    }
+    if ((colonna.raggruppamento == 1 || colonna.raggruppamento == 2) && !valore.IsNull())
+        return adattaLarghezza(AllineaADestra(TestoValore(valore, colonna.raggruppamento), larghezza), larghezza,
+                               opzioni.LunghezzaFissa);
     if (colonna.tipo == 12 && opzioni.MemoEstesi) {
         QString testo = valore.AsString();
         if (opzioni.RTFInChiaro)
@@ -58,7 +54,7 @@ QString cella(const Colonna &colonna, const TField &valore, const OpzioniTesto &
             testo = SostituisciACapoConTag(testo, opzioni.TagACapo);
         return adattaLarghezza(testo, larghezza, opzioni.LunghezzaFissa);
     }
-    QString testo = valore.Text();
+    QString testo = TestoValore(valore);
     // A text is cut to its column; a number, a date or a time is never cut,
     // since a cut one would read as another value.
     if (testo.size() > larghezza && !numeroODataOra(colonna.tipo))
@@ -161,7 +157,7 @@ qint64 scriviFileTesto(LettoreRisposta &Lettore, const CodiciColonne &Codici, co
         colonna.posizione = campo.FieldNo() > 0 ? campo.FieldNo() - 1 : i;
         colonna.larghezza = LarghezzaColonna(campo);
         colonna.tipo = CodiceTipoCampo(campo.DataType());
-        colonna.raggruppamento = colonna.tipo == 4 ? Codici.TipoRaggruppamento(colonna.posizione) : 0;
+        colonna.raggruppamento = CampoConTipoNumero(campo) ? Codici.TipoRaggruppamento(colonna.posizione) : 0;
         colonne << colonna;
     }
     // A separator follows the last written cell unless it is the answer's

@@ -9,8 +9,8 @@
 #include "platform/dataset/StringFields.h"
 #include "platform/text/Win1252.h"
 #include "query/DecimaleScalato.h"
+#include "query/TestoValore.h"
 #include "query/TextFormatting.h"
-#include "query/print/DecimaleEsatto.h"
 
 #include <QVarLengthArray>
 
@@ -36,22 +36,6 @@ bool TipoEsatto(TFieldType Tipo)
 }
 
 namespace {
-
-DecimaleEsatto valoreEsattoDaTesto(const TField &Campo)
-{
-    if (Campo.DataType() == ftBCD || Campo.DataType() == ftFMTBcd)
-        return DecimaleEsatto::DaTesto(Campo.AsString()).value_or(DecimaleEsatto());
-    return DecimaleEsatto::DaIntero(Campo.AsLargeInt());
-}
-
-QString numero(const TField &Campo, int Decimali)
-{
-    if (Campo.IsNull())
-        return QString();
-    if (TipoEsatto(Campo.DataType()))
-        return valoreEsattoDaTesto(Campo).Formatta(Decimali);
-    return Decimali == 2 ? FormattaDueDecimali(Campo.AsFloat()) : FormattaSenzaDecimali(Campo.AsFloat());
-}
 
 // A text of n characters right-aligned to the width, as AllineaADestra.
 void allineaADestra(QString &Cella, const char16_t *Testo, int n, int Larghezza)
@@ -81,15 +65,21 @@ CelleStampa::CelleStampa(const TField &Campo, int Larghezza, int TipoNumero)
 {
     const TFieldType tipo = Campo.DataType();
     const QChar separatore = formatSettings().decimalSeparator;
+    // Decimals are read back from their text with either separator.
+    const bool testoLeggibile = separatore == QLatin1Char(',') || separatore == QLatin1Char('.');
+    const bool decimale = (tipo == ftBCD || tipo == ftFMTBcd) && typeid(Campo) == typeid(TBCDField) && testoLeggibile;
     if (TipoNumero == 1 || TipoNumero == 2) {
-        // Decimals are read back from their text with either separator.
-        const bool testoLeggibile = separatore == QLatin1Char(',') || separatore == QLatin1Char('.');
-        if (((tipo == ftBCD || tipo == ftFMTBcd) && typeid(Campo) == typeid(TBCDField) && testoLeggibile)
-            || (tipo == ftLargeint && dynamic_cast<const TWholeNumberField *>(&Campo)))
+        if (decimale || (tipo == ftLargeint && dynamic_cast<const TWholeNumberField *>(&Campo))) {
             m_modo = Modo::Decimale;
+            m_formato = {TipoNumero == 1 ? 2 : 0, true, true};
+        }
         return;
     }
-    if ((tipo == ftString || tipo == ftFixedChar) && typeid(Campo) == typeid(TStringField)) {
+    if (decimale && Campo.Size() >= 0 && Campo.Size() <= kScalaDecimaleMassima) {
+        // Every digit of its scale, as TestoValore writes it.
+        m_modo = Modo::Decimale;
+        m_formato = {Campo.Size(), false, false};
+    } else if ((tipo == ftString || tipo == ftFixedChar) && typeid(Campo) == typeid(TStringField)) {
         m_modo = Modo::Testo;
         m_dimensione = Campo.DataSize();
     } else if (dynamic_cast<const TWholeNumberField *>(&Campo)
@@ -104,11 +94,9 @@ CelleStampa::CelleStampa(const TField &Campo, int Larghezza, int TipoNumero)
 
 QString CelleStampa::Generale() const
 {
-    if (m_tipoNumero == 1)
-        return AllineaADestra(numero(*m_campo, 2), m_larghezza);
-    if (m_tipoNumero == 2)
-        return AllineaADestra(numero(*m_campo, 0), m_larghezza);
-    return SostituisciACapo(m_campo->DisplayText().left(m_larghezza));
+    if (m_tipoNumero == 1 || m_tipoNumero == 2)
+        return AllineaADestra(TestoValore(*m_campo, m_tipoNumero), m_larghezza);
+    return SostituisciACapo(TestoValore(*m_campo).left(m_larghezza));
 }
 
 void CelleStampa::Scrivi(QString &Cella) const
@@ -222,9 +210,18 @@ bool CelleStampa::veloce(QString &Cella) const
             unita = d.Unita;
             scala = d.Cifre;
         }
+        const ExactDecimal valore{unita, scala};
+        if (maxDecimalLength(valore, m_formato) > kCifreMassime)
+            return false;
         char16_t testo[kCifreMassime];
-        const int n = FormattaScalato(unita, scala, m_tipoNumero == 1 ? 2 : 0, testo);
-        allineaADestra(Cella, testo, n, m_larghezza);
+        const int n = formatDecimal(valore, m_formato, testo);
+        if (m_tipoNumero == 1 || m_tipoNumero == 2) {
+            allineaADestra(Cella, testo, n, m_larghezza);
+        } else {
+            const int presi = std::max(0, std::min(n, m_larghezza));
+            Cella.resize(presi);
+            std::memcpy(static_cast<void *>(Cella.data()), testo, size_t(presi) * sizeof(char16_t));
+        }
         return true;
     }
     case Modo::Generale:

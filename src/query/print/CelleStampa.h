@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/NumberFormat.h"
 #include "platform/dataset/DataSetTypes.h"
 
 #include <QString>
@@ -15,7 +16,8 @@ constexpr int kScalaDecimaleMassima = 30;
 
 // The first-line cell of a field in the text print, before it is joined to
 // the line: a number of kind 1 or 2 right-aligned to the width, any other
-// value as its display text cut to the width with CR and LF made blanks.
+// value as TestoValore writes it, cut to the width with CR and LF made
+// blanks.
 //
 // Generale goes through the field's own texts. For the kinds that fill
 // most answers (texts, whole numbers, dates, exact decimals) Veloce writes
@@ -26,7 +28,8 @@ class CelleStampa
 public:
     enum class Modo { Generale, Testo, Intero, Data, Decimale };
 
-    // TipoNumero: 1 two decimals, 2 none, other: plain text.
+    // TipoNumero: 1 two decimals, 2 none, other: plain text (given only
+    // to the fields that take a number kind, CampoConTipoNumero).
     CelleStampa(const TField &Campo, int Larghezza, int TipoNumero);
 
     Modo modo() const { return m_modo; }
@@ -35,7 +38,7 @@ public:
     void Scrivi(QString &Cella) const;
 
     // A whole number of units of the Scala-th decimal place (0 to 30) with
-    // Decimali decimals (0 to 2), as DecimaleEsatto::Formatta writes it
+    // Decimali decimals, as DecimaleEsatto::Formatta writes it
     // ("-1.234,50"; nothing for zero), into Uscita (at least kCifreMassime
     // characters); its length.
     static constexpr int kCifreMassime = 64;
@@ -49,6 +52,7 @@ private:
     int m_tipoNumero;
     Modo m_modo = Modo::Generale;
     int m_dimensione = 0; // bytes of a text field's buffer
+    NumberFormat m_formato; // how a decimal is written by hand
 };
 
 } // namespace korvaf

@@ -6,6 +6,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/ui/ErrorPolicy.h"
 #include "platform/ui/UiService.h"
+#include "query/TestoValore.h"
 #include "query/WorkTable.h"
 #include "query/print/MotoreCrpe.h"
 #include "query/print/RigheStampaQuery.h"
@@ -182,7 +183,7 @@ void GraficoQuery::RiempiTabGrafTmp(const SceltaGrafico &Scelta)
             const QString nome = valore->FieldName().left(kLunghezzaDescrizione);
             int numero = 0;
             for (m_risposta.First(); !m_risposta.Eof(); m_risposta.Next()) {
-                QString etichetta = x->AsString();
+                QString etichetta = TestoValore(*x);
                 if (Scelta.Ordine == SceltaGrafico::Originale)
                     etichetta = EtichettaOriginale(++numero, righe, etichetta);
                 TabGrafTmp.AppendRecord({etichetta.left(kLunghezzaDescrizione), nome,

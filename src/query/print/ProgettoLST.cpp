@@ -185,25 +185,29 @@ QString fontTotali(const QFont &Font, const QColor &Colore)
         .arg(coloreRGB(Colore)).arg(Font.pointSize()).arg(stile(Font), Font.family());
 }
 
-// How many of a block's columns fit under the cap, in order: the first one
-// that reaches it ends the block.
-qsizetype colonneCheEntrano(const QList<const CampoProgetto *> &Campi, int Cap)
+// Which of a block's columns the page has room for, in order: each one
+// whose width keeps the running sum below the cap is placed; one that
+// would reach it is left out, and the columns after it are still tried.
+QList<bool> colonneCheEntrano(const QList<const CampoProgetto *> &Campi, int Cap)
 {
+    QList<bool> entrano;
     long long somma = 0;
-    for (qsizetype i = 0; i < Campi.size(); ++i) {
-        somma += LarghezzaColonnaLST(Campi.at(i)->Larghezza).toLongLong();
-        if (somma >= Cap)
-            return i;
+    for (const CampoProgetto *c : Campi) {
+        const long long larghezza = LarghezzaColonnaLST(c->Larghezza).toLongLong();
+        entrano << (somma + larghezza < Cap);
+        if (entrano.last())
+            somma += larghezza;
     }
-    return Campi.size();
+    return entrano;
 }
 
 template<typename Scrivi>
 void colonneEntroIlLimite(const QList<const CampoProgetto *> &Campi, int Cap, Scrivi scrivi)
 {
-    const qsizetype entrano = colonneCheEntrano(Campi, Cap);
-    for (qsizetype i = 0; i < entrano; ++i)
-        scrivi(*Campi.at(i), LarghezzaColonnaLST(Campi.at(i)->Larghezza));
+    const QList<bool> entrano = colonneCheEntrano(Campi, Cap);
+    for (qsizetype i = 0; i < Campi.size(); ++i)
+        if (entrano.at(i))
+            scrivi(*Campi.at(i), LarghezzaColonnaLST(Campi.at(i)->Larghezza));
 }
 
 QList<const CampoProgetto *> visibili(const QList<CampoProgetto> &Campi)
@@ -252,15 +256,10 @@ QString FormattazioneCampoReportLSTAvanzato(const CampoProgetto &Campo, const QS
         maschera = QStringLiteral("---,---,---,---");
         break;
     case 0:
-        if (Campo.Tipo == ftFloat) {
-            maschera = QStringLiteral("---,---,---,--&.######");
-        } else if (Campo.Tipo == ftBCD || Campo.Tipo == ftFMTBcd) {
-            const int n = Campo.Decimali >= 1 && Campo.Decimali <= 6 ? Campo.Decimali : 2;
-            maschera = QStringLiteral("---,---,---,--&.") + QString(n, QLatin1Char('#'));
-        } else {
-            return base;
-        }
-        break;
+        // Without a number kind a value prints as the run hands it over,
+        // written as everywhere else (an exact decimal with the digits of
+        // its scale, no thousands separator).
+        return base;
     default:
         return QString();
     }
@@ -358,9 +357,11 @@ QStringList CreaFileLSTAvanzato(const DatiProgettoAvanzato &Dati)
 QStringList ColonneEscluseLST(const DatiProgettoAvanzato &Dati)
 {
     const QList<const CampoProgetto *> campi = visibili(Dati.Campi);
+    const QList<bool> entrano = colonneCheEntrano(campi, paginaAvanzata(Dati.Orizzontale).Cap);
     QStringList escluse;
-    for (qsizetype i = colonneCheEntrano(campi, paginaAvanzata(Dati.Orizzontale).Cap); i < campi.size(); ++i)
-        escluse << campi.at(i)->Nome;
+    for (qsizetype i = 0; i < campi.size(); ++i)
+        if (!entrano.at(i))
+            escluse << campi.at(i)->Nome;
     return escluse;
 }
 

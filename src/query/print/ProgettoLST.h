@@ -46,7 +46,8 @@ constexpr QChar kVirgolettaEspressione = QChar(0xA8);
 bool CampoNumericoProgetto(TFieldType Tipo);
 
 // The text of a column: the field ("DETTAGLI") or its total ("TOTALI"),
-// inside the mask of its number kind where it has one.
+// inside the mask of its number kind 1 or 2; without a kind the field as
+// the run hands it over (TestoValore).
 QString FormattazioneCampoReportLSTAvanzato(const CampoProgetto &Campo, const QString &TipoRiga);
 
 // The width text of a column of display width d, in thousandths of a mm.
@@ -59,9 +60,10 @@ QString RigaFontLST(const QFont &Font, const QColor &Colore);
 QStringList CreaFileLSTAvanzato(const DatiProgettoAvanzato &Dati);
 QStringList CreaFileLSTStandard(const QFont &Font, const QColor &Colore = Qt::black);
 
-// The visible fields the advanced project leaves out because the page is
-// too narrow for them: every one from the first column that brings the
-// widths to the page's limit.
+// The visible fields the advanced project leaves out because the page has
+// no room left for them: each column whose width would bring the running
+// sum of the placed ones to the page's limit (the columns after it are
+// still placed when they fit).
 QStringList ColonneEscluseLST(const DatiProgettoAvanzato &Dati);
 // The question put before an advanced print that leaves columns out: the
 // columns named, what would make room for them, whether to print all the

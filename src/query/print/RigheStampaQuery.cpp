@@ -5,6 +5,7 @@
 #include "platform/dataset/Field.h"
 #include "query/ColumnCodes.h"
 #include "query/DecimaleScalato.h"
+#include "query/TestoValore.h"
 #include "query/TextFormatting.h"
 #include "query/print/CelleStampa.h"
 
@@ -40,16 +41,7 @@ QString testoMemo(const TField &Campo)
 
 bool CampoVirgolaMobile(const TField &Campo)
 {
-    switch (Campo.DataType()) {
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftFMTBcd:
-    case ftLargeint:
-        return true;
-    default:
-        return false;
-    }
+    return CampoConTipoNumero(Campo);
 }
 
 RigheStampaQuery::RigheStampaQuery(TDataSet &Dati, const CodiciColonne &Codici, bool MemoEstesi,
@@ -70,6 +62,12 @@ RigheStampaQuery::RigheStampaQuery(TDataSet &Dati, const CodiciColonne &Codici, 
             continue;
         int larghezza = LarghezzaValore > 0 && i == 1 ? LarghezzaValore : campo->DisplayWidth();
         larghezza = std::max(larghezza, int(campo->DisplayLabel().size()));
+        // A column the line has no room left for is left out whole (and
+        // named), never cut; the columns after it are still tried.
+        if (m_titoli.size() + larghezza + 1 > kLunghezzaMassima) {
+            m_escluse << campo->FieldName();
+            continue;
+        }
         const int tipoNumero = CampoVirgolaMobile(*campo) ? Codici.TipoRaggruppamento(int(i)) : 0;
         if (Codici.ControlloSuTotali(int(i)))
             m_conTotali = true;
@@ -78,6 +76,26 @@ RigheStampaQuery::RigheStampaQuery(TDataSet &Dati, const CodiciColonne &Codici, 
         const Colonna &c = m_colonne.last();
         UnisciCella(m_titoli, campo->FieldName().left(c.larghezza), c.larghezza);
     }
+}
+
+QString RigheStampaQuery::AvvisoColonneEscluse() const
+{
+    if (m_escluse.isEmpty())
+        return QString();
+    const bool una = m_escluse.size() == 1;
+    const QString elenco = una ? m_escluse.first()
+                               : m_escluse.mid(0, m_escluse.size() - 1).join(QStringLiteral(", "))
+                                     + QStringLiteral(" e ") + m_escluse.last();
+    QString testo = una ? QStringLiteral("Attenzione: la colonna %1 non entra nella riga di stampa (%2 caratteri) e "
+                                         "non sarà stampata.")
+                        : QStringLiteral("Attenzione: le colonne %1 non entrano nella riga di stampa (%2 caratteri) e "
+                                         "non saranno stampate.");
+    testo = testo.arg(elenco).arg(kLunghezzaMassima - 1);
+    testo += una ? QStringLiteral("\nPer farla entrare nascondere alcune colonne della risposta (F3).")
+                 : QStringLiteral("\nPer farle entrare nascondere alcune colonne della risposta (F3).");
+    testo += una ? QStringLiteral("\nStampo comunque senza questa colonna?")
+                 : QStringLiteral("\nStampo comunque senza queste colonne?");
+    return testo;
 }
 
 QStringList RigheStampaQuery::Intestazione(const QString &Titolo, const QString &Note) const

@@ -16,9 +16,10 @@ class TDataSet;
 class TField;
 
 // The fixed-pitch lines of an answer for the text print tables: a column
-// per visible field, cells joined by "|", a line cut at 137 characters;
-// memo fields wrapped over several lines when asked; totals of the
-// columns that have one at the end.
+// per visible field, cells joined by "|", a line of at most 137
+// characters (a column the line has no room left for is left out whole
+// and named); memo fields wrapped over several lines when asked; totals of
+// the columns that have one at the end.
 class RigheStampaQuery
 {
 public:
@@ -31,6 +32,12 @@ public:
     const QString &LineaTitoli() const { return m_titoli; }
     QString LineaTratteggio() const { return QString(m_titoli.size(), QLatin1Char('-')); }
     bool ConTotali() const { return m_conTotali; }
+    // The visible fields left out for want of room on the line, in order.
+    const QStringList &ColonneEscluse() const { return m_escluse; }
+    // The question put before a print that leaves columns out: the columns
+    // named, what would make room for them, whether to print all the same.
+    // Empty when every visible column is printed.
+    QString AvvisoColonneEscluse() const;
     // The five heading lines of the pages.
     QStringList Intestazione(const QString &Titolo, const QString &Note) const;
     // Reads the dataset from its first record (its position kept, its
@@ -67,6 +74,7 @@ private:
     bool m_memoEstesi;
     QList<Colonna> m_colonne;
     QString m_titoli;
+    QStringList m_escluse;
     bool m_conTotali = false;
     QList<Totale> m_totali; // one per field of the dataset
     // The fields whose column has a total (visible or not), and their places.

@@ -191,6 +191,10 @@ void StampaQuery::stampaTesto(TDataSet &Dati, const TTitStForm &Dialogo)
 {
     const CodiciColonne nessunCodice;
     RigheStampaQuery righe(Dati, Codici ? *Codici : nessunCodice, MemoEstesi, VistaUnRecord ? LarghezzaValore : 0);
+    // Columns the line has no room for are named before the print.
+    if (const QString avviso = righe.AvvisoColonneEscluse();
+        !avviso.isEmpty() && ui::messageDlg(avviso, ui::MessageKind::Confirmation, ui::Buttons::YesNo) != ui::Answer::Yes)
+        return;
     TGenTabStForm tabelle(DirLavoro, Ditta, NumeraPagine, righe.Intestazione(Titolo, Note),
                           RighePerPagina(Dialogo.EditNumeroRigheStQuery->text()));
     righe.Scrivi([&](const QString &Riga) { tabelle.AggiungiRiga(Riga); });

@@ -10,6 +10,7 @@
 #include "platform/ui/UiService.h"
 #include "query/CM32L6.h"
 #include "query/ColumnCodes.h"
+#include "query/TestoValore.h"
 #include "query/print/FunzioniCM32L6.h"
 #include "query/print/GruppoScelte.h"
 #include "query/print/ProgettoLST.h"
@@ -106,10 +107,14 @@ std::int32_t tipoCampo(TFieldType Tipo, bool BcdNumero)
     }
 }
 
+// A date as its day number; any other value as it is written for people
+// with no number kind (an exact decimal with the digits of its scale and
+// no thousands separator, which the engine reads as a number too).
 QString valoreCampo(const TField &Campo)
 {
-    const QString testo = Campo.IsNull() ? QString() : Campo.AsString();
-    return Campo.DataType() == ftDate ? numeroGiorno(testo) : testo;
+    if (Campo.DataType() == ftDate)
+        return numeroGiorno(Campo.IsNull() ? QString() : Campo.AsString());
+    return TestoValore(Campo);
 }
 
 std::int32_t tipoLocale(TLocalFieldType Tipo)

@@ -5,6 +5,7 @@
 #include "platform/core/NumberFormat.h"
 #include "query/ColumnCodes.h"
 #include "query/NumeroCampo.h"
+#include "query/TestoValore.h"
 #include "query/TextFormatting.h"
 
 #include <algorithm>
@@ -132,24 +133,12 @@ QString TitoloColonnaRisposta(const QString &NomeCampo, int Larghezza)
 
 bool CampoRaggruppabile(const TField &Campo)
 {
-    switch (Campo.DataType()) {
-    case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd:
-        return true;
-    default:
-        return false;
-    }
+    return CampoConTipoNumero(Campo);
 }
 
 QString TestoRaggruppato(const TField &Campo, int Raggruppamento)
 {
-    if (!CampoRaggruppabile(Campo) || Campo.IsNull())
-        return Campo.DisplayText();
-    if (Raggruppamento == 1 || Raggruppamento == 2)
-        return formatDecimal(ValoreNumerico(Campo), {Raggruppamento == 1 ? 2 : 0, true, true});
-    // An exact decimal keeps the digits of its scale ("12108,50").
-    if (CampoDecimale(Campo))
-        return formatDecimal(ValoreNumerico(Campo), {Campo.Size(), false, false});
-    return Campo.DisplayText();
+    return TestoValore(Campo, Raggruppamento);
 }
 
 int ProssimoRaggruppamento(int Raggruppamento)
@@ -196,12 +185,8 @@ QList<RigaUnRecord> RigheUnRecord(TDataSet &Risposta, const std::function<int(co
                     nome, SostituzioneACapo.isEmpty() ? pezzo : sostituisciACapo(pezzo, SostituzioneACapo)};
             continue;
         }
-        QString dato;
         const int raggruppamento = Raggruppamento ? Raggruppamento(*campo) : 0;
-        if (CampoRaggruppabile(*campo))
-            dato = TestoRaggruppato(*campo, raggruppamento).left(kLarghezzaDato);
-        else
-            dato = campo->DisplayText().left(kLarghezzaDato);
+        QString dato = TestoValore(*campo, raggruppamento).left(kLarghezzaDato);
         dato.replace(QLatin1Char('\r'), QLatin1Char(' '));
         dato.replace(QLatin1Char('\n'), QLatin1Char(' '));
         righe << RigaUnRecord{nome, dato.left(kLarghezzaDato)};

@@ -51,12 +51,11 @@ QString TitoloColonnaRisposta(const QString &NomeCampo, int Larghezza);
 // the key of its order and totals code.
 int PostoDefinizione(TDataSet &DataSet, const QString &NomeCampo);
 
-// Float and exact decimal fields take the digit grouping (F5).
+// The fields that take the digit grouping (F5): those that take a number
+// kind in print and export too (CampoConTipoNumero).
 bool CampoRaggruppabile(const TField &Campo);
-// The cell's text with the digit grouping of its column: 1 two decimals
-// with thousands separators, 2 no decimals with thousands separators
-// (both empty for zero); without grouping an exact decimal shows every
-// digit of its scale ("12108,50"), any other field its own text.
+// The cell's text with the digit grouping of its column, as every print
+// and export writes it (TestoValore).
 QString TestoRaggruppato(const TField &Campo, int Raggruppamento);
 // The next grouping of F5: 0, 1, 2, 0...
 int ProssimoRaggruppamento(int Raggruppamento);

@@ -76,12 +76,11 @@ void TIBLQueryForm::collegaGriglia2()
     DBGrid2->SetPopupMenu(PopupMenu2);
     DBGrid2->installEventFilter(this);
     DBGrid2->Modello().DatoCella = [this](TField &campo, int ruolo) -> QVariant {
-        if (VistaUnRecord || !m_motore || !CampoRaggruppabile(campo))
+        if (VistaUnRecord || (ruolo != Qt::DisplayRole && ruolo != Qt::TextAlignmentRole))
             return {};
-        if (ruolo != Qt::DisplayRole && ruolo != Qt::TextAlignmentRole)
-            return {};
-        const int raggruppamento =
-            m_motore->TipoRaggruppamento(PostoDefinizione(*campo.DataSet(), campo.FieldName()));
+        const int raggruppamento = m_motore && CampoRaggruppabile(campo)
+                                       ? m_motore->TipoRaggruppamento(PostoDefinizione(*campo.DataSet(), campo.FieldName()))
+                                       : 0;
         const bool raggruppato = raggruppamento == 1 || raggruppamento == 2;
         if (ruolo == Qt::TextAlignmentRole)
             return raggruppato ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();

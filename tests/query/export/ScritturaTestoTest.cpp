@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "CODICE;CITTA\n1;ROMA\n2;MILANO, C\n3;"},
         CasoTesto{"QualifiedHeaders", "SELECT CODICE, NOME, IMPORTO, NATO FROM CLIENTI WHERE CODICE = 1", ';',
                   false, false, false, "", false, true, "",
-                  "I*_CODICE;A20*_NOME;N2_IMPORTO;D_NATO\n1;\"ROSSI; MARIO\";1234,5;05/03/1980"},
+                  "I*_CODICE;A20*_NOME;N2_IMPORTO;D_NATO\n1;\"ROSSI; MARIO\";1234,50;05/03/1980"},
         CasoTesto{"SkippedHeaders", kTreCampi, ';', false, false, false, "", true, false, "",
                   "1;\"ROSSI; MARIO\";ROMA\n2;BIANCHI|LUCA;MILANO, C\n3;VERDI \u20AC;"},
         CasoTesto{"ZeroRowsWriteTheHeaderOnly", "SELECT A, B FROM VUOTA", ';', false, false, false, "", false,
@@ -380,9 +380,9 @@ TEST_P(IntestazioniCasi, AreTheFieldsNames)
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, IntestazioniCasi,
-    ::testing::Values(CasoIntestazione{"Plain", false, false, "CODICE;IMPORTO\n1;1234,5"},
-                      CasoIntestazione{"FixedLengthAsWideAsTheName", true, false, "CODICE;IMPORTO\n1     ;1234,5 "},
-                      CasoIntestazione{"Qualified", false, true, "I*_CODICE;N2_IMPORTO\n1;1234,5"}),
+    ::testing::Values(CasoIntestazione{"Plain", false, false, "CODICE;IMPORTO\n1;1234,50"},
+                      CasoIntestazione{"FixedLengthAsWideAsTheName", true, false, "CODICE;IMPORTO\n1     ;1234,50"},
+                      CasoIntestazione{"Qualified", false, true, "I*_CODICE;N2_IMPORTO\n1;1234,50"}),
     caseName<CasoIntestazione>);
 
 struct CasoAvanzamento

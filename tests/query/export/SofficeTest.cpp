@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCella{"DateOfAFarYear", "CAST('0987-11-30' AS DATE)", "0987-11-30"},
         CasoCella{"Time", "CAST('07:08:09.750' AS TIME)", "07:08:09"},
         CasoCella{"Timestamp", "CAST('2024-12-31 23:59:58' AS TIMESTAMP)", "2024-12-31 23:59:58"},
-        CasoCella{"Numeric", "CAST(-1234.50 AS NUMERIC(15,2))", "-1234,5"},
+        CasoCella{"Numeric", "CAST(-1234.50 AS NUMERIC(15,2))", "-1234,50"},
         CasoCella{"Double", "CAST(0.125 AS DOUBLE PRECISION)", "0,125"},
         CasoCella{"BigInt", "CAST(9007199254740993 AS BIGINT)", "9007199254740993"},
         CasoCella{"Null", "CAST(NULL AS DATE)", ""},

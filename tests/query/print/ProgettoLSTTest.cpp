@@ -153,6 +153,38 @@ TEST(ProgettoLST, LandscapeTurnsThePageAndTheList)
         EXPECT_TRUE(r.contains(QString::fromUtf8(riga))) << riga;
 }
 
+// A column wider than the room left is skipped and named; the narrower
+// columns after it are still placed, on either page.
+TEST(ProgettoLST, AWideColumnKeepsNoOtherOut)
+{
+    for (const bool orizzontale : {false, true}) {
+        DatiProgettoAvanzato d;
+        d.Orizzontale = orizzontale;
+        d.Campi << campo("NUMERO", 10, ftInteger, 0, true) << campo("NOTE", 200, ftString, 0, true)
+                << campo("TOTALE", 14, ftBCD, 0, true, 2);
+        d.Griglia = d.Campi;
+        EXPECT_EQ(ColonneEscluseLST(d), QStringList{"NOTE"}) << orizzontale;
+        const QStringList r = CreaFileLSTAvanzato(d);
+        for (const char *b : {" [Columns]", " [Columns1]", " [HeaderColumns]"}) {
+            const QStringList righe = blocco(r, QString::fromUtf8(b));
+            EXPECT_EQ(righe.filter(QStringLiteral("  ,Width=")).size(), 2) << b;
+            EXPECT_EQ(righe.filter(QStringLiteral("  ,Width=28000,")).size(), 1) << b;
+            EXPECT_TRUE(righe.filter(QStringLiteral("  ,Width=400000,")).isEmpty()) << b;
+        }
+        EXPECT_TRUE(AvvisoColonneEscluse(d).startsWith("Attenzione: la colonna NOTE non entra nella larghezza della "
+                                                       "pagina"));
+    }
+    // Ten narrow columns after the wide one: as many as the page holds.
+    DatiProgettoAvanzato d;
+    d.Campi << campo("NOTE", 200, ftString, 0, true);
+    for (int i = 1; i <= 10; ++i) {
+        const QByteArray nome = "C" + QByteArray::number(i);
+        d.Campi << campo(nome.constData(), 10, ftInteger, 0, true);
+    }
+    d.Griglia = d.Campi;
+    EXPECT_EQ(ColonneEscluseLST(d), (QStringList{"NOTE", "C10"}));
+}
+
 TEST(ProgettoLST, TheTenthColumnOfWidthTenIsLeftOutOfEveryBlock)
 {
     DatiProgettoAvanzato d;
@@ -335,10 +367,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoMaschera{"testo", ftString, 1, 0, "X"},
                       CasoMaschera{"tipo1", ftInteger, 1, 0, "Fstr$(X,\"---,---,---,--&.##\",1)"},
                       CasoMaschera{"tipo2", ftBCD, 2, 2, "Fstr$(X,\"---,---,---,---\",1)"},
-                      CasoMaschera{"double0", ftFloat, 0, 0, "Fstr$(X,\"---,---,---,--&.######\",1)"},
-                      CasoMaschera{"bcd3", ftBCD, 0, 3, "Fstr$(X,\"---,---,---,--&.###\",1)"},
-                      CasoMaschera{"bcd0", ftBCD, 0, 0, "Fstr$(X,\"---,---,---,--&.##\",1)"},
-                      CasoMaschera{"bcd8", ftBCD, 0, 8, "Fstr$(X,\"---,---,---,--&.##\",1)"},
+                      CasoMaschera{"double0", ftFloat, 0, 0, "X"},
+                      CasoMaschera{"bcd3", ftBCD, 0, 3, "X"},
+                      CasoMaschera{"bcd0", ftBCD, 0, 0, "X"},
+                      CasoMaschera{"bcd8", ftBCD, 0, 8, "X"},
                       CasoMaschera{"intero0", ftInteger, 0, 0, "X"},
                       CasoMaschera{"valuta0", ftCurrency, 0, 0, "X"},
                       CasoMaschera{"altro", ftInteger, 3, 0, ""}),

@@ -104,19 +104,36 @@ TEST(RigheStampaQuery, IlMemoEstesoVaSuPiuRighe)
     EXPECT_EQ(linee(larghe).mid(0, 2), (QStringList{"|x   |uno due|", "|    |tre    |"}));
 }
 
-TEST(RigheStampaQuery, UnaRigaSiFermaA137Caratteri)
+// A column the line has no room left for is left out whole and named,
+// never cut; a narrower one after it still goes on the line.
+TEST(RigheStampaQuery, UnaColonnaCheNonEntraVieneLasciataFuoriENominata)
 {
     TMemoryData dati;
-    prepara(dati, {{"A", ftString, 60, 60}, {"B", ftString, 60, 60}, {"C", ftString, 60, 60}},
-            {{QString(60, 'a'), QString(60, 'b'), QString(60, 'c')}});
+    prepara(dati, {{"A", ftString, 60, 60}, {"B", ftString, 60, 60}, {"C", ftString, 60, 60}, {"D", ftString, 12, 12}},
+            {{QString(60, 'a'), QString(60, 'b'), QString(60, 'c'), QStringLiteral("dd")}});
     const CodiciColonne codici;
     RigheStampaQuery righe(dati, codici, false);
+    EXPECT_EQ(righe.ColonneEscluse(), QStringList{"C"});
     const QStringList l = linee(righe);
     ASSERT_EQ(l.size(), 1);
-    EXPECT_EQ(l.first().size(), RigheStampaQuery::kLunghezzaMassima);
-    EXPECT_EQ(l.first(), "|" + QString(60, 'a') + "|" + QString(60, 'b') + "|" + QString(13, 'c') + "|");
-    EXPECT_EQ(righe.LineaTitoli().size(), RigheStampaQuery::kLunghezzaMassima);
-    EXPECT_EQ(righe.LineaTratteggio(), QString(137, '-'));
+    EXPECT_EQ(l.first(), "|" + QString(60, 'a') + "|" + QString(60, 'b') + "|dd          |");
+    EXPECT_LE(l.first().size(), RigheStampaQuery::kLunghezzaMassima);
+    EXPECT_EQ(righe.LineaTitoli(), "|A" + QString(59, ' ') + "|B" + QString(59, ' ') + "|D           |");
+    EXPECT_EQ(righe.AvvisoColonneEscluse(),
+              "Attenzione: la colonna C non entra nella riga di stampa (136 caratteri) e non sarà stampata.\n"
+              "Per farla entrare nascondere alcune colonne della risposta (F3).\n"
+              "Stampo comunque senza questa colonna?");
+    // Two left out: both named.
+    dati.FieldByName(QStringLiteral("D"))->SetDisplayWidth(20);
+    RigheStampaQuery due(dati, codici, false);
+    EXPECT_EQ(due.ColonneEscluse(), (QStringList{"C", "D"}));
+    EXPECT_TRUE(due.AvvisoColonneEscluse().startsWith("Attenzione: le colonne C e D non entrano nella riga di stampa"));
+    // Every column on the line: nothing to ask.
+    dati.FieldByName(QStringLiteral("C"))->SetVisible(false);
+    dati.FieldByName(QStringLiteral("D"))->SetDisplayWidth(12);
+    RigheStampaQuery tutte(dati, codici, false);
+    EXPECT_TRUE(tutte.ColonneEscluse().isEmpty());
+    EXPECT_TRUE(tutte.AvvisoColonneEscluse().isEmpty());
 }
 
 TEST(RigheStampaQuery, TotaliEsattiEDeiCampiNascosti)

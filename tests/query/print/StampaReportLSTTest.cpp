@@ -157,7 +157,7 @@ TEST_F(StampaReportLST, AdvancedRunPrintsThreeRecordsAndTheirTotal)
                        "LlPrint"};
     const char *percentuali[] = {"33", "67", "100"};
     const QStringList righe[] = {campi("1", "1", "1234,56", "DETTAGLI", "1234,56"),
-                                 campi("2", "45292", "10", "DETTAGLI", "1244,56"),
+                                 campi("2", "45292", "10,00", "DETTAGLI", "1244,56"),
                                  campi("3", "", "0,45", "DETTAGLI", "1245,01")};
     for (int i = 0; i < 3; ++i) {
         atteso << QStringLiteral("LlPrintSetBoxText %1 Preparazione alla stampa in corso...").arg(percentuali[i]);

@@ -372,7 +372,10 @@ INSTANTIATE_TEST_SUITE_P(
         NumeroMostrato{"Zero", "CAST(0 AS NUMERIC(9,2))", "0,00", "", ""},
         NumeroMostrato{"Nullo", "CAST(NULL AS NUMERIC(9,2))", "", "", ""},
         NumeroMostrato{"VirgolaMobile", "CAST(TOTALE * 2 AS DOUBLE PRECISION)", "201", "201,00", "201"},
-        NumeroMostrato{"Intero", "QTA * 1000", "2000", "2000", "2000"}),
+        // A large integer (the product of two integers) takes the number
+        // kinds as the prints and the exports give them; an integer does not.
+        NumeroMostrato{"GrandeIntero", "QTA * 1000", "2000", "2.000,00", "2.000"},
+        NumeroMostrato{"Intero", "CAST(QTA * 1000 AS INTEGER)", "2000", "2000", "2000"}),
     caseName<NumeroMostrato>);
 
 } // namespace

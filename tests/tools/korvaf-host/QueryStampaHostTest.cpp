@@ -117,11 +117,13 @@ protected:
         p.waitForFinished(30000);
         return QString::fromUtf8(p.readAllStandardOutput()).simplified();
     }
-    // A number read back ("865375.52" or "865375,52") as the print writes
-    // it: "865.375,52".
+    // A number read back ("865375.52" or "865375,52") as the screen and
+    // every print write it without a number kind: "865375,52".
     static QString importo(QString Testo)
     {
-        return QLocale(QLocale::Italian).toString(Testo.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), 'f', 2);
+        QLocale italiano(QLocale::Italian);
+        italiano.setNumberOptions(QLocale::OmitGroupSeparator);
+        return italiano.toString(Testo.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), 'f', 2);
     }
 
     TempDir dir;
@@ -233,3 +235,119 @@ INSTANTIATE_TEST_SUITE_P(Casi, StampaVuota,
                          ::testing::Values(CasoVuoto{"avanzato", 0}, CasoVuoto{"semplice", 1},
                                            CasoVuoto{"veloce", 2}),
                          caseName<CasoVuoto>);
+
+// The orders of 2024 printed in every kind, on a portrait and on a
+// landscape page: as the query window opens them (every field, NOTE wider
+// than any page) and totalled per customer with the customer's name. Every
+// column is on the pages, or named in the question before the print, and
+// a column left out keeps none of the others out.
+struct CasoTipo
+{
+    const char *name;
+    int tipo;
+    int orientamento;
+    bool perCliente;
+    const char *escluse; // named in the question; empty: nothing asked
+};
+
+class StampaOgniTipo : public QueryStampaHostTest, public ::testing::WithParamInterface<CasoTipo>
+{
+protected:
+    // The PDF the print made: the list engine's, or the report engine's.
+    QString pdfStampato() const
+    {
+        QStringList r = pdf();
+        for (const QString &riga : registro(QStringLiteral("crpe.log")).filter(QRegularExpression("^--- pdf ")))
+            r << riga.section(QLatin1Char(' '), 2, 2);
+        return r.size() == 1 ? r.first() : QString();
+    }
+};
+
+TEST_P(StampaOgniTipo, OgniColonnaStampataONominata)
+{
+    const CasoTipo &c = GetParam();
+    QDir().mkpath(dir.file(QStringLiteral("windows")));
+    QFile ini(dir.file(QStringLiteral("windows/Kavrium.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    // As the dialog keeps them once the kind was chosen (the fast kind
+    // proposes its report "TEXT").
+    ini.write(QStringLiteral("[DEMO]\r\nTipoStampa=%1\r\nOrientamentoStampa=%2\r\nRigheStampaQuery=60\r\n"
+                             "ReportQuery=%3\r\n")
+                  .arg(c.tipo)
+                  .arg(c.orientamento)
+                  .arg(c.tipo == 2 ? QStringLiteral("TEXT") : QString())
+                  .toLatin1());
+    ini.close();
+    const QString ordini = QStringLiteral(
+        "call ShowDEZFormY 1 1 \"<DEZForm><NomeTabella>ORDINI</NomeTabella><TitoloForm>Ordini</TitoloForm>"
+        "<CodiceProgetto>1</CodiceProgetto><SituazioneDEZGrid>3</SituazioneDEZGrid>"
+        "<CodiceProgettoForm>1</CodiceProgettoForm><SituazioneForm>3</SituazioneForm></DEZForm>\"\n"
+        "wait-window Ordini\n"
+        "row 1\n"
+        "keys F8\n"
+        "wait-window \"Query - Ditta\"\n"
+        "row Nome DATA\n"
+        "keys F6\n"
+        "wait-window \"Range Valori\"\n"
+        "set EditData1 01/01/2024\n"
+        "set EditData2 31/12/2024\n"
+        "click OKBtn\n"
+        "click ButtonEseguiInterrogazione\n");
+    QString copione = (c.perCliente ? totaliPerCliente(QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"))
+                                    : ordini)
+                      + QStringLiteral("click ButtonStampa\n"
+                                       "wait-window Dialog\n"
+                                       "click OKBtn\n");
+    const QString escluse = QString::fromLatin1(c.escluse);
+    if (!escluse.isEmpty())
+        copione += QStringLiteral("wait-window Conferma\n"
+                                  "expect-message \"%1\"\n"
+                                  "answer Sì\n")
+                       .arg(escluse);
+    copione += QStringLiteral("wait-window \"Query - Ditta\"\n") + kChiudi;
+    const EsitoHost esito = esegui(copione);
+    ASSERT_EQ(esito.codice, 0) << esito.errori.toStdString()
+                               << registro(QStringLiteral("crpe.log")).join('\n').toStdString();
+    EXPECT_EQ(esito.errori.count(QStringLiteral("[confirmation]")), escluse.isEmpty() ? 0 : 1)
+        << esito.errori.toStdString();
+    const QString stampato = pdfStampato();
+    ASSERT_FALSE(stampato.isEmpty()) << registro(QStringLiteral("cm32l6.log")).join('\n').toStdString()
+                                     << registro(QStringLiteral("crpe.log")).join('\n').toStdString();
+    const QString testo = testoPdf(stampato);
+    const QStringList colonne = c.perCliente ? QStringList{"CODICECLIENTE", "TOTALE2024", "RAGIONESOCIALE"}
+                                             : QStringList{"NUMERO", "DATA", "CODICECLIENTE", "CODICEPAGAMENTO",
+                                                           "NOTE", "TOTALE"};
+    for (const QString &colonna : colonne) {
+        const bool esclusa = escluse.contains(QRegularExpression("\\b" + colonna + "\\b"));
+        EXPECT_NE(testo.contains(QRegularExpression("\\b" + colonna + "\\b")), esclusa)
+            << colonna.toStdString() << "\n" << testo.left(600).toStdString();
+    }
+    if (c.perCliente)
+        return;
+    // The first order of 2024 with its date and its total, as the screen
+    // shows them.
+    const QStringList primo = rowsOf(archivio(), QStringLiteral(
+        "SELECT FIRST 1 NUMERO || '|' || LPAD(EXTRACT(DAY FROM DATA), 2, '0') || '/' || "
+        "LPAD(EXTRACT(MONTH FROM DATA), 2, '0') || '/' || EXTRACT(YEAR FROM DATA) || '|' || TOTALE "
+        "FROM ORDINI WHERE DATA BETWEEN '2024-01-01' AND '2024-12-31' ORDER BY NUMERO"));
+    ASSERT_EQ(primo.size(), 1);
+    const QStringList v = primo.first().split(QLatin1Char('|'));
+    QString totale = v.at(2);
+    totale.replace(QLatin1Char('.'), QLatin1Char(','));
+    EXPECT_TRUE(testo.contains(QRegularExpression(QStringLiteral("\\b%1[ |]+%2\\b").arg(v.at(0), v.at(1)))))
+        << v.join(' ').toStdString() << "\n" << testo.left(600).toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral(" %1").arg(totale)) || testo.contains(QStringLiteral("|%1").arg(totale)))
+        << totale.toStdString() << "\n" << testo.left(600).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, StampaOgniTipo,
+    ::testing::Values(CasoTipo{"ordini_avanzato_verticale", 0, 0, false, "la colonna NOTE non entra"},
+                      CasoTipo{"ordini_avanzato_orizzontale", 0, 1, false, "la colonna NOTE non entra"},
+                      CasoTipo{"ordini_semplice", 1, 0, false, "la colonna NOTE non entra"},
+                      CasoTipo{"ordini_veloce", 2, 1, false, "la colonna NOTE non entra"},
+                      CasoTipo{"per_cliente_avanzato_verticale", 0, 0, true, "la colonna RAGIONESOCIALE non entra"},
+                      CasoTipo{"per_cliente_avanzato_orizzontale", 0, 1, true, ""},
+                      CasoTipo{"per_cliente_semplice", 1, 0, true, ""},
+                      CasoTipo{"per_cliente_veloce", 2, 1, true, ""}),
+    caseName<CasoTipo>);
