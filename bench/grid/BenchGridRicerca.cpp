@@ -110,7 +110,7 @@ void stampaSerie(const char *cosa, const bench::Serie &serie, const bench::Serie
     std::printf("\n");
 }
 
-void firebird(int righe)
+void suFirebird(int righe)
 {
     QTemporaryDir cartella;
     const QString percorso = cartella.filePath(QStringLiteral("bench.fdb"));
@@ -322,7 +322,7 @@ int main(int argc, char **argv)
     const int righe = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
     const QString quale = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (quale != QLatin1String("memoria"))
-        firebird(righe);
+        suFirebird(righe);
     if (quale != QLatin1String("firebird"))
         inMemoria(righe);
     return 0;

@@ -400,13 +400,13 @@ int main(int argc, char **argv)
                 wholeApi.fetch(sql);
                 wholeApi.beginTransaction();
                 for (int i = 0; i < 7; ++i)
-                    aTurno(i, {[&] {
-                                   size.engine.misura([&] {
-                                       engine.run(QStringLiteral("MOV1M"), rows, false);
-                                       size.walked = engine.walk(-1);
-                                   });
-                               },
-                               [&] { size.api.misura([&] { size.apiRows = wholeApi.fetch(sql); }); }});
+                    bench::aTurno(i, {[&] {
+                                          size.engine.misura([&] {
+                                              engine.run(QStringLiteral("MOV1M"), rows, false);
+                                              size.walked = engine.walk(-1);
+                                          });
+                                      },
+                                      [&] { size.api.misura([&] { size.apiRows = wholeApi.fetch(sql); }); }});
                 wholeApi.commitTransaction();
                 engine.answer.Chiudi();
                 transaction.Commit();
