@@ -124,83 +124,56 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDestinazione{"TableHasNoFolder", R::TabellaIB, "", "TMPX", "TMPX"}),
     caseName<CasoDestinazione>);
 
-struct CasoSimbolo
+struct CasoSimboloSeparatore
 {
     const char *name;
     const char *separatore;
-    const char *genere;  // "" taken, else what the message calls it
+    const char *perche;    // "" taken, else why it is refused
+    bool nelFile;          // refused by the writer too: the file cannot hold it
 };
 
-class SimboloCasi : public ::testing::TestWithParam<CasoSimbolo>
-{
-};
-
-// A separator that occurs in the data would be rewritten inside every
-// value ("Consegna entro" with "e": "Cons,gna ,ntro").
-TEST_P(SimboloCasi, RefusesWhatTheDataHolds)
-{
-    const CasoSimbolo &caso = GetParam();
-    const QString separatore = QString::fromUtf8(caso.separatore);
-    const QString motivo = R::MotivoSeparatoreRifiutato(separatore);
-    if (!*caso.genere) {
-        EXPECT_EQ(motivo, QString());
-        return;
-    }
-    EXPECT_EQ(motivo, QStringLiteral("Il simbolo di separazione campi \"%1\" non è valido: è %2, che si trova anche nei "
-                                     "dati, e i valori che lo contengono andrebbero scritti tra virgolette.\rScegliere "
-                                     "un segno come \";\" o \"|\".")
-                          .arg(separatore, QString::fromUtf8(caso.genere)));
-}
-
-struct CasoScrivibile
-{
-    const char *name;
-    const char *separatore;
-    const char *perche;  // "" taken, else why it cannot be written
-};
-
-class ScrivibileCasi : public ::testing::TestWithParam<CasoScrivibile>
+class SimboloSeparatoreCasi : public ::testing::TestWithParam<CasoSimboloSeparatore>
 {
 };
 
-// What the Windows-1252 text file cannot hold, or what would make its
-// values unreadable, is refused by the window and by the writer.
-TEST_P(ScrivibileCasi, RefusesWhatTheFileCannotHold)
+// The window refuses a sign the data hold too (every value holding it would
+// go between quotes) and what the Windows-1252 text file cannot hold or what
+// would make its values unreadable; the writer refuses only the latter.
+TEST_P(SimboloSeparatoreCasi, RefusesWhatTheDataOrTheFileCannotTake)
 {
-    const CasoScrivibile &caso = GetParam();
+    const CasoSimboloSeparatore &caso = GetParam();
     const QString separatore = QString::fromUtf8(caso.separatore);
     const QString atteso = *caso.perche
         ? QStringLiteral("Il simbolo di separazione campi \"%1\" non è valido: %2.\rScegliere un segno come \";\" o \"|\".")
               .arg(separatore, QString::fromUtf8(caso.perche))
         : QString();
-    EXPECT_EQ(R::MotivoSeparatoreNonScrivibile(separatore), atteso);
     EXPECT_EQ(R::MotivoSeparatoreRifiutato(separatore), atteso);
+    EXPECT_EQ(R::MotivoSeparatoreNonScrivibile(separatore), caso.nelFile ? atteso : QString());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casi, ScrivibileCasi,
-    ::testing::Values(
-        CasoScrivibile{"Emoji", "\U0001F600", "non si può scrivere nel file, che usa la codifica Windows-1252"},
-        CasoScrivibile{"PolishL", "\u0142", "non si può scrivere nel file, che usa la codifica Windows-1252"},
-        CasoScrivibile{"DoubleQuote", "\"", "è il segno che racchiude i valori che contengono il separatore"},
-        CasoScrivibile{"LineBreak", "\n", "è un ritorno a capo, che separa le righe"},
-        CasoScrivibile{"Euro", "\u20AC", ""}, CasoScrivibile{"Section", "\u00A7", ""},
-        CasoScrivibile{"Slash", "/", ""}),
-    caseName<CasoScrivibile>);
+#define NEI_DATI(genere) "è " genere ", che si trova anche nei dati, e i valori che lo contengono andrebbero scritti tra virgolette"
 
 INSTANTIATE_TEST_SUITE_P(
-    Casi, SimboloCasi,
-    ::testing::Values(CasoSimbolo{"LowerLetter", "e", "una lettera"},
-                      CasoSimbolo{"UpperLetter", "X", "una lettera"},
-                      CasoSimbolo{"AccentedLetter", "\u00E0", "una lettera"},
-                      CasoSimbolo{"Digit", "0", "una cifra"},
-                      CasoSimbolo{"Apostrophe", "'", "un apostrofo"},
-                      CasoSimbolo{"AcuteAccentOfTheArchive", "\u00B4", "un apostrofo"},
-                      CasoSimbolo{"TypographicApostrophe", "\u2019", "un apostrofo"},
-                      CasoSimbolo{"Semicolon", ";", ""}, CasoSimbolo{"Bar", "|", ""},
-                      CasoSimbolo{"Comma", ",", ""}, CasoSimbolo{"Tab", "\t", ""},
-                      CasoSimbolo{"Blank", " ", ""}),
-    caseName<CasoSimbolo>);
+    Casi, SimboloSeparatoreCasi,
+    ::testing::Values(
+        CasoSimboloSeparatore{"Emoji", "\U0001F600", "non si può scrivere nel file, che usa la codifica Windows-1252", true},
+        CasoSimboloSeparatore{"PolishL", "\u0142", "non si può scrivere nel file, che usa la codifica Windows-1252", true},
+        CasoSimboloSeparatore{"DoubleQuote", "\"", "è il segno che racchiude i valori che contengono il separatore", true},
+        CasoSimboloSeparatore{"LineBreak", "\n", "è un ritorno a capo, che separa le righe", true},
+        CasoSimboloSeparatore{"LowerLetter", "e", NEI_DATI("una lettera"), false},
+        CasoSimboloSeparatore{"UpperLetter", "X", NEI_DATI("una lettera"), false},
+        CasoSimboloSeparatore{"AccentedLetter", "\u00E0", NEI_DATI("una lettera"), false},
+        CasoSimboloSeparatore{"Digit", "0", NEI_DATI("una cifra"), false},
+        CasoSimboloSeparatore{"Apostrophe", "'", NEI_DATI("un apostrofo"), false},
+        CasoSimboloSeparatore{"AcuteAccentOfTheArchive", "\u00B4", NEI_DATI("un apostrofo"), false},
+        CasoSimboloSeparatore{"TypographicApostrophe", "\u2019", NEI_DATI("un apostrofo"), false},
+        CasoSimboloSeparatore{"Euro", "\u20AC", "", false}, CasoSimboloSeparatore{"Section", "\u00A7", "", false},
+        CasoSimboloSeparatore{"Slash", "/", "", false}, CasoSimboloSeparatore{"Semicolon", ";", "", false},
+        CasoSimboloSeparatore{"Bar", "|", "", false}, CasoSimboloSeparatore{"Comma", ",", "", false},
+        CasoSimboloSeparatore{"Tab", "\t", "", false}, CasoSimboloSeparatore{"Blank", " ", "", false}),
+    caseName<CasoSimboloSeparatore>);
+
+#undef NEI_DATI
 
 TEST(RegoleEsportazione, EmptySeparatorIsAskedFor)
 {
