@@ -18,15 +18,16 @@ using namespace korvaf::test;
 
 namespace {
 
-const QString kApriOrdini = QStringLiteral(
+// The query window on the demo's orders, every field selected.
+const QString kQueryOrdini = QStringLiteral(
     "call ShowDEZFormY 1 1 \"<DEZForm><NomeTabella>ORDINI</NomeTabella><TitoloForm>Ordini</TitoloForm>"
     "<CodiceProgetto>1</CodiceProgetto><SituazioneDEZGrid>3</SituazioneDEZGrid>"
     "<CodiceProgettoForm>1</CodiceProgettoForm><SituazioneForm>3</SituazioneForm></DEZForm>\"\n"
     "wait-window Ordini\n"
     "row 1\n"
     "keys F8\n"
-    "wait-window \"Query - Ditta\"\n"
-    "click ButtonDeselezionaTutto\n");
+    "wait-window \"Query - Ditta\"\n");
+const QString kApriOrdini = kQueryOrdini + QStringLiteral("click ButtonDeselezionaTutto\n");
 
 // The customer's code, the sum of the orders' totals in the dates given,
 // the customer's name from CLIENTI; then the run.
@@ -278,14 +279,7 @@ TEST_P(StampaOgniTipo, OgniColonnaStampataONominata)
                   .arg(c.tipo == 2 ? QStringLiteral("TEXT") : QString())
                   .toLatin1());
     ini.close();
-    const QString ordini = QStringLiteral(
-        "call ShowDEZFormY 1 1 \"<DEZForm><NomeTabella>ORDINI</NomeTabella><TitoloForm>Ordini</TitoloForm>"
-        "<CodiceProgetto>1</CodiceProgetto><SituazioneDEZGrid>3</SituazioneDEZGrid>"
-        "<CodiceProgettoForm>1</CodiceProgettoForm><SituazioneForm>3</SituazioneForm></DEZForm>\"\n"
-        "wait-window Ordini\n"
-        "row 1\n"
-        "keys F8\n"
-        "wait-window \"Query - Ditta\"\n"
+    const QString ordini = kQueryOrdini + QStringLiteral(
         "row Nome DATA\n"
         "keys F6\n"
         "wait-window \"Range Valori\"\n"
